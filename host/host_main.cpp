@@ -1,0 +1,76 @@
+#include "host/host_main.h"
+
+#include "app/main.h"
+#include "host/host_window.h"
+#include "host/platform_registration.h"
+#include "host/window_geometry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace dovalek {
+
+namespace {
+
+void reportFatalDefault(const QString& message)
+{
+    std::fprintf(stderr, "veltrano: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Dovalek"),
+                              QStringLiteral("Dovalek kan niet starten.\n\n%1").arg(message));
+}
+
+} // namespace
+
+void configureApplication(QApplication& app)
+{
+    app.setOrganizationName(QStringLiteral("com.brasqet"));
+    app.setApplicationName(QStringLiteral("veltrano"));
+    app.setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+    app.setDesktopFileName(QStringLiteral("veltrano"));
+}
+
+int runHost(QApplication& app, const QStringList& arguments, HostOptions options)
+{
+    if (!options.registerPlatform)
+        options.registerPlatform = registerPlatformObjects;
+    if (!options.makeContent)
+        options.makeContent = runApp;
+    if (!options.reportFatal)
+        options.reportFatal = reportFatalDefault;
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    try {
+        options.registerPlatform();
+    } catch (const std::exception& e) {
+        options.reportFatal(QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    HostWindow window([&] { return options.makeContent(arguments); });
+    if (!window.createNativeWindow(QString::fromLatin1(HostWindowDefaults::title), HostWindowDefaults::origin,
+                                   HostWindowDefaults::size)) {
+        options.reportFatal(window.errorString());
+        return 1;
+    }
+    window.setExitOnClose(true);
+
+    if (qEnvironmentVariableIsSet("DOVALEK_QUIT_AFTER_FIRST_FRAME")) {
+        window.setQuitAfterFirstFrame(true);
+        QObject::connect(&window, &HostWindow::firstFramePainted, &window, [&sinceStart] {
+            std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        });
+    }
+
+    return app.exec();
+}
+
+} // namespace dovalek

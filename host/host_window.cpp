@@ -1,0 +1,94 @@
+#include "host/host_window.h"
+
+#include "host/window_geometry.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include "host/windows/system_theme.h"
+#include <windows.h>
+#endif
+
+namespace dovalek {
+
+HostWindow::HostWindow(ContentFactory makeContent)
+    : makeContent_(std::move(makeContent))
+{
+    setWindowIcon(QIcon(QStringLiteral(":/host/veltrano.png")));
+}
+
+HostWindow::~HostWindow() = default;
+
+bool HostWindow::createNativeWindow(const QString& title, QPoint origin, QSize size)
+{
+    setWindowTitle(title);
+
+    // The screen is chosen by the unscaled origin. Qt positions windows in
+    // device-independent pixels, so the scaled physical frame is divided back
+    // by the screen's pixel ratio; the truncation of the scaling stays.
+    QScreen* screen = QGuiApplication::screenAt(origin);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QRect physical = scaleFrameForDpi(origin, size, 96.0 * ratio);
+    const QRect logical(int(physical.x() / ratio), int(physical.y() / ratio), int(physical.width() / ratio),
+                        int(physical.height() / ratio));
+
+    try {
+        std::unique_ptr<QWidget> content = makeContent_();
+        if (!content) {
+            error_ = QStringLiteral("The window content could not be made.");
+            return false;
+        }
+        content->installEventFilter(this);
+        setCentralWidget(content.release());
+    } catch (const std::exception& e) {
+        error_ = QString::fromUtf8(e.what());
+        return false;
+    }
+
+    move(logical.topLeft());
+    resize(logical.size());
+#ifdef Q_OS_WIN
+    ApplySystemTheme(reinterpret_cast<HWND>(winId()));
+#endif
+    // Shown from the event loop, after the posted layout requests of the
+    // content have been handled, so the first frame is a finished one.
+    QTimer::singleShot(0, this, &QWidget::showNormal);
+    return true;
+}
+
+void HostWindow::setExitOnClose(bool exitOnClose)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(exitOnClose);
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!painted_ && event->type() == QEvent::Paint && watched == centralWidget()) {
+        painted_ = true;
+        // Report after this paint has been delivered.
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT firstFramePainted();
+            if (quitAfterFirstFrame_)
+                close();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+#ifdef Q_OS_WIN
+    auto* msg = static_cast<MSG*>(message);
+    if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED)
+        ApplySystemTheme(msg->hwnd);
+#endif
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
+} // namespace dovalek

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace dovalek {
+
+// Installs the desktop implementations of the platform facilities the app
+// reaches: file dialogs, drag and drop, PDF renderer, share sheet, the SQLite
+// library and the URL launcher, in that order.
+void registerPlatformObjects();
+
+} // namespace dovalek

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds Dovalek into build/ (or $DOVALEK_BUILD_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${DOVALEK_BUILD_DIR:-$root/build}"
+if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$build.configure.log" 2>&1; then
+  cat "$build.configure.log" >&2
+  exit 1
+fi
+cmake --build "$build"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Dovalek needs.
+# Idempotent: packages already present are not touched; a missing one fails loudly.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config git
+  # Qt 6 (widgets, PDF reading, SVG for the icon, translations of Qt's own texts)
+  qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-translations-l10n
+  qt6-qpa-plugins libgl-dev
+  # libraries
+  libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
+  libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
+  # fonts embedded into the reports
+  fonts-liberation2
+  # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures
+  libcpp-httplib-dev openssl poppler-utils xvfb xauth python3
+  # Windows host module: cross compiler and runner
+  g++-mingw-w64-x86-64-posix wine64
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  if ! apt-get install -y -qq --no-install-recommends "${missing[@]}" > /tmp/dovalek-apt.log 2>&1; then
+    tail -n 40 /tmp/dovalek-apt.log >&2
+    echo "install-deps: apt-get failed (full log in /tmp/dovalek-apt.log)" >&2
+    exit 1
+  fi
+fi
+
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    echo "install-deps: package $p is still missing" >&2
+    exit 1
+  fi
+done

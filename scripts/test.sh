@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Dovalek and runs every test: the main suite,
+# and the Windows host module cross-compiled with mingw-w64 and run under Wine.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${DOVALEK_BUILD_DIR:-$root/build}"
+jobs="$(nproc)"
+
+"$root/scripts/install-deps.sh"
+
+echo "== building"
+"$root/scripts/build.sh"
+
+echo "== building the Windows host module"
+win_build="$build-windows"
+cmake -S "$root/host/windows" -B "$win_build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DVELTRANO_ICON_ICO="$build/host/veltrano.ico" > "$win_build.configure.log" 2>&1 \
+  || { cat "$win_build.configure.log" >&2; exit 1; }
+cmake --build "$win_build"
+
+# Wine keeps its own registry in a prefix of the test run, quiet and headless.
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY=
+
+status=0
+echo "== running the tests"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
+echo "== running the Windows host tests under Wine"
+ctest --test-dir "$win_build" --output-on-failure || status=1
+exit $status
