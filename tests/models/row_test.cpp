@@ -1,0 +1,38 @@
+#include "app/models/row.h"
+
+#include <QTest>
+
+using namespace dovalek;
+
+class RowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsInsertionOrderAndReplacesInPlace()
+    {
+        Row row{{QStringLiteral("b"), std::int64_t(1)}, {QStringLiteral("a"), QStringLiteral("x")}};
+        row.set(QStringLiteral("c"), 2.5);
+        row.set(QStringLiteral("b"), std::int64_t(7));
+        QCOMPARE(row.columns(), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(std::get<std::int64_t>(row.value(u"b")), std::int64_t(7));
+    }
+
+    void missingKeyReadsAsNull()
+    {
+        Row row{{QStringLiteral("a"), SqlValue{}}};
+        QVERIFY(isNull(row.value(u"a")));
+        QVERIFY(isNull(row.value(u"nothing")));
+        QVERIFY(row.contains(u"a"));
+        QVERIFY(!row.contains(u"nothing"));
+    }
+
+    void equalityDependsOnOrder()
+    {
+        const Row ab{{QStringLiteral("a"), std::int64_t(1)}, {QStringLiteral("b"), std::int64_t(2)}};
+        const Row ba{{QStringLiteral("b"), std::int64_t(2)}, {QStringLiteral("a"), std::int64_t(1)}};
+        QVERIFY(ab == ab);
+        QVERIFY(!(ab == ba));
+    }
+};
+
+QTEST_APPLESS_MAIN(RowTest)
+#include "row_test.moc"
