@@ -5,6 +5,7 @@
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/file_drop.h"
+#include "app/platform/widgets/file_photo_picker.h"
 #include "app/platform/widgets/share_sheet.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ void registerPlatformObjects()
     ShareSheet::install(std::make_unique<DocumentReadyShareSheet>());
     SqliteLibrary::install(std::make_unique<SystemSqliteLibrary>());
     UrlLauncher::install(std::make_unique<DesktopUrlLauncher>());
+    PhotoPicker::install(std::make_unique<FilePhotoPicker>());
 }
 
 } // namespace dovalek

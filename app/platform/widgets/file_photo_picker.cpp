@@ -1,0 +1,19 @@
+#include "app/platform/widgets/file_photo_picker.h"
+
+#include "app/platform/widgets/file_dialogs.h"
+
+#include <QApplication>
+
+namespace dovalek {
+
+std::optional<QString> FilePhotoPicker::pickImage(PhotoSource source, const PhotoPickerSettings& /*settings*/)
+{
+    if (source == PhotoSource::Camera)
+        throw AppException(QStringLiteral("Er is geen camera beschikbaar op deze computer"));
+    return FileDialogs::instance().openFile(
+        QApplication::activeWindow(), QStringLiteral("Foto kiezen"),
+        {QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng "
+                        "*.JPG *.JPEG *.PNG *.BMP *.WEBP *.GIF *.TIF *.TIFF *.APNG)")});
+}
+
+} // namespace dovalek
