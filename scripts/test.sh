@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Dovalek and runs every test: the main suite,
+# the core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the Windows host module cross-compiled with mingw-w64 and run under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +20,15 @@ cmake -S "$root/host/windows" -B "$win_build" -G Ninja \
   || { cat "$win_build.configure.log" >&2; exit 1; }
 cmake --build "$win_build"
 
+echo "== building the core with AddressSanitizer and UndefinedBehaviorSanitizer"
+asan_build="$build-asan"
+if ! cmake -S "$root" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDOVALEK_SANITIZE=ON \
+    -DDOVALEK_CORE_ONLY=ON -DDOVALEK_BUILD_BENCH=OFF > "$asan_build.configure.log" 2>&1; then
+  cat "$asan_build.configure.log" >&2
+  exit 1
+fi
+cmake --build "$asan_build"
+
 # Wine keeps its own registry in a prefix of the test run, quiet and headless.
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
@@ -28,6 +38,9 @@ export DISPLAY=
 status=0
 echo "== running the tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
+echo "== running the core tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" || status=1
 echo "== running the Windows host tests under Wine"
 ctest --test-dir "$win_build" --output-on-failure || status=1
 exit $status
