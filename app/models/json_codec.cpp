@@ -33,6 +33,25 @@ QString JsonCodec::valueText(const ordered_json& value)
     return dump(value);
 }
 
+OrderedStringMap JsonCodec::mapFromJson(const QString& text, const QString& record, const QString& column)
+{
+    const ordered_json json = parse(text, record + u'.' + column);
+    if (!json.is_object())
+        throw TypeError(record, column, QStringLiteral("verwacht een JSON-object, gevonden JSON %1").arg(QString::fromUtf8(json.type_name())));
+    OrderedStringMap map;
+    for (const auto& [key, value] : json.items())
+        map.set(QString::fromStdString(key), valueText(value));
+    return map;
+}
+
+QString JsonCodec::mapToJson(const OrderedStringMap& map)
+{
+    ordered_json object = ordered_json::object();
+    for (const auto& [key, value] : map.entries())
+        object[key.toStdString()] = value.toStdString();
+    return dump(object);
+}
+
 Row JsonCodec::objectToRow(const ordered_json& object, const QString& record, const std::vector<QString>& knownKeys)
 {
     Row row;

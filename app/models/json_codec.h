@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/ordered_string_map.h"
 #include "app/models/row.h"
 
 #include <QString>
@@ -23,6 +24,13 @@ public:
     // The text form of a JSON value in a text-to-text map: a string unchanged,
     // numbers in decimal, true/false/null by name, arrays and objects as compact JSON.
     static QString valueText(const nlohmann::ordered_json& value);
+
+    // A text-to-text map stored as a JSON object, members in document order and
+    // each value by valueText. Text that is not JSON throws a FormatError, JSON
+    // that is not an object a TypeError naming record and column.
+    static OrderedStringMap mapFromJson(const QString& text, const QString& record, const QString& column);
+    // The map as a compact JSON object, keys in map order.
+    static QString mapToJson(const OrderedStringMap& map);
 
     // A JSON object as a row map with the JSON keys as columns. Only the known
     // keys are taken; a known key holding a boolean, array or object throws a
