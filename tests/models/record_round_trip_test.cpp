@@ -1,31 +1,4 @@
-#include "app/models/bijlage.h"
-#include "app/models/checklist.h"
-#include "app/models/checklist_item_entry.h"
-#include "app/models/company_details.h"
-#include "app/models/company_inspector.h"
-#include "app/models/defect.h"
-#include "app/models/defect_annotation.h"
-#include "app/models/final_assessment.h"
-#include "app/models/general_data.h"
-#include "app/models/herstel.h"
-#include "app/models/hoofdschakelaar_entry.h"
-#include "app/models/inspection_detail.h"
-#include "app/models/measurement_group.h"
-#include "app/models/measurement_instrument.h"
-#include "app/models/measurement_reading.h"
-#include "app/models/noodverlichting_installation.h"
-#include "app/models/rapport_constatering.h"
-#include "app/models/report_template.h"
-#include "app/models/solar_installation.h"
-#include "app/models/solar_inverter.h"
-#include "app/models/solar_string_measurement.h"
-#include "app/models/solar_vereffening.h"
-#include "app/models/standard.h"
-#include "app/models/steekproef_item.h"
-#include "app/models/switchboard.h"
-#include "app/models/tekening.h"
-#include "app/models/tekening_pin.h"
-#include "app/models/title_page.h"
+#include "record_codecs.h"
 #include "app/utils/type_error.h"
 #include "row_spec.h"
 
@@ -46,6 +19,7 @@ namespace {
 const std::map<QString, const char*>& columnsByRecord()
 {
     static const std::map<QString, const char*> columns{
+        {"Inspection", "id:i created_at:t updated_at:t status:t"},
         {"TitlePage", "id:i inspection_id:i title:t subtitle:t photo_path:t logo_titelpagina_path:t inspection_date:t "
                       "inspection_date_end:t identification_code:t project_number:t "
                       "title_x:d title_y:d title_w:d title_h:d photo_x:d photo_y:d photo_w:d photo_h:d "
@@ -180,55 +154,6 @@ Row fullRow(const QString& record)
         }
     }
     return row;
-}
-
-struct Codec {
-    // toMap(fromMap(row))
-    std::function<Row(const Row&)> readWrite;
-    // fromMap(a) equals fromMap(b)
-    std::function<bool(const Row&, const Row&)> sameRecord;
-};
-
-template <class R>
-Codec codec()
-{
-    return {[](const Row& row) { return R::fromMap(row).toMap(); },
-        [](const Row& a, const Row& b) { return R::fromMap(a) == R::fromMap(b); }};
-}
-
-const std::map<QString, Codec>& codecs()
-{
-    static const std::map<QString, Codec> all{
-        {"TitlePage", codec<TitlePage>()},
-        {"GeneralData", codec<GeneralData>()},
-        {"InspectionDetail", codec<InspectionDetail>()},
-        {"FinalAssessment", codec<FinalAssessment>()},
-        {"Defect", codec<Defect>()},
-        {"DefectAnnotation", codec<DefectAnnotation>()},
-        {"Herstel", codec<Herstel>()},
-        {"Tekening", codec<Tekening>()},
-        {"TekeningPin", codec<TekeningPin>()},
-        {"Bijlage", codec<Bijlage>()},
-        {"SteekproefItem", codec<SteekproefItem>()},
-        {"Checklist", codec<Checklist>()},
-        {"ChecklistItemEntry", codec<ChecklistItemEntry>()},
-        {"Switchboard", codec<Switchboard>()},
-        {"HoofdschakelaarEntry", codec<HoofdschakelaarEntry>()},
-        {"SolarInstallation", codec<SolarInstallation>()},
-        {"SolarInverter", codec<SolarInverter>()},
-        {"SolarStringMeasurement", codec<SolarStringMeasurement>()},
-        {"SolarVereffening", codec<SolarVereffening>()},
-        {"NoodverlichtingInstallation", codec<NoodverlichtingInstallation>()},
-        {"MeasurementGroup", codec<MeasurementGroup>()},
-        {"MeasurementReading", codec<MeasurementReading>()},
-        {"MeasurementInstrument", codec<MeasurementInstrument>()},
-        {"CompanyDetails", codec<CompanyDetails>()},
-        {"CompanyInspector", codec<CompanyInspector>()},
-        {"ReportTemplate", codec<ReportTemplate>()},
-        {"Standard", codec<Standard>()},
-        {"RapportConstatering", codec<RapportConstatering>()},
-    };
-    return all;
 }
 
 } // namespace
