@@ -3,11 +3,13 @@
 #include "app/models/json_codec.h"
 #include "app/utils/type_error.h"
 
+#include <utility>
+
 namespace dovalek {
 
-FieldReader::FieldReader(const Row& row, const QString& record)
+FieldReader::FieldReader(const Row& row, QString record)
     : row_(row)
-    , record_(record)
+    , record_(std::move(record))
 {
 }
 

@@ -18,7 +18,7 @@ namespace dovalek {
 // FormatError. A missing key reads as NULL throughout.
 class FieldReader {
 public:
-    FieldReader(const Row& row, const QString& record);
+    FieldReader(const Row& row, QString record);
 
     const QString& record() const { return record_; }
 
@@ -55,7 +55,7 @@ private:
     [[noreturn]] void missing(QStringView column) const;
 
     const Row& row_;
-    const QString& record_;
+    QString record_;
 };
 
 } // namespace dovalek
