@@ -9,19 +9,19 @@ using namespace dovalek;
 namespace {
 
 // "missing", "null", "i:2", "d:1.5" or "t:abc" as the row of one column "c".
-Row rowOf(const QString& spec)
+Row rowOf(const QString& text)
 {
     Row row{{QStringLiteral("other"), std::int64_t(9)}};
-    if (spec == u"missing")
+    if (text == u"missing")
         return row;
-    if (spec == u"null")
+    if (text == u"null")
         row.set(QStringLiteral("c"), SqlValue{});
-    else if (spec.startsWith(u"i:"))
-        row.set(QStringLiteral("c"), spec.mid(2).toLongLong());
-    else if (spec.startsWith(u"d:"))
-        row.set(QStringLiteral("c"), spec.mid(2).toDouble());
+    else if (text.startsWith(u"i:"))
+        row.set(QStringLiteral("c"), text.mid(2).toLongLong());
+    else if (text.startsWith(u"d:"))
+        row.set(QStringLiteral("c"), text.mid(2).toDouble());
     else
-        row.set(QStringLiteral("c"), spec.mid(2));
+        row.set(QStringLiteral("c"), text.mid(2));
     return row;
 }
 

@@ -1,6 +1,6 @@
 #include "app/utils/type_error.h"
 #include "record_codecs.h"
-#include "row_spec.h"
+#include "row_text.h"
 
 #include <QTest>
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         const Codec& c = codecs().at(record);
-        const Row row = rowSpec(stored);
+        const Row row = rowFromText(stored);
 
         if (expected.startsWith(u"TypeError ")) {
             try {

@@ -1,6 +1,6 @@
 #include "record_codecs.h"
 #include "app/utils/type_error.h"
-#include "row_spec.h"
+#include "row_text.h"
 
 #include <QTest>
 

@@ -9,28 +9,28 @@
 // in column order. A text value may hold anything but ";".
 namespace dovalek::test {
 
-inline SqlValue valueSpec(const QString& spec)
+inline SqlValue valueFromText(const QString& text)
 {
-    if (spec == u"null")
+    if (text == u"null")
         return SqlValue{};
-    if (spec.startsWith(u"i:"))
-        return SqlValue(spec.mid(2).toLongLong());
-    if (spec.startsWith(u"d:"))
-        return SqlValue(spec.mid(2).toDouble());
-    if (spec.startsWith(u"t:"))
-        return SqlValue(spec.mid(2));
-    qFatal("bad value spec %s", qPrintable(spec));
+    if (text.startsWith(u"i:"))
+        return SqlValue(text.mid(2).toLongLong());
+    if (text.startsWith(u"d:"))
+        return SqlValue(text.mid(2).toDouble());
+    if (text.startsWith(u"t:"))
+        return SqlValue(text.mid(2));
+    qFatal("bad value text %s", qPrintable(text));
 }
 
-inline Row rowSpec(const QString& spec)
+inline Row rowFromText(const QString& text)
 {
     Row row;
-    for (const QString& part : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
         const QString p = part.trimmed();
         if (p.isEmpty())
             continue;
         const qsizetype eq = p.indexOf(u'=');
-        row.set(p.left(eq), valueSpec(p.mid(eq + 1)));
+        row.set(p.left(eq), valueFromText(p.mid(eq + 1)));
     }
     return row;
 }
