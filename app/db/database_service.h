@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/db/schema_tables.h"
+#include "app/db/sql_database.h"
+#include "app/models/inspection.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace dovalek {
+
+// The one process-wide service through which the program reads and writes
+// "inspections.db". Methods are synchronous, throw on failure and may be
+// called from any thread: one connection behind one mutex, and a transaction
+// holds the mutex until it ends. The file is opened at the first use; a failed
+// open is not remembered, so the next use tries again.
+class DatabaseService {
+public:
+    static constexpr int kSchemaVersion = 30;
+
+    // The process-wide instance, on AppPaths::databasesDir() + "/inspections.db".
+    static DatabaseService& instance();
+    // Drops the process-wide instance (closing its file); the next instance()
+    // opens afresh, on `path` when given. For tests.
+    static void resetInstance(const QString& path = {});
+
+    explicit DatabaseService(QString path);
+    ~DatabaseService();
+    DatabaseService(const DatabaseService&) = delete;
+    DatabaseService& operator=(const DatabaseService&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // The local time as the database stores it: ISO 8601 without a zone, with
+    // milliseconds, and three more digits when the microseconds are not zero.
+    static QString currentTimestamp();
+
+    // Inspections.
+    std::int64_t createInspection();
+    std::vector<Inspection> getInspections();
+    std::optional<Inspection> getInspection(std::int64_t id);
+    void updateInspectionStatus(std::int64_t id, const QString& status);
+    // Removes the inspection and every row that belongs to it, in one transaction.
+    void deleteInspection(std::int64_t id);
+
+    // Runs `work` on the open database in one transaction, holding the lock.
+    void transaction(const std::function<void(SqlDatabase&)>& work);
+
+private:
+    friend class DatabaseServiceTestAccess;
+    friend struct DatabaseServiceInternals;
+
+    enum Guard {
+        AnnotationGuard,
+        CompanyGuard,
+        CompanyInspectorsGuard,
+        MeasurementInstrumentsGuard,
+        ReportTemplatesGuard,
+        InspectionDetailMethodeGuard,
+        FinalAssessmentGuard,
+        RapportConstateringenGuard,
+        SolarInstallationGuard,
+        SolarInverterGuard,
+        SolarStringMeasurementGuard,
+        SolarVereffeningGuard,
+        NoodverlichtingGuard,
+        GuardCount
+    };
+
+    // The open database; opens the file when needed. Call with the lock held.
+    SqlDatabase& database_();
+    void initDatabase_();
+
+    // Version transaction and open-time repair.
+    static void onCreate_(SqlDatabase& db, int version);
+    static void onUpgrade_(SqlDatabase& db, int oldVersion, int newVersion);
+    static void onOpen_(SqlDatabase& db);
+    static void createNen2767Tables_(SqlDatabase& db);
+    static void insertDefaultStandards_(SqlDatabase& db);
+    static void insertNen2767SeedData_(SqlDatabase& db);
+    static void seedOptionListIfEmpty_(SqlDatabase& db, const QString& category);
+    static void seedReportTemplates_(SqlDatabase& db);
+
+    // Schema guards: each completes its tables once per process, before their
+    // first use; a guard that failed is run again at the next use.
+    void runGuard_(Guard guard, void (*worker)(DatabaseService&, SqlDatabase&));
+    void ensureAnnotationSchema_();
+    void ensureCompanySchema_();
+    void ensureCompanyInspectorsSchema_();
+    void ensureMeasurementInstrumentsSchema_();
+    void ensureReportTemplatesSchema_();
+    void ensureInspectionDetailMethodeSchema_();
+    void ensureFinalAssessmentSchema_();
+    void ensureRapportConstateringenSchema_();
+    void ensureSolarInstallationSchema_();
+    void ensureSolarInverterSchema_();
+    void ensureSolarStringMeasurementSchema_();
+    void ensureSolarVereffeningSchema_();
+    void ensureNoodverlichtingSchema_();
+
+    static void doEnsureAnnotationSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureCompanySchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureCompanyInspectorsSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureMeasurementInstrumentsSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureReportTemplatesSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureInspectionDetailMethodeSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureFinalAssessmentSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureRapportConstateringenSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureSolarInstallationSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureSolarInverterSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureSolarStringMeasurementSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureSolarVereffeningSchema_(DatabaseService& service, SqlDatabase& db);
+    static void doEnsureNoodverlichtingSchema_(DatabaseService& service, SqlDatabase& db);
+
+    // Stamps the inspection's updated_at after a write of one of its sections.
+    void updateInspectionTimestamp_(std::int64_t inspectionId);
+
+    QString path_;
+    std::recursive_mutex mutex_;
+    std::unique_ptr<SqlDatabase> db_;
+    std::array<bool, GuardCount> guardDone_{};
+};
+
+// Adds each listed column that `existing` lacks, in order, with ALTER TABLE.
+// Returns the names it added. Shared by the version steps, repair and guards.
+std::vector<QString> addMissingColumns(SqlDatabase& db, const QString& table, const std::vector<QString>& existing,
+                                       const std::vector<ColumnDef>& columns);
+
+} // namespace dovalek
