@@ -97,9 +97,32 @@ void DatabaseService::runGuard_(Guard guard, void (*worker)(DatabaseService&, Sq
     std::lock_guard lock(mutex_);
     if (guardDone_[guard])
         return;
-    worker(*this, database_());
-    // Marked only after success: a failed guard runs again at the next use.
-    guardDone_[guard] = true;
+    SqlDatabase& db = database_();
+    // One transaction per guard: a guard is done completely or not at all,
+    // and a new file pays one commit per guard instead of one per statement.
+    const bool topGuard = guardDepth_ == 0;
+    const bool ownsTransaction = !db.inTransaction();
+    ++guardDepth_;
+    try {
+        db.transaction([&] { worker(*this, db); });
+    } catch (...) {
+        --guardDepth_;
+        if (topGuard)
+            pendingGuards_.clear();
+        throw;
+    }
+    --guardDepth_;
+    pendingGuards_.push_back(guard);
+    if (!topGuard)
+        return;
+    // Marked only once committed: a failed guard runs again at the next use,
+    // and so does one that ran inside a caller's transaction, which may still
+    // roll back.
+    if (ownsTransaction) {
+        for (Guard g : pendingGuards_)
+            guardDone_[g] = true;
+    }
+    pendingGuards_.clear();
 }
 
 void DatabaseService::updateInspectionTimestamp_(std::int64_t inspectionId)

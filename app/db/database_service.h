@@ -81,6 +81,7 @@ private:
     static void onCreate_(SqlDatabase& db, int version);
     static void onUpgrade_(SqlDatabase& db, int oldVersion, int newVersion);
     static void onOpen_(SqlDatabase& db);
+    static void repairSchema_(SqlDatabase& db);
     static void createNen2767Tables_(SqlDatabase& db);
     static void insertDefaultStandards_(SqlDatabase& db);
     static void insertNen2767SeedData_(SqlDatabase& db);
@@ -125,6 +126,9 @@ private:
     std::recursive_mutex mutex_;
     std::unique_ptr<SqlDatabase> db_;
     std::array<bool, GuardCount> guardDone_{};
+    // Guards finished inside the running outermost guard, marked done with it.
+    std::vector<Guard> pendingGuards_;
+    int guardDepth_ = 0;
 };
 
 // Adds each listed column that `existing` lacks, in order, with ALTER TABLE.

@@ -33,6 +33,13 @@ void createIfMissing(SqlDatabase& db, const char* table)
 
 void DatabaseService::onOpen_(SqlDatabase& db)
 {
+    // One transaction: a complete file costs no commit at all, a new or older
+    // one a single commit, and a failed repair leaves nothing half done.
+    db.transaction([&] { repairSchema_(db); });
+}
+
+void DatabaseService::repairSchema_(SqlDatabase& db)
+{
     // 1-8: annotations and the defect columns (one column read serves all).
     createIfMissing(db, "defect_annotations");
     const auto defectColumns = db.columnNames(QStringLiteral("defects"));

@@ -237,6 +237,18 @@ private slots:
         QCOMPARE(db().columnNames(QStringLiteral("solar_installations")).back(), QStringLiteral("is_gemarkeerd"));
     }
 
+    void aGuardRolledBackWithItsCallerRunsAgain()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, service_->transaction([&](SqlDatabase&) {
+            DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
+            QVERIFY(db().tableExists(QStringLiteral("final_assessment")));
+            throw std::runtime_error("rolled back");
+        }));
+        QVERIFY(!db().tableExists(QStringLiteral("final_assessment")));
+        DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
+        QVERIFY(db().tableExists(QStringLiteral("final_assessment")));
+    }
+
     void guardsRunOncePerProcess()
     {
         DatabaseServiceTestAccess::ensureReportTemplatesSchema(*service_);

@@ -34,6 +34,7 @@ public:
     static void ensureCompanyInspectorsSchema(DatabaseService& s) { s.ensureCompanyInspectorsSchema_(); }
     static void ensureCompanySchema(DatabaseService& s) { s.ensureCompanySchema_(); }
     static void ensureReportTemplatesSchema(DatabaseService& s) { s.ensureReportTemplatesSchema_(); }
+    static void ensureFinalAssessmentSchema(DatabaseService& s) { s.ensureFinalAssessmentSchema_(); }
     static void ensureSolarInstallationSchema(DatabaseService& s) { s.ensureSolarInstallationSchema_(); }
     static void stampInspection(DatabaseService& s, std::int64_t id) { s.updateInspectionTimestamp_(id); }
 };
