@@ -46,7 +46,9 @@ public:
     std::vector<Inspection> getInspections();
     std::optional<Inspection> getInspection(std::int64_t id);
     void updateInspectionStatus(std::int64_t id, const QString& status);
-    // Removes the inspection and every row that belongs to it, in one transaction.
+    // Removes the inspection and every row that belongs to it, in one
+    // transaction, then its photo, drawing and attachment files that no other
+    // row refers to.
     void deleteInspection(std::int64_t id);
 
     // Runs `work` on the open database in one transaction, holding the lock.
@@ -118,6 +120,16 @@ private:
     static void doEnsureSolarStringMeasurementSchema_(DatabaseService& service, SqlDatabase& db);
     static void doEnsureSolarVereffeningSchema_(DatabaseService& service, SqlDatabase& db);
     static void doEnsureNoodverlichtingSchema_(DatabaseService& service, SqlDatabase& db);
+
+    // Whether a column holds the path of a file (photos, logos, drawings,
+    // attachments).
+    static bool isPathColumn(const QString& column);
+    // The non-empty file paths held by the matching rows of a table.
+    static std::vector<QString> pathsOfRows_(SqlDatabase& db, const QString& table, const QString& where,
+                                             const SqlArgs& args);
+    // Removes those of the files that no row refers to any more; only files
+    // below the program's own folders. Call after the rows' deletion committed.
+    void deleteUnreferencedFiles_(const std::vector<QString>& paths);
 
     // Stamps the inspection's updated_at after a write of one of its sections.
     void updateInspectionTimestamp_(std::int64_t inspectionId);

@@ -82,7 +82,14 @@ void DatabaseService::updateInspectionStatus(std::int64_t id, const QString& sta
 
 void DatabaseService::deleteInspection(std::int64_t id)
 {
-    transaction([id](SqlDatabase& db) {
+    std::lock_guard lock(mutex_);
+    std::vector<QString> files;
+    auto deleteRows = [&files](SqlDatabase& db, const QString& table, const QString& where, const SqlArgs& args) {
+        const auto paths = pathsOfRows_(db, table, where, args);
+        files.insert(files.end(), paths.begin(), paths.end());
+        db.deleteRows(table, where, args);
+    };
+    transaction([&](SqlDatabase& db) {
         for (const ChildTable& t : kInspectionTables) {
             const QString table = QString::fromLatin1(t.table);
             // Some tables exist only once their guard has run.
@@ -90,7 +97,7 @@ void DatabaseService::deleteInspection(std::int64_t id)
                 continue;
             const QString column = QString::fromLatin1(t.column);
             if (!t.parent) {
-                db.deleteRows(table, column + QStringLiteral(" = ?"), {id});
+                deleteRows(db, table, column + QStringLiteral(" = ?"), {id});
                 continue;
             }
             const QString parent = QString::fromLatin1(t.parent);
@@ -103,10 +110,11 @@ void DatabaseService::deleteInspection(std::int64_t id)
                 parentIds = QStringLiteral("SELECT id FROM solar_inverters WHERE solar_installation_id IN "
                                            "(SELECT id FROM solar_installations WHERE inspection_id = ?)");
             }
-            db.deleteRows(table, QStringLiteral("%1 IN (%2)").arg(column, parentIds), {id});
+            deleteRows(db, table, QStringLiteral("%1 IN (%2)").arg(column, parentIds), {id});
         }
         db.deleteRows(QStringLiteral("inspections"), QStringLiteral("id = ?"), {id});
     });
+    deleteUnreferencedFiles_(files);
 }
 
 } // namespace dovalek

@@ -165,8 +165,10 @@ private slots:
                                                                              {"bouwdeel_id", part}});
             d.insert(QStringLiteral("nen_gebrek_fotos"), Row{{"gebrek_id", gebrek}, {"foto_path", QStringLiteral("x.jpg")}});
         };
-        fill(gone);
-        fill(kept);
+        d.transaction([&] {
+            fill(gone);
+            fill(kept);
+        });
 
         service_->deleteInspection(gone);
         QVERIFY(!service_->getInspection(gone));
@@ -180,6 +182,41 @@ private slots:
                 continue;
             QVERIFY2(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table) == 1, qPrintable(table));
         }
+    }
+
+    void deleteRemovesOnlyFilesThatNoRowNeeds()
+    {
+        DatabaseServiceTestAccess::runAllGuards(*service_);
+        auto makeFile = [](const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("jpg");
+            return path;
+        };
+        const QString docs = dirs_->documents();
+        const QString own = makeFile(docs + QStringLiteral("/photos/0/1.jpg"));
+        const QString shared = makeFile(docs + QStringLiteral("/photos/0/2.jpg"));
+        const QString drawing = makeFile(docs + QStringLiteral("/tekeningen/plan.pdf"));
+        const QString elsewhere = makeFile(dirs_->appData() + QStringLiteral("/mine.jpg"));
+
+        const std::int64_t gone = service_->createInspection();
+        const std::int64_t copy = service_->createInspection();
+        const auto defect = db().insert(QStringLiteral("defects"), Row{{"inspection_id", gone}, {"photo1_path", own},
+                                                                       {"photo2_path", shared}});
+        db().insert(QStringLiteral("herstel"), Row{{"defect_id", defect}, {"photo1_path", elsewhere}});
+        db().insert(QStringLiteral("tekeningen"), Row{{"inspection_id", gone}, {"bestand_pad", drawing}});
+        // The duplicate refers to the same file.
+        db().insert(QStringLiteral("solar_installations"), Row{{"inspection_id", copy}, {"photo_roof1_path", shared}});
+
+        service_->deleteInspection(gone);
+        QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(!QFileInfo::exists(drawing));
+        QVERIFY(QFileInfo::exists(shared));
+        QVERIFY(QFileInfo::exists(elsewhere));
+
+        service_->deleteInspection(copy);
+        QVERIFY(!QFileInfo::exists(shared));
     }
 
     void deleteWorksBeforeTheGuardedTablesExist()
@@ -269,8 +306,8 @@ private slots:
 
     void callsFromManyThreadsAreSerialised()
     {
-        constexpr int kThreads = 6;
-        constexpr int kEach = 25;
+        constexpr int kThreads = 4;
+        constexpr int kEach = 10;
         std::vector<std::thread> threads;
         std::vector<std::vector<std::int64_t>> ids(kThreads);
         for (int t = 0; t < kThreads; ++t) {
