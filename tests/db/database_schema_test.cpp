@@ -357,6 +357,39 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = 'aarding'")), 1);
     }
 
+    void theNenSeedReplacesOnlyOlderData_data()
+    {
+        QTest::addColumn<int>("dataVersion");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("older data") << 1 << true;
+        QTest::newRow("current data") << 2 << false;
+    }
+
+    void theNenSeedReplacesOnlyOlderData()
+    {
+        QFETCH(int, dataVersion);
+        QFETCH(bool, replaced);
+        // A file at version 23 that already holds the reference tables.
+        buildOldFile(path_, 23, [&](SqlDatabase& db) {
+            for (const char* t : {"nen_elementcodes", "nen_gebrekenlijst", "nen2767_seed_meta"})
+                db.execute(SchemaTables::createStatement(QString::fromLatin1(t), false));
+            db.insert(QStringLiteral("nen_elementcodes"), Row{{"elementcode", QStringLiteral("999999")}});
+            db.insert(QStringLiteral("nen_gebrekenlijst"), Row{{"elementcode", QStringLiteral("999999")},
+                                                               {"gebrek_omschrijving", QStringLiteral("Oud")}});
+            db.insert(QStringLiteral("nen2767_seed_meta"), Row{{"id", std::int64_t{1}},
+                                                               {"data_version", std::int64_t{dataVersion}}});
+        });
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes WHERE elementcode = '999999'")),
+                 replaced ? 0 : 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_gebrekenlijst WHERE gebrek_omschrijving = 'Oud'")),
+                 replaced ? 0 : 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")) > 1, replaced);
+        QCOMPARE(count(db, QStringLiteral("SELECT data_version FROM nen2767_seed_meta")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen2767_seed_meta")), 1);
+    }
+
     void aFailingStepLeavesTheFileAsItWas()
     {
         // Step 2 adds has_annotations unchecked; a file that has it fails there.
