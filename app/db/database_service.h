@@ -91,7 +91,18 @@ private:
     static void seedReportTemplates_(SqlDatabase& db);
 
     // Schema guards: each completes its tables once per process, before their
-    // first use; a guard that failed is run again at the next use.
+    // first use; a guard that failed is run again at the next use. Every
+    // operation of a guarded group calls its guard before its own statement:
+    //   annotation: the annotation reads and writes;
+    //   company: getCompanyDetails, saveCompanyDetails (runs the inspector guard);
+    //   company inspectors: the inspector reads and writes;
+    //   measurement instruments, report templates, rapport constateringen,
+    //   final assessment, solar inverter, solar string measurement, solar
+    //   vereffening, noodverlichting: every read and write of their tables;
+    //   inspection detail methode: getInspectionDetail, insert/updateInspectionDetail;
+    //   solar installation: getSolarInstallation(s) and also insert/update,
+    //   which write the columns that only this guard adds;
+    //   duplicateInspection: final assessment and the three solar child guards.
     void runGuard_(Guard guard, void (*worker)(DatabaseService&, SqlDatabase&));
     void ensureAnnotationSchema_();
     void ensureCompanySchema_();
@@ -123,7 +134,7 @@ private:
 
     // Whether a column holds the path of a file (photos, logos, drawings,
     // attachments).
-    static bool isPathColumn(const QString& column);
+    static bool isPathColumn_(const QString& column);
     // The non-empty file paths held by the matching rows of a table.
     static std::vector<QString> pathsOfRows_(SqlDatabase& db, const QString& table, const QString& where,
                                              const SqlArgs& args);

@@ -12,7 +12,7 @@
 
 namespace dovalek {
 
-bool DatabaseService::isPathColumn(const QString& column)
+bool DatabaseService::isPathColumn_(const QString& column)
 {
     return column.endsWith(QLatin1String("_path")) || column == QLatin1String("bestand_pad")
         || column == QLatin1String("foto_path");
@@ -23,7 +23,7 @@ std::vector<QString> DatabaseService::pathsOfRows_(SqlDatabase& db, const QStrin
 {
     std::vector<QString> columns;
     for (const QString& c : db.columnNames(table)) {
-        if (isPathColumn(c))
+        if (isPathColumn_(c))
             columns.push_back(c);
     }
     std::vector<QString> paths;

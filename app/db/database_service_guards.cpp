@@ -1,6 +1,7 @@
 // The schema guards: each completes one group of tables before its first use
 // in a process.
 #include "app/db/database_service.h"
+#include "app/db/sql_batch.h"
 #include "app/db/default_report_templates.h"
 
 #include <QRegularExpression>

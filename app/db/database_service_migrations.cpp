@@ -1,6 +1,7 @@
 // The version transaction's two paths: the creation sequence of a new file and
 // the numbered steps that bring an older file forward.
 #include "app/db/database_service.h"
+#include "app/db/sql_batch.h"
 #include "app/db/seed_data.h"
 
 #include <functional>

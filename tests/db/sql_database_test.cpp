@@ -1,3 +1,4 @@
+#include "app/db/sql_batch.h"
 #include "app/db/sql_database.h"
 
 #include <QTemporaryDir>
