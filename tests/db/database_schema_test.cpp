@@ -278,6 +278,53 @@ private slots:
                  QStringLiteral("Ontgravingen"));
     }
 
+    void constraintsHoldWhatTheColumnsCannotShow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("defaults row 1") << "INSERT INTO title_page_defaults (id) VALUES (1)" << true;
+        QTest::newRow("defaults row 2") << "INSERT INTO title_page_defaults (id) VALUES (2)" << false;
+        QTest::newRow("seed meta row 2") << "INSERT INTO nen2767_seed_meta (id) VALUES (2)" << false;
+        QTest::newRow("object data twice")
+            << "INSERT INTO nen_objectgegevens (inspection_id) VALUES (7), (7)" << false;
+        QTest::newRow("inspector without name") << "INSERT INTO company_inspectors (functie) VALUES ('x')" << false;
+        QTest::newRow("inspector with empty name") << "INSERT INTO company_inspectors (name) VALUES ('')" << true;
+        QTest::newRow("sampling without counts")
+            << "INSERT INTO steekproef_items (inspection_id, omvang_partij, steekproef, g) VALUES (1, 1, 1, 1)" << false;
+        QTest::newRow("same option twice")
+            << "INSERT INTO standards (category, value, display_name) VALUES ('x', 'a', 'a'), ('x', 'a', 'a')" << true;
+        QTest::newRow("null into a defaulted NOT NULL")
+            << "INSERT INTO defects (inspection_id, sort_order) VALUES (1, NULL)" << false;
+        QTest::newRow("child of a missing parent")
+            << "INSERT INTO defect_annotations (defect_id) VALUES (12345)" << true;
+    }
+
+    void constraintsHoldWhatTheColumnsCannotShow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, accepted);
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        bool ok = true;
+        try {
+            db.execute(sql);
+        } catch (const SqlException& e) {
+            ok = false;
+            QCOMPARE(e.primaryCode(), 19); // SQLITE_CONSTRAINT
+        }
+        QCOMPARE(ok, accepted);
+    }
+
+    void pinsDefaultToOhm()
+    {
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        db.insert(QStringLiteral("tekening_pins"), Row{{"tekening_id", std::int64_t{1}}});
+        QCOMPARE(std::get<QString>(db.scalar(QStringLiteral("SELECT meting_eenheid FROM tekening_pins"))),
+                 QStringLiteral("\u03A9"));
+    }
+
     void reopeningChangesNothing()
     {
         auto dump = [&] {
