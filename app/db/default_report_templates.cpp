@@ -21,7 +21,7 @@ const char* const kInleidingScope8Pi =
     "Dit rapport geeft de toestand van de installatie weer op het moment van de inspectie. Delen die niet bereikbaar waren of op verzoek van de opdrachtgever niet zijn geïnspecteerd, staan vermeld onder de omvang van de inspectie. Het herstel van de tekortkomingen blijft de verantwoordelijkheid van de eigenaar of beheerder.";
 
 const char* const kInleidingScope8Ebi =
-    "Deze rapportage betreft de eerste beoordeling van de elektrische laagspanningsinstallatie (EBI) volgens de inspectiemethodiek SCIOS Scope 8. Met deze beoordeling wordt het uitgangspunt van de installatie vastgesteld: de installatie wordt getoetst aan de norm die gold ten tijde van de aanleg, als uitgangspunt voor de volgende periodieke inspecties.\n"
+    "Deze rapportage betreft de eerste beoordeling van de elektrische laagspanningsinstallatie (EBI) volgens de inspectiemethodiek SCIOS Scope 8. Met deze beoordeling wordt de beginsituatie van de installatie vastgesteld: de installatie wordt getoetst aan de norm die gold ten tijde van de aanleg, als uitgangspunt voor de volgende periodieke inspecties.\n"
     "\n"
     "De beoordeling bestaat uit een uitgebreide visuele inspectie van de installatie(delen) die binnen de overeengekomen omvang vallen, aangevuld met de metingen en beproevingen die voor de beoordeling nodig zijn. Tekortkomingen worden geclassificeerd volgens het SCIOS informatieblad 22.\n"
     "\n"
