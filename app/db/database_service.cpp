@@ -85,7 +85,7 @@ void DatabaseService::initDatabase_()
     db_ = SqlDatabase::open(path_, kSchemaVersion, callbacks);
 }
 
-void DatabaseService::transaction(const std::function<void(SqlDatabase&)>& work)
+void DatabaseService::transaction_(const std::function<void(SqlDatabase&)>& work)
 {
     std::lock_guard lock(mutex_);
     SqlDatabase& db = database_();

@@ -51,12 +51,13 @@ public:
     // row refers to.
     void deleteInspection(std::int64_t id);
 
-    // Runs `work` on the open database in one transaction, holding the lock.
-    void transaction(const std::function<void(SqlDatabase&)>& work);
-
 private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
+
+    // Runs `work` on the open database in one transaction, holding the lock;
+    // an operation that must be all or nothing wraps its statements in it.
+    void transaction_(const std::function<void(SqlDatabase&)>& work);
 
     enum Guard {
         AnnotationGuard,

@@ -89,7 +89,7 @@ void DatabaseService::deleteInspection(std::int64_t id)
         files.insert(files.end(), paths.begin(), paths.end());
         db.deleteRows(table, where, args);
     };
-    transaction([&](SqlDatabase& db) {
+    transaction_([&](SqlDatabase& db) {
         for (const ChildTable& t : kInspectionTables) {
             const QString table = QString::fromLatin1(t.table);
             // Some tables exist only once their guard has run.

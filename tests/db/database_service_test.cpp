@@ -276,7 +276,7 @@ private slots:
 
     void aGuardRolledBackWithItsCallerRunsAgain()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, service_->transaction([&](SqlDatabase&) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DatabaseServiceTestAccess::transaction(*service_, [&](SqlDatabase&) {
             DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
             QVERIFY(db().tableExists(QStringLiteral("final_assessment")));
             throw std::runtime_error("rolled back");
