@@ -4,6 +4,7 @@
 #include "tests/support/database_service_test_access.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -33,7 +34,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     constexpr int kRuns = 15;
-    QTemporaryDir dir;
+    // An optional folder to run in: on a RAM disk the figures show the work
+    // itself, on a real disk they include the synchronous commits.
+    QTemporaryDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/dbbench-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/dbbench-XXXXXX"));
     std::vector<double> created, reopened;
 
     for (int run = 0; run < kRuns; ++run) {
