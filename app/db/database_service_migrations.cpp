@@ -1,0 +1,277 @@
+// The version transaction's two paths: the creation sequence of a new file and
+// the numbered steps that bring an older file forward.
+#include "app/db/database_service.h"
+#include "app/db/sql_batch.h"
+#include "app/db/seed_data.h"
+
+#include <functional>
+
+namespace dovalek {
+
+// Lets the step table below reach the service's private seeding methods.
+struct DatabaseServiceInternals {
+    static void seedList(SqlDatabase& db, const QString& category)
+    {
+        DatabaseService::seedOptionListIfEmpty_(db, category);
+    }
+    static void createNen(SqlDatabase& db) { DatabaseService::createNen2767Tables_(db); }
+    static void seedNen(SqlDatabase& db) { DatabaseService::insertNen2767SeedData_(db); }
+};
+
+namespace {
+
+using Columns = std::vector<ColumnDef>;
+
+// One column read per table and step, then the missing columns in order.
+void addColumns(SqlDatabase& db, const char* table, const Columns& columns)
+{
+    const QString name = QString::fromLatin1(table);
+    addMissingColumns(db, name, db.columnNames(name), columns);
+}
+
+const Columns kAddressNameColumns = {
+    {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
+    {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
+    {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
+};
+
+struct Step {
+    int number;
+    std::function<void(SqlDatabase&)> run;
+};
+
+const std::vector<Step>& steps()
+{
+    static const std::vector<Step> list = {
+        {2, [](SqlDatabase& db) {
+             db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
+             db.execute(SchemaTables::createStatement(QStringLiteral("defect_annotations"), false));
+         }},
+        {3, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"title_x", "REAL NOT NULL DEFAULT 0.5"},
+                                            {"title_y", "REAL NOT NULL DEFAULT 0.15"},
+                                            {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
+                                            {"photo_y", "REAL NOT NULL DEFAULT 0.5"}});
+         }},
+        {4, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"date_x", "REAL NOT NULL DEFAULT 0.5"},
+                                            {"date_y", "REAL NOT NULL DEFAULT 0.78"},
+                                            {"code_x", "REAL NOT NULL DEFAULT 0.5"},
+                                            {"code_y", "REAL NOT NULL DEFAULT 0.86"},
+                                            {"project_x", "REAL NOT NULL DEFAULT 0.5"},
+                                            {"project_y", "REAL NOT NULL DEFAULT 0.93"}});
+         }},
+        {5, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"title_w", "REAL NOT NULL DEFAULT 0.8"},
+                                            {"title_h", "REAL NOT NULL DEFAULT 0.1"},
+                                            {"photo_w", "REAL NOT NULL DEFAULT 0.6"},
+                                            {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
+                                            {"date_w", "REAL NOT NULL DEFAULT 0.7"},
+                                            {"date_h", "REAL NOT NULL DEFAULT 0.065"},
+                                            {"code_w", "REAL NOT NULL DEFAULT 0.7"},
+                                            {"code_h", "REAL NOT NULL DEFAULT 0.065"},
+                                            {"project_w", "REAL NOT NULL DEFAULT 0.7"},
+                                            {"project_h", "REAL NOT NULL DEFAULT 0.065"}});
+         }},
+        // Step 7 came before step 6 in the releases that wrote these files.
+        {7, [](SqlDatabase& db) { addColumns(db, "title_pages", {{"subtitle", "TEXT DEFAULT ''"}}); }},
+        {6, [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"measurement_instruments", "TEXT DEFAULT ''"}});
+             db.execute(SchemaTables::createStatement(QStringLiteral("measurement_instruments"), true));
+         }},
+        {8, [](SqlDatabase& db) {
+             addColumns(db, "inspection_details", {{"type_rapport", "TEXT DEFAULT ''"},
+                                                   {"inleiding", "TEXT DEFAULT ''"},
+                                                   {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
+                                                   {"methode_metingen", "TEXT DEFAULT ''"},
+                                                   {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
+                                                   {"methode_criteria", "TEXT DEFAULT ''"},
+                                                   {"inleiding_toelichting", "TEXT DEFAULT ''"}});
+         }},
+        {9, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", kAddressNameColumns);
+             // A file without the defaults table gets it, complete, from the
+             // open-time repair; failing the whole upgrade here would lock the
+             // user out of the file.
+             const auto existing = db.columnNames(QStringLiteral("title_page_defaults"));
+             if (!existing.empty())
+                 addMissingColumns(db, QStringLiteral("title_page_defaults"), existing, kAddressNameColumns);
+         }},
+        {10, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("cable_type")); }},
+        {11, [](SqlDatabase& db) {
+             addColumns(db, "defects", {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
+                                        {"scope10", "INTEGER NOT NULL DEFAULT 0"},
+                                        {"scope12", "INTEGER NOT NULL DEFAULT 0"},
+                                        {"scope_eos", "INTEGER NOT NULL DEFAULT 0"}});
+         }},
+        {12, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("aarding")); }},
+        {13, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"inspection_date_end", "TEXT NOT NULL DEFAULT ''"}});
+         }},
+        {14, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("inspection_reason")); }},
+        {15, [](SqlDatabase& db) { addColumns(db, "switchboards", {{"hoofdschakelaars_json", "TEXT DEFAULT ''"}}); }},
+        {16, [](SqlDatabase& db) {
+             addColumns(db, "switchboards", {{"beschermingsklasse", "TEXT NOT NULL DEFAULT ''"}});
+         }},
+        {17, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"show_scios_logo", "INTEGER NOT NULL DEFAULT 1"}});
+         }},
+        {18, [](SqlDatabase& db) {
+             addColumns(db, "defects", {{"installation_component", "TEXT NOT NULL DEFAULT ''"},
+                                        {"naam_code", "TEXT NOT NULL DEFAULT ''"}});
+         }},
+        {19, [](SqlDatabase& db) {
+             addColumns(db, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
+         }},
+        {20, [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                                            {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                                            {"project_color_white", "INTEGER NOT NULL DEFAULT 0"}});
+         }},
+        {21, [](SqlDatabase& db) { addColumns(db, "general_data", {{"client_phone", "TEXT DEFAULT ''"}}); }},
+        {22, [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"inspection_address_phone", "TEXT DEFAULT ''"}});
+         }},
+        {23, [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"installation_responsible_name", "TEXT DEFAULT ''"},
+                                             {"installation_responsible_phone", "TEXT DEFAULT ''"}});
+         }},
+        {24, [](SqlDatabase& db) {
+             DatabaseServiceInternals::createNen(db);
+             DatabaseServiceInternals::seedNen(db);
+         }},
+        {25, [](SqlDatabase& db) {
+             DatabaseServiceInternals::createNen(db);
+             addColumns(db, "nen_gebreken", {{"elementcode_id", "INTEGER"}});
+         }},
+        {26, [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"client_email", "TEXT DEFAULT ''"},
+                                             {"inspection_address_email", "TEXT DEFAULT ''"}});
+         }},
+        {27, [](SqlDatabase& db) {
+             addColumns(db, "defects", {{"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
+                                        {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"}});
+         }},
+        {28, [](SqlDatabase& db) {
+             addColumns(db, "switchboards", {{"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"}});
+         }},
+        {29, [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"inspector_final_responsible", "TEXT DEFAULT ''"},
+                                             {"inspector_author", "TEXT DEFAULT ''"}});
+         }},
+        {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); }},
+    };
+    return list;
+}
+
+} // namespace
+
+void DatabaseService::onCreate_(SqlDatabase& db, int /*version*/)
+{
+    static const char* const kCreated[] = {
+        "inspections", "title_pages", "title_page_defaults", "general_data", "inspection_details",
+        "switchboards", "solar_installations", "defects", "defect_annotations", "standards",
+        "measurement_instruments", "report_templates", "steekproef_items", "rapport_constateringen",
+        "tekeningen", "tekening_pins", "bijlagen", "checklists", "measurement_groups", "measurement_readings",
+    };
+    for (const char* table : kCreated) {
+        const QString name = QString::fromLatin1(table);
+        db.execute(SchemaTables::createStatement(name, name == QLatin1String("title_page_defaults")));
+    }
+    insertDefaultStandards_(db);
+    createNen2767Tables_(db);
+    insertNen2767SeedData_(db);
+}
+
+void DatabaseService::onUpgrade_(SqlDatabase& db, int oldVersion, int /*newVersion*/)
+{
+    for (const Step& step : steps()) {
+        if (oldVersion < step.number)
+            step.run(db);
+    }
+}
+
+void DatabaseService::createNen2767Tables_(SqlDatabase& db)
+{
+    static const char* const kNen[] = {
+        "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
+        "nen_gebreken", "nen_gebrek_fotos", "nen2767_seed_meta",
+    };
+    for (const char* table : kNen)
+        db.execute(SchemaTables::createStatement(QString::fromLatin1(table), true));
+}
+
+void DatabaseService::insertDefaultStandards_(SqlDatabase& db)
+{
+    SqlBatch batch;
+    for (const QString& category : SeedData::creationCategories()) {
+        for (const OptionEntry& e : SeedData::optionList(category)) {
+            batch.insert(QStringLiteral("standards"), Row{{QStringLiteral("category"), category},
+                                                          {QStringLiteral("value"), e.value},
+                                                          {QStringLiteral("display_name"), e.displayName}});
+        }
+    }
+    db.apply(batch);
+}
+
+void DatabaseService::seedOptionListIfEmpty_(SqlDatabase& db, const QString& category)
+{
+    const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = ?"), {category});
+    if (const auto* n = std::get_if<std::int64_t>(&count); n && *n > 0)
+        return;
+    SqlBatch batch;
+    for (const OptionEntry& e : SeedData::optionList(category)) {
+        batch.insert(QStringLiteral("standards"), Row{{QStringLiteral("category"), category},
+                                                      {QStringLiteral("value"), e.value},
+                                                      {QStringLiteral("display_name"), e.displayName}});
+    }
+    db.apply(batch);
+}
+
+void DatabaseService::insertNen2767SeedData_(SqlDatabase& db)
+{
+    const auto meta = db.query(QStringLiteral("nen2767_seed_meta"), {.where = QStringLiteral("id = 1")});
+    std::int64_t dataVersion = 0;
+    if (!meta.empty()) {
+        if (const auto* v = std::get_if<std::int64_t>(&meta.front().value(u"data_version")))
+            dataVersion = *v;
+    }
+    if (dataVersion >= SeedData::kNenDataVersion)
+        return;
+
+    db.transaction([&] {
+        db.deleteRows(QStringLiteral("nen_elementcodes"));
+        db.deleteRows(QStringLiteral("nen_gebrekenlijst"));
+        SqlBatch batch;
+        for (const NenElementcode& e : SeedData::nenElementcodes()) {
+            batch.insert(QStringLiteral("nen_elementcodes"),
+                         Row{{QStringLiteral("elementcode"), e.elementcode},
+                             {QStringLiteral("hoofdgroep"), e.hoofdgroep},
+                             {QStringLiteral("groep"), e.groep},
+                             {QStringLiteral("subgroep"), e.subgroep},
+                             {QStringLiteral("elementbenaming"), e.elementbenaming},
+                             {QStringLiteral("eenheid"), e.eenheid},
+                             {QStringLiteral("nen2767_lijstnr"), e.nen2767Lijstnr}});
+        }
+        for (const NenGebrek& g : SeedData::nenGebrekenlijst()) {
+            batch.insert(QStringLiteral("nen_gebrekenlijst"),
+                         Row{{QStringLiteral("nen2767_lijstnr"), g.nen2767Lijstnr},
+                             {QStringLiteral("elementcode"), g.elementcode},
+                             {QStringLiteral("installatiedeel"), g.installatiedeel},
+                             {QStringLiteral("elementomschrijving"), g.elementomschrijving},
+                             {QStringLiteral("gebrek_omschrijving"), g.gebrekOmschrijving},
+                             {QStringLiteral("gebrekcode"), g.gebrekcode},
+                             {QStringLiteral("ernst_default"), g.ernstDefault},
+                             {QStringLiteral("suggestie_intensiteit"), g.suggestieIntensiteit},
+                             {QStringLiteral("suggestie_omvang"), g.suggestieOmvang}});
+        }
+        batch.insert(QStringLiteral("nen2767_seed_meta"),
+                     Row{{QStringLiteral("id"), std::int64_t{1}},
+                         {QStringLiteral("data_version"), std::int64_t{SeedData::kNenDataVersion}}},
+                     ConflictAlgorithm::Replace);
+        db.apply(batch);
+    });
+}
+
+} // namespace dovalek

@@ -1,0 +1,12 @@
+#include "app/db/sql_exception.h"
+
+namespace dovalek {
+
+SqlException::SqlException(int code, QString sqliteMessage)
+    : AppException(QStringLiteral("Databasefout (%1): %2").arg(code).arg(sqliteMessage))
+    , code_(code)
+    , sqliteMessage_(std::move(sqliteMessage))
+{
+}
+
+} // namespace dovalek

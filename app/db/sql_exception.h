@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/utils/app_exception.h"
+
+#include <QString>
+
+namespace dovalek {
+
+// A failure reported by SQLite: its result code and its own message. Shown to
+// the user like any general failure, with the Dutch prefix of a database error.
+class SqlException : public AppException {
+public:
+    SqlException(int code, QString sqliteMessage);
+
+    // SQLite's extended result code (SQLITE_CONSTRAINT_NOTNULL, SQLITE_NOTADB, ...).
+    int code() const noexcept { return code_; }
+    // The primary result code (the extended code's low byte).
+    int primaryCode() const noexcept { return code_ & 0xff; }
+    const QString& sqliteMessage() const noexcept { return sqliteMessage_; }
+
+private:
+    int code_;
+    QString sqliteMessage_;
+};
+
+} // namespace dovalek

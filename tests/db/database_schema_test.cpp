@@ -1,0 +1,512 @@
+#include "app/db/database_service.h"
+#include "tests/db/expected_schema.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <map>
+
+using namespace dovalek;
+
+namespace {
+
+struct ExpectedColumn {
+    QString table;
+    QString column;
+    QString declaration;
+    QStringList sources;
+};
+
+const std::vector<ExpectedColumn>& expectedSchema()
+{
+    static const std::vector<ExpectedColumn> columns = [] {
+        std::vector<ExpectedColumn> out;
+        for (const QString& line : QString::fromUtf8(kExpectedSchema).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            out.push_back({f[0], f[1], f[2], f[3].split(QLatin1Char(','))});
+        }
+        return out;
+    }();
+    return columns;
+}
+
+// What PRAGMA table_info reports of a column: type, NOT NULL, default, key.
+QString describe(const QString& declaration)
+{
+    const QString type = declaration.section(QLatin1Char(' '), 0, 0);
+    const bool notNull = declaration.contains(QLatin1String("NOT NULL"));
+    const bool pk = declaration.contains(QLatin1String("PRIMARY KEY"));
+    const int d = declaration.indexOf(QLatin1String("DEFAULT "));
+    const QString dflt = d < 0 ? QStringLiteral("NULL") : declaration.mid(d + 8);
+    return QStringLiteral("%1 notnull=%2 default=%3 pk=%4").arg(type).arg(notNull).arg(dflt).arg(pk);
+}
+
+QString text(const SqlValue& v)
+{
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* n = std::get_if<std::int64_t>(&v))
+        return QString::number(*n);
+    return QStringLiteral("NULL");
+}
+
+std::vector<QString> actualColumns(SqlDatabase& db, const QString& table)
+{
+    std::vector<QString> out;
+    for (const Row& r : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        const QString type = text(r.value(u"type"));
+        out.push_back(text(r.value(u"name")) + QLatin1Char(' ')
+                      + QStringLiteral("%1 notnull=%2 default=%3 pk=%4")
+                            .arg(type, text(r.value(u"notnull")), text(r.value(u"dflt_value")),
+                                 QString::number(text(r.value(u"pk")) != QLatin1String("0"))));
+    }
+    return out;
+}
+
+QStringList userTables(SqlDatabase& db)
+{
+    QStringList names;
+    for (const Row& r : db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                   "AND name <> 'sqlite_sequence' ORDER BY name")))
+        names << text(r.value(u"name"));
+    return names;
+}
+
+QStringList expectedTables()
+{
+    QStringList names;
+    for (const auto& c : expectedSchema()) {
+        if (!names.contains(c.table))
+            names << c.table;
+    }
+    names.sort();
+    return names;
+}
+
+// Every table.column of a file, for comparing upgraded files by names only.
+QSet<QString> columnSet(SqlDatabase& db)
+{
+    QSet<QString> set;
+    for (const QString& t : userTables(db)) {
+        for (const QString& c : db.columnNames(t))
+            set.insert(t + QLatin1Char('.') + c);
+    }
+    return set;
+}
+
+QSet<QString> expectedColumnSet()
+{
+    QSet<QString> set;
+    for (const auto& c : expectedSchema())
+        set.insert(c.table + QLatin1Char('.') + c.column);
+    return set;
+}
+
+// Whether a column already existed in a file written at `version`: created
+// with its table unless a later step added it; open- or guard-only columns are
+// left out, as the oldest releases lacked them.
+bool columnAtVersion(const ExpectedColumn& c, int version)
+{
+    bool present = false;
+    for (const QString& s : c.sources) {
+        if (s == QLatin1String("create"))
+            present = true;
+    }
+    for (const QString& s : c.sources) {
+        if (s.startsWith(QLatin1String("step ")))
+            present = s.mid(5).toInt() <= version;
+    }
+    return present;
+}
+
+bool tableAtVersion(const QString& table, int version)
+{
+    static const QStringList always = {"inspections", "title_pages", "general_data", "inspection_details",
+                                       "switchboards", "solar_installations", "defects", "standards",
+                                       "report_templates"};
+    static const QStringList later = {"steekproef_items", "rapport_constateringen", "tekeningen", "tekening_pins",
+                                      "bijlagen", "measurement_groups", "measurement_readings"};
+    if (always.contains(table))
+        return true;
+    if (table == QLatin1String("defect_annotations"))
+        return version >= 2;
+    if (table == QLatin1String("measurement_instruments"))
+        return version >= 6;
+    if (table == QLatin1String("title_page_defaults"))
+        return version >= 9;
+    if (later.contains(table))
+        return version >= 11;
+    if (table.startsWith(QLatin1String("nen")))
+        return version >= 24;
+    return false;
+}
+
+// Writes a file as a release of `version` left it: its tables and columns,
+// one title page and one defect.
+void buildOldFile(const QString& path, int version, const std::function<void(SqlDatabase&)>& extra = {})
+{
+    SqlDatabase::OpenCallbacks cb;
+    cb.onCreate = [&](SqlDatabase& db, int) {
+        std::map<QString, QStringList> tables;
+        QStringList order;
+        for (const auto& c : expectedSchema()) {
+            if (!tableAtVersion(c.table, version) || !columnAtVersion(c, version))
+                continue;
+            if (!tables.count(c.table))
+                order << c.table;
+            tables[c.table] << c.column + QLatin1Char(' ') + c.declaration;
+        }
+        for (const QString& t : order)
+            db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, tables[t].join(QStringLiteral(", "))));
+        db.insert(QStringLiteral("inspections"), Row{{"created_at", QStringLiteral("2020-01-01T10:00:00.000")},
+                                                     {"updated_at", QStringLiteral("2020-01-01T10:00:00.000")}});
+        db.insert(QStringLiteral("title_pages"), Row{{"inspection_id", std::int64_t{1}}, {"title", QStringLiteral("Oud")}});
+        db.insert(QStringLiteral("defects"), Row{{"inspection_id", std::int64_t{1}}, {"description", QStringLiteral("Los")}});
+        if (extra)
+            extra(db);
+    };
+    SqlDatabase::open(path, version, cb);
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString standardsCounts(SqlDatabase& db)
+{
+    QStringList parts;
+    for (const Row& r : db.rawQuery(QStringLiteral("SELECT category, COUNT(*) AS n FROM standards "
+                                                   "GROUP BY category ORDER BY category")))
+        parts << text(r.value(u"category")) + QLatin1Char('=') + text(r.value(u"n"));
+    return parts.join(QLatin1Char(' '));
+}
+
+std::int64_t count(SqlDatabase& db, const QString& sql)
+{
+    return std::get<std::int64_t>(db.scalar(sql));
+}
+
+} // namespace
+
+class DatabaseSchemaTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    QString path_;
+
+    std::unique_ptr<DatabaseService> openService()
+    {
+        auto service = std::make_unique<DatabaseService>(path_);
+        DatabaseServiceTestAccess::database(*service);
+        return service;
+    }
+
+private slots:
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        path_ = dirs_->appData() + QStringLiteral("/databases/inspections.db");
+    }
+    void cleanup() { dirs_.reset(); }
+
+    void newFileMatchesTheGoldenSchema()
+    {
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+
+        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(userTables(db), expectedTables());
+        QCOMPARE(expectedTables().size(), 36);
+        QCOMPARE(int(expectedSchema().size()), 507);
+        for (const QString& table : expectedTables()) {
+            std::vector<QString> expected;
+            for (const auto& c : expectedSchema()) {
+                if (c.table == table)
+                    expected.push_back(c.column + QLatin1Char(' ') + describe(c.declaration));
+            }
+            QCOMPARE(actualColumns(db, table), expected);
+        }
+    }
+
+    void guardOnlyTablesAppearOnlyThroughTheirGuards()
+    {
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        for (const char* t : {"final_assessment", "company_details", "company_inspectors", "solar_inverters",
+                              "solar_string_measurements", "noodverlichting_installations", "noodverlichting_defecten"})
+            QVERIFY2(!db.tableExists(QString::fromLatin1(t)), t);
+        QVERIFY(db.columnNames(QStringLiteral("herstel")).back() == QLatin1String("herstel_token"));
+        QCOMPARE(db.columnNames(QStringLiteral("defects")).size(), std::size_t(22));
+        QCOMPARE(db.columnNames(QStringLiteral("switchboards")).size(), std::size_t(27));
+        QCOMPARE(db.columnNames(QStringLiteral("report_templates")).size(), std::size_t(19));
+    }
+
+    void newFileHoldsTheSeeds()
+    {
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(standardsCounts(db),
+                 QStringLiteral("cable=5 cable_length=3 cable_type=17 inspection_reason=12 karakteristiek=4 "
+                                "location=22 location_a=11 location_b=12 main_switch=9 main_switch_poles=4 "
+                                "protection=4 protection_class=2 system=3"));
+        const auto cable = db.query(QStringLiteral("standards"), {.where = QStringLiteral("category = 'cable'"),
+                                                                  .orderBy = QStringLiteral("id"), .limit = 1});
+        QCOMPARE(std::get<QString>(cable.front().value(u"display_name")), QStringLiteral("6 mm\u00B2"));
+        const auto length = db.query(QStringLiteral("standards"), {.where = QStringLiteral("category = 'cable_length'"),
+                                                                   .orderBy = QStringLiteral("id"), .limit = 1});
+        QCOMPARE(std::get<QString>(length.front().value(u"value")), QStringLiteral("25"));
+        QCOMPARE(std::get<QString>(length.front().value(u"display_name")), QStringLiteral("< 25 m"));
+        // The creation lists come first, in their order.
+        const auto first = db.query(QStringLiteral("standards"), {.orderBy = QStringLiteral("id"), .limit = 1});
+        QCOMPARE(std::get<QString>(first.front().value(u"value")), QStringLiteral("TT"));
+
+        QCOMPARE(count(db, QStringLiteral("SELECT data_version FROM nen2767_seed_meta WHERE id = 1")), 2);
+        QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")) > 0);
+        QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_gebrekenlijst")) > 0);
+        QCOMPARE(std::get<QString>(db.scalar(QStringLiteral("SELECT elementbenaming FROM nen_elementcodes ORDER BY id"))),
+                 QStringLiteral("Ontgravingen"));
+    }
+
+    void constraintsHoldWhatTheColumnsCannotShow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("defaults row 1") << "INSERT INTO title_page_defaults (id) VALUES (1)" << true;
+        QTest::newRow("defaults row 2") << "INSERT INTO title_page_defaults (id) VALUES (2)" << false;
+        QTest::newRow("seed meta row 2") << "INSERT INTO nen2767_seed_meta (id) VALUES (2)" << false;
+        QTest::newRow("object data twice")
+            << "INSERT INTO nen_objectgegevens (inspection_id) VALUES (7), (7)" << false;
+        QTest::newRow("inspector without name") << "INSERT INTO company_inspectors (functie) VALUES ('x')" << false;
+        QTest::newRow("inspector with empty name") << "INSERT INTO company_inspectors (name) VALUES ('')" << true;
+        QTest::newRow("sampling without counts")
+            << "INSERT INTO steekproef_items (inspection_id, omvang_partij, steekproef, g) VALUES (1, 1, 1, 1)" << false;
+        QTest::newRow("same option twice")
+            << "INSERT INTO standards (category, value, display_name) VALUES ('x', 'a', 'a'), ('x', 'a', 'a')" << true;
+        QTest::newRow("null into a defaulted NOT NULL")
+            << "INSERT INTO defects (inspection_id, sort_order) VALUES (1, NULL)" << false;
+        QTest::newRow("child of a missing parent")
+            << "INSERT INTO defect_annotations (defect_id) VALUES (12345)" << true;
+    }
+
+    void constraintsHoldWhatTheColumnsCannotShow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, accepted);
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        bool ok = true;
+        try {
+            db.execute(sql);
+        } catch (const SqlException& e) {
+            ok = false;
+            QCOMPARE(e.primaryCode(), 19); // SQLITE_CONSTRAINT
+        }
+        QCOMPARE(ok, accepted);
+    }
+
+    void pinsDefaultToOhm()
+    {
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        db.insert(QStringLiteral("tekening_pins"), Row{{"tekening_id", std::int64_t{1}}});
+        QCOMPARE(std::get<QString>(db.scalar(QStringLiteral("SELECT meting_eenheid FROM tekening_pins"))),
+                 QStringLiteral("\u03A9"));
+    }
+
+    void reopeningChangesNothing()
+    {
+        auto dump = [&] {
+            auto service = openService();
+            DatabaseServiceTestAccess::runAllGuards(*service);
+            SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+            QStringList out;
+            for (const Row& r : db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name")))
+                out << text(r.value(u"name")) + text(r.value(u"sql"));
+            out << standardsCounts(db)
+                << text(db.scalar(QStringLiteral("SELECT COUNT(*) FROM report_templates")))
+                << text(db.scalar(QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")))
+                << QString::number(db.userVersion());
+            return out;
+        };
+        const QStringList first = dump();
+        QCOMPARE(dump(), first);
+    }
+
+    void olderFilesUpgradeToTheSameSchema_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("counts");
+        const QString fromOne = QStringLiteral("aarding=8 cable_type=17 inspection_reason=12 karakteristiek=4 "
+                                               "location=22 location_a=11 location_b=12");
+        QTest::newRow("1") << 1 << fromOne;
+        QTest::newRow("5 without layout defaults") << 5 << fromOne;
+        QTest::newRow("11") << 11 << QStringLiteral("aarding=8 inspection_reason=12 karakteristiek=4 location=22 "
+                                                    "location_a=11 location_b=12");
+        QTest::newRow("23") << 23 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QTest::newRow("24") << 24 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QTest::newRow("29") << 29 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+    }
+
+    void olderFilesUpgradeToTheSameSchema()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, counts);
+        buildOldFile(path_, version);
+
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(userTables(db), expectedTables());
+        const QSet<QString> actual = columnSet(db);
+        const QSet<QString> expected = expectedColumnSet();
+        QCOMPARE(QSet<QString>(actual - expected), QSet<QString>());
+        QCOMPARE(QSet<QString>(expected - actual), QSet<QString>());
+        QCOMPARE(standardsCounts(db), counts);
+
+        // Stored rows take the defaults of the columns added after them.
+        const Row page = db.query(QStringLiteral("title_pages")).front();
+        QCOMPARE(std::get<QString>(page.value(u"title")), QStringLiteral("Oud"));
+        QCOMPARE(std::get<double>(page.value(u"title_w")), 0.8);
+        QCOMPARE(std::get<double>(page.value(u"address_name_y")), 0.72);
+        QCOMPARE(std::get<std::int64_t>(page.value(u"show_scios_logo")), 1);
+        QCOMPARE(std::get<QString>(page.value(u"subtitle")), QString());
+        const Row defect = db.query(QStringLiteral("defects")).front();
+        QCOMPARE(std::get<std::int64_t>(defect.value(u"scope8")), 0);
+        QCOMPARE(std::get<QString>(defect.value(u"naam_code")), QString());
+
+        // The reference lists are seeded only by creation and step 24.
+        const std::int64_t nen = count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes"));
+        QCOMPARE(nen > 0, version < 24);
+    }
+
+    void aListThatHoldsAnEntryIsNotSeeded()
+    {
+        buildOldFile(path_, 11, [](SqlDatabase& db) {
+            db.insert(QStringLiteral("standards"), Row{{"category", QStringLiteral("aarding")},
+                                                       {"value", QStringLiteral("Eigen")},
+                                                       {"display_name", QStringLiteral("Eigen")}});
+        });
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = 'aarding'")), 1);
+    }
+
+    void theNenSeedReplacesOnlyOlderData_data()
+    {
+        QTest::addColumn<int>("dataVersion");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("older data") << 1 << true;
+        QTest::newRow("current data") << 2 << false;
+    }
+
+    void theNenSeedReplacesOnlyOlderData()
+    {
+        QFETCH(int, dataVersion);
+        QFETCH(bool, replaced);
+        // A file at version 23 that already holds the reference tables.
+        buildOldFile(path_, 23, [&](SqlDatabase& db) {
+            for (const char* t : {"nen_elementcodes", "nen_gebrekenlijst", "nen2767_seed_meta"})
+                db.execute(SchemaTables::createStatement(QString::fromLatin1(t), false));
+            db.insert(QStringLiteral("nen_elementcodes"), Row{{"elementcode", QStringLiteral("999999")}});
+            db.insert(QStringLiteral("nen_gebrekenlijst"), Row{{"elementcode", QStringLiteral("999999")},
+                                                               {"gebrek_omschrijving", QStringLiteral("Oud")}});
+            db.insert(QStringLiteral("nen2767_seed_meta"), Row{{"id", std::int64_t{1}},
+                                                               {"data_version", std::int64_t{dataVersion}}});
+        });
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes WHERE elementcode = '999999'")),
+                 replaced ? 0 : 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_gebrekenlijst WHERE gebrek_omschrijving = 'Oud'")),
+                 replaced ? 0 : 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")) > 1, replaced);
+        QCOMPARE(count(db, QStringLiteral("SELECT data_version FROM nen2767_seed_meta")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen2767_seed_meta")), 1);
+    }
+
+    void aFailingStepLeavesTheFileAsItWas()
+    {
+        // Step 2 adds has_annotations unchecked; a file that has it fails there.
+        buildOldFile(path_, 1, [](SqlDatabase& db) {
+            db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
+        });
+        const QByteArray before = fileHash(path_);
+        DatabaseService service(path_);
+        try {
+            service.getInspections();
+            QFAIL("the open should fail");
+        } catch (const SqlException& e) {
+            QVERIFY2(e.message().contains(QLatin1String("has_annotations")), qPrintable(e.message()));
+        }
+        QCOMPARE(fileHash(path_), before);
+        auto plain = SqlDatabase::open(path_, 1, {});
+        QCOMPARE(plain->userVersion(), 1);
+        QVERIFY(!plain->tableExists(QStringLiteral("defect_annotations")));
+    }
+
+    void aDamagedFileFailsClearlyAndStaysUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("Dit is geen database.\n").repeated(200);
+        QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x7f');
+    }
+
+    void aDamagedFileFailsClearlyAndStaysUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        {
+            QFile f(path_);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        DatabaseService service(path_);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                service.createInspection();
+                QFAIL("the open should fail");
+            } catch (const SqlException& e) {
+                QVERIFY(!e.message().isEmpty());
+                QVERIFY(e.displayText().startsWith(QLatin1String("Exception: Databasefout")));
+            }
+        }
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        f.close();
+
+        // A failed open is not remembered: once the file is readable it opens.
+        QVERIFY(QFile::remove(path_));
+        QCOMPARE(service.createInspection(), 1);
+    }
+
+    void aNewerFileKeepsItsVersionAndIsRepaired()
+    {
+        openService().reset();
+        {
+            auto db = SqlDatabase::open(path_, 30, {});
+            db->execute(QStringLiteral("DELETE FROM standards WHERE category = 'location'"));
+            db->execute(QStringLiteral("PRAGMA user_version = 31"));
+        }
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(db.userVersion(), 31);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = 'location'")), 22);
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseSchemaTest)
+#include "database_schema_test.moc"
