@@ -1,0 +1,64 @@
+#include "app/widgets/custom_dropdown.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
+
+namespace dovalek {
+
+CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
+    : OutlinedField(label, parent)
+{
+    setObjectName(QStringLiteral("CustomDropdown"));
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("OutlinedEditor"));
+    combo_->setView(new QListView(combo_));
+    combo_->view()->setTextElideMode(Qt::ElideRight);
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(8);
+    combo_->setMinimumHeight(36);
+    setEditor(combo_);
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= items_.size())
+            return;
+        value_ = items_.at(index);
+        refresh();
+        if (onChanged_)
+            onChanged_(items_.at(index));
+    });
+}
+
+void CustomDropdown::setItems(const QStringList& items)
+{
+    items_ = items;
+    combo_->clear();
+    combo_->addItems(items);
+    show(value_);
+}
+
+void CustomDropdown::setValue(const std::optional<QString>& value)
+{
+    value_ = value;
+    show(value);
+}
+
+std::optional<QString> CustomDropdown::shownValue() const
+{
+    const int index = combo_->currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return items_.at(index);
+}
+
+bool CustomDropdown::hasContent() const
+{
+    return combo_->currentIndex() >= 0;
+}
+
+void CustomDropdown::show(const std::optional<QString>& value)
+{
+    combo_->setCurrentIndex(value ? int(items_.indexOf(*value)) : -1);
+    refresh();
+}
+
+} // namespace dovalek
