@@ -76,7 +76,14 @@ void CustomTextField::build()
             updateClearButton();
         });
         // Enter moves on to the next input, as on a paper form.
-        connect(line_, &QLineEdit::returnPressed, this, [this] { line_->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
+        connect(line_, &QLineEdit::returnPressed, this, [this] {
+            for (QWidget* w = line_->nextInFocusChain(); w && w != line_; w = w->nextInFocusChain()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        });
         line_->installEventFilter(this);
         editor = line_;
     }
