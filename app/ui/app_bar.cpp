@@ -76,7 +76,12 @@ AppBar::AppBar(QWidget* parent)
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
     titles->addStretch(1);
-    searchField_ = new QLineEdit(centre_);
+    auto* searchBox = new QWidget(centre_);
+    auto* searchLayout = new QVBoxLayout(searchBox);
+    searchLayout->setContentsMargins(4, 0, 4, 0);
+    searchField_ = new QLineEdit(searchBox);
+    searchField_->setFixedHeight(42);
+    searchLayout->addWidget(searchField_, 0, Qt::AlignVCenter);
     searchField_->setObjectName(QStringLiteral("AppBarSearch"));
     searchField_->setClearButtonEnabled(true);
     searchField_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);
@@ -84,7 +89,7 @@ AppBar::AppBar(QWidget* parent)
     selectionLabel_->setObjectName(QStringLiteral("AppBarTitle"));
     selectionLabel_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     centre_->addWidget(titleBox_);
-    centre_->addWidget(searchField_);
+    centre_->addWidget(searchBox);
     centre_->addWidget(selectionLabel_);
     connect(searchField_, &QLineEdit::textChanged, this, &AppBar::searchChanged);
 
@@ -204,7 +209,7 @@ void AppBar::enterSearch(const QString& hint)
     if (!hint.isEmpty())
         searchField_->setPlaceholderText(hint);
     searchField_->clear();
-    centre_->setCurrentWidget(searchField_);
+    centre_->setCurrentWidget(searchField_->parentWidget());
     updateModes();
     searchField_->setFocus(Qt::OtherFocusReason);
 }
@@ -221,7 +226,7 @@ void AppBar::exitSearch()
 
 bool AppBar::inSearch() const
 {
-    return centre_->currentWidget() == searchField_;
+    return centre_->currentWidget() == searchField_->parentWidget();
 }
 
 QString AppBar::searchText() const

@@ -121,13 +121,15 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         }
         break;
     case IconKind::Settings: {
-        p.drawEllipse(QPointF(12, 12), 3, 3);
+        // Eight flat teeth around a ring.
+        QPolygonF gear;
         for (int i = 0; i < 8; ++i) {
             const double a = i * M_PI / 4;
-            p.drawLine(QPointF(12 + 6.2 * std::cos(a), 12 + 6.2 * std::sin(a)),
-                       QPointF(12 + 8.5 * std::cos(a), 12 + 8.5 * std::sin(a)));
+            for (auto [da, r] : {std::pair{-0.30, 6.6}, std::pair{-0.17, 9.0}, std::pair{0.17, 9.0}, std::pair{0.30, 6.6}})
+                gear << QPointF(12 + r * std::cos(a + da), 12 + r * std::sin(a + da));
         }
-        p.drawEllipse(QPointF(12, 12), 6.2, 6.2);
+        p.drawPolygon(gear);
+        p.drawEllipse(QPointF(12, 12), 2.8, 2.8);
         break;
     }
     case IconKind::Document:

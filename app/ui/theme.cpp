@@ -106,7 +106,7 @@ QPushButton[raised="true"]:disabled { background: @surfaceVariant; color: @outli
 
 QPushButton {
     background: @surfaceContainer; color: @primary; border: 1px solid @outlineVariant;
-    border-radius: 18px; padding: 8px 18px;
+    border-radius: 16px; padding: 8px 18px; min-height: 18px;
 }
 QPushButton:hover { background: @primaryContainer; }
 QPushButton:default { border-color: @primary; }
@@ -157,6 +157,8 @@ QPushButton[destructive="true"]:hover { background: @errorHover; }
     border: none; background: transparent; padding: 0; font-size: 14px;
 }
 QComboBox#OutlinedEditor { padding-right: 4px; }
+QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
+QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
 QComboBox#OutlinedEditor QAbstractItemView { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none; }
 QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
@@ -189,10 +191,7 @@ QPushButton#Chip[chipKind="input"] { padding-right: 30px; background: @surfaceCo
 
 /* Segmented selector */
 QPushButton#Segment { background: white; color: @onSurface; border: 1px solid @outline; border-radius: 0;
-    padding: 8px 16px; margin-left: -1px; }
-QPushButton#Segment[position="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; margin-left: 0; }
-QPushButton#Segment[position="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; }
-QPushButton#Segment[position="only"] { border-radius: 18px; margin-left: 0; }
+    padding: 8px 16px; }
 QPushButton#Segment:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
 
 /* Tinted info cards */

@@ -2,7 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QListView>
+#include <QPainter>
+
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
 
 namespace dovalek {
 
@@ -18,6 +23,7 @@ CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
     combo_->setMinimumContentsLength(8);
     combo_->setMinimumHeight(36);
     setEditor(combo_);
+    row()->setContentsMargins(12, 12, 40, 4);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= items_.size())
             return;
@@ -48,6 +54,17 @@ std::optional<QString> CustomDropdown::shownValue() const
     if (index < 0)
         return std::nullopt;
     return items_.at(index);
+}
+
+void CustomDropdown::paintEvent(QPaintEvent* event)
+{
+    OutlinedField::paintEvent(event);
+    // The list's arrow, at the right end of the outline.
+    QPainter p(this);
+    const int size = 22;
+    p.drawPixmap(QPoint(width() - size - 12, 8 + (height() - 8 - size) / 2),
+                 Icons::pixmap(IconKind::ChevronDown, isEnabled() ? Theme::colors().onSurfaceVariant
+                                                                  : Theme::colors().outlineVariant, size));
 }
 
 bool CustomDropdown::hasContent() const

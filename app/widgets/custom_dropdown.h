@@ -29,6 +29,7 @@ public:
 
 protected:
     bool hasContent() const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void show(const std::optional<QString>& value);

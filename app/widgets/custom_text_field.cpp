@@ -47,6 +47,8 @@ void CustomTextField::build()
             multi_->setFixedHeight(lineHeight * options_.maxLines + 14);
         }
         setLabelAtTop(true);
+        // Room under the outline, so the first line never runs into the floating label.
+        row()->setContentsMargins(12, 18, 4, 6);
         multi_->viewport()->installEventFilter(this);
         editor = multi_;
     } else {

@@ -14,6 +14,7 @@ SegmentedSelector::SegmentedSelector(QWidget* parent)
     , group_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("SegmentedSelector"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     group_->setExclusive(true);
@@ -68,11 +69,18 @@ QPushButton* SegmentedSelector::segment(int index) const
 
 void SegmentedSelector::restyle()
 {
+    // The outer ends are round, the joints square; neighbours share one border line.
     const int n = count();
     for (int i = 0; i < n; ++i) {
         QPushButton* b = segment(i);
-        b->setProperty("position", n == 1 ? "only" : i == 0 ? "first" : i == n - 1 ? "last" : "middle");
-        Theme::repolish(b);
+        QString css;
+        if (i > 0)
+            css += QStringLiteral("border-left: none;");
+        if (i == 0)
+            css += QStringLiteral("border-top-left-radius: 16px; border-bottom-left-radius: 16px;");
+        if (i == n - 1)
+            css += QStringLiteral("border-top-right-radius: 16px; border-bottom-right-radius: 16px;");
+        b->setStyleSheet(QStringLiteral("QPushButton#Segment { %1 }").arg(css));
     }
 }
 
