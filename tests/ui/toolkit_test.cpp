@@ -153,6 +153,22 @@ private Q_SLOTS:
         messenger->dismiss();
         QTRY_COMPARE(messenger->currentText(), QStringLiteral("Tweede"));
         QCOMPARE(messenger->queued(), 0);
+
+        // A message raised while a modal dialog is open shows and times out under it.
+        messenger->dismiss();
+        bool shownUnderDialog = false;
+        QTimer::singleShot(0, this, [&] {
+            SnackMessage quick(QStringLiteral("Kort"));
+            quick.duration = SnackMessage::short1s;
+            messenger->show(quick);
+            QTimer::singleShot(300, this, [&] {
+                shownUnderDialog = messenger->isVisible() && messenger->currentText() == QLatin1String("Kort");
+                QTimer::singleShot(1000, this, [] { QApplication::activeModalWidget()->close(); });
+            });
+        });
+        ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}});
+        QVERIFY(shownUnderDialog);
+        QVERIFY(!messenger->isShowing());
     }
 
     void lateResultOfAPoppedPageIsDropped()
