@@ -90,7 +90,6 @@ bool BusyOverlay::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Close:
         if (isInWindow(watched))
             return true;
         break;
