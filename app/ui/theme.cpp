@@ -182,6 +182,14 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #ReorderableRow[dragging="true"] #CardRow { border: 2px solid @primary; }
 #DragHandle { background: transparent; }
 
+/* Status chips */
+#StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
+#StatusChip[tone="neutral"] { background: @surfaceVariant; color: @onSurfaceVariant; }
+#StatusChip[tone="info"] { background: #E3EEFB; color: #0D47A1; }
+#StatusChip[tone="success"] { background: #DDF2DF; color: #1B5E20; }
+#StatusChip[tone="warning"] { background: #FFF1D6; color: #6B3F00; }
+#StatusChip[tone="error"] { background: @errorContainer; color: #93000A; }
+
 /* Chips */
 QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
     padding: 6px 12px; font-size: 13px; }
@@ -224,7 +232,7 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #DialogText { color: @onSurfaceVariant; font-size: 14px; }
 #DialogClose { border: none; border-radius: 18px; padding: 6px; background: transparent; }
 #DialogClose:hover { background: @hoverTint; }
-#SearchField { border-radius: 24px; padding: 10px 14px; }
+#SearchField { border-radius: 18px; padding: 10px 14px; }
 #SearchField:focus { padding: 9px 13px; }
 #PickerList { border: none; background: transparent; outline: none; }
 #PickerList::item { padding: 10px 8px; border-radius: 8px; }
