@@ -18,6 +18,11 @@ namespace dovalek {
 // the page): when the context is gone, or is a page already taken off its
 // navigator, the result is dropped and no callback runs. The job itself must
 // not touch the context or any widget. There is no nested event loop.
+//
+//   auto busy = std::make_shared<BusyOverlay::Handle>(BusyOverlay::show(this));
+//   runAsync<QString>(this, std::function<QString()>([id] { return PdfExportService(db).generatePdf(id); }),
+//       [this, busy](const QString& path) { busy->close(); ShareSheet::instance().share(this, path); },
+//       [this, busy](const QString& error) { busy->close(); showError(l10n.pdfFailed(error)); });
 template <typename T>
 struct AsyncOutcome {
     std::optional<T> value;

@@ -1,5 +1,8 @@
 #include "app/widgets/photo_container.h"
 
+#include "app/platform/photo_picker.h"
+#include "app/ui/snack_messenger.h"
+#include "app/utils/app_exception.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
@@ -9,6 +12,27 @@
 #include <QToolButton>
 
 using namespace dovalek;
+
+namespace {
+
+// Gives whatever the test set: a file, nothing (cancelled) or a failure.
+class FakePicker final : public PhotoPicker {
+public:
+    std::optional<QString> pickImage(PhotoSource source, const PhotoPickerSettings&) override
+    {
+        lastSource = source;
+        if (fail)
+            throw AppException(QStringLiteral("map niet leesbaar"));
+        return answer;
+    }
+    bool hasCamera() const override { return false; }
+
+    std::optional<QString> answer;
+    bool fail = false;
+    std::optional<PhotoSource> lastSource;
+};
+
+} // namespace
 
 class PhotoContainerTest : public QObject {
     Q_OBJECT
@@ -68,6 +92,41 @@ private Q_SLOTS:
         slot.setPhotoPath(photo);
         QVERIFY(!slot.hasPhoto());
         QVERIFY(!slot.removeButton()->isVisible());
+    }
+
+    void pickingGoesToTheGalleryAndShowsFailures_data()
+    {
+        QTest::addColumn<int>("answer"); // 0 cancelled, 1 a file, 2 a failure
+        QTest::newRow("cancelled") << 0;
+        QTest::newRow("picked") << 1;
+        QTest::newRow("failed") << 2;
+    }
+    void pickingGoesToTheGalleryAndShowsFailures()
+    {
+        QFETCH(int, answer);
+        test::TempAppDirs dirs;
+        const QString source = dirs.documents() + QStringLiteral("/bron.jpg");
+        QImage(4, 3, QImage::Format_RGB32).save(source, "JPG");
+        auto picker = std::make_unique<FakePicker>();
+        FakePicker* fake = picker.get();
+        fake->answer = answer == 1 ? std::optional<QString>(source) : std::nullopt;
+        fake->fail = answer == 2;
+        PhotoPicker::install(std::move(picker));
+
+        QWidget window;
+        auto* messenger = new SnackMessenger(&window);
+        auto* slot = new PhotoContainer(QStringLiteral("Foto"), &window);
+        QStringList selected;
+        slot->setOnPhotoSelected([&](const QString& path) { selected << path; });
+        window.show();
+        slot->pick();
+
+        QCOMPARE(fake->lastSource, std::optional<PhotoSource>(PhotoSource::Gallery));
+        QCOMPARE(selected.size(), answer == 1 ? 1 : 0);
+        if (answer == 1)
+            QVERIFY(selected.first().startsWith(QDir(dirs.documents()).filePath(QStringLiteral("photos/0/"))));
+        QCOMPARE(messenger->currentText(), answer == 2 ? QStringLiteral("Fout: Exception: map niet leesbaar") : QString());
+        PhotoPicker::uninstall();
     }
 
     void aspectRatioKeepsTheShape()
