@@ -1,10 +1,13 @@
 #include "app/widgets/autocomplete_text_field.h"
 
+#include "app/ui/theme.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace dovalek {
@@ -23,6 +26,16 @@ AutocompleteTextField::AutocompleteTextField(const QString& label, const QString
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setWidget(line_);
     completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
+    // The completer's own delegate ignores the style sheet's item rules.
+    completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
+    // Set on the popup itself: as a window of its own it does not reliably take the
+    // application's rules for its object name.
+    const ThemeColors& c = Theme::colors();
+    completer_->popup()->setStyleSheet(
+        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
+                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
+                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
+            .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
     setEditor(line_);
 
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -1,13 +1,13 @@
 #include "app/widgets/custom_dropdown.h"
 
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
-
-#include "app/ui/icons.h"
-#include "app/ui/theme.h"
 
 namespace dovalek {
 

@@ -26,7 +26,10 @@
 #include "app/widgets/segmented_selector.h"
 #include "app/widgets/status_chip.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -105,8 +108,11 @@ public:
         auto* empty = new CustomDropdown(QStringLiteral("Stelsel"));
         empty->setItems({QStringLiteral("TN-S"), QStringLiteral("TN-C-S"), QStringLiteral("TT")});
         left->addWidget(empty);
-        left->addWidget(new AutocompleteTextField(QStringLiteral("Component"),
-                                                  {QStringLiteral("Aardlekschakelaar"), QStringLiteral("Installatieautomaat")}));
+        auto* component = new AutocompleteTextField(QStringLiteral("Component"),
+            {QStringLiteral("Aardlekschakelaar"), QStringLiteral("Installatieautomaat"), QStringLiteral("Hoofdschakelaar"),
+             QStringLiteral("Wandcontactdoos")});
+        component->setObjectName(QStringLiteral("GalleryComponent"));
+        left->addWidget(component);
         auto* location = new LocationRow(QStringLiteral("Locatie"));
         location->setText(QStringLiteral("Meterkast begane grond"));
         location->setOnPick([] {});
@@ -273,6 +279,14 @@ int main(int argc, char** argv)
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             save(&root, out, QStringLiteral("12_page_bottom"));
             scroll->verticalScrollBar()->setValue(0);
+        }
+        if (auto* component = page->findChild<AutocompleteTextField*>(QStringLiteral("GalleryComponent"))) {
+            component->lineEdit()->setFocus();
+            QTest::keyClicks(component->lineEdit(), QStringLiteral("scha"));
+            QApplication::processEvents();
+            save(&root, out, QStringLiteral("13_autocomplete_field"));
+            save(component->completer()->popup(), out, QStringLiteral("14_autocomplete_popup"));
+            component->completer()->popup()->hide();
         }
         root.setLocale(QStringLiteral("en"));
         save(&root, out, QStringLiteral("10_english"));
