@@ -6,6 +6,7 @@
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/text_value_dialog.h"
 #include "app/utils/app_exception.h"
 #include "app/veltrano.h"
 
@@ -243,6 +244,27 @@ private Q_SLOTS:
         });
         const bool answer = ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}, true);
         QCOMPARE(answer, confirmed);
+    }
+
+    void valueDialogGivesTheTextOrNothing()
+    {
+        const auto texts = [] { return TextValueDialog::Texts{QStringLiteral("Label"), QStringLiteral("Geen label"), {}}; };
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->field()->text(), QStringLiteral("oud"));
+            dialog->field()->setText(QStringLiteral("nieuw"));
+            QTest::keyClick(dialog->field(), Qt::Key_Return);
+        });
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::optional<QString>(QStringLiteral("nieuw")));
+
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->field()->setText(QStringLiteral("weg"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::nullopt);
     }
 
 private:
