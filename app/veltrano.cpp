@@ -1,20 +1,27 @@
 #include "app/veltrano.h"
 
 #include "app/l10n/app_language.h"
+#include "app/ui/language_scope.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
 
-#include <QLocale>
-#include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace dovalek {
 
 Veltrano::Veltrano(QWidget* parent)
     : QWidget(parent)
-    , stack_(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("Veltrano"));
     // Every start is in Dutch, whatever language the desktop uses.
-    AppLanguage::instance().setCode(QStringLiteral("nl"));
-    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    LanguageScope::apply(QStringLiteral("nl"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    navigator_ = new Navigator(this);
+    layout->addWidget(navigator_);
+    // Created after the navigator, so that messages stay above every page.
+    messenger_ = new SnackMessenger(this);
 }
 
 QString Veltrano::locale() const
@@ -26,9 +33,7 @@ void Veltrano::setLocale(const QString& locale)
 {
     if (!supportedLocales().contains(locale) || locale == this->locale())
         return;
-    QLocale::setDefault(locale == QLatin1String("nl") ? QLocale(QLocale::Dutch, QLocale::Netherlands)
-                                                      : QLocale(QLocale::English, QLocale::UnitedKingdom));
-    AppLanguage::instance().setCode(locale);
+    LanguageScope::apply(locale);
     Q_EMIT localeChanged(locale);
 }
 
@@ -42,15 +47,14 @@ void Veltrano::setLocale(QWidget* context, const QString& locale)
     }
 }
 
-void Veltrano::setHomePage(QWidget* page)
+void Veltrano::setHomePage(Page* page)
 {
-    if (home_) {
-        stack_->removeWidget(home_);
-        home_->deleteLater();
-    }
-    home_ = page;
-    stack_->addWidget(page);
-    stack_->setCurrentWidget(page);
+    navigator_->replaceAll(page);
+}
+
+Page* Veltrano::homePage() const
+{
+    return navigator_->pageAt(0);
 }
 
 } // namespace dovalek

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace dovalek {
 
-// The root of every page: holds the current language and the home page.
+class Navigator;
+class Page;
+class SnackMessenger;
+
+// The root of every page: holds the current language, the window's page stack
+// and its messages.
 class Veltrano : public QWidget {
     Q_OBJECT
 public:
@@ -17,22 +20,25 @@ public:
     explicit Veltrano(QWidget* parent = nullptr);
 
     QString locale() const;
-    // Switches the language of every page. Never stored: each start is Dutch.
+    // Switches the language of every page, dialog and control, and of Qt's own
+    // standard texts. Never stored: each start is Dutch.
     void setLocale(const QString& locale);
     // Finds the root application above `context` and switches its language;
     // does nothing when `context` has none above it.
     static void setLocale(QWidget* context, const QString& locale);
 
-    // Puts the home page in place (the root owns it).
-    void setHomePage(QWidget* page);
-    QWidget* homePage() const { return home_; }
+    // Makes `page` the root of the page stack (the root owns it).
+    void setHomePage(Page* page);
+    Page* homePage() const;
+    Navigator* navigator() const { return navigator_; }
+    SnackMessenger* messenger() const { return messenger_; }
 
 Q_SIGNALS:
     void localeChanged(const QString& locale);
 
 private:
-    QStackedLayout* stack_ = nullptr;
-    QWidget* home_ = nullptr;
+    Navigator* navigator_ = nullptr;
+    SnackMessenger* messenger_ = nullptr;
 };
 
 } // namespace dovalek

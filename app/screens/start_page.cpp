@@ -1,7 +1,7 @@
 #include "app/screens/start_page.h"
 
-#include "app/l10n/app_language.h"
-#include "app/ui/theme.h"
+#include "app/l10n/app_localizations.h"
+#include "app/ui/app_bar.h"
 #include "app/veltrano.h"
 
 #include <QLabel>
@@ -10,29 +10,29 @@
 namespace dovalek {
 
 StartPage::StartPage(QWidget* parent)
-    : QWidget(parent)
+    : Page(parent)
 {
     setObjectName(QStringLiteral("StartPage"));
-    auto* layout = new QVBoxLayout(this);
+    appBar()->setTitle(Veltrano::applicationTitle());
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
     layout->addStretch(1);
-    auto* name = new QLabel(Veltrano::applicationTitle(), this);
+    auto* name = new QLabel(Veltrano::applicationTitle(), body);
     name->setObjectName(QStringLiteral("StartPageName"));
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-size: 48px; font-weight: 600; color: %1;")
-                            .arg(Theme::colors().primary.name()));
-    subtitle_ = new QLabel(this);
+    subtitle_ = new QLabel(body);
+    subtitle_->setObjectName(QStringLiteral("StartPageSubtitle"));
     subtitle_->setAlignment(Qt::AlignCenter);
-    subtitle_->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
     layout->addWidget(name);
     layout->addWidget(subtitle_);
     layout->addStretch(1);
+    setBody(body);
     retranslate();
-    connect(&AppLanguage::instance(), &AppLanguage::changed, this, &StartPage::retranslate);
 }
 
 void StartPage::retranslate()
 {
-    subtitle_->setText(AppLanguage::instance().isDutch()
+    subtitle_->setText(AppLocalizations::of(this).isNl()
                            ? QStringLiteral("Periodieke inspectie van elektrische installaties")
                            : QStringLiteral("Periodic inspection of electrical installations"));
 }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace dovalek {
 
@@ -104,7 +106,7 @@ QPushButton[raised="true"]:disabled { background: @surfaceVariant; color: @outli
 
 QPushButton {
     background: @surfaceContainer; color: @primary; border: 1px solid @outlineVariant;
-    border-radius: 18px; padding: 8px 18px;
+    border-radius: 16px; padding: 8px 18px; min-height: 18px;
 }
 QPushButton:hover { background: @primaryContainer; }
 QPushButton:default { border-color: @primary; }
@@ -126,9 +128,135 @@ QScrollArea { border: none; background: transparent; }
 QMenu { background: white; border: 1px solid @outlineVariant; padding: 4px 0; }
 QMenu::item { padding: 8px 24px; }
 QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+
+/* Page frame */
+dovalek--Page, #Navigator { background: @surface; }
+#AppBarAction, #AppBarLeading, #AppBarOverflow { border: none; border-radius: 20px; padding: 8px; background: transparent; }
+#AppBarAction:hover, #AppBarLeading:hover, #AppBarOverflow:hover { background: @hoverTint; }
+#AppBarSearch { border: none; background: @surfaceContainer; border-radius: 20px; padding: 8px 12px; }
+#AppBarSearch:focus { border: none; padding: 8px 12px; }
+QPushButton#AppBarTextAction { padding: 8px 14px; }
+
+/* Filled, flat and destructive buttons */
+QPushButton[filled="true"] { background: @primary; color: @onPrimary; border: none; }
+QPushButton[filled="true"]:hover { background: @primaryHover; }
+QPushButton[flat="true"] { color: @primary; }
+QPushButton[flat="true"]:hover { background: @hoverTint; }
+QPushButton[destructive="true"]:hover { background: @errorHover; }
+
+/* Floating button: round, or extended with a label */
+#FloatingActionButton {
+    background: @primaryContainer; color: @onPrimaryContainer; border: none; border-radius: 16px;
+    padding: 0 20px; font-size: 15px; font-weight: 600;
+}
+#FloatingActionButton[extended="false"] { padding: 0; }
+#FloatingActionButton:hover { background: @primaryContainerHover; }
+
+/* Outlined fields: the frame is painted by the field, the editor inside is bare */
+#OutlinedEditor, QLineEdit#OutlinedEditor:focus, QPlainTextEdit#OutlinedEditor:focus, QComboBox#OutlinedEditor:focus {
+    border: none; background: transparent; padding: 0; font-size: 14px;
+}
+QComboBox#OutlinedEditor { padding-right: 4px; }
+QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
+QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
+QComboBox#OutlinedEditor QAbstractItemView { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
+    selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none; }
+QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
+#SuggestionList { background: white; border: 1px solid @outlineVariant; border-radius: 4px; padding: 4px 0; outline: none; }
+#SuggestionList::item { min-height: 30px; padding: 0 12px; font-size: 14px; }
+#SuggestionList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+#ClearButton { border: none; border-radius: 14px; padding: 4px; background: transparent; }
+#ClearButton:hover { background: @hoverTint; }
+#OutlinedIconButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
+#OutlinedIconButton:hover { background: @primaryContainer; border-color: @primary; }
+#OutlinedIconButton:disabled { border-color: @outlineVariant; background: transparent; }
+#SectionHeaderTitle { font-size: 16px; font-weight: bold; color: @primary; }
+
+/* Cards, list rows, badges */
+#Card, #CardRow { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
+#CardRow:hover { border-color: @outline; }
+#CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
+#CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
+#CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
+#Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
+#ReorderableRow[dragging="true"] #CardRow { border: 2px solid @primary; }
+#DragHandle { background: transparent; }
+
+/* Status chips */
+#StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
+#StatusChip[tone="neutral"] { background: @surfaceVariant; color: @onSurfaceVariant; }
+#StatusChip[tone="info"] { background: #E3EEFB; color: #0D47A1; }
+#StatusChip[tone="success"] { background: #DDF2DF; color: #1B5E20; }
+#StatusChip[tone="warning"] { background: #FFF1D6; color: #6B3F00; }
+#StatusChip[tone="error"] { background: @errorContainer; color: #93000A; }
+
+/* Chips */
+QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
+    padding: 6px 12px; font-size: 13px; }
+QPushButton#Chip:hover { background: @surfaceContainer; }
+QPushButton#Chip:checked { background: @secondaryContainer; color: @onSecondaryContainer; border-color: @secondaryContainer; }
+QPushButton#Chip[chipKind="input"] { padding-right: 30px; background: @surfaceContainer; border-color: @outlineVariant; }
+
+/* Segmented selector */
+QPushButton#Segment { background: white; color: @onSurface; border: 1px solid @outline; border-radius: 0;
+    padding: 8px 16px; }
+QPushButton#Segment:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
+
+/* Tinted info cards */
+#InfoCard { border-radius: 12px; border: none; }
+#InfoCard[tone="info"] { background: #E3EEFB; }
+#InfoCard[tone="info"] #InfoCardText { color: #0D47A1; }
+#InfoCard[tone="warning"] { background: #FFF1D6; }
+#InfoCard[tone="warning"] #InfoCardText { color: #6B3F00; }
+#InfoCard[tone="error"] { background: @errorContainer; }
+#InfoCard[tone="error"] #InfoCardText { color: #93000A; }
+#InfoCard[tone="success"] { background: #DDF2DF; }
+#InfoCard[tone="success"] #InfoCardText { color: #1B5E20; }
+
+/* Photo slot */
+#PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
+#PhotoRemove { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
+#PhotoRemove:hover { background: rgba(0, 0, 0, 200); }
+
+/* Snack bars and the busy overlay */
+#SnackBar { background: @inverseSurface; border-radius: 8px; }
+#SnackBar[error="true"] { background: @error; }
+#SnackBarText { color: @inverseOnSurface; font-size: 14px; background: transparent; }
+#SnackBarAction { background: transparent; border: none; color: @inversePrimary; font-weight: 600; padding: 6px 10px; }
+#SnackBar[error="true"] #SnackBarAction { color: white; }
+#SnackBarClose { border: none; background: transparent; padding: 4px; }
+#BusyCard { background: white; border-radius: 16px; }
+
+/* Dialogs */
+#DialogTitle { font-size: 20px; font-weight: 600; color: @onSurface; }
+#DialogText { color: @onSurfaceVariant; font-size: 14px; }
+#DialogClose { border: none; border-radius: 18px; padding: 6px; background: transparent; }
+#DialogClose:hover { background: @hoverTint; }
+#SearchField { border-radius: 18px; padding: 10px 14px; }
+#SearchField:focus { padding: 9px 13px; }
+#PickerList { border: none; background: transparent; outline: none; }
+#PickerList::item { padding: 10px 8px; border-radius: 8px; }
+#PickerList::item:hover { background: @surfaceContainer; }
+#PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+#EmptyText { color: @onSurfaceVariant; font-size: 14px; }
+
+/* Placeholder home page */
+#StartPageName { font-size: 48px; font-weight: 600; color: @primary; }
+#StartPageSubtitle { font-size: 16px; color: @onSurfaceVariant; }
 )");
+    QColor hoverTint = c.onSurface;
+    hoverTint.setAlpha(20);
     const std::pair<const char*, QColor> roles[] = {
+        {"@primaryContainerHover", c.primaryContainer.darker(106)},
         {"@primaryHover", c.primary.lighter(115)},
+        {"@errorHover", c.error.lighter(115)},
+        {"@errorContainer", c.errorContainer},
+        {"@inverseSurface", QColor(0x31, 0x30, 0x33)},
+        {"@inverseOnSurface", QColor(0xF4, 0xEF, 0xF4)},
+        {"@inversePrimary", c.primaryContainer.darker(110)},
+        {"@hoverTint", hoverTint},
+        {"@onSecondaryContainer", c.onSecondaryContainer},
+        {"@secondaryContainer", c.secondaryContainer},
         {"@primaryContainer", c.primaryContainer},
         {"@onPrimaryContainer", c.onPrimaryContainer},
         {"@primary", c.primary},
@@ -145,7 +273,12 @@ QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer
     };
     // Longer names first, so that "@primaryContainer" is not read as "@primary".
     for (const auto& [name, color] : roles)
-        css.replace(QLatin1String(name), n(color));
+        css.replace(QLatin1String(name), color.alpha() == 255 ? n(color)
+                                                              : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                                                    .arg(color.red())
+                                                                    .arg(color.green())
+                                                                    .arg(color.blue())
+                                                                    .arg(color.alpha()));
     return css;
 }
 
@@ -154,6 +287,13 @@ void Theme::apply(QApplication& app)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
+}
+
+void Theme::repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
 }
 
 } // namespace dovalek

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace dovalek {
 
@@ -39,6 +40,8 @@ public:
     // Fusion style, the fixed light palette and the style sheet, whatever the
     // desktop's own dark or light setting is.
     static void apply(QApplication& app);
+    // Re-reads the style sheet for `widget` after one of its style properties changed.
+    static void repolish(QWidget* widget);
 };
 
 } // namespace dovalek

@@ -1,6 +1,7 @@
 #include "app/l10n/app_language.h"
 #include "app/main.h"
 #include "app/platform/sqlite_library.h"
+#include "app/ui/page.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void switchesLanguageThroughAnyPageAndNeverStoresIt()
     {
         Veltrano root;
-        auto* page = new QWidget;
+        auto* page = new Page;
         root.setHomePage(page);
         auto* deep = new QLabel(page);
         QSignalSpy spy(&root, &Veltrano::localeChanged);

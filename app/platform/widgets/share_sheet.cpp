@@ -1,6 +1,6 @@
 #include "app/platform/widgets/share_sheet.h"
 
-#include "app/l10n/app_language.h"
+#include "app/l10n/app_localizations.h"
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
 
@@ -19,31 +19,25 @@ namespace dovalek {
 
 namespace {
 
-QString tr2(const char* nl, const char* en)
-{
-    return AppLanguage::instance().isDutch() ? QString::fromUtf8(nl) : QString::fromUtf8(en);
-}
-
 void showFailure(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, tr2("Fout", "Error"), text);
+    QMessageBox::warning(parent, AppLocalizations::of(parent).error(), text);
 }
 
 void saveCopy(QWidget* parent, const QFileInfo& file)
 {
     const auto target = FileDialogs::instance().saveFile(
-        parent, tr2("Kopie opslaan als", "Save a copy as"),
+        parent, AppLocalizations::of(parent).saveCopyAsTitle(),
         QDir(QDir::homePath()).filePath(file.fileName()),
         {QStringLiteral("*.%1").arg(file.suffix())});
     if (!target || QFileInfo(*target).absoluteFilePath() == file.absoluteFilePath())
         return;
     if (QFile::exists(*target) && !QFile::remove(*target)) {
-        showFailure(parent, tr2("Het bestaande bestand kan niet worden vervangen: ",
-                                "The existing file cannot be replaced: ") + *target);
+        showFailure(parent, AppLocalizations::of(parent).cannotReplaceFile() + *target);
         return;
     }
     if (!QFile::copy(file.absoluteFilePath(), *target))
-        showFailure(parent, tr2("Kopie opslaan mislukt: ", "Saving the copy failed: ") + *target);
+        showFailure(parent, AppLocalizations::of(parent).saveCopyFailed() + *target);
 }
 
 } // namespace
@@ -51,12 +45,13 @@ void saveCopy(QWidget* parent, const QFileInfo& file)
 void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath)
 {
     const QFileInfo file(filePath);
+    const AppLocalizations l10n = AppLocalizations::of(parent);
     QDialog dialog(parent);
-    dialog.setWindowTitle(tr2("Document gereed", "Document ready"));
+    dialog.setWindowTitle(l10n.documentReady());
     dialog.setMinimumWidth(460);
 
     auto* layout = new QVBoxLayout(&dialog);
-    auto* heading = new QLabel(tr2("Het document is gereed.", "The document is ready."), &dialog);
+    auto* heading = new QLabel(l10n.documentReadyText(), &dialog);
     heading->setObjectName(QStringLiteral("shareSheetHeading"));
     auto* name = new QLabel(file.absoluteFilePath(), &dialog);
     name->setWordWrap(true);
@@ -65,21 +60,20 @@ void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath)
     layout->addWidget(name);
 
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* open = buttons->addButton(tr2("Openen", "Open"), QDialogButtonBox::AcceptRole);
-    QPushButton* folder = buttons->addButton(tr2("Map openen", "Open folder"), QDialogButtonBox::ActionRole);
-    QPushButton* copy = buttons->addButton(tr2("Kopie opslaan als…", "Save a copy as…"), QDialogButtonBox::ActionRole);
-    buttons->addButton(tr2("Sluiten", "Close"), QDialogButtonBox::RejectRole);
+    QPushButton* open = buttons->addButton(l10n.openDocument(), QDialogButtonBox::AcceptRole);
+    QPushButton* folder = buttons->addButton(l10n.openFolder(), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(l10n.saveCopyAs(), QDialogButtonBox::ActionRole);
+    buttons->addButton(l10n.close(), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 
     QObject::connect(open, &QPushButton::clicked, &dialog, [&] {
         if (!UrlLauncher::instance().open(QUrl::fromLocalFile(file.absoluteFilePath())))
-            showFailure(&dialog, tr2("Er is geen programma gevonden om dit bestand te openen.",
-                                     "No program was found to open this file."));
+            showFailure(&dialog, l10n.noProgramToOpen());
         dialog.accept();
     });
     QObject::connect(folder, &QPushButton::clicked, &dialog, [&] {
         if (!UrlLauncher::instance().open(QUrl::fromLocalFile(file.absolutePath())))
-            showFailure(&dialog, tr2("De map kan niet worden geopend.", "The folder cannot be opened."));
+            showFailure(&dialog, l10n.folderCannotOpen());
     });
     QObject::connect(copy, &QPushButton::clicked, &dialog, [&] { saveCopy(&dialog, file); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

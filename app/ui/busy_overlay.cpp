@@ -1,0 +1,108 @@
+#include "app/ui/busy_overlay.h"
+
+#include "app/ui/spinner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+BusyOverlay::Handle& BusyOverlay::Handle::operator=(Handle&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        overlay_ = other.overlay_;
+        other.overlay_ = nullptr;
+    }
+    return *this;
+}
+
+void BusyOverlay::Handle::close()
+{
+    if (overlay_)
+        delete overlay_.data();
+    overlay_ = nullptr;
+}
+
+BusyOverlay::Handle BusyOverlay::show(QWidget* context, const QString& text)
+{
+    return Handle(new BusyOverlay(context->window(), text));
+}
+
+BusyOverlay::BusyOverlay(QWidget* window, const QString& text)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("BusyOverlay"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("BusyCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(32, 24, 32, 24);
+    cardLayout->setSpacing(14);
+    auto* spinner = new Spinner(40, card);
+    cardLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    text_ = new QLabel(text, card);
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setVisible(!text.isEmpty());
+    cardLayout->addWidget(text_);
+    layout->addWidget(card, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    qApp->installEventFilter(this);
+    QWidget::show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+BusyOverlay::~BusyOverlay()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool BusyOverlay::isInWindow(QObject* object) const
+{
+    const QWidget* window = parentWidget();
+    if (auto* shortcut = qobject_cast<QShortcut*>(object))
+        object = shortcut->parent();
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && window && (widget == window || window->isAncestorOf(widget)) && widget != this
+        && !isAncestorOf(widget);
+}
+
+bool BusyOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (isInWindow(watched))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BusyOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 90));
+}
+
+} // namespace dovalek

@@ -1,0 +1,83 @@
+#include "app/ui/dialog_frame.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+DialogFrame::DialogFrame(QWidget* parent, bool closeButton)
+    : QDialog(parent ? parent->window() : nullptr)
+{
+    setObjectName(QStringLiteral("DialogFrame"));
+    setModal(true);
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(16);
+    auto* head = new QHBoxLayout;
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("DialogTitle"));
+    title_->setWordWrap(true);
+    head->addWidget(title_, 1);
+    if (closeButton) {
+        close_ = new QToolButton(this);
+        close_->setObjectName(QStringLiteral("DialogClose"));
+        close_->setAutoRaise(true);
+        close_->setIcon(Icons::icon(IconKind::Close));
+        close_->setIconSize(QSize(22, 22));
+        close_->setToolTip(AppLocalizations::of(this).close());
+        connect(close_, &QToolButton::clicked, this, &QDialog::reject);
+        head->addWidget(close_, 0, Qt::AlignTop);
+    }
+    layout->addLayout(head);
+    body_ = new QVBoxLayout;
+    body_->setSpacing(12);
+    layout->addLayout(body_, 1);
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(8);
+    buttons_->addStretch(1);
+    layout->addLayout(buttons_);
+}
+
+void DialogFrame::setTitle(const QString& title)
+{
+    title_->setText(title);
+    setWindowTitle(title);
+}
+
+void DialogFrame::setRelativeWidth(double share, int minWidth, int maxWidth)
+{
+    share_ = share;
+    minWidth_ = minWidth;
+    maxWidth_ = maxWidth;
+}
+
+void DialogFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        if (close_)
+            close_->setToolTip(AppLocalizations::of(this).close());
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void DialogFrame::showEvent(QShowEvent* event)
+{
+    const int windowWidth = parentWidget() ? parentWidget()->window()->width() : 1280;
+    setFixedWidth(std::clamp(int(windowWidth * share_), minWidth_, maxWidth_));
+    adjustSize();
+    if (QWidget* p = parentWidget()) {
+        const QRect frame = p->window()->geometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace dovalek

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace dovalek {
+
+// The common form of the program's dialogs: modal to the main window, sized
+// relative to it, a bold title (with an optional close button), a body and a
+// row of buttons at the bottom right. Subclasses set their texts in
+// retranslate(), which also runs when the language changes.
+class DialogFrame : public QDialog {
+    Q_OBJECT
+public:
+    explicit DialogFrame(QWidget* parent, bool closeButton = false);
+
+    void setTitle(const QString& title);
+    QVBoxLayout* bodyLayout() const { return body_; }
+    QHBoxLayout* buttonRow() const { return buttons_; }
+    // Width as a share of the main window's, within [minWidth, maxWidth].
+    void setRelativeWidth(double share, int minWidth, int maxWidth);
+
+protected:
+    virtual void retranslate() {}
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* title_ = nullptr;
+    QToolButton* close_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    double share_ = 0.4;
+    int minWidth_ = 360;
+    int maxWidth_ = 560;
+};
+
+} // namespace dovalek

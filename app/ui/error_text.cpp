@@ -1,0 +1,25 @@
+#include "app/ui/error_text.h"
+
+#include "app/utils/app_exception.h"
+
+namespace dovalek {
+
+QString errorText(const std::exception& failure)
+{
+    if (const auto* app = dynamic_cast<const AppException*>(&failure))
+        return app->displayText();
+    return QString::fromUtf8(failure.what());
+}
+
+QString errorText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("Onbekende fout");
+    }
+}
+
+} // namespace dovalek

@@ -1,0 +1,38 @@
+#include "app/ui/floating_action_button.h"
+
+#include "app/ui/theme.h"
+
+#include <QGraphicsDropShadowEffect>
+
+namespace dovalek {
+
+FloatingActionButton::FloatingActionButton(IconKind icon, const QString& label, QWidget* parent)
+    : QPushButton(parent)
+{
+    setObjectName(QStringLiteral("FloatingActionButton"));
+    setIcon(Icons::icon(icon, Theme::colors().onPrimaryContainer));
+    setIconSize(QSize(24, 24));
+    setCursor(Qt::PointingHandCursor);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    setGraphicsEffect(shadow);
+    setLabel(label);
+}
+
+void FloatingActionButton::setLabel(const QString& label)
+{
+    setText(label);
+    setProperty("extended", !label.isEmpty());
+    if (label.isEmpty())
+        setFixedSize(56, 56);
+    else {
+        setMinimumSize(0, 56);
+        setMaximumSize(QWIDGETSIZE_MAX, 56);
+        adjustSize();
+    }
+    Theme::repolish(this);
+}
+
+} // namespace dovalek

@@ -1,0 +1,188 @@
+#include "app/ui/icons.h"
+
+#include "app/ui/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace dovalek {
+
+namespace {
+
+// Every icon is drawn on a 24 x 24 grid with a 2-unit stroke.
+void draw(QPainter& p, IconKind kind, const QColor& color)
+{
+    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case IconKind::Back:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        p.drawPolyline(QPolygonF({QPointF(11, 6), QPointF(5, 12), QPointF(11, 18)}));
+        break;
+    case IconKind::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case IconKind::Search:
+        p.drawEllipse(QPointF(10.5, 10.5), 5.5, 5.5);
+        p.drawLine(QPointF(14.8, 14.8), QPointF(19.5, 19.5));
+        break;
+    case IconKind::More:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (double y : {5.5, 12.0, 18.5})
+            p.drawEllipse(QPointF(12, y), 1.9, 1.9);
+        break;
+    case IconKind::Add:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case IconKind::Delete:
+        p.drawLine(QPointF(4.5, 7), QPointF(19.5, 7));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(14.5, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(6.5, 7), QPointF(7.5, 19.5), QPointF(16.5, 19.5), QPointF(17.5, 7)}));
+        p.drawLine(QPointF(10.3, 10.5), QPointF(10.5, 16));
+        p.drawLine(QPointF(13.7, 10.5), QPointF(13.5, 16));
+        break;
+    case IconKind::Edit:
+        p.drawPolygon(QPolygonF({QPointF(5, 19), QPointF(5.5, 15.5), QPointF(15.5, 5.5), QPointF(18.5, 8.5),
+                                 QPointF(8.5, 18.5)}));
+        p.drawLine(QPointF(13.5, 7.5), QPointF(16.5, 10.5));
+        break;
+    case IconKind::Check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 7)}));
+        break;
+    case IconKind::Pin: {
+        QPainterPath path;
+        path.moveTo(12, 21);
+        path.cubicTo(12, 21, 5, 14.5, 5, 9.5);
+        path.arcTo(QRectF(5, 2.5, 14, 14), 180, -180);
+        path.cubicTo(19, 14.5, 12, 21, 12, 21);
+        p.drawPath(path);
+        p.drawEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        break;
+    }
+    case IconKind::Camera:
+        p.drawRoundedRect(QRectF(3, 7, 18, 12.5), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(16, 7)}));
+        p.drawEllipse(QPointF(12, 13.2), 3.5, 3.5);
+        break;
+    case IconKind::Image:
+    case IconKind::AddPhoto:
+        p.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(9, 12), QPointF(13, 16), QPointF(15.5, 13.5),
+                                  QPointF(20, 18)}));
+        if (kind == IconKind::Image) {
+            p.drawEllipse(QPointF(15.5, 9), 1.6, 1.6);
+        } else {
+            p.setBrush(color);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(18.5, 6), 5, 5);
+            p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(18.5, 3.5), QPointF(18.5, 8.5));
+            p.drawLine(QPointF(16, 6), QPointF(21, 6));
+        }
+        break;
+    case IconKind::Download:
+    case IconKind::Upload: {
+        const bool down = kind == IconKind::Download;
+        p.drawLine(QPointF(12, 4), QPointF(12, 15));
+        if (down)
+            p.drawPolyline(QPolygonF({QPointF(7, 10.5), QPointF(12, 15.5), QPointF(17, 10.5)}));
+        else
+            p.drawPolyline(QPolygonF({QPointF(7, 8.5), QPointF(12, 3.5), QPointF(17, 8.5)}));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 15), QPointF(4.5, 19.5), QPointF(19.5, 19.5), QPointF(19.5, 15)}));
+        break;
+    }
+    case IconKind::DragHandle:
+        for (double y : {8.0, 12.0, 16.0})
+            p.drawLine(QPointF(5, y), QPointF(19, y));
+        break;
+    case IconKind::ChevronDown:
+        p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
+        break;
+    case IconKind::ChevronUp:
+        p.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
+        break;
+    case IconKind::Info:
+    case IconKind::Warning:
+        if (kind == IconKind::Info) {
+            p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+            p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+            p.drawPoint(QPointF(12, 7.6));
+        } else {
+            p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21, 19.5), QPointF(3, 19.5)}));
+            p.drawLine(QPointF(12, 9.5), QPointF(12, 13.5));
+            p.drawPoint(QPointF(12, 16.6));
+        }
+        break;
+    case IconKind::Settings: {
+        // Eight flat teeth around a ring.
+        QPolygonF gear;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            for (auto [da, r] : {std::pair{-0.30, 6.6}, std::pair{-0.17, 9.0}, std::pair{0.17, 9.0}, std::pair{0.30, 6.6}})
+                gear << QPointF(12 + r * std::cos(a + da), 12 + r * std::sin(a + da));
+        }
+        p.drawPolygon(gear);
+        p.drawEllipse(QPointF(12, 12), 2.8, 2.8);
+        break;
+    }
+    case IconKind::Document:
+        p.drawPolygon(QPolygonF({QPointF(6, 3.5), QPointF(14, 3.5), QPointF(18.5, 8), QPointF(18.5, 20.5),
+                                 QPointF(6, 20.5)}));
+        p.drawPolyline(QPolygonF({QPointF(14, 3.5), QPointF(14, 8), QPointF(18.5, 8)}));
+        p.drawLine(QPointF(9, 12.5), QPointF(15.5, 12.5));
+        p.drawLine(QPointF(9, 16), QPointF(15.5, 16));
+        break;
+    case IconKind::Share:
+        p.drawEllipse(QPointF(17.5, 6), 2.5, 2.5);
+        p.drawEllipse(QPointF(6.5, 12), 2.5, 2.5);
+        p.drawEllipse(QPointF(17.5, 18), 2.5, 2.5);
+        p.drawLine(QPointF(8.8, 10.8), QPointF(15.2, 7.2));
+        p.drawLine(QPointF(8.8, 13.2), QPointF(15.2, 16.8));
+        break;
+    case IconKind::Language:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawEllipse(QRectF(8.5, 3.5, 7, 17));
+        p.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+        break;
+    case IconKind::Help:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawArc(QRectF(9, 6.5, 6, 6), 160 * 16, -250 * 16);
+        p.drawLine(QPointF(12, 12.5), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    }
+}
+
+} // namespace
+
+QPixmap Icons::pixmap(IconKind kind, const QColor& color, int size, qreal devicePixelRatio)
+{
+    QPixmap pm(QSize(size, size) * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    draw(p, kind, color.isValid() ? color : Theme::colors().onSurfaceVariant);
+    return pm;
+}
+
+QIcon Icons::icon(IconKind kind, const QColor& color, int size)
+{
+    QIcon icon;
+    const QColor c = color.isValid() ? color : Theme::colors().onSurfaceVariant;
+    icon.addPixmap(pixmap(kind, c, size), QIcon::Normal);
+    QColor disabled = c;
+    disabled.setAlphaF(0.38f);
+    icon.addPixmap(pixmap(kind, disabled, size), QIcon::Disabled);
+    return icon;
+}
+
+} // namespace dovalek

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+namespace dovalek {
+
+// The program's own line icons, drawn in code so that they look the same on
+// every desktop (the system icon theme varies, and offscreen has none).
+enum class IconKind {
+    Back, Close, Search, More, Add, Delete, Edit, Check, Pin, Camera, Image, AddPhoto, Download, Upload, DragHandle,
+    ChevronDown, ChevronUp, Info, Warning, Settings, Document, Share, Language, Help,
+};
+
+class Icons {
+public:
+    // An icon of `kind` in `color` (the theme's on-surface colour when invalid),
+    // crisp at `size` logical pixels on any screen scale.
+    static QIcon icon(IconKind kind, const QColor& color = {}, int size = 24);
+    static QPixmap pixmap(IconKind kind, const QColor& color, int size, qreal devicePixelRatio = 2.0);
+};
+
+} // namespace dovalek

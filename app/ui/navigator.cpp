@@ -1,0 +1,130 @@
+#include "app/ui/navigator.h"
+
+#include "app/ui/app_bar.h"
+#include "app/ui/error_text.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStackedLayout>
+
+namespace dovalek {
+
+Navigator::Navigator(QWidget* parent)
+    : QWidget(parent)
+    , stack_(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("Navigator"));
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &Navigator::back);
+    }
+}
+
+Navigator::~Navigator()
+{
+    // The window is closing: every page still makes its last save, top first.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        try {
+            it->page->markRemoved();
+            it->page->leave();
+        } catch (const std::exception& e) {
+            qWarning("Last save of a page failed: %s", e.what());
+        }
+    }
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return nav;
+    }
+    return nullptr;
+}
+
+void Navigator::push(Page* page, Ended ended)
+{
+    page->setParent(this);
+    stack_->addWidget(page);
+    entries_.push_back({page, std::move(ended)});
+    showTop();
+}
+
+void Navigator::pop()
+{
+    if (entries_.size() > 1)
+        removeTop();
+}
+
+void Navigator::popToRoot()
+{
+    while (entries_.size() > 1)
+        removeTop();
+}
+
+void Navigator::replaceAll(Page* page)
+{
+    while (!entries_.empty())
+        removeTop();
+    push(page);
+}
+
+void Navigator::back()
+{
+    Page* page = top();
+    if (!page)
+        return;
+    if (page->handleBack())
+        return;
+    pop();
+}
+
+Page* Navigator::top() const
+{
+    return entries_.empty() ? nullptr : entries_.back().page;
+}
+
+Page* Navigator::pageAt(int index) const
+{
+    return index >= 0 && index < depth() ? entries_[size_t(index)].page : nullptr;
+}
+
+void Navigator::removeTop()
+{
+    Entry entry = std::move(entries_.back());
+    entries_.pop_back();
+    Page* page = entry.page;
+    page->markRemoved();
+    try {
+        page->leave();
+    } catch (const std::exception& e) {
+        // The message outlives the page, so the user still learns what was not saved.
+        SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
+    }
+    stack_->removeWidget(page);
+    page->hide();
+    showTop();
+    if (entry.ended)
+        entry.ended();
+    // Later: the removal may have started from one of the page's own buttons.
+    page->deleteLater();
+}
+
+void Navigator::showTop()
+{
+    if (Page* page = top()) {
+        stack_->setCurrentWidget(page);
+        const bool below = entries_.size() > 1;
+        page->appBar()->setLeading(!below ? AppBar::Leading::None
+                                          : (page->closeStyle() ? AppBar::Leading::Close : AppBar::Leading::Back));
+        page->show();
+        if (!page->isAncestorOf(focusWidget()))
+            page->setFocus(Qt::OtherFocusReason);
+    }
+    Q_EMIT changed();
+}
+
+} // namespace dovalek

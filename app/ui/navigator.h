@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QStackedLayout;
+
+namespace dovalek {
+
+class Page;
+
+// The stack of pages of one main window, the root page at the bottom. Pushing
+// never blocks; a back arrow shows whenever a page lies below, and Esc or
+// Alt+Left go back. Every removal calls the page's leave hook (its last save),
+// then the "ended" callback given with its push, then destroys the page.
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    using Ended = std::function<void()>;
+
+    explicit Navigator(QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator that shows `widget` (or one of its parents); nullptr when none.
+    static Navigator* of(const QWidget* widget);
+
+    void push(Page* page, Ended ended = {});
+    // Removes the top page; the root stays.
+    void pop();
+    void popToRoot();
+    // Removes every page, the root too, and makes `page` the new root.
+    void replaceAll(Page* page);
+    // Back as the user asks for it: the top page may handle it (search mode), else pop.
+    void back();
+
+    int depth() const { return int(entries_.size()); }
+    Page* top() const;
+    Page* pageAt(int index) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Entry {
+        Page* page;
+        Ended ended;
+    };
+    void removeTop();
+    void showTop();
+
+    QStackedLayout* stack_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
+} // namespace dovalek

@@ -1,0 +1,133 @@
+#include "app/ui/page.h"
+
+#include "app/ui/app_bar.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/navigator.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/theme.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+Page::Page(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    appBar_ = new AppBar(this);
+    layout_->addWidget(appBar_);
+    body_ = new QWidget(this);
+    layout_->addWidget(body_, 1);
+    connect(appBar_, &AppBar::leadingClicked, this, [this] {
+        if (Navigator* nav = navigator())
+            nav->back();
+    });
+}
+
+void Page::setBelowAppBar(QWidget* row)
+{
+    if (belowAppBar_)
+        belowAppBar_->deleteLater();
+    belowAppBar_ = row;
+    if (row)
+        layout_->insertWidget(1, row);
+}
+
+void Page::setBody(QWidget* body)
+{
+    const int index = layout_->indexOf(body_);
+    layout_->removeWidget(body_);
+    body_->deleteLater();
+    body_ = body;
+    body->setParent(this);
+    layout_->insertWidget(index, body, 1);
+    if (fab_)
+        fab_->raise();
+}
+
+FloatingActionButton* Page::setFloatingButton(IconKind icon, const QString& label, std::function<void()> onClick)
+{
+    if (!fab_) {
+        fab_ = new FloatingActionButton(icon, label, this);
+    } else {
+        fab_->disconnect(this);
+        fab_->setIcon(Icons::icon(icon, Theme::colors().onPrimaryContainer));
+        fab_->setLabel(label);
+    }
+    connect(fab_, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
+        if (onClick)
+            onClick();
+    });
+    fab_->show();
+    placeFloatingButton();
+    return fab_;
+}
+
+bool Page::handleBack()
+{
+    if (appBar_->inSearch()) {
+        appBar_->exitSearch();
+        return true;
+    }
+    if (appBar_->inSelection()) {
+        appBar_->exitSelection();
+        return true;
+    }
+    return false;
+}
+
+Navigator* Page::navigator() const
+{
+    return Navigator::of(this);
+}
+
+void Page::showSnack(const SnackMessage& message) const
+{
+    SnackMessenger::post(this, message);
+}
+
+void Page::showSnack(const QString& text) const
+{
+    showSnack(SnackMessage(text));
+}
+
+void Page::showError(const QString& text) const
+{
+    showSnack(SnackMessage::failure(text));
+}
+
+void Page::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void Page::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFloatingButton();
+}
+
+void Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeFloatingButton();
+}
+
+void Page::placeFloatingButton()
+{
+    if (!fab_)
+        return;
+    fab_->adjustSize();
+    const QSize s = fab_->isExtended() ? fab_->sizeHint().expandedTo(QSize(0, 56)) : QSize(56, 56);
+    fab_->resize(s);
+    fab_->move(width() - s.width() - 16, height() - s.height() - 16);
+    fab_->raise();
+}
+
+} // namespace dovalek

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/ui/icons.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace dovalek {
+
+class AppBar;
+class FloatingActionButton;
+class Navigator;
+struct SnackMessage;
+
+// One screen of the program, shown by a Navigator. The frame holds the app bar,
+// an optional row under it, the body and an optional floating button anchored
+// bottom right over the body.
+//
+// Subclasses set their texts in retranslate(), which also runs whenever the
+// language changes, and make their last save in leave().
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    // Free space a list keeps under its last row so the floating button never
+    // covers it.
+    static constexpr int floatingButtonClearance = 80;
+
+    explicit Page(QWidget* parent = nullptr);
+
+    AppBar* appBar() const { return appBar_; }
+    void setBelowAppBar(QWidget* row);
+    void setBody(QWidget* body);
+    QWidget* body() const { return body_; }
+    FloatingActionButton* setFloatingButton(IconKind icon, const QString& label, std::function<void()> onClick);
+    FloatingActionButton* floatingButton() const { return fab_; }
+    // A close button instead of the back arrow when a page lies below.
+    void setCloseStyle(bool close) { closeStyle_ = close; }
+    bool closeStyle() const { return closeStyle_; }
+
+    // Called once, just before the page leaves the navigator: the place for a
+    // page's last save. A failure is shown to the user and the page still goes.
+    virtual void leave() {}
+    // Back was asked for (arrow, Esc, Alt+Left). True when the page handled it
+    // itself; by default search and selection mode end first.
+    virtual bool handleBack();
+    virtual void retranslate() {}
+
+    Navigator* navigator() const;
+    // Shows a message through the main window's messenger.
+    void showSnack(const SnackMessage& message) const;
+    void showSnack(const QString& text) const;
+    void showError(const QString& text) const;
+
+    // Set by the navigator when the page is taken off its stack; late results of
+    // background jobs for such a page are dropped.
+    bool isRemoved() const { return removed_; }
+    void markRemoved() { removed_ = true; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeFloatingButton();
+
+    AppBar* appBar_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* belowAppBar_ = nullptr;
+    QWidget* body_ = nullptr;
+    FloatingActionButton* fab_ = nullptr;
+    bool closeStyle_ = false;
+    bool removed_ = false;
+};
+
+} // namespace dovalek

@@ -1,0 +1,143 @@
+#include "app/ui/snack_messenger.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace dovalek {
+
+SnackMessenger::SnackMessenger(QWidget* window)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("SnackBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 6, 8, 6);
+    row->setSpacing(8);
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("SnackBarText"));
+    label_->setWordWrap(true);
+    action_ = new QPushButton(this);
+    action_->setObjectName(QStringLiteral("SnackBarAction"));
+    action_->setCursor(Qt::PointingHandCursor);
+    close_ = new QToolButton(this);
+    close_->setObjectName(QStringLiteral("SnackBarClose"));
+    close_->setAutoRaise(true);
+    close_->setIcon(Icons::icon(IconKind::Close, Theme::colors().surface, 18));
+    row->addWidget(label_, 1);
+    row->addWidget(action_);
+    row->addWidget(close_);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    setGraphicsEffect(shadow);
+
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &SnackMessenger::dismiss);
+    connect(action_, &QPushButton::clicked, this, [this] {
+        auto onAction = current_ ? current_->onAction : nullptr;
+        dismiss();
+        if (onAction)
+            onAction();
+    });
+    connect(close_, &QToolButton::clicked, this, &SnackMessenger::dismiss);
+    window->installEventFilter(this);
+    hide();
+}
+
+SnackMessenger* SnackMessenger::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* m = w->findChild<SnackMessenger*>(QString(), Qt::FindDirectChildrenOnly))
+            return m;
+    }
+    return nullptr;
+}
+
+void SnackMessenger::post(const QWidget* context, const SnackMessage& message)
+{
+    if (SnackMessenger* m = of(context))
+        m->show(message);
+    else
+        qWarning("%s", qPrintable(message.text));
+}
+
+void SnackMessenger::show(const SnackMessage& message)
+{
+    queue_.push_back(message);
+    if (!current_)
+        showNext();
+}
+
+void SnackMessenger::dismiss()
+{
+    timer_.stop();
+    current_.reset();
+    hide();
+    // A short gap, so that two messages read as two.
+    QTimer::singleShot(150, this, [this] {
+        if (!current_)
+            showNext();
+    });
+}
+
+void SnackMessenger::showNext()
+{
+    if (queue_.empty())
+        return;
+    current_ = std::move(queue_.front());
+    queue_.pop_front();
+    label_->setText(current_->text);
+    setProperty("error", current_->error);
+    Theme::repolish(this);
+    action_->setText(current_->actionLabel);
+    action_->setVisible(!current_->actionLabel.isEmpty());
+    // A message that stays until dismissed always has a way out.
+    close_->setVisible(!current_->duration);
+    close_->setToolTip(AppLocalizations::of(this).close());
+    place();
+    QWidget::show();
+    raise();
+    if (current_->duration)
+        timer_.start(*current_->duration);
+    Q_EMIT messageShown(current_->text);
+}
+
+void SnackMessenger::place()
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const int width = std::clamp(window->width() - 48, 200, 640);
+    setFixedWidth(width);
+    adjustSize();
+    const int height = std::max(48, sizeHint().height());
+    resize(width, height);
+    move((window->width() - width) / 2, window->height() - height - 24);
+}
+
+bool SnackMessenger::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && current_)
+        place();
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && current_)
+        QTimer::singleShot(0, this, [this] { raise(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackMessenger::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        close_->setToolTip(AppLocalizations::of(this).close());
+    QWidget::changeEvent(event);
+}
+
+} // namespace dovalek

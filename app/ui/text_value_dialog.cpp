@@ -1,0 +1,55 @@
+#include "app/ui/text_value_dialog.h"
+
+#include "app/l10n/app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial)
+    : DialogFrame(parent)
+    , texts_(std::move(texts))
+{
+    setObjectName(QStringLiteral("TextValueDialog"));
+    field_ = new QLineEdit(initial, this);
+    bodyLayout()->addWidget(field_);
+    cancel_ = new QPushButton(this);
+    cancel_->setProperty("flat", true);
+    cancel_->setAutoDefault(false);
+    confirm_ = new QPushButton(this);
+    confirm_->setProperty("filled", true);
+    confirm_->setDefault(true);
+    buttonRow()->addWidget(cancel_);
+    buttonRow()->addWidget(confirm_);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, [this] {
+        value_ = field_->text();
+        accept();
+    });
+    connect(field_, &QLineEdit::returnPressed, confirm_, &QPushButton::click);
+    retranslate();
+    field_->setFocus();
+}
+
+std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts()> texts, const QString& initial)
+{
+    TextValueDialog dialog(parent, std::move(texts), initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.value();
+}
+
+void TextValueDialog::retranslate()
+{
+    const AppLocalizations l10n = AppLocalizations::of(this);
+    const Texts t = texts_();
+    setTitle(t.title);
+    field_->setPlaceholderText(t.hint);
+    cancel_->setText(l10n.cancel());
+    confirm_->setText(t.confirm.isEmpty() ? l10n.save() : t.confirm);
+}
+
+} // namespace dovalek

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/ui/dialog_frame.h"
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace dovalek {
+
+// Asks for one line of text. Gives the text on save and nothing on cancel, Esc
+// or closing the window.
+class TextValueDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString title;
+        QString hint;
+        // Empty: the current language's "Opslaan".
+        QString confirm;
+    };
+    TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial);
+
+    static std::optional<QString> ask(QWidget* parent, std::function<Texts()> texts, const QString& initial = {});
+
+    QLineEdit* field() const { return field_; }
+    std::optional<QString> value() const { return value_; }
+
+protected:
+    void retranslate() override;
+
+private:
+    std::function<Texts()> texts_;
+    QLineEdit* field_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* confirm_ = nullptr;
+    std::optional<QString> value_;
+};
+
+} // namespace dovalek

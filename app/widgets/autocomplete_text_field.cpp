@@ -1,0 +1,121 @@
+#include "app/widgets/autocomplete_text_field.h"
+
+#include "app/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace dovalek {
+
+AutocompleteTextField::AutocompleteTextField(const QString& label, const QStringList& options, QWidget* parent)
+    : OutlinedField(label, parent)
+    , options_(options)
+{
+    setObjectName(QStringLiteral("AutocompleteTextField"));
+    line_ = new QLineEdit(this);
+    line_->setObjectName(QStringLiteral("OutlinedEditor"));
+    line_->setMinimumHeight(36);
+    model_ = new QStringListModel(this);
+    // We filter ourselves (empty text offers everything), so the completer shows the model as it is.
+    completer_ = new QCompleter(model_, this);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setWidget(line_);
+    completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
+    // The completer's own delegate ignores the style sheet's item rules.
+    completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
+    // Set on the popup itself: as a window of its own it does not reliably take the
+    // application's rules for its object name.
+    const ThemeColors& c = Theme::colors();
+    completer_->popup()->setStyleSheet(
+        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
+                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
+                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
+            .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
+    setEditor(line_);
+
+    connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        updateSuggestions(true);
+        if (onChanged_)
+            onChanged_(text);
+    });
+    connect(line_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& chosen) {
+        line_->setText(chosen);
+        updateSuggestions(false);
+        if (onChanged_)
+            onChanged_(chosen);
+    });
+    updateSuggestions(false);
+}
+
+QStringList AutocompleteTextField::suggestionsFor(const QStringList& options, const QString& text)
+{
+    if (text.isEmpty())
+        return options;
+    const QString needle = text.toLower();
+    QStringList result;
+    for (const QString& option : options) {
+        if (option.toLower().contains(needle))
+            result << option;
+    }
+    return result;
+}
+
+QString AutocompleteTextField::text() const
+{
+    return line_->text();
+}
+
+void AutocompleteTextField::setText(const QString& text)
+{
+    line_->setText(text);
+    updateSuggestions(false);
+}
+
+void AutocompleteTextField::setOptions(const QStringList& options)
+{
+    options_ = options;
+    updateSuggestions(false);
+}
+
+QStringList AutocompleteTextField::suggestions() const
+{
+    return model_->stringList();
+}
+
+bool AutocompleteTextField::hasContent() const
+{
+    return !line_->text().isEmpty();
+}
+
+bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == line_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, [this] {
+            if (line_->hasFocus())
+                updateSuggestions(true);
+        });
+    return OutlinedField::eventFilter(watched, event);
+}
+
+void AutocompleteTextField::updateSuggestions(bool popup)
+{
+    const QStringList matches = suggestionsFor(options_, line_->text());
+    model_->setStringList(matches);
+    if (!popup)
+        return;
+    if (matches.isEmpty()) {
+        completer_->popup()->hide();
+        return;
+    }
+    // Under the whole outlined field, not just the inner editor.
+    const QRect below(line_->mapFrom(this, QPoint(0, 0)).x(), 0, width(), line_->height() + 8);
+    completer_->complete(below);
+}
+
+} // namespace dovalek

@@ -1,0 +1,151 @@
+#include "app/widgets/card_list_row.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+CardListRow::CardListRow(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("CardRow"));
+    setCursor(Qt::PointingHandCursor);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(16, 12, 8, 12);
+    row_->setSpacing(14);
+    badge_ = new QLabel(this);
+    badge_->setObjectName(QStringLiteral("Badge"));
+    badge_->setAlignment(Qt::AlignCenter);
+    badge_->setMinimumSize(40, 40);
+    badge_->hide();
+    row_->addWidget(badge_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("CardTitle"));
+    subtitle_ = new QLabel(this);
+    subtitle_->setObjectName(QStringLiteral("CardSubtitle"));
+    subtitle_->setWordWrap(true);
+    subtitle_->hide();
+    texts->addWidget(title_);
+    texts->addWidget(subtitle_);
+    row_->addLayout(texts, 1);
+    trailing_ = new QHBoxLayout;
+    trailing_->setSpacing(0);
+    row_->addLayout(trailing_);
+}
+
+void CardListRow::setBadge(const QString& text, const QColor& background, const QColor& foreground)
+{
+    badge_->setText(text);
+    badge_->setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(background.name(), foreground.name()));
+    badge_->setVisible(!text.isEmpty());
+}
+
+void CardListRow::setTitle(const QString& title)
+{
+    title_->setText(title);
+}
+
+QString CardListRow::title() const
+{
+    return title_->text();
+}
+
+void CardListRow::setSubtitle(const QString& subtitle)
+{
+    subtitleText_ = subtitle;
+    subtitle_->setVisible(!subtitle.isEmpty());
+    elideSubtitle();
+}
+
+QToolButton* CardListRow::addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick)
+{
+    auto* b = new QToolButton(this);
+    b->setAutoRaise(true);
+    b->setIcon(Icons::icon(icon));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(toolTip);
+    connect(b, &QToolButton::clicked, this, [onClick = std::move(onClick)] {
+        if (onClick)
+            onClick();
+    });
+    trailing_->insertWidget(overflowButton_ ? trailing_->count() - 1 : trailing_->count(), b);
+    return b;
+}
+
+QMenu* CardListRow::overflowMenu()
+{
+    if (!overflowMenu_) {
+        overflowButton_ = new QToolButton(this);
+        overflowButton_->setAutoRaise(true);
+        overflowButton_->setIcon(Icons::icon(IconKind::More));
+        overflowButton_->setIconSize(QSize(22, 22));
+        overflowButton_->setToolTip(AppLocalizations::of(this).moreOptions());
+        overflowButton_->setPopupMode(QToolButton::InstantPopup);
+        overflowButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        overflowMenu_ = new QMenu(overflowButton_);
+        overflowButton_->setMenu(overflowMenu_);
+        trailing_->addWidget(overflowButton_);
+    }
+    return overflowMenu_;
+}
+
+void CardListRow::setSelected(bool selected)
+{
+    selected_ = selected;
+    setProperty("selected", selected);
+    Theme::repolish(this);
+}
+
+void CardListRow::setLeadingWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    row_->insertWidget(0, widget, 0, Qt::AlignVCenter);
+}
+
+void CardListRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void CardListRow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    elideSubtitle();
+}
+
+void CardListRow::elideSubtitle()
+{
+    // At most two lines; the second ends in an ellipsis when the text is longer.
+    const int width = std::max(40, subtitle_->width());
+    const QFontMetrics m(subtitle_->font());
+    QTextLayout layout(subtitleText_, subtitle_->font());
+    layout.beginLayout();
+    QString shown;
+    for (int line = 0; line < 2; ++line) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(width);
+        const QString part = subtitleText_.mid(l.textStart(), l.textLength());
+        if (line == 1 && l.textStart() + l.textLength() < subtitleText_.size())
+            shown += m.elidedText(subtitleText_.mid(l.textStart()), Qt::ElideRight, width);
+        else
+            shown += part;
+    }
+    layout.endLayout();
+    subtitle_->setText(shown);
+}
+
+} // namespace dovalek

@@ -1,0 +1,55 @@
+#include "app/widgets/chip.h"
+
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace dovalek {
+
+Chip::Chip(Kind kind, const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
+    , kind_(kind)
+{
+    setObjectName(QStringLiteral("Chip"));
+    setProperty("chipKind", kind == Kind::Filter ? "filter" : kind == Kind::Input ? "input" : "choice");
+    setCheckable(kind != Kind::Input);
+    setAutoExclusive(kind == Kind::Choice);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(16, 16));
+    connect(this, &QPushButton::toggled, this, [this] { updateIcon(); });
+    updateIcon();
+}
+
+void Chip::updateIcon()
+{
+    if (kind_ == Kind::Filter)
+        setIcon(isChecked() ? Icons::icon(IconKind::Check, Theme::colors().onSecondaryContainer, 16) : QIcon());
+}
+
+QRect Chip::crossRect() const
+{
+    return QRect(width() - 28, (height() - 20) / 2, 20, 20);
+}
+
+void Chip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (kind_ == Kind::Input && crossRect().contains(event->position().toPoint())) {
+        setDown(false);
+        Q_EMIT deleteRequested();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(event);
+}
+
+void Chip::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (kind_ != Kind::Input)
+        return;
+    QPainter p(this);
+    p.drawPixmap(crossRect().adjusted(2, 2, -2, -2), Icons::pixmap(IconKind::Close, Theme::colors().onSurfaceVariant, 16));
+}
+
+} // namespace dovalek

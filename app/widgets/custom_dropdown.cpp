@@ -1,0 +1,81 @@
+#include "app/widgets/custom_dropdown.h"
+
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+
+namespace dovalek {
+
+CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
+    : OutlinedField(label, parent)
+{
+    setObjectName(QStringLiteral("CustomDropdown"));
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("OutlinedEditor"));
+    combo_->setView(new QListView(combo_));
+    combo_->view()->setTextElideMode(Qt::ElideRight);
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(8);
+    combo_->setMinimumHeight(36);
+    setEditor(combo_);
+    row()->setContentsMargins(12, 12, 40, 4);
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= items_.size())
+            return;
+        value_ = items_.at(index);
+        refresh();
+        if (onChanged_)
+            onChanged_(items_.at(index));
+    });
+}
+
+void CustomDropdown::setItems(const QStringList& items)
+{
+    items_ = items;
+    combo_->clear();
+    combo_->addItems(items);
+    show(value_);
+}
+
+void CustomDropdown::setValue(const std::optional<QString>& value)
+{
+    value_ = value;
+    show(value);
+}
+
+std::optional<QString> CustomDropdown::shownValue() const
+{
+    const int index = combo_->currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return items_.at(index);
+}
+
+void CustomDropdown::paintEvent(QPaintEvent* event)
+{
+    OutlinedField::paintEvent(event);
+    // The list's arrow, at the right end of the outline.
+    QPainter p(this);
+    const int size = 22;
+    p.drawPixmap(QPoint(width() - size - 12, 8 + (height() - 8 - size) / 2),
+                 Icons::pixmap(IconKind::ChevronDown, isEnabled() ? Theme::colors().onSurfaceVariant
+                                                                  : Theme::colors().outlineVariant, size));
+}
+
+bool CustomDropdown::hasContent() const
+{
+    return combo_->currentIndex() >= 0;
+}
+
+void CustomDropdown::show(const std::optional<QString>& value)
+{
+    combo_->setCurrentIndex(value ? int(items_.indexOf(*value)) : -1);
+    refresh();
+}
+
+} // namespace dovalek

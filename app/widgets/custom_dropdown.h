@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/widgets/outlined_field.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+
+namespace dovalek {
+
+// A labelled choice from a list of texts, full width. The value shows only when
+// it is one of the items: any other value (nothing, or a text saved before the
+// list changed) shows an empty choice and keeps working. Choosing calls onChanged.
+class CustomDropdown : public OutlinedField {
+    Q_OBJECT
+public:
+    CustomDropdown(const QString& label, QWidget* parent = nullptr);
+
+    void setItems(const QStringList& items);
+    QStringList items() const { return items_; }
+    void setValue(const std::optional<QString>& value);
+    // The shown choice; nothing when the value is not among the items.
+    std::optional<QString> shownValue() const;
+    void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
+    QComboBox* comboBox() const { return combo_; }
+
+protected:
+    bool hasContent() const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void show(const std::optional<QString>& value);
+
+    QComboBox* combo_ = nullptr;
+    QStringList items_;
+    std::optional<QString> value_;
+    std::function<void(const QString&)> onChanged_;
+};
+
+} // namespace dovalek

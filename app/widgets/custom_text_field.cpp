@@ -1,0 +1,176 @@
+#include "app/widgets/custom_text_field.h"
+
+#include "app/ui/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace dovalek {
+
+CustomTextField::CustomTextField(const QString& label, QWidget* parent)
+    : CustomTextField(label, Options{}, parent)
+{
+}
+
+CustomTextField::CustomTextField(const QString& label, const Options& options, QWidget* parent)
+    : OutlinedField(label, parent)
+    , options_(options)
+{
+    setObjectName(QStringLiteral("CustomTextField"));
+    build();
+}
+
+void CustomTextField::build()
+{
+    QWidget* editor = nullptr;
+    if (isMultiLine()) {
+        multi_ = new QPlainTextEdit(this);
+        multi_->setObjectName(QStringLiteral("OutlinedEditor"));
+        multi_->setTabChangesFocus(true);
+        multi_->setReadOnly(options_.readOnly);
+        multi_->document()->setDocumentMargin(0);
+        connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
+            if (!settingText_)
+                userEdited();
+            refresh();
+            updateClearButton();
+        });
+        const int lineHeight = multi_->fontMetrics().lineSpacing();
+        if (options_.expands) {
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            multi_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        } else {
+            multi_->setFixedHeight(lineHeight * options_.maxLines + 14);
+        }
+        setLabelAtTop(true);
+        // Room under the outline, so the first line never runs into the floating label.
+        row()->setContentsMargins(12, 18, 4, 6);
+        multi_->viewport()->installEventFilter(this);
+        editor = multi_;
+    } else {
+        line_ = new QLineEdit(this);
+        line_->setObjectName(QStringLiteral("OutlinedEditor"));
+        line_->setReadOnly(options_.readOnly);
+        line_->setMinimumHeight(36);
+        switch (options_.keyboardType) {
+        case KeyboardType::Phone:
+            line_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+            break;
+        case KeyboardType::Email:
+            line_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+            break;
+        case KeyboardType::Number:
+            line_->setInputMethodHints(Qt::ImhDigitsOnly);
+            break;
+        case KeyboardType::Decimal:
+            line_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            break;
+        case KeyboardType::Text:
+            break;
+        }
+        connect(line_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+        connect(line_, &QLineEdit::textChanged, this, [this] {
+            refresh();
+            updateClearButton();
+        });
+        // Enter moves on to the next input, as on a paper form.
+        connect(line_, &QLineEdit::returnPressed, this, [this] {
+            for (QWidget* w = line_->nextInFocusChain(); w && w != line_; w = w->nextInFocusChain()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        });
+        line_->installEventFilter(this);
+        editor = line_;
+    }
+    setEditor(editor);
+
+    clear_ = new QToolButton(this);
+    clear_->setObjectName(QStringLiteral("ClearButton"));
+    clear_->setAutoRaise(true);
+    clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
+    clear_->setIconSize(QSize(18, 18));
+    clear_->setToolTip(QStringLiteral("Wissen"));
+    clear_->setCursor(Qt::PointingHandCursor);
+    clear_->setFocusPolicy(Qt::NoFocus);
+    row()->addWidget(clear_, 0, isMultiLine() ? Qt::AlignTop : Qt::AlignVCenter);
+    connect(clear_, &QToolButton::clicked, this, [this] {
+        if (options_.onClear)
+            options_.onClear();
+    });
+    updateClearButton();
+}
+
+QString CustomTextField::text() const
+{
+    return line_ ? line_->text() : multi_->toPlainText();
+}
+
+void CustomTextField::setText(const QString& text)
+{
+    if (text == this->text())
+        return;
+    settingText_ = true;
+    if (line_)
+        line_->setText(text);
+    else
+        multi_->setPlainText(text);
+    settingText_ = false;
+    refresh();
+    updateClearButton();
+}
+
+void CustomTextField::setHint(const QString& hint)
+{
+    options_.hint = hint;
+    floatingChanged(isFloating());
+}
+
+void CustomTextField::setOnClear(std::function<void()> onClear)
+{
+    options_.onClear = std::move(onClear);
+    updateClearButton();
+}
+
+bool CustomTextField::hasContent() const
+{
+    return !text().isEmpty();
+}
+
+void CustomTextField::floatingChanged(bool floating)
+{
+    // The hint shares the place of the resting label, so it shows only once the label floated.
+    const QString hint = floating ? options_.hint : QString();
+    if (line_)
+        line_->setPlaceholderText(hint);
+    else if (multi_)
+        multi_->setPlaceholderText(hint);
+}
+
+bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool editorArea = watched == line_ || (multi_ && watched == multi_->viewport());
+    if (editorArea && event->type() == QEvent::MouseButtonRelease && options_.onTap)
+        options_.onTap();
+    return OutlinedField::eventFilter(watched, event);
+}
+
+void CustomTextField::userEdited()
+{
+    if (onChanged_)
+        onChanged_(text());
+}
+
+void CustomTextField::updateClearButton()
+{
+    if (clear_)
+        clear_->setVisible(options_.onClear && !text().isEmpty());
+}
+
+} // namespace dovalek

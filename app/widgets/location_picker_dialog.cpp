@@ -1,0 +1,91 @@
+#include "app/widgets/location_picker_dialog.h"
+
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* parent)
+    : DialogFrame(parent, true)
+    , options_(options)
+{
+    setObjectName(QStringLiteral("LocationPickerDialog"));
+    setTitle(QStringLiteral("Kies locatie"));
+    setRelativeWidth(0.4, 380, 520);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("SearchField"));
+    search_->setPlaceholderText(QStringLiteral("Zoeken..."));
+    search_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);
+    search_->setClearButtonEnabled(true);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("PickerList"));
+    list_->setIconSize(QSize(20, 20));
+    list_->setMinimumHeight(320);
+    empty_ = new QLabel(this);
+    empty_->setObjectName(QStringLiteral("EmptyText"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    empty_->setMinimumHeight(320);
+    bodyLayout()->addWidget(search_);
+    bodyLayout()->addWidget(list_, 1);
+    bodyLayout()->addWidget(empty_, 1);
+    connect(search_, &QLineEdit::textChanged, this, &LocationPickerDialog::rebuild);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        choice_ = item->text();
+        accept();
+    });
+    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        choice_ = item->text();
+        accept();
+    });
+    rebuild();
+    search_->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> LocationPickerDialog::pick(QWidget* parent, const QStringList& options)
+{
+    LocationPickerDialog dialog(options, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+QStringList LocationPickerDialog::filtered(const QStringList& options, const QString& search)
+{
+    if (search.isEmpty())
+        return options;
+    const QString needle = search.toLower();
+    QStringList result;
+    for (const QString& option : options) {
+        if (option.toLower().contains(needle))
+            result << option;
+    }
+    return result;
+}
+
+QString LocationPickerDialog::emptyText(const QString& search)
+{
+    if (search.isEmpty())
+        return QStringLiteral("Geen opties beschikbaar.");
+    return QStringLiteral("Geen resultaten voor \"") + search + QStringLiteral("\".");
+}
+
+void LocationPickerDialog::rebuild()
+{
+    const QString search = search_->text();
+    const QStringList matches = filtered(options_, search);
+    list_->clear();
+    const QIcon pin = Icons::icon(IconKind::Pin, Theme::colors().primary, 20);
+    for (const QString& option : matches)
+        list_->addItem(new QListWidgetItem(pin, option));
+    list_->setVisible(!matches.isEmpty());
+    empty_->setVisible(matches.isEmpty());
+    empty_->setText(emptyText(search));
+}
+
+} // namespace dovalek

@@ -1,0 +1,120 @@
+#include "app/widgets/outlined_field.h"
+
+#include "app/ui/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace dovalek {
+
+namespace {
+constexpr int labelBand = 8;   // room above the outline for the floating label
+constexpr int sidePadding = 12;
+} // namespace
+
+OutlinedField::OutlinedField(const QString& label, QWidget* parent)
+    : QWidget(parent)
+    , label_(label)
+{
+    setObjectName(QStringLiteral("OutlinedField"));
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(sidePadding, labelBand + 4, 4, 4);
+    row_->setSpacing(4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void OutlinedField::setLabel(const QString& label)
+{
+    label_ = label;
+    update();
+}
+
+bool OutlinedField::isFloating() const
+{
+    return hasContent() || (editor_ && editor_->hasFocus());
+}
+
+void OutlinedField::setEditor(QWidget* editor, int stretch)
+{
+    editor_ = editor;
+    editor->installEventFilter(this);
+    row_->insertWidget(0, editor, stretch);
+    refresh();
+}
+
+void OutlinedField::refresh()
+{
+    const bool floating = isFloating();
+    if (floating != wasFloating_) {
+        wasFloating_ = floating;
+        floatingChanged(floating);
+    }
+    update();
+}
+
+bool OutlinedField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        refresh();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OutlinedField::paintEvent(QPaintEvent*)
+{
+    const ThemeColors& c = Theme::colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = editor_ && editor_->hasFocus();
+    const bool enabled = isEnabled();
+    const QRectF box = QRectF(rect()).adjusted(1, labelBand + 0.5, -1, -1);
+
+    QFont small = font();
+    small.setPixelSize(12);
+    const QFontMetrics smallMetrics(small);
+    const bool floating = isFloating();
+    const qreal gapWidth = floating && !label_.isEmpty() ? smallMetrics.horizontalAdvance(label_) + 8 : 0;
+
+    QColor outline = focused ? c.primary : c.outline;
+    if (!enabled)
+        outline = c.outlineVariant;
+    p.setPen(QPen(outline, focused ? 2.0 : 1.0));
+    p.setBrush(Qt::NoBrush);
+    // The outline, broken where the floating label sits on it.
+    QPainterPath path;
+    const qreal r = 4;
+    const qreal gapStart = box.left() + sidePadding - 4;
+    path.moveTo(gapStart + gapWidth, box.top());
+    path.lineTo(box.right() - r, box.top());
+    path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+    path.lineTo(box.right(), box.bottom() - r);
+    path.arcTo(QRectF(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    path.lineTo(box.left() + r, box.bottom());
+    path.arcTo(QRectF(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
+    path.lineTo(box.left(), box.top() + r);
+    path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+    path.lineTo(gapStart, box.top());
+    p.drawPath(path);
+
+    if (label_.isEmpty())
+        return;
+    QColor labelColor = focused ? c.primary : c.onSurfaceVariant;
+    if (!enabled)
+        labelColor.setAlphaF(0.5f);
+    p.setPen(labelColor);
+    if (floating) {
+        p.setFont(small);
+        p.drawText(QPointF(gapStart + 4, box.top() + smallMetrics.ascent() / 2.0 - 1), label_);
+    } else {
+        QFont normal = font();
+        normal.setPixelSize(14);
+        p.setFont(normal);
+        const QFontMetrics m(normal);
+        const qreal y = labelAtTop_ ? box.top() + 12 + m.ascent() : box.center().y() + (m.ascent() - m.descent()) / 2.0;
+        const int room = int(box.width()) - 2 * sidePadding;
+        p.drawText(QPointF(box.left() + sidePadding, y), m.elidedText(label_, Qt::ElideRight, room));
+    }
+}
+
+} // namespace dovalek

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace dovalek {
+
+// The outlined frame of the text inputs and drop-downs: a 1 px rounded outline
+// with the label on it. The label sits inside the empty field and floats onto
+// the outline when the field has focus or content; focus draws the outline 2 px
+// in the accent colour.
+class OutlinedField : public QWidget {
+    Q_OBJECT
+public:
+    explicit OutlinedField(const QString& label, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
+    bool isFloating() const;
+
+protected:
+    // The inner editor; its focus and content decide the label's place.
+    void setEditor(QWidget* editor, int stretch = 1);
+    QHBoxLayout* row() const { return row_; }
+    virtual bool hasContent() const = 0;
+    // Multi-line inputs keep the resting label at the top, like their hint.
+    void setLabelAtTop(bool top) { labelAtTop_ = top; }
+    // Called when the label floats or rests, so subclasses can show their hint.
+    virtual void floatingChanged(bool /*floating*/) {}
+    void refresh();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString label_;
+    QWidget* editor_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    bool labelAtTop_ = false;
+    bool wasFloating_ = false;
+};
+
+} // namespace dovalek

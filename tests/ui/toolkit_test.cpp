@@ -1,0 +1,276 @@
+#include "app/l10n/app_localizations.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/async_job.h"
+#include "app/ui/busy_overlay.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/text_value_dialog.h"
+#include "app/utils/app_exception.h"
+#include "app/veltrano.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTest>
+
+using namespace dovalek;
+
+namespace {
+
+// A page whose title is a bilingual text and which records its hooks.
+class ProbePage : public Page {
+public:
+    ProbePage(QString name, QStringList* log) : name_(std::move(name)), log_(log) { retranslate(); }
+    void retranslate() override { appBar()->setTitle(AppLocalizations::of(this).settings() + QLatin1Char(' ') + name_); }
+    void leave() override
+    {
+        if (log_)
+            *log_ << QStringLiteral("leave ") + name_;
+        if (failOnLeave)
+            throw AppException(QStringLiteral("opslaan mislukt"));
+    }
+    bool failOnLeave = false;
+
+private:
+    QString name_;
+    QStringList* log_;
+};
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        root_ = std::make_unique<Veltrano>();
+        root_->resize(1000, 700);
+        root_->setHomePage(new ProbePage(QStringLiteral("home"), &log_));
+        root_->show();
+        log_.clear();
+    }
+    void cleanup()
+    {
+        root_.reset();
+        QTest::qWait(1);
+    }
+
+    void languageSwitchReachesEveryPageAndOpenDialog()
+    {
+        Navigator* nav = root_->navigator();
+        for (const char* name : {"a", "b", "c"})
+            nav->push(new ProbePage(QString::fromLatin1(name), &log_));
+        ConfirmDialog dialog(nav->top(), [this] {
+            const AppLocalizations l10n = AppLocalizations::of(root_.get());
+            return ConfirmDialog::Texts{l10n.deleteInspection(), l10n.deleteInspectionConfirm(), l10n.deleteLabel(), {}};
+        }, true);
+        dialog.show();
+        QDialogButtonBox qtButtons(QDialogButtonBox::Cancel);
+        qtButtons.show();
+        QCOMPARE(qtButtons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuleren"));
+
+        root_->setLocale(QStringLiteral("en"));
+
+        for (int i = 0; i < nav->depth(); ++i)
+            QVERIFY2(nav->pageAt(i)->appBar()->title().startsWith(QLatin1String("Settings ")), qPrintable(nav->pageAt(i)->appBar()->title()));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Delete Inspection"));
+        QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Delete"));
+        QCOMPARE(qtButtons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(QLocale().language(), QLocale::English);
+
+        root_->setLocale(QStringLiteral("nl"));
+        QCOMPARE(nav->pageAt(1)->appBar()->title(), QStringLiteral("Instellingen a"));
+        QCOMPARE(qtButtons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuleren"));
+    }
+
+    void removalRunsLeaveThenEndedInOrder()
+    {
+        Navigator* nav = root_->navigator();
+        for (const char* name : {"a", "b", "c"}) {
+            const QString n = QString::fromLatin1(name);
+            nav->push(new ProbePage(n, &log_), [this, n] { log_ << QStringLiteral("ended ") + n; });
+        }
+        QCOMPARE(nav->pageAt(0)->appBar()->leading(), AppBar::Leading::None);
+        QCOMPARE(nav->top()->appBar()->leading(), AppBar::Leading::Back);
+        QPointer<Page> c = nav->top();
+
+        nav->popToRoot();
+        QCOMPARE(log_, QStringList({"leave c", "ended c", "leave b", "ended b", "leave a", "ended a"}));
+        QCOMPARE(nav->depth(), 1);
+        QTRY_VERIFY(c.isNull());
+        nav->pop();
+        QCOMPARE(nav->depth(), 1);
+    }
+
+    void escapeEndsSearchFirstThenGoesBack()
+    {
+        Navigator* nav = root_->navigator();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        nav->push(page);
+        page->appBar()->enterSearch();
+        QTRY_VERIFY(page->appBar()->searchField()->hasFocus());
+        QTest::keyClick(page->appBar()->searchField(), Qt::Key_Escape);
+        QVERIFY(!page->appBar()->inSearch());
+        QCOMPARE(nav->depth(), 2);
+        QTest::keyClick(nav->top(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(log_, QStringList({"leave a"}));
+    }
+
+    void failedLastSaveIsShownAndThePageStillGoes()
+    {
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        page->failOnLeave = true;
+        root_->navigator()->push(page);
+        root_->navigator()->pop();
+        QCOMPARE(root_->navigator()->depth(), 1);
+        QCOMPARE(root_->messenger()->currentText(), QStringLiteral("Exception: opslaan mislukt"));
+    }
+
+    void messageOutlivesItsPageAndMessagesQueue()
+    {
+        Navigator* nav = root_->navigator();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        nav->push(page);
+        SnackMessage saved(QStringLiteral("Opgeslagen"));
+        saved.duration = std::nullopt;
+        page->showSnack(saved);
+        page->showSnack(QStringLiteral("Tweede"));
+        nav->pop();
+        QTest::qWait(20);
+
+        SnackMessenger* messenger = root_->messenger();
+        QVERIFY(messenger->isVisible());
+        QCOMPARE(messenger->currentText(), QStringLiteral("Opgeslagen"));
+        QCOMPARE(messenger->queued(), 1);
+        // Above the page below, inside the window.
+        QVERIFY(root_->rect().contains(messenger->geometry()));
+        QCOMPARE(messenger->parentWidget(), root_.get());
+
+        messenger->dismiss();
+        QTRY_COMPARE(messenger->currentText(), QStringLiteral("Tweede"));
+        QCOMPARE(messenger->queued(), 0);
+
+        // A message raised while a modal dialog is open shows and times out under it.
+        messenger->dismiss();
+        bool shownUnderDialog = false;
+        QTimer::singleShot(0, this, [&] {
+            SnackMessage quick(QStringLiteral("Kort"));
+            quick.duration = SnackMessage::short1s;
+            messenger->show(quick);
+            QTimer::singleShot(300, this, [&] {
+                shownUnderDialog = messenger->isVisible() && messenger->currentText() == QLatin1String("Kort");
+                QTimer::singleShot(1000, this, [] { QApplication::activeModalWidget()->close(); });
+            });
+        });
+        ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}});
+        QVERIFY(shownUnderDialog);
+        QVERIFY(!messenger->isShowing());
+    }
+
+    void lateResultOfAPoppedPageIsDropped()
+    {
+        Navigator* nav = root_->navigator();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        nav->push(page);
+        auto gate = std::make_shared<QSemaphore>();
+        bool delivered = false;
+        bool failed = false;
+        runAsync<int>(page, std::function<int()>([gate] {
+            gate->acquire();
+            return 42;
+        }), [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
+        nav->pop();
+        gate->release();
+        QTest::qWait(100);
+        QVERIFY(!delivered);
+        QVERIFY(!failed);
+
+        // The same job for a page that stays delivers its result and its failure.
+        int result = 0;
+        QString error;
+        runAsync<int>(nav->top(), std::function<int()>([] { return 7; }), [&](int v) { result = v; });
+        runAsync<void>(nav->top(), std::function<void()>([] { throw AppException(QStringLiteral("kapot")); }),
+                       [] {}, [&](const QString& e) { error = e; });
+        QTRY_COMPARE(result, 7);
+        QTRY_COMPARE(error, QStringLiteral("Exception: kapot"));
+    }
+
+    void busyOverlayHoldsInputBackAndClosesOnce()
+    {
+        auto* field = new QLineEdit(root_->navigator()->top()->body());
+        field->show();
+        field->setFocus();
+        BusyOverlay::Handle busy = BusyOverlay::show(field, QStringLiteral("Bezig"));
+        QVERIFY(busy.isOpen());
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QCOMPARE(field->text(), QString());
+        busy.close();
+        busy.close();
+        QVERIFY(!busy.isOpen());
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+    }
+
+    void confirmDialogOnlyConfirmsThroughItsButton_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirm button") << 0 << true;
+        QTest::newRow("cancel button") << 1 << false;
+        QTest::newRow("escape") << 2 << false;
+        QTest::newRow("enter") << 3 << false;
+    }
+    void confirmDialogOnlyConfirmsThroughItsButton()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, confirmed);
+        QTimer::singleShot(0, this, [how] {
+            auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            switch (how) {
+            case 0: dialog->confirmButton()->click(); break;
+            case 1: dialog->cancelButton()->click(); break;
+            case 2: QTest::keyClick(dialog, Qt::Key_Escape); break;
+            default:
+                QTest::keyClick(dialog, Qt::Key_Return);
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+                break;
+            }
+        });
+        const bool answer = ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}, true);
+        QCOMPARE(answer, confirmed);
+    }
+
+    void valueDialogGivesTheTextOrNothing()
+    {
+        const auto texts = [] { return TextValueDialog::Texts{QStringLiteral("Label"), QStringLiteral("Geen label"), {}}; };
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->field()->text(), QStringLiteral("oud"));
+            dialog->field()->setText(QStringLiteral("nieuw"));
+            QTest::keyClick(dialog->field(), Qt::Key_Return);
+        });
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::optional<QString>(QStringLiteral("nieuw")));
+
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->field()->setText(QStringLiteral("weg"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::nullopt);
+    }
+
+private:
+    std::unique_ptr<Veltrano> root_;
+    QStringList log_;
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "toolkit_test.moc"

@@ -1,0 +1,211 @@
+#include "app/widgets/autocomplete_text_field.h"
+#include "app/widgets/custom_dropdown.h"
+#include "app/widgets/custom_text_field.h"
+#include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/location_row.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace dovalek;
+
+class FormControlsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textFieldReportsUserEditsOnly()
+    {
+        CustomTextField field(QStringLiteral("Naam"));
+        QStringList changes;
+        field.setOnChanged([&](const QString& text) { changes << text; });
+        field.show();
+        field.setText(QStringLiteral("van code"));
+        QVERIFY(changes.isEmpty());
+        field.lineEdit()->clear();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("ab"));
+        QCOMPARE(changes, QStringList({"a", "ab"}));
+    }
+
+    void clearButtonFollowsTheText()
+    {
+        int cleared = 0;
+        CustomTextField::Options options;
+        options.readOnly = true;
+        options.onClear = [&] { ++cleared; };
+        CustomTextField field(QStringLiteral("Datum"), options);
+        field.show();
+        QVERIFY(!field.clearButton()->isVisible());
+        field.setText(QStringLiteral("05-03-2025"));
+        QVERIFY(field.clearButton()->isVisible());
+        QCOMPARE(field.clearButton()->toolTip(), QStringLiteral("Wissen"));
+        field.clearButton()->click();
+        // The field leaves emptying to its caller.
+        QCOMPARE(cleared, 1);
+        QCOMPARE(field.text(), QStringLiteral("05-03-2025"));
+
+        CustomTextField plain(QStringLiteral("Naam"));
+        plain.setText(QStringLiteral("x"));
+        plain.show();
+        QVERIFY(!plain.clearButton()->isVisible());
+    }
+
+    void enterBreaksTheLineOrMovesOn()
+    {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        CustomTextField::Options six;
+        six.maxLines = 6;
+        auto* multi = new CustomTextField(QStringLiteral("Omschrijving"), six, &form);
+        auto* single = new CustomTextField(QStringLiteral("Naam"), &form);
+        auto* next = new CustomTextField(QStringLiteral("Functie"), &form);
+        layout->addWidget(multi);
+        layout->addWidget(single);
+        layout->addWidget(next);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+
+        multi->textEdit()->setFocus();
+        QTest::keyClicks(multi->textEdit(), QStringLiteral("a"));
+        QTest::keyClick(multi->textEdit(), Qt::Key_Return);
+        QTest::keyClicks(multi->textEdit(), QStringLiteral("b"));
+        QCOMPARE(multi->text(), QStringLiteral("a\nb"));
+        QVERIFY(multi->isMultiLine());
+
+        single->lineEdit()->setFocus();
+        QTest::keyClick(single->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(next->lineEdit()->hasFocus());
+        QCOMPARE(single->text(), QString());
+    }
+
+    void dropdownShowsOnlyAValueAmongItsItems()
+    {
+        CustomDropdown dropdown(QStringLiteral("Reden"));
+        QStringList chosen;
+        dropdown.setOnChanged([&](const QString& v) { chosen << v; });
+        dropdown.setItems({"Periodiek", "Oplevering"});
+        dropdown.setValue(QStringLiteral("Verouderd"));
+        QCOMPARE(dropdown.shownValue(), std::nullopt);
+        QCOMPARE(dropdown.comboBox()->currentIndex(), -1);
+        dropdown.setValue(QStringLiteral("Oplevering"));
+        QCOMPARE(dropdown.shownValue(), std::optional<QString>(QStringLiteral("Oplevering")));
+        dropdown.setValue(std::nullopt);
+        QCOMPARE(dropdown.shownValue(), std::nullopt);
+        // Still works after an unknown value: the user picks an item.
+        dropdown.comboBox()->setCurrentIndex(0);
+        Q_EMIT dropdown.comboBox()->activated(0);
+        QCOMPARE(chosen, QStringList({"Periodiek"}));
+        QVERIFY(chosen.size() == 1);
+    }
+
+    void autocompleteSuggests_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty gives all in order") << "" << QStringList({"Meterkast", "Kelder"});
+        QTest::newRow("one matches") << "kel" << QStringList({"Kelder"});
+        QTest::newRow("capitals") << "METER" << QStringList({"Meterkast"});
+        QTest::newRow("nothing") << "zolder" << QStringList();
+    }
+    void autocompleteSuggests()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        QStringList changes;
+        field.setOnChanged([&](const QString& t) { changes << t; });
+        field.show();
+        field.lineEdit()->setFocus();
+        QTest::keyClicks(field.lineEdit(), text);
+        QCOMPARE(field.suggestions(), expected);
+        if (!text.isEmpty())
+            QCOMPARE(changes.last(), text);
+    }
+
+    void choosingASuggestionFillsTheField()
+    {
+        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        QStringList changes;
+        field.setOnChanged([&](const QString& t) { changes << t; });
+        Q_EMIT field.completer()->activated(QStringLiteral("Kelder"));
+        QCOMPARE(field.text(), QStringLiteral("Kelder"));
+        QCOMPARE(changes, QStringList({"Kelder"}));
+    }
+
+    void locationPickerFilters_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("emptyText");
+        const QStringList options = {"Meterkast", "Kelder", "Zolder"};
+        QTest::newRow("no search") << options << "" << options << "";
+        QTest::newRow("either case") << options << "OLD" << QStringList({"Zolder"}) << "";
+        QTest::newRow("blanks as typed") << options << " kelder" << QStringList() << "Geen resultaten voor \" kelder\".";
+        QTest::newRow("no match") << options << "garage" << QStringList() << "Geen resultaten voor \"garage\".";
+        QTest::newRow("no options") << QStringList() << "" << QStringList() << "Geen opties beschikbaar.";
+    }
+    void locationPickerFilters()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, emptyText);
+        LocationPickerDialog dialog(options);
+        dialog.show();
+        dialog.searchField()->setText(search);
+        QStringList shown;
+        for (int i = 0; i < dialog.list()->count(); ++i)
+            shown << dialog.list()->item(i)->text();
+        QCOMPARE(shown, expected);
+        QCOMPARE(dialog.emptyLabel()->isVisible(), expected.isEmpty());
+        if (expected.isEmpty())
+            QCOMPARE(dialog.emptyLabel()->text(), emptyText);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Kies locatie"));
+        QCOMPARE(dialog.searchField()->placeholderText(), QStringLiteral("Zoeken..."));
+    }
+
+    void locationPickerGivesTheTappedOptionOrNothing()
+    {
+        LocationPickerDialog dialog({"Meterkast", "Kelder"});
+        dialog.show();
+        dialog.searchField()->setText(QStringLiteral("kel"));
+        QListWidgetItem* item = dialog.list()->item(0);
+        QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, dialog.list()->visualItemRect(item).center());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.choice(), std::optional<QString>(QStringLiteral("Kelder")));
+
+        LocationPickerDialog closed({"Meterkast"});
+        closed.show();
+        QTest::keyClick(&closed, Qt::Key_Escape);
+        QCOMPARE(closed.choice(), std::nullopt);
+    }
+
+    void locationRowWithoutPickStillTakesText()
+    {
+        LocationRow row(QStringLiteral("Locatie A"));
+        QStringList changes;
+        row.setOnChanged([&](const QString& t) { changes << t; });
+        row.show();
+        QCOMPARE(row.pickButton()->toolTip(), QStringLiteral("Kies Locatie A"));
+        QVERIFY(!row.pickButton()->isEnabled());
+        QTest::keyClicks(row.field()->lineEdit(), QStringLiteral("K"));
+        QCOMPARE(changes, QStringList({"K"}));
+        int picks = 0;
+        row.setOnPick([&] { ++picks; });
+        QVERIFY(row.pickButton()->isEnabled());
+        row.pickButton()->click();
+        QCOMPARE(picks, 1);
+    }
+};
+
+QTEST_MAIN(FormControlsTest)
+#include "form_controls_test.moc"
