@@ -70,7 +70,7 @@ private:
                 newPage(false);
             return;
         case FlowAtom::Kind::ConditionalBreak:
-            if (!empty_ && remaining() < a.height)
+            if (!empty_ && remaining() + kEpsilon < a.height)
                 newPage(false);
             return;
         case FlowAtom::Kind::Fill: {

@@ -75,6 +75,8 @@ TableBlock::TableBlock(std::vector<double> columnWeights, Style style)
 {
 }
 
+TableBlock::~TableBlock() = default;
+
 TableBlock& TableBlock::addRow(std::vector<BlockPtr> cells, const QColor& background)
 {
     QColor bg = background;

@@ -23,6 +23,7 @@ public:
     };
 
     TableBlock(std::vector<double> columnWeights, Style style);
+    ~TableBlock() override;
 
     TableBlock& addRow(std::vector<BlockPtr> cells, const QColor& background = QColor());
     int rowCount() const { return int(rows_.size()); }
