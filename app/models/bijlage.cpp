@@ -1,0 +1,35 @@
+#include "app/models/bijlage.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<Bijlage>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("Bijlage"),
+        {
+            S::id(&Bijlage::id),
+            S::requiredInt(QStringLiteral("inspection_id"), &Bijlage::inspectionId),
+            S::text(QStringLiteral("naam"), &Bijlage::naam),
+            S::text(QStringLiteral("bestand_pad"), &Bijlage::bestandPad),
+        });
+    return s;
+}
+
+} // namespace
+
+Bijlage Bijlage::fromMap(const Row& row)
+{
+    return schema().read(row);
+}
+
+Row Bijlage::toMap() const
+{
+    return schema().write(*this);
+}
+
+} // namespace dovalek

@@ -1,0 +1,35 @@
+#include "app/models/company_inspector.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<CompanyInspector>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("CompanyInspector"),
+        {
+            S::id(&CompanyInspector::id),
+            S::text(QStringLiteral("name"), &CompanyInspector::name),
+            S::text(QStringLiteral("functie"), &CompanyInspector::functie),
+            S::text(QStringLiteral("handtekening"), &CompanyInspector::handtekening),
+        });
+    return s;
+}
+
+} // namespace
+
+CompanyInspector CompanyInspector::fromMap(const Row& row)
+{
+    return schema().read(row);
+}
+
+Row CompanyInspector::toMap() const
+{
+    return schema().write(*this);
+}
+
+} // namespace dovalek

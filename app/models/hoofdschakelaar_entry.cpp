@@ -1,0 +1,51 @@
+#include "app/models/hoofdschakelaar_entry.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<HoofdschakelaarEntry>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("HoofdschakelaarEntry"),
+        {
+            S::counter(QStringLiteral("id"), &HoofdschakelaarEntry::id, 0),
+            S::text(QStringLiteral("leiding_type"), &HoofdschakelaarEntry::leidingType),
+            S::text(QStringLiteral("leiding_doorsnede"), &HoofdschakelaarEntry::leidingDoorsnede),
+            S::text(QStringLiteral("leiding_aders"), &HoofdschakelaarEntry::leidingAders),
+            S::text(QStringLiteral("leiding_lengte"), &HoofdschakelaarEntry::leidingLengte),
+            S::text(QStringLiteral("hoofdschakelaar"), &HoofdschakelaarEntry::hoofdschakelaar),
+            S::text(QStringLiteral("aantal_polen"), &HoofdschakelaarEntry::aantalPolen),
+            S::text(QStringLiteral("karakteristiek"), &HoofdschakelaarEntry::karakteristiek),
+            S::text(QStringLiteral("voorbeveiliging"), &HoofdschakelaarEntry::voorbeveiliging),
+            S::text(QStringLiteral("kortsluitstroom"), &HoofdschakelaarEntry::kortsluitstroom),
+        });
+    return s;
+}
+
+} // namespace
+
+HoofdschakelaarEntry HoofdschakelaarEntry::fromMap(const Row& row)
+{
+    return schema().read(row);
+}
+
+Row HoofdschakelaarEntry::toMap() const
+{
+    return schema().write(*this);
+}
+
+std::vector<HoofdschakelaarEntry> HoofdschakelaarEntry::listFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
+{
+    return schema().readList(text, record, column);
+}
+
+QString HoofdschakelaarEntry::listToJson(const std::vector<HoofdschakelaarEntry>& items)
+{
+    return schema().writeList(items);
+}
+
+} // namespace dovalek

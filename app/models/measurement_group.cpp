@@ -1,0 +1,40 @@
+#include "app/models/measurement_group.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<MeasurementGroup>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("MeasurementGroup"),
+        {
+            S::id(&MeasurementGroup::id),
+            S::requiredInt(QStringLiteral("inspection_id"), &MeasurementGroup::inspectionId),
+            S::optionalInt(QStringLiteral("switchboard_id"), &MeasurementGroup::switchboardId),
+            S::text(QStringLiteral("bron_bestand"), &MeasurementGroup::bronBestand),
+            S::text(QStringLiteral("label"), &MeasurementGroup::label),
+            S::text(QStringLiteral("groep_nummer"), &MeasurementGroup::groepNummer),
+            S::text(QStringLiteral("punt_nummer"), &MeasurementGroup::puntNummer),
+            S::text(QStringLiteral("omschrijving"), &MeasurementGroup::omschrijving),
+            S::counter(QStringLiteral("volgorde"), &MeasurementGroup::volgorde, 0),
+        });
+    return s;
+}
+
+} // namespace
+
+MeasurementGroup MeasurementGroup::fromMap(const Row& row)
+{
+    return schema().read(row);
+}
+
+Row MeasurementGroup::toMap() const
+{
+    return schema().write(*this);
+}
+
+} // namespace dovalek

@@ -1,0 +1,50 @@
+#include "app/models/measurement_value.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<MeasurementValue>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("MeasurementValue"),
+        {
+            S::text(QStringLiteral("l"), &MeasurementValue::label),
+            S::text(QStringLiteral("v"), &MeasurementValue::value),
+            S::text(QStringLiteral("u"), &MeasurementValue::unit),
+        });
+    return s;
+}
+
+} // namespace
+
+MeasurementValue MeasurementValue::fromJson(const nlohmann::ordered_json& object)
+{
+    return schema().readObject(object);
+}
+
+nlohmann::ordered_json MeasurementValue::toJson() const
+{
+    return JsonCodec::rowToObject(schema().write(*this));
+}
+
+std::vector<MeasurementValue> MeasurementValue::listFromJson(const std::optional<QString>& text, const QString& record,
+    const QString& column)
+{
+    return schema().readList(text, record, column);
+}
+
+QString MeasurementValue::listToJson(const std::vector<MeasurementValue>& values)
+{
+    return schema().writeList(values);
+}
+
+QString MeasurementValue::toString() const
+{
+    return (label + u' ' + value + unit).trimmed();
+}
+
+} // namespace dovalek

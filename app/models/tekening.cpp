@@ -1,0 +1,36 @@
+#include "app/models/tekening.h"
+
+#include "app/models/record_schema.h"
+
+namespace dovalek {
+
+namespace {
+
+using S = RecordSchema<Tekening>;
+
+const S& schema()
+{
+    static const S s(QStringLiteral("Tekening"),
+        {
+            S::id(&Tekening::id),
+            S::requiredInt(QStringLiteral("inspection_id"), &Tekening::inspectionId),
+            S::text(QStringLiteral("naam"), &Tekening::naam),
+            S::text(QStringLiteral("bestand_pad"), &Tekening::bestandPad),
+            S::text(QStringLiteral("bestand_type"), &Tekening::bestandType),
+        });
+    return s;
+}
+
+} // namespace
+
+Tekening Tekening::fromMap(const Row& row)
+{
+    return schema().read(row);
+}
+
+Row Tekening::toMap() const
+{
+    return schema().write(*this);
+}
+
+} // namespace dovalek
