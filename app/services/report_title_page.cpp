@@ -42,61 +42,67 @@ BlockPtr text(const QString& t, double size, bool bold, bool white, TextAlign al
 
 } // namespace
 
-QRectF ReportTitlePage::Frame::rect() const
+QRectF ReportTitlePage::blockRect(double x, double y, double w, double h)
 {
     const double width = w * kPageWidth;
     const double height = h * kPageHeight;
     return QRectF(x * kPageWidth - width / 2.0, y * kPageHeight - height / 2.0, width, height);
 }
 
-std::optional<QString> ReportTitlePage::backgroundPath(const Input& input)
+std::optional<QString> ReportTitlePage::backgroundPath(const std::optional<CompanyDetails>& company,
+                                                       const std::optional<TitlePage>& titlePage)
 {
-    if (input.titlePage && isSet(input.titlePage->logoTitelpaginaPath))
-        return input.titlePage->logoTitelpaginaPath;
-    if (input.company && isSet(input.company->logoTitelpaginaPath))
-        return input.company->logoTitelpaginaPath;
+    if (titlePage && isSet(titlePage->logoTitelpaginaPath))
+        return titlePage->logoTitelpaginaPath;
+    if (company && isSet(company->logoTitelpaginaPath))
+        return company->logoTitelpaginaPath;
     return std::nullopt;
 }
 
-BlockPtr ReportTitlePage::build(const Input& input)
+BlockPtr ReportTitlePage::build(const std::optional<CompanyDetails>& company, const std::optional<GeneralData>& general,
+                                const std::optional<TitlePage>& titlePage)
 {
     auto page = std::make_shared<LayerBlock>(kPageHeight);
     const QRectF whole(0, 0, kPageWidth, kPageHeight);
 
-    const auto background = backgroundPath(input);
+    const auto background = backgroundPath(company, titlePage);
     if (fileExists(background))
         page->add(whole, image(*background, ImageFit::Cover, whole));
-    if (!input.titlePage)
+    if (!titlePage)
         return page;
 
-    const TitlePageFields& tp = *input.titlePage;
-    const Layout& l = tp.layout;
+    const TitlePage& tp = *titlePage;
+    const QRectF photo = blockRect(tp.photoX, tp.photoY, tp.photoW, tp.photoH);
     if (fileExists(tp.photoPath))
-        page->add(l.photo.rect(), image(*tp.photoPath, ImageFit::Cover, l.photo.rect()));
-    page->add(l.title.rect(), text(tp.title, 22, true, false, TextAlign::Center), VAlign::Center, false);
+        page->add(photo, image(*tp.photoPath, ImageFit::Cover, photo));
+    page->add(blockRect(tp.titleX, tp.titleY, tp.titleW, tp.titleH), text(tp.title, 22, true, false, TextAlign::Center),
+              VAlign::Center, false);
     if (!tp.subtitle.isEmpty())
-        page->add(l.subtitle.rect(), text(tp.subtitle, 14, false, false, TextAlign::Center), VAlign::Center, false);
+        page->add(blockRect(tp.subtitleX, tp.subtitleY, tp.subtitleW, tp.subtitleH),
+                  text(tp.subtitle, 14, false, false, TextAlign::Center), VAlign::Center, false);
     if (!tp.inspectionDate.isEmpty()) {
         QString date = QStringLiteral("Datum: ") + tp.inspectionDate;
         if (!tp.inspectionDateEnd.isEmpty())
             date += QStringLiteral(" t/m ") + tp.inspectionDateEnd;
-        page->add(l.date.rect(), text(date, 10, false, tp.dateColorWhite, TextAlign::Left), VAlign::Top, false);
+        page->add(blockRect(tp.dateX, tp.dateY, tp.dateW, tp.dateH),
+                  text(date, 10, false, tp.dateColorWhite, TextAlign::Left), VAlign::Top, false);
     }
     if (!tp.identificationCode.isEmpty())
-        page->add(l.code.rect(),
+        page->add(blockRect(tp.codeX, tp.codeY, tp.codeW, tp.codeH),
                   text(QStringLiteral("Identificatiecode: ") + tp.identificationCode, 10, false, tp.codeColorWhite,
                        TextAlign::Left),
                   VAlign::Top, false);
     if (!tp.projectNumber.isEmpty())
-        page->add(l.project.rect(),
+        page->add(blockRect(tp.projectX, tp.projectY, tp.projectW, tp.projectH),
                   text(QStringLiteral("Projectnummer: ") + tp.projectNumber, 10, false, tp.projectColorWhite,
                        TextAlign::Left),
                   VAlign::Top, false);
-    if (input.inspectionAddressName && !input.inspectionAddressName->isEmpty())
-        page->add(l.addressName.rect(), text(*input.inspectionAddressName, 25, false, true, TextAlign::Center),
-                  VAlign::Center, false);
-    if (tp.showSciosLogo && input.company && fileExists(input.company->logoSciosPath))
-        page->add(l.logo.rect(), image(*input.company->logoSciosPath, ImageFit::Contain, l.logo.rect()));
+    if (general && !general->inspectionAddressName.isEmpty())
+        page->add(blockRect(tp.addressNameX, tp.addressNameY, tp.addressNameW, tp.addressNameH),
+                  text(general->inspectionAddressName, 25, false, true, TextAlign::Center), VAlign::Center, false);
+    const QRectF logo = blockRect(tp.logoX, tp.logoY, tp.logoW, tp.logoH);
+    if (tp.showSciosLogo && company && fileExists(company->logoSciosPath))
+        page->add(logo, image(*company->logoSciosPath, ImageFit::Contain, logo));
     return page;
 }
 

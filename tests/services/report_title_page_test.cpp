@@ -14,19 +14,33 @@ using TP = ReportTitlePage;
 
 namespace {
 
-RecordingBackend lay(const TP::Input& input)
+struct Input {
+    std::optional<CompanyDetails> company;
+    std::optional<GeneralData> general;
+    std::optional<TitlePage> titlePage;
+};
+
+RecordingBackend lay(const Input& input)
 {
     PdfDocument doc;
-    doc.addFullBleedPage(TP::build(input));
+    doc.addFullBleedPage(TP::build(input.company, input.general, input.titlePage));
     TextMeasurer m;
     RecordingBackend rec;
     rec.render(doc.layout(m));
     return rec;
 }
 
-TP::TitlePageFields filled()
+CompanyDetails company(const std::optional<QString>& background, const std::optional<QString>& certification)
 {
-    TP::TitlePageFields tp;
+    CompanyDetails c;
+    c.logoTitelpaginaPath = background;
+    c.logoSciosPath = certification;
+    return c;
+}
+
+TitlePage filled()
+{
+    TitlePage tp;
     tp.title = QStringLiteral("Inspectierapport NEN 3140");
     tp.subtitle = QStringLiteral("Periodieke inspectie");
     tp.inspectionDate = QStringLiteral("15-02-2026");
@@ -56,11 +70,12 @@ private slots:
 
     void defaultLayoutPlacesEveryBlock()
     {
-        TP::Input input;
+        Input input;
         input.titlePage = filled();
         input.titlePage->photoPath = photo_;
-        input.company = TP::CompanyFields{std::nullopt, logo_};
-        input.inspectionAddressName = QStringLiteral("Kantoorgebouw Noord");
+        input.company = company(std::nullopt, logo_);
+        input.general = GeneralData{};
+        input.general->inspectionAddressName = QStringLiteral("Kantoorgebouw Noord");
         const RecordingBackend rec = lay(input);
         QCOMPARE(rec.pageCount(), 1);
 
@@ -106,19 +121,18 @@ private slots:
         QFETCH(QString, own);
         QFETCH(bool, companyHasOne);
         QFETCH(QString, expected);
-        TP::Input input;
-        input.titlePage = TP::TitlePageFields{};
+        Input input;
+        input.titlePage = TitlePage{};
         input.titlePage->logoTitelpaginaPath = own; // an empty text, not a missing one
-        input.company = TP::CompanyFields{};
-        if (companyHasOne)
-            input.company->logoTitelpaginaPath = QStringLiteral("bedrijf.png");
-        QCOMPARE(TP::backgroundPath(input).value_or(QString()), expected);
+        input.company = company(companyHasOne ? std::optional<QString>(QStringLiteral("bedrijf.png")) : std::nullopt,
+                                std::nullopt);
+        QCOMPARE(TP::backgroundPath(input.company, input.titlePage).value_or(QString()), expected);
     }
 
     void withoutTitlePageOnlyTheBackgroundShows()
     {
-        TP::Input input;
-        input.company = TP::CompanyFields{photo_, logo_};
+        Input input;
+        input.company = company(photo_, logo_);
         const RecordingBackend rec = lay(input);
         QCOMPARE(rec.texts(0), QStringList());
         const auto images = rec.items<ImageItem>(0);
@@ -132,11 +146,11 @@ private slots:
 
     void emptyFieldsLeaveTheirLinesOut()
     {
-        TP::Input input;
-        input.titlePage = TP::TitlePageFields{};
+        Input input;
+        input.titlePage = TitlePage{};
         input.titlePage->inspectionDateEnd = QStringLiteral("16-02-2026");
         input.titlePage->showSciosLogo = false;
-        input.company = TP::CompanyFields{std::nullopt, logo_};
+        input.company = company(std::nullopt, logo_);
         const RecordingBackend rec = lay(input);
         QCOMPARE(rec.texts(0), QStringList()); // the title layer is there but empty
         QCOMPARE(rec.items<ImageItem>(0).size(), size_t(0));
@@ -144,10 +158,11 @@ private slots:
 
     void blocksBeyondThePageAreCutAtItsEdge()
     {
-        TP::Input input;
-        input.titlePage = TP::TitlePageFields{};
+        Input input;
+        input.titlePage = TitlePage{};
         input.titlePage->photoPath = photo_;
-        input.titlePage->layout.photo = TP::Frame{0.95, 0.5, 0.4, 0.2};
+        input.titlePage->photoX = 0.95;
+        input.titlePage->photoW = 0.4;
         const RecordingBackend rec = lay(input);
         const DisplayItem& item = rec.list().pages.at(0).items.at(0);
         QVERIFY(item.clip);
@@ -161,10 +176,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("geen afbeelding");
         f.close();
-        TP::Input input;
-        input.titlePage = TP::TitlePageFields{};
+        Input input;
+        input.titlePage = TitlePage{};
         input.titlePage->photoPath = broken;
-        QVERIFY_THROWS_EXCEPTION(AppException, TP::build(input));
+        QVERIFY_THROWS_EXCEPTION(AppException, TP::build(input.company, input.general, input.titlePage));
     }
 
 private:
