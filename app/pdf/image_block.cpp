@@ -53,7 +53,10 @@ double ImageBlock::naturalWidth(TextMeasurer&)
 void ImageBlock::paint(Canvas& canvas, const QRectF& rect)
 {
     const double w = boxWidth(rect.width());
-    const double h = height(canvas.measurer(), rect.width());
+    double h = height(canvas.measurer(), rect.width());
+    // Given less room than its own height (an equal-share slot), it fits the room.
+    if (!height_ && rect.height() > 0.0 && rect.height() < h)
+        h = rect.height();
     double x = rect.left();
     if (align_ == HAlign::Center)
         x += (rect.width() - w) / 2.0;

@@ -54,6 +54,12 @@ private:
 
     void place(const FlowAtom& a)
     {
+        // A break opens its page only when something follows, so a break at
+        // the end of a run leaves no blank page.
+        if (breakPending_ && a.kind != FlowAtom::Kind::PageBreak && a.kind != FlowAtom::Kind::ConditionalBreak) {
+            breakPending_ = false;
+            newPage(false);
+        }
         switch (a.kind) {
         case FlowAtom::Kind::Gap:
             // A gap that would open a continued page is dropped with the break.
@@ -67,11 +73,11 @@ private:
             return;
         case FlowAtom::Kind::PageBreak:
             if (!empty_)
-                newPage(false);
+                breakPending_ = true;
             return;
         case FlowAtom::Kind::ConditionalBreak:
             if (!empty_ && remaining() + kEpsilon < a.height)
-                newPage(false);
+                breakPending_ = true;
             return;
         case FlowAtom::Kind::Fill: {
             const double h = std::max(0.0, remaining());
@@ -147,6 +153,7 @@ private:
     double y_ = 0.0;
     bool empty_ = true;
     bool overflowed_ = false;
+    bool breakPending_ = false;
 };
 
 } // namespace

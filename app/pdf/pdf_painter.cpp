@@ -5,6 +5,7 @@
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QFuture>
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,11 +83,46 @@ ImagePlan plan(const ImageItem& item, const std::optional<QRectF>& clip)
 
 using Decoded = std::variant<QImage, QString>;
 
+// Small images drawn again and again (the logo in every page header) are
+// decoded once and drawn from the same image, so that the file holds them once.
+class SmallImageCache {
+public:
+    static constexpr qint64 kMaxPixels = 512 * 512;
+
+    static bool isSmall(const ImagePlan& p) { return qint64(p.wanted.width()) * p.wanted.height() <= kMaxPixels; }
+    static QString key(const ImageItem& item, const ImagePlan& p)
+    {
+        const QString source = item.source.bytes
+                                   ? QString::number(reinterpret_cast<quintptr>(item.source.bytes.get()))
+                                   : item.source.path;
+        const QRectF crop = p.visible.translated(-p.draw.topLeft());
+        return QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
+            .arg(source)
+            .arg(p.wanted.width())
+            .arg(p.wanted.height())
+            .arg(crop.x(), 0, 'f', 2)
+            .arg(crop.y(), 0, 'f', 2)
+            .arg(crop.width(), 0, 'f', 2)
+            .arg(crop.height(), 0, 'f', 2);
+    }
+    std::optional<QFuture<std::variant<QImage, QString>>> find(const QString& key) const
+    {
+        const auto it = decoded_.constFind(key);
+        if (it == decoded_.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    void keep(const QString& key, const QFuture<std::variant<QImage, QString>>& future) { decoded_.insert(key, future); }
+
+private:
+    QHash<QString, QFuture<std::variant<QImage, QString>>> decoded_;
+};
+
 struct PendingPage {
     std::vector<QFuture<Decoded>> images; // in the order of the page's image items
 };
 
-PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool)
+PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImageCache& cache)
 {
     PendingPage pending;
     for (const DisplayItem& item : page.items) {
@@ -97,6 +133,14 @@ PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool)
         if (p.visible.isEmpty()) {
             pending.images.push_back(QtFuture::makeReadyFuture(Decoded(QImage())));
             continue;
+        }
+        const bool small = SmallImageCache::isSmall(p);
+        const QString key = small ? SmallImageCache::key(*image, p) : QString();
+        if (small) {
+            if (auto kept = cache.find(key)) {
+                pending.images.push_back(*kept);
+                continue;
+            }
         }
         const ImageSource source = image->source;
         pending.images.push_back(QtConcurrent::run(&pool, [source, p]() -> Decoded {
@@ -121,6 +165,8 @@ PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool)
                 return e.message();
             }
         }));
+        if (small)
+            cache.keep(key, pending.images.back());
     }
     return pending;
 }
@@ -189,7 +235,13 @@ private:
 
     void draw(const TextItem& t)
     {
-        painter_.setFont(TextMeasurer::font(t.style));
+        // Changing the font or pen is costly in the PDF engine: only on a change.
+        if (!lastStyle_ || !(t.style == *lastStyle_)) {
+            if (!lastStyle_ || lastStyle_->size != t.style.size || lastStyle_->bold != t.style.bold
+                || lastStyle_->italic != t.style.italic)
+                painter_.setFont(TextMeasurer::font(t.style));
+            lastStyle_ = t.style;
+        }
         painter_.setPen(t.style.color);
         painter_.drawText(dev(t.baseline), t.text);
     }
@@ -226,6 +278,7 @@ private:
 
     QPainter& painter_;
     std::optional<QRectF> clip_;
+    std::optional<TextStyle> lastStyle_;
 };
 
 } // namespace
@@ -245,17 +298,18 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
     if (!painter.begin(&writer))
         throw AppException(QStringLiteral("PDF kan niet worden aangemaakt"));
     painter.setRenderHint(QPainter::Antialiasing, true);
+    SmallImageCache cache;
     PagePainter pagePainter(painter);
 
     std::optional<PendingPage> next;
     if (!list.pages.empty())
-        next = startDecoding(list.pages.front(), pool);
+        next = startDecoding(list.pages.front(), pool, cache);
     try {
         for (size_t i = 0; i < list.pages.size(); ++i) {
             PendingPage current = std::move(*next);
             next.reset();
             if (i + 1 < list.pages.size())
-                next = startDecoding(list.pages[i + 1], pool);
+                next = startDecoding(list.pages[i + 1], pool, cache);
             if (i > 0 && !writer.newPage())
                 throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
             pagePainter.paint(list.pages[i], current);

@@ -44,9 +44,8 @@ public:
                     y += (inner.height() - h) / 2.0;
                 else if (st.cellAlign == VAlign::Bottom)
                     y += inner.height() - h;
-                canvas.pushClip(cell);
+                // Text wraps within the cell, so cells need no clip of their own.
                 cells_[i]->paint(canvas, QRectF(inner.left(), y, inner.width(), h));
-                canvas.popClip();
             }
             x += widths[i];
         }

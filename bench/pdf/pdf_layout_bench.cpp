@@ -6,6 +6,7 @@
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_document.h"
+#include "app/pdf/pdf_file_backend.h"
 #include "app/pdf/slots_block.h"
 #include "app/pdf/text_measurer.h"
 #include "app/services/pdf_export_service.h"
@@ -36,7 +37,7 @@ double peakMb()
 
 void report(const char* name, const QString& path, qint64 layoutMs, qint64 totalMs, int pages)
 {
-    std::printf("%-22s pages %4d  layout %6lld ms  total %6lld ms  file %7.2f MB  peak RSS %7.1f MB\n", name, pages,
+    std::printf("%-22s pages %4d  layout %6lld ms  layout+write %6lld ms  file %7.2f MB  peak RSS %7.1f MB\n", name, pages,
                 static_cast<long long>(layoutMs), static_cast<long long>(totalMs),
                 QFileInfo(path).size() / (1024.0 * 1024.0), peakMb());
 }
@@ -48,7 +49,7 @@ void writeTimed(const char* name, const PdfDocument& doc, const QString& path)
     TextMeasurer measurer;
     const DisplayList list = doc.layout(measurer);
     const qint64 layoutMs = timer.elapsed();
-    PdfExportService::writeDocument(doc, path);
+    PdfFileBackend(path).render(list);
     report(name, path, layoutMs, timer.elapsed(), int(list.pages.size()));
 }
 

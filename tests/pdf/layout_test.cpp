@@ -155,7 +155,7 @@ private slots:
         PdfDocument doc;
         doc.addSection({std::make_shared<PageBreakBlock>(), unit(QStringLiteral("a"), 20),
                         std::make_shared<PageBreakBlock>(), std::make_shared<PageBreakBlock>(),
-                        unit(QStringLiteral("b"), 20)});
+                        unit(QStringLiteral("b"), 20), std::make_shared<PageBreakBlock>()});
         doc.addSection({unit(QStringLiteral("c"), 20)});
         const RecordingBackend rec = lay(doc);
         QCOMPARE(rec.pageCount(), 3);

@@ -1,5 +1,6 @@
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
+#include "app/pdf/page_break_block.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/pdf_document.h"
 #include "app/pdf/pdf_file_backend.h"
@@ -145,6 +146,23 @@ private slots:
         // At twice 150 x 100 pt the image holds 300 x 200 pixels.
         QVERIFY(bytes.contains("/Width 300"));
         QVERIFY(bytes.contains("/Height 200"));
+    }
+
+    void logoRepeatedOnEveryPageIsStoredOnce()
+    {
+        QImage logo(120, 60, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        const ImageSource source = ImageDecoder::fromBytes(jpeg(logo));
+        std::vector<BlockPtr> spaced;
+        for (int i = 0; i < 4; ++i) {
+            spaced.push_back(std::make_shared<ParagraphBlock>(QStringLiteral("pagina %1").arg(i), style(10)));
+            spaced.push_back(std::make_shared<PageBreakBlock>());
+        }
+        PdfDocument doc;
+        doc.addSection(spaced, std::make_shared<ImageBlock>(source, ImageFit::Contain, std::nullopt, 32.0, HAlign::Right));
+        const QByteArray bytes = render(doc);
+        QCOMPARE(bytes.count("/Type /Page\n"), 4);
+        QCOMPARE(bytes.count("/Subtype /Image"), 1);
     }
 
     void failedWriteLeavesTheTargetAsItWas()
