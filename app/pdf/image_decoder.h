@@ -12,8 +12,10 @@ namespace dovalek {
 // meant (EXIF orientation). Thread-safe: many photos can decode in parallel.
 class ImageDecoder {
 public:
-    // Pixels per point at which photos are decoded: about twice their print size.
-    static constexpr double kPixelsPerPoint = 2.0;
+    // Pixels per point at which photos are decoded: about twice their print
+    // size (130 dpi), which keeps 200 phone photos well under 60 MB since the
+    // PDF engine stores every image as a quality-94 JPEG.
+    static constexpr double kPixelsPerPoint = 1.8;
 
     // The upright size in pixels. Throws AppException when the data are no image.
     static QSize probe(const ImageSource& source);

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <memory>
 
@@ -143,9 +144,11 @@ private slots:
         PdfDocument doc;
         doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromBytes(jpeg(big)), ImageFit::Cover, 150.0, 100.0)});
         const QByteArray bytes = render(doc);
-        // At twice 150 x 100 pt the image holds 300 x 200 pixels.
-        QVERIFY(bytes.contains("/Width 300"));
-        QVERIFY(bytes.contains("/Height 200"));
+        // The image holds only the pixels printed, at the print density.
+        const int w = qCeil(150 * ImageDecoder::kPixelsPerPoint);
+        const int h = qCeil(100 * ImageDecoder::kPixelsPerPoint);
+        QVERIFY(bytes.contains("/Width " + QByteArray::number(w) + "\n"));
+        QVERIFY(bytes.contains("/Height " + QByteArray::number(h) + "\n"));
     }
 
     void logoRepeatedOnEveryPageIsStoredOnce()
