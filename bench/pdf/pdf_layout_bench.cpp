@@ -11,6 +11,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/services/pdf_export_service.h"
 #include "app/services/report_primitives.h"
+#include "app/services/report_title_page.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +124,41 @@ PdfDocument photosDocument(const QStringList& photos)
     return doc;
 }
 
+// A cover with a background, a photo, the certification logo and every text.
+PdfDocument titlePageDocument(const QString& dir)
+{
+    auto makeImage = [&](const QString& name, QSize size, QColor a, QColor b) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, size.width(), size.height());
+        g.setColorAt(0, a);
+        g.setColorAt(1, b);
+        p.fillRect(image.rect(), g);
+        p.end();
+        const QString path = QDir(dir).filePath(name);
+        image.save(path);
+        return path;
+    };
+    CompanyDetails company;
+    company.logoTitelpaginaPath = makeImage(QStringLiteral("achtergrond.png"), QSize(800, 1100), QColor(0x0D, 0x47, 0xA1),
+                                            QColor(0xE3, 0xF2, 0xFD));
+    company.logoSciosPath = makeImage(QStringLiteral("logo.png"), QSize(300, 120), QColor(0xFF, 0xA0, 0x00),
+                                      QColor(0xFF, 0xE0, 0x82));
+    GeneralData general;
+    general.inspectionAddressName = QStringLiteral("Kantoorgebouw Noord");
+    TitlePage tp;
+    tp.title = QStringLiteral("Inspectierapport NEN 3140");
+    tp.subtitle = QStringLiteral("Periodieke inspectie van de elektrische installatie");
+    tp.photoPath = makeImage(QStringLiteral("foto.png"), QSize(1200, 800), QColor(0x55, 0x8B, 0x2F), QColor(0xC5, 0xE1, 0xA5));
+    tp.inspectionDate = QStringLiteral("15-02-2026");
+    tp.inspectionDateEnd = QStringLiteral("16-02-2026");
+    tp.identificationCode = QStringLiteral("INS-2026-001");
+    tp.projectNumber = QStringLiteral("WB-12345");
+    PdfDocument doc;
+    doc.addFullBleedPage(ReportTitlePage::build(company, general, tp));
+    return doc;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +171,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
 
     writeTimed("example report", PdfExportService::buildSampleDocument(), QDir(out).filePath("example.pdf"));
+    writeTimed("title page", titlePageDocument(temp.path()), QDir(out).filePath("title.pdf"));
     writeTimed("200 pages of tables", tablesDocument(), QDir(out).filePath("tables.pdf"));
 
     QTemporaryDir photoDir;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace dovalek;
 
@@ -15,6 +16,16 @@ class PdfExportServiceTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Pages run document generation off the UI thread; the fonts are first
+    // loaded there too.
+    void generatesOffTheUiThread()
+    {
+        test::TempAppDirs dirs;
+        QFuture<QString> future = QtConcurrent::run([] { return PdfExportService().generateSamplePdf(); });
+        const QString path = future.result();
+        QVERIFY(QFileInfo(path).size() > 1000);
+    }
+
     void sampleReportHasItsPartsInOrder()
     {
         RecordingBackend rec;
