@@ -22,7 +22,7 @@ struct VerticalExtent {
     std::pair<double, double> operator()(const EllipseItem& e) const { return {e.rect.top() - e.penWidth, e.rect.bottom() + e.penWidth}; }
     std::pair<double, double> operator()(const PathItem& p) const
     {
-        const QRectF b = p.path.boundingRect();
+        const QRectF b = p.path ? p.path->boundingRect() : QRectF();
         return {b.top() - p.penWidth, b.bottom() + p.penWidth};
     }
     std::pair<double, double> operator()(const ImageItem& i) const { return {i.target.top(), i.target.bottom()}; }

@@ -71,8 +71,10 @@ struct EllipseItem {
     double penWidth = 1.0;
 };
 
+// The path is shared: QPainterPath cannot move without the risk of throwing,
+// which would make every page's item list copy as it grows.
 struct PathItem {
-    QPainterPath path;
+    std::shared_ptr<const QPainterPath> path;
     QColor fill;
     QColor pen;
     double penWidth = 1.0;

@@ -267,11 +267,13 @@ private:
     }
     void draw(const PathItem& p)
     {
+        if (!p.path)
+            return;
         QTransform toDevice;
         toDevice.scale(k, k);
         painter_.setPen(pen(p.pen, p.penWidth, Qt::RoundCap));
         painter_.setBrush(brush(p.fill));
-        painter_.drawPath(toDevice.map(p.path));
+        painter_.drawPath(toDevice.map(*p.path));
     }
     void draw(const QrItem& q) { paintQr(painter_, q); }
     void draw(const ImageItem&) {}

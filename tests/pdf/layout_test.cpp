@@ -1,9 +1,12 @@
 #include "app/pdf/box_block.h"
+#include "app/pdf/canvas.h"
+#include "app/pdf/drawing_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/page_break_block.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/pdf_document.h"
+#include "app/pdf/pdf_painter.h"
 #include "app/pdf/qr_block.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/slots_block.h"
@@ -289,6 +292,27 @@ private slots:
         const double slot = (kBottom - kTop - 100 - 20) / 2;
         const auto* second = rec.findText(QStringLiteral("slot b"));
         QVERIFY(second->baseline.y() > kTop + 100 + slot + 20 && second->baseline.y() < kTop + 100 + slot + 40);
+    }
+
+    void drawingIsCutAtItsBoxAndPainted()
+    {
+        auto drawing = std::make_shared<DrawingBlock>(
+            [](Canvas& canvas, const QRectF& box) {
+                canvas.add(EllipseItem{QRectF(box.right() - 10, box.top(), 20, 20), QColor(0xE5, 0x39, 0x35), QColor(), 0});
+                QPainterPath arrow(box.center());
+                arrow.lineTo(box.bottomRight());
+                canvas.add(PathItem{std::make_shared<QPainterPath>(arrow), QColor(), QColor(0x1E, 0x88, 0xE5), 2.0});
+            },
+            200.0, std::nullopt, 0.5);
+        PdfDocument doc;
+        doc.addSection({drawing});
+        TextMeasurer m;
+        const DisplayList list = doc.layout(m);
+        const QRectF box(kTop, kTop, 200, 100);
+        QCOMPARE(list.pages.at(0).items.size(), size_t(2));
+        for (const DisplayItem& item : list.pages.at(0).items)
+            QCOMPARE(item.clip, std::optional<QRectF>(box));
+        QVERIFY(PdfPainter::toBytes(list).size() > 500);
     }
 
     void qrCodeIsDrawnAtItsSize()
