@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(rec.pageOf(QStringLiteral("c")), 2); // every run starts a page
     }
 
+    void pageKindsHaveTheirMarginsAndBackground()
+    {
+        std::vector<BlockPtr> blocks;
+        for (int i = 0; i < 10; ++i)
+            blocks.push_back(unit(QStringLiteral("deel %1").arg(i), 100));
+        PdfDocument doc;
+        doc.addFullBleedPage(unit(QStringLiteral("omslag"), kPageHeight));
+        doc.addSection(blocks, nullptr, QColor(0xFA, 0xFA, 0xFA));
+        const RecordingBackend rec = lay(doc);
+        QCOMPARE(rec.pageCount(), 3);
+        QVERIFY(rec.findText(QStringLiteral("omslag"))->baseline.x() == 0.0);
+        QVERIFY(!rec.list().pages[0].background.isValid());
+        for (int p = 1; p < 3; ++p)
+            QCOMPARE(rec.list().pages[size_t(p)].background, QColor(0xFA, 0xFA, 0xFA));
+        QCOMPARE(rec.findText(QStringLiteral("deel 0"))->baseline.x(), PdfDocument::kMargin);
+    }
+
     void singlePageFitsAndOverflowContinues()
     {
         PdfDocument doc;
