@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/pdf/display_list.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace dovalek {
+
+// Reads images for print: the size from the header only, and the pixels
+// decoded straight at the size they are printed at, upright as the camera
+// meant (EXIF orientation). Thread-safe: many photos can decode in parallel.
+class ImageDecoder {
+public:
+    // Pixels per point at which photos are decoded: about twice their print
+    // size (130 dpi), which keeps 200 phone photos well under 60 MB since the
+    // PDF engine stores every image as a quality-94 JPEG.
+    static constexpr double kPixelsPerPoint = 1.8;
+
+    // The upright size in pixels. Throws AppException when the data are no image.
+    static QSize probe(const ImageSource& source);
+    // Decoded at most at wanted (upright pixels), keeping the aspect ratio;
+    // never enlarged. Throws AppException when decoding fails.
+    static QImage decode(const ImageSource& source, const QSize& wanted);
+    static ImageSource fromBytes(const QByteArray& bytes);
+    static ImageSource fromFile(const QString& path);
+};
+
+} // namespace dovalek

@@ -1,0 +1,336 @@
+#include "app/pdf/pdf_painter.h"
+
+#include "app/pdf/image_decoder.h"
+#include "app/pdf/text_measurer.h"
+#include "app/utils/app_exception.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QFuture>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace dovalek {
+
+namespace {
+
+constexpr double k = TextMeasurer::kPointsToDevice;
+
+QRectF dev(const QRectF& r)
+{
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+QPointF dev(const QPointF& p)
+{
+    return QPointF(p.x() * k, p.y() * k);
+}
+
+QPen pen(const QColor& color, double width, Qt::PenCapStyle cap = Qt::SquareCap)
+{
+    if (!color.isValid() || width <= 0.0)
+        return Qt::NoPen;
+    QPen p(color, width * k);
+    p.setCapStyle(cap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+QBrush brush(const QColor& color)
+{
+    return color.isValid() ? QBrush(color) : QBrush(Qt::NoBrush);
+}
+
+// Where an image lands and which part of it shows, in points.
+struct ImagePlan {
+    QRectF draw;
+    QRectF visible;
+    QSize wanted;
+};
+
+ImagePlan plan(const ImageItem& item, const std::optional<QRectF>& clip)
+{
+    const QRectF t = item.target;
+    const QSizeF n = item.naturalSize.isValid() && !item.naturalSize.isEmpty() ? QSizeF(item.naturalSize) : t.size();
+    QRectF draw = t;
+    switch (item.fit) {
+    case ImageFit::Stretch:
+        break;
+    case ImageFit::Contain:
+    case ImageFit::TopLeft:
+    case ImageFit::Cover: {
+        const QSizeF s = n.scaled(t.size(), item.fit == ImageFit::Cover ? Qt::KeepAspectRatioByExpanding
+                                                                         : Qt::KeepAspectRatio);
+        draw = item.fit == ImageFit::TopLeft
+                   ? QRectF(t.topLeft(), s)
+                   : QRectF(t.center().x() - s.width() / 2.0, t.center().y() - s.height() / 2.0, s.width(), s.height());
+        break;
+    }
+    }
+    QRectF visible = draw.intersected(t);
+    if (clip)
+        visible = visible.intersected(*clip);
+    const QSize wanted(std::max(1, int(std::ceil(draw.width() * ImageDecoder::kPixelsPerPoint))),
+                       std::max(1, int(std::ceil(draw.height() * ImageDecoder::kPixelsPerPoint))));
+    return ImagePlan{draw, visible, wanted};
+}
+
+using Decoded = std::variant<QImage, QString>;
+
+// Small images drawn again and again (the logo in every page header) are
+// decoded once and drawn from the same image, so that the file holds them once.
+class SmallImageCache {
+public:
+    static constexpr qint64 kMaxPixels = 512 * 512;
+
+    static bool isSmall(const ImagePlan& p) { return qint64(p.wanted.width()) * p.wanted.height() <= kMaxPixels; }
+    static QString key(const ImageItem& item, const ImagePlan& p)
+    {
+        const QString source = item.source.bytes
+                                   ? QString::number(reinterpret_cast<quintptr>(item.source.bytes.get()))
+                                   : item.source.path;
+        const QRectF crop = p.visible.translated(-p.draw.topLeft());
+        return QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
+            .arg(source)
+            .arg(p.wanted.width())
+            .arg(p.wanted.height())
+            .arg(crop.x(), 0, 'f', 2)
+            .arg(crop.y(), 0, 'f', 2)
+            .arg(crop.width(), 0, 'f', 2)
+            .arg(crop.height(), 0, 'f', 2);
+    }
+    std::optional<QFuture<std::variant<QImage, QString>>> find(const QString& key) const
+    {
+        const auto it = decoded_.constFind(key);
+        if (it == decoded_.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    void keep(const QString& key, const QFuture<std::variant<QImage, QString>>& future) { decoded_.insert(key, future); }
+
+private:
+    QHash<QString, QFuture<std::variant<QImage, QString>>> decoded_;
+};
+
+struct PendingPage {
+    std::vector<QFuture<Decoded>> images; // in the order of the page's image items
+};
+
+PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImageCache& cache)
+{
+    PendingPage pending;
+    for (const DisplayItem& item : page.items) {
+        const auto* image = std::get_if<ImageItem>(&item.primitive);
+        if (!image)
+            continue;
+        const ImagePlan p = plan(*image, item.clip);
+        if (p.visible.isEmpty()) {
+            pending.images.push_back(QtFuture::makeReadyFuture(Decoded(QImage())));
+            continue;
+        }
+        const bool small = SmallImageCache::isSmall(p);
+        const QString key = small ? SmallImageCache::key(*image, p) : QString();
+        if (small) {
+            if (auto kept = cache.find(key)) {
+                pending.images.push_back(*kept);
+                continue;
+            }
+        }
+        const ImageSource source = image->source;
+        pending.images.push_back(QtConcurrent::run(&pool, [source, p]() -> Decoded {
+            try {
+                QImage img = ImageDecoder::decode(source, p.wanted);
+                // Only the visible part goes into the file (a covered photo
+                // loses what its frame cuts off).
+                const double sx = img.width() / p.draw.width();
+                const double sy = img.height() / p.draw.height();
+                const QRect part = QRectF((p.visible.left() - p.draw.left()) * sx, (p.visible.top() - p.draw.top()) * sy,
+                                          p.visible.width() * sx, p.visible.height() * sy)
+                                       .toAlignedRect()
+                                       .intersected(img.rect());
+                if (part != img.rect())
+                    img = img.copy(part);
+                if (img.hasAlphaChannel()) {
+                    // Transparent logos keep their alpha; opaque photos drop it.
+                    return img.convertToFormat(QImage::Format_ARGB32);
+                }
+                return img.convertToFormat(QImage::Format_RGB32);
+            } catch (const AppException& e) {
+                return e.message();
+            }
+        }));
+        if (small)
+            cache.keep(key, pending.images.back());
+    }
+    return pending;
+}
+
+void paintQr(QPainter& painter, const QrItem& qr)
+{
+    if (qr.size <= 0)
+        return;
+    const double m = qr.rect.width() / qr.size;
+    QPainterPath path;
+    for (int y = 0; y < qr.size; ++y) {
+        int x = 0;
+        while (x < qr.size) {
+            if (!qr.modules[size_t(y) * size_t(qr.size) + size_t(x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < qr.size && qr.modules[size_t(y) * size_t(qr.size) + size_t(x)])
+                ++x;
+            path.addRect(dev(QRectF(qr.rect.left() + start * m, qr.rect.top() + y * m, (x - start) * m, m)));
+        }
+    }
+    path.setFillRule(Qt::WindingFill);
+    painter.fillPath(path, qr.color);
+}
+
+class PagePainter {
+public:
+    explicit PagePainter(QPainter& painter) : painter_(painter) {}
+
+    void paint(const DisplayPage& page, PendingPage& pending)
+    {
+        if (page.background.isValid())
+            painter_.fillRect(dev(QRectF(0, 0, kPageWidth, kPageHeight)), page.background);
+        size_t imageIndex = 0;
+        clip_.reset();
+        painter_.setClipping(false);
+        for (const DisplayItem& item : page.items) {
+            setClip(item.clip);
+            if (const auto* image = std::get_if<ImageItem>(&item.primitive)) {
+                Decoded decoded = pending.images.at(imageIndex).result();
+                pending.images.at(imageIndex++) = QFuture<Decoded>();
+                if (const auto* error = std::get_if<QString>(&decoded))
+                    throw AppException(*error);
+                const QImage& img = std::get<QImage>(decoded);
+                if (!img.isNull())
+                    painter_.drawImage(dev(plan(*image, item.clip).visible), img);
+                continue;
+            }
+            std::visit([this](const auto& p) { draw(p); }, item.primitive);
+        }
+    }
+
+private:
+    void setClip(const std::optional<QRectF>& clip)
+    {
+        if (clip == clip_)
+            return;
+        clip_ = clip;
+        if (clip)
+            painter_.setClipRect(dev(*clip));
+        else
+            painter_.setClipping(false);
+    }
+
+    void draw(const TextItem& t)
+    {
+        // Changing the font or pen is costly in the PDF engine: only on a change.
+        if (!lastStyle_ || !(t.style == *lastStyle_)) {
+            if (!lastStyle_ || lastStyle_->size != t.style.size || lastStyle_->bold != t.style.bold
+                || lastStyle_->italic != t.style.italic)
+                painter_.setFont(TextMeasurer::font(t.style));
+            lastStyle_ = t.style;
+        }
+        painter_.setPen(t.style.color);
+        painter_.drawText(dev(t.baseline), t.text);
+    }
+    void draw(const LineItem& l)
+    {
+        painter_.setPen(pen(l.color, l.width));
+        painter_.drawLine(dev(l.from), dev(l.to));
+    }
+    void draw(const RectItem& r)
+    {
+        painter_.setPen(pen(r.pen, r.penWidth));
+        painter_.setBrush(brush(r.fill));
+        if (r.radius > 0.0)
+            painter_.drawRoundedRect(dev(r.rect), r.radius * k, r.radius * k);
+        else
+            painter_.drawRect(dev(r.rect));
+    }
+    void draw(const EllipseItem& e)
+    {
+        painter_.setPen(pen(e.pen, e.penWidth));
+        painter_.setBrush(brush(e.fill));
+        painter_.drawEllipse(dev(e.rect));
+    }
+    void draw(const PathItem& p)
+    {
+        if (!p.path)
+            return;
+        QTransform toDevice;
+        toDevice.scale(k, k);
+        painter_.setPen(pen(p.pen, p.penWidth, Qt::RoundCap));
+        painter_.setBrush(brush(p.fill));
+        painter_.drawPath(toDevice.map(*p.path));
+    }
+    void draw(const QrItem& q) { paintQr(painter_, q); }
+    void draw(const ImageItem&) {}
+
+    QPainter& painter_;
+    std::optional<QRectF> clip_;
+    std::optional<TextStyle> lastStyle_;
+};
+
+} // namespace
+
+void PdfPainter::paint(const DisplayList& list, QIODevice* device)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(TextMeasurer::kDeviceDpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setCreator(QString());
+    writer.setTitle(QString());
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw AppException(QStringLiteral("PDF kan niet worden aangemaakt"));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    SmallImageCache cache;
+    PagePainter pagePainter(painter);
+
+    std::optional<PendingPage> next;
+    if (!list.pages.empty())
+        next = startDecoding(list.pages.front(), pool, cache);
+    try {
+        for (size_t i = 0; i < list.pages.size(); ++i) {
+            PendingPage current = std::move(*next);
+            next.reset();
+            if (i + 1 < list.pages.size())
+                next = startDecoding(list.pages[i + 1], pool, cache);
+            if (i > 0 && !writer.newPage())
+                throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
+            pagePainter.paint(list.pages[i], current);
+        }
+    } catch (...) {
+        pool.clear();
+        pool.waitForDone();
+        throw;
+    }
+    if (!painter.end())
+        throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
+}
+
+QByteArray PdfPainter::toBytes(const DisplayList& list)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    paint(list, &buffer);
+    return buffer.data();
+}
+
+} // namespace dovalek

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/pdf/display_list.h"
+
+#include <QByteArray>
+
+#include <QString>
+
+class QIODevice;
+
+namespace dovalek {
+
+// Paints a display list as a PDF onto a device (1200 dpi, no metadata).
+// Photos are decoded at their printed size, a page ahead and in parallel, so
+// that memory stays bounded by two pages of images.
+class PdfPainter {
+public:
+    static void paint(const DisplayList& list, QIODevice* device);
+    static QByteArray toBytes(const DisplayList& list);
+};
+
+} // namespace dovalek

@@ -1,0 +1,92 @@
+#include "app/pdf/row_block.h"
+
+#include "app/pdf/canvas.h"
+
+#include <algorithm>
+
+namespace dovalek {
+
+RowBlock::RowBlock(VAlign align, double spacing)
+    : align_(align), spacing_(spacing)
+{
+}
+
+RowBlock& RowBlock::fixed(double width, BlockPtr block)
+{
+    columns_.push_back(Column{std::move(block), Column::Kind::Fixed, width});
+    return *this;
+}
+
+RowBlock& RowBlock::natural(BlockPtr block)
+{
+    columns_.push_back(Column{std::move(block), Column::Kind::Natural, 0.0});
+    return *this;
+}
+
+RowBlock& RowBlock::weighted(double weight, BlockPtr block)
+{
+    columns_.push_back(Column{std::move(block), Column::Kind::Weight, weight});
+    return *this;
+}
+
+std::vector<double> RowBlock::columnWidths(TextMeasurer& measurer, double width)
+{
+    std::vector<double> widths(columns_.size(), 0.0);
+    double left = width - spacing_ * std::max<int>(0, int(columns_.size()) - 1);
+    double weights = 0.0;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (c.kind == Column::Kind::Fixed)
+            widths[i] = c.value;
+        else if (c.kind == Column::Kind::Natural)
+            widths[i] = c.block->naturalWidth(measurer);
+        else
+            weights += c.value;
+        if (c.kind != Column::Kind::Weight) {
+            widths[i] = std::min(widths[i], std::max(0.0, left));
+            left -= widths[i];
+        }
+    }
+    left = std::max(0.0, left);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].kind == Column::Kind::Weight && weights > 0.0)
+            widths[i] = left * columns_[i].value / weights;
+    }
+    return widths;
+}
+
+double RowBlock::height(TextMeasurer& measurer, double width)
+{
+    const auto widths = columnWidths(measurer, width);
+    double tallest = 0.0;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        tallest = std::max(tallest, columns_[i].block->height(measurer, widths[i]));
+    return tallest;
+}
+
+double RowBlock::naturalWidth(TextMeasurer& measurer)
+{
+    double total = spacing_ * std::max<int>(0, int(columns_.size()) - 1);
+    for (const Column& c : columns_)
+        total += c.kind == Column::Kind::Fixed ? c.value : c.block->naturalWidth(measurer);
+    return total;
+}
+
+void RowBlock::paint(Canvas& canvas, const QRectF& rect)
+{
+    const auto widths = columnWidths(canvas.measurer(), rect.width());
+    const double rowHeight = rect.height();
+    double x = rect.left();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const double h = columns_[i].block->height(canvas.measurer(), widths[i]);
+        double y = rect.top();
+        if (align_ == VAlign::Center)
+            y += (rowHeight - h) / 2.0;
+        else if (align_ == VAlign::Bottom)
+            y += rowHeight - h;
+        columns_[i].block->paint(canvas, QRectF(x, y, widths[i], h));
+        x += widths[i] + spacing_;
+    }
+}
+
+} // namespace dovalek

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/pdf/block.h"
+#include "app/pdf/table_block.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace dovalek {
+
+// The building blocks every report document is made of: headings, text
+// blocks, label/value and checklist rows, tables, the signatory block and the
+// logo header, each with its fixed look. Pure functions of their input.
+class ReportPrimitives {
+public:
+    static constexpr double kDefaultLabelWidth = 180.0;
+
+    static const QRegularExpression& listMarkerRegex();
+    static const QRegularExpression& subListMarkerRegex();
+    static const QRegularExpression& colorTagRegex();
+
+    static BlockPtr logoHeader(const std::optional<QByteArray>& logo);
+    static BlockPtr sectionTitle(const QString& text);
+    static BlockPtr subTitle(const QString& text);
+    static BlockPtr textBlock(const QString& text);
+    static BlockPtr labelValue(const QString& label, const QString& value, double labelWidth = kDefaultLabelWidth);
+    static BlockPtr labelValuePair(const QString& label1, const QString& value1, const QString& label2,
+                                   const QString& value2);
+    static BlockPtr checklistRow(const QString& label, const QString& answer);
+    static BlockPtr tableHeader(const QString& text);
+    static BlockPtr tableCell(const QString& text);
+    static BlockPtr formattedTextBlock(const QString& text, bool preserveLineBreaks = false);
+    static BlockPtr richLine(const QString& text);
+    // Throws AppException when the signature is not Base64 of an image.
+    static BlockPtr signatoryBlock(const QString& name, const QString& function, const QString& date,
+                                   const QString& signature);
+    static BlockPtr gap(double height);
+    static BlockPtr pageBreak();
+
+    // The standard table: header row on light blue, grey grid, 9 pt cells.
+    static TableBlock::Style standardTableStyle();
+    static std::shared_ptr<TableBlock> standardTable(const std::vector<double>& weights, const QStringList& headers,
+                                                     const std::vector<QStringList>& rows,
+                                                     const TableBlock::Style& style = standardTableStyle());
+};
+
+} // namespace dovalek

@@ -1,0 +1,214 @@
+#include "app/pdf/image_block.h"
+#include "app/pdf/image_decoder.h"
+#include "app/pdf/page_break_block.h"
+#include "app/pdf/paragraph_block.h"
+#include "app/pdf/pdf_document.h"
+#include "app/pdf/pdf_file_backend.h"
+#include "app/pdf/pdf_painter.h"
+#include "app/pdf/text_measurer.h"
+#include "app/utils/app_exception.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtMath>
+
+#include <memory>
+
+using namespace dovalek;
+
+namespace {
+
+TextStyle style(double size, bool bold = false)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    return s;
+}
+
+QByteArray render(const PdfDocument& doc)
+{
+    TextMeasurer m;
+    return PdfPainter::toBytes(doc.layout(m));
+}
+
+QByteArray jpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+// A JPEG whose EXIF block says: turn 90 degrees clockwise to show upright.
+QByteArray rotatedJpeg(const QImage& stored)
+{
+    QByteArray bytes = jpeg(stored);
+    const char app1[] = "\xFF\xE1\x00\x22" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08"
+                        "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00";
+    bytes.insert(2, QByteArray(app1, sizeof(app1) - 1));
+    return bytes;
+}
+
+} // namespace
+
+class PdfWriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void measuresWithTheWritersMetrics_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("regular") << QStringLiteral("Aansluitingen zijn correct uitgevoerd") << 10.0 << false;
+        QTest::newRow("bold") << QStringLiteral("Beschermingsgraad omhulsel:") << 10.0 << true;
+        QTest::newRow("large") << QStringLiteral("Voorbeeld Inspectie Rapport") << 24.0 << true;
+        QTest::newRow("small") << QStringLiteral("Impedantie foutstroomketen 6000 A") << 9.0 << false;
+    }
+    void measuresWithTheWritersMetrics()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, size);
+        QFETCH(bool, bold);
+        TextMeasurer m;
+        const double measured = m.advance(text, style(size, bold));
+
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        writer.setResolution(TextMeasurer::kDeviceDpi);
+        const QFontMetricsF fm(TextMeasurer::font(style(size, bold)), &writer);
+        QCOMPARE(measured, fm.horizontalAdvance(text) / TextMeasurer::kPointsToDevice);
+        QCOMPARE(TextMeasurer::font(style(size, bold)).family(), QStringLiteral("Liberation Sans"));
+
+        // What the PDF shows is as wide as what was measured.
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(text, style(size, bold))});
+        const QByteArray bytes = render(doc);
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        QPdfDocument pdf;
+        pdf.load(&in);
+        QCOMPARE(pdf.pageCount(), 1);
+        const QPdfSelection all = pdf.getAllText(0);
+        QCOMPARE(all.text().trimmed(), text);
+        const QRectF box = all.boundingRectangle();
+        QVERIFY2(qAbs(box.left() - PdfDocument::kMargin) < size * 0.15, qPrintable(QString::number(box.left())));
+        QVERIFY2(qAbs(box.width() - measured) < size * 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(box.width()).arg(measured)));
+    }
+
+    void embedsTheReportFontsAndNoMetadata()
+    {
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(QStringLiteral("Tekst"), style(10)),
+                        std::make_shared<ParagraphBlock>(QStringLiteral("Vet"), style(10, true))});
+        const QByteArray bytes = render(doc);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains("/FontFile2"));
+        QVERIFY(bytes.contains("LiberationSans"));
+        QVERIFY(!bytes.contains("/Author"));
+    }
+
+    void decodesPhotosUprightAndAtPrintSize()
+    {
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(Qt::white);
+        const ImageSource source = ImageDecoder::fromBytes(rotatedJpeg(stored));
+        QCOMPARE(ImageDecoder::probe(source), QSize(200, 400));
+        const QImage small = ImageDecoder::decode(source, QSize(50, 100));
+        QCOMPARE(small.size(), QSize(50, 100));
+        // Never enlarged.
+        QCOMPARE(ImageDecoder::decode(source, QSize(1000, 2000)).size(), QSize(200, 400));
+
+        ImageBlock block(source, ImageFit::Contain, 100.0);
+        TextMeasurer m;
+        QCOMPARE(block.height(m, 300.0), 200.0);
+    }
+
+    void photoOfManyPixelsStaysSmallInTheFile()
+    {
+        QImage big(3000, 2000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y)
+            for (int x = 0; x < big.width(); x += 7)
+                big.setPixel(x, y, qRgb((x * 13) & 255, (y * 7) & 255, (x + y) & 255));
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromBytes(jpeg(big)), ImageFit::Cover, 150.0, 100.0)});
+        const QByteArray bytes = render(doc);
+        // The image holds only the pixels printed, at the print density.
+        const int w = qCeil(150 * ImageDecoder::kPixelsPerPoint);
+        const int h = qCeil(100 * ImageDecoder::kPixelsPerPoint);
+        QVERIFY(bytes.contains("/Width " + QByteArray::number(w) + "\n"));
+        QVERIFY(bytes.contains("/Height " + QByteArray::number(h) + "\n"));
+    }
+
+    void logoRepeatedOnEveryPageIsStoredOnce()
+    {
+        QImage logo(120, 60, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        const ImageSource source = ImageDecoder::fromBytes(jpeg(logo));
+        std::vector<BlockPtr> spaced;
+        for (int i = 0; i < 4; ++i) {
+            spaced.push_back(std::make_shared<ParagraphBlock>(QStringLiteral("pagina %1").arg(i), style(10)));
+            spaced.push_back(std::make_shared<PageBreakBlock>());
+        }
+        PdfDocument doc;
+        doc.addSection(spaced, std::make_shared<ImageBlock>(source, ImageFit::Contain, std::nullopt, 32.0, HAlign::Right));
+        const QByteArray bytes = render(doc);
+        QCOMPARE(bytes.count("/Type /Page\n"), 4);
+        QCOMPARE(bytes.count("/Subtype /Image"), 1);
+    }
+
+    void failedWriteLeavesTheTargetAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("rapport.pdf"));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("vorige versie");
+        }
+        const QString photo = dir.filePath(QStringLiteral("foto.jpg"));
+        auto writePhoto = [&](const QByteArray& bytes) {
+            QFile f(photo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        writePhoto(jpeg(QImage(40, 40, QImage::Format_RGB32)));
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(QStringLiteral("Tekst"), style(10)),
+                        std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 100.0, 100.0)});
+        TextMeasurer m;
+        const DisplayList list = doc.layout(m);
+        // The photo breaks between layout and writing: writing fails halfway.
+        writePhoto(QByteArray("kapot"));
+        PdfFileBackend backend(target);
+        QVERIFY_THROWS_EXCEPTION(AppException, backend.render(list));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("vorige versie"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+
+        QVERIFY_THROWS_EXCEPTION(AppException,
+                                 PdfFileBackend(dir.filePath(QStringLiteral("geen/map/rapport.pdf"))).render(list));
+    }
+
+    void imageThatIsNoImageFailsWhileLayingOut()
+    {
+        ImageBlock block(ImageDecoder::fromBytes(QByteArray("geen afbeelding")), ImageFit::Contain);
+        TextMeasurer m;
+        QVERIFY_THROWS_EXCEPTION(AppException, block.height(m, 100.0));
+    }
+};
+
+QTEST_MAIN(PdfWriterTest)
+#include "pdf_writer_test.moc"
