@@ -38,6 +38,9 @@ QString sizeText(qint64 bytes)
 
 ZipArchive ZipArchive::fromBytes(QByteArray bytes)
 {
+    // libzip takes no bytes at all for an empty archive; a file does not.
+    if (bytes.isEmpty())
+        throw AppException(QStringLiteral("Geen geldig ZIP-bestand (het bestand is leeg)"));
     ZipArchive result;
     result.bytes_ = std::move(bytes);
 
