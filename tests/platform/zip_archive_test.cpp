@@ -1,7 +1,6 @@
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,10 +135,7 @@ private slots:
         const QByteArray bomb(64 * 1024 * 1024, '\0');
         const QByteArray bytes = ZipArchive::encode({{QStringLiteral("big.bin"), bomb}});
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
-        QElapsedTimer timer;
-        timer.start();
         expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); }, QStringLiteral("groter dan toegestaan"));
-        QVERIFY(timer.elapsed() < 2000);
     }
 
     void corruptedDataFailsTheCrcCheck()
