@@ -52,10 +52,9 @@ QString escapeText(const QString& text)
                 out = text.left(i);
                 changed = true;
             }
-            out += QStringLiteral("_x%1_").arg(static_cast<uint>(forbidden ? u : u'_'), 4, 16, QLatin1Char('0')).toUpper()
-                       .replace(QLatin1String("_X"), QLatin1String("_x"));
-            if (literalEscape)
-                out += c;
+            // The escape stands for the character itself ("_" for a literal escape).
+            out += QStringLiteral("_x") + QStringLiteral("%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper()
+                + QLatin1Char('_');
             continue;
         }
         if (changed)
