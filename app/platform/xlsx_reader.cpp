@@ -1,5 +1,6 @@
 #include "app/platform/xlsx_reader.h"
 
+#include "app/platform/fast_xml_scanner.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -108,24 +110,22 @@ QString decodeEscapes(QString text)
 }
 
 // Parses "B12" into a zero-based column and row.
-bool parseCellReference(QStringView ref, int& column, int& row)
+bool parseCellReference(QByteArrayView ref, int& column, int& row)
 {
     qsizetype i = 0;
     int col = 0;
-    while (i < ref.size() && ref[i].isLetter() && i < 3) {
-        const char16_t c = ref[i].toUpper().unicode();
-        if (c < u'A' || c > u'Z')
-            return false;
-        col = col * 26 + (c - u'A' + 1);
+    while (i < ref.size() && i < 3 && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        const char c = static_cast<char>(ref[i] & ~0x20);
+        col = col * 26 + (c - 'A' + 1);
         ++i;
     }
     if (i == 0 || i == ref.size() || col > 16384)
         return false;
     qint64 r = 0;
     for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit() || r > 1048576)
+        if (ref[i] < '0' || ref[i] > '9' || r > 1048576)
             return false;
-        r = r * 10 + (ref[i].unicode() - u'0');
+        r = r * 10 + (ref[i] - '0');
     }
     if (r < 1 || r > 1048576)
         return false;
@@ -134,15 +134,15 @@ bool parseCellReference(QStringView ref, int& column, int& row)
     return true;
 }
 
-bool isPlainInteger(QStringView text)
+bool isPlainInteger(QByteArrayView text)
 {
     qsizetype i = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+    if (i < text.size() && text[i] == '-')
         ++i;
     if (i == text.size() || text.size() - i > 18)
         return false;
     for (; i < text.size(); ++i) {
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+        if (text[i] < '0' || text[i] > '9')
             return false;
     }
     return true;
@@ -354,64 +354,87 @@ private:
         }
     }
 
-    // The text of an <si> or <is> element: plain or rich text runs; phonetic
-    // runs (<rPh>) are left out.
-    QString readRichText(QXmlStreamReader& reader, const QString& part) const
+    // The text of an <si> or <is> element whose start is current: plain or
+    // rich text runs; phonetic runs (<rPh>) and run properties are left out.
+    QString readRichText(FastXmlScanner& scanner) const
     {
-        QString text;
+        QByteArray text;
         int depth = 1;
-        while (depth > 0 && next(reader, part)) {
-            if (reader.isStartElement()) {
-                const auto name = reader.name();
-                if (name == u"t") {
-                    text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
-                    if (reader.hasError())
-                        damaged(QStringLiteral("XML-fout in %1: %2").arg(part, reader.errorString()));
-                    if (text.size() > limits_.maxStringLength)
-                        damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
-                } else if (name == u"r") {
+        bool inText = false;
+        while (depth > 0) {
+            switch (scanner.next()) {
+            case FastXmlScanner::Token::StartElement:
+                if (scanner.name() == "t") {
+                    inText = true;
+                    ++depth;
+                } else if (scanner.name() == "r") {
                     ++depth;
                 } else {
-                    reader.skipCurrentElement();
+                    scanner.skipElement();
                 }
-            } else if (reader.isEndElement()) {
+                break;
+            case FastXmlScanner::Token::EndElement:
+                inText = false;
                 --depth;
+                break;
+            case FastXmlScanner::Token::Text:
+                if (inText) {
+                    text += scanner.text();
+                    if (text.size() > limits_.maxStringLength * 3)
+                        damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                }
+                break;
+            case FastXmlScanner::Token::End:
+                return {};
             }
         }
-        return decodeEscapes(std::move(text));
+        QString decoded = QString::fromUtf8(text);
+        if (decoded.size() > limits_.maxStringLength)
+            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+        return decodeEscapes(std::move(decoded));
     }
 
     void readSharedStrings(const QString& part)
     {
         const QByteArray xml = readPart(part);
-        QXmlStreamReader reader(xml);
-        while (next(reader, part)) {
-            if (reader.isStartElement() && reader.name() == u"si") {
-                sharedStrings_.push_back(readRichText(reader, part));
+        FastXmlScanner scanner(xml, part);
+        for (;;) {
+            const FastXmlScanner::Token token = scanner.next();
+            if (token == FastXmlScanner::Token::End)
+                break;
+            if (token == FastXmlScanner::Token::StartElement && scanner.name() == "si") {
+                sharedStrings_.push_back(readRichText(scanner));
                 if (static_cast<qint64>(sharedStrings_.size()) > limits_.maxCells)
                     damaged(QStringLiteral("te veel teksten"));
             }
         }
     }
 
-    XlsxCell numberCell(QStringView raw, DateStyle style, int row, const QString& sheetName) const
+    XlsxCell numberCell(QByteArrayView raw, DateStyle style, int row, const QString& sheetName) const
     {
-        const QStringView text = raw.trimmed();
+        const QByteArrayView text = raw.trimmed();
         if (text.isEmpty())
             return {};
-        if (style == DateStyle::None && isPlainInteger(text)) {
-            bool ok = false;
-            const qint64 value = text.toLongLong(&ok);
-            if (ok)
+        const char* first = text.data();
+        const char* last = text.data() + text.size();
+        if (*first == '+')
+            ++first;
+        const bool integral = isPlainInteger(QByteArrayView(first, last - first));
+        if (integral && style == DateStyle::None) {
+            qint64 value = 0;
+            const auto result = std::from_chars(first, last, value);
+            if (result.ec == std::errc() && result.ptr == last)
                 return XlsxCell::integer(value);
         }
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok)
+        double value = 0;
+        const auto parsed = std::from_chars(first, last, value);
+        if (parsed.ec != std::errc() || parsed.ptr != last || (first != last && (*first == 'i' || *first == 'n'
+                || *first == 'I' || *first == 'N')))
             damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"").arg(row + 1).arg(sheetName));
         if (style == DateStyle::None || !std::isfinite(value) || value < 0 || value > 2958466.0) {
-            if (isPlainInteger(text) && std::fabs(value) < 9.2e18)
-                return XlsxCell::integer(text.toLongLong());
+            qint64 whole = 0;
+            if (integral && std::from_chars(first, last, whole).ec == std::errc())
+                return XlsxCell::integer(whole);
             return XlsxCell::number(value);
         }
         const qint64 totalMs = std::llround(value * 86'400'000.0);
@@ -441,7 +464,7 @@ private:
     void readSheet(const QString& part, XlsxWorkbook::Sheet& sheet)
     {
         const QByteArray xml = readPart(part);
-        QXmlStreamReader reader(xml);
+        FastXmlScanner scanner(xml, part);
         auto& rows = sheet.rows;
         int widest = 0;
         int rowIndex = -1;
@@ -456,115 +479,136 @@ private:
             if (rows.size() <= static_cast<std::size_t>(row))
                 rows.resize(static_cast<std::size_t>(row) + 1);
             auto& cells = rows[static_cast<std::size_t>(row)];
+            // Rows tend to be as wide as the ones before: one allocation per row.
+            if (cells.capacity() == 0)
+                cells.reserve(static_cast<std::size_t>(width));
             if (cells.size() <= static_cast<std::size_t>(column))
                 cells.resize(static_cast<std::size_t>(column) + 1);
             cells[static_cast<std::size_t>(column)] = std::move(cell);
         };
 
-        while (next(reader, part)) {
-            if (!reader.isStartElement())
+        QByteArray type;
+        QByteArray value;
+        for (;;) {
+            const FastXmlScanner::Token token = scanner.next();
+            if (token == FastXmlScanner::Token::End)
+                break;
+            if (token != FastXmlScanner::Token::StartElement)
                 continue;
-            const auto name = reader.name();
-            if (name == u"row") {
-                const QStringView r = reader.attributes().value(QStringLiteral("r"));
-                if (r.isEmpty()) {
+            const QByteArrayView name = scanner.name();
+            if (name == "row") {
+                const QByteArrayView r = scanner.attribute("r");
+                if (r.isNull()) {
                     ++rowIndex;
                 } else {
-                    bool ok = false;
-                    const int value = r.toInt(&ok);
-                    if (!ok || value < 1 || value > 1048576)
-                        damaged(QStringLiteral("ongeldig rijnummer \"%1\" in werkblad \"%2\"").arg(r, sheetName));
-                    rowIndex = value - 1;
+                    int number = 0;
+                    const auto parsed = std::from_chars(r.data(), r.data() + r.size(), number);
+                    if (parsed.ec != std::errc() || parsed.ptr != r.data() + r.size() || number < 1 || number > 1048576)
+                        damaged(QStringLiteral("ongeldig rijnummer \"%1\" in werkblad \"%2\"")
+                                    .arg(QString::fromUtf8(r), sheetName));
+                    rowIndex = number - 1;
                 }
                 if (rowIndex > 1048575)
                     damaged(QStringLiteral("te veel rijen in werkblad \"%1\"").arg(sheetName));
                 columnIndex = -1;
                 continue;
             }
-            if (name != u"c")
+            if (name != "c")
                 continue;
 
             if (rowIndex < 0)
                 rowIndex = 0; // a cell outside any row element
-            QString type;
-            int style = 0;
-            for (const QXmlStreamAttribute& a : reader.attributes()) {
-                const auto an = a.name();
-                if (an == u"r") {
-                    int column = 0;
-                    int row = 0;
-                    if (!parseCellReference(a.value(), column, row))
-                        damaged(QStringLiteral("ongeldige celverwijzing \"%1\" in werkblad \"%2\"")
-                                    .arg(a.value(), sheetName));
-                    columnIndex = column - 1;
-                    rowIndex = row;
-                } else if (an == u"t") {
-                    type = a.value().toString();
-                } else if (an == u"s") {
-                    style = a.value().toInt();
-                }
+            const QByteArrayView ref = scanner.attribute("r");
+            if (!ref.isNull()) {
+                int column = 0;
+                int row = 0;
+                if (!parseCellReference(ref, column, row))
+                    damaged(QStringLiteral("ongeldige celverwijzing \"%1\" in werkblad \"%2\"")
+                                .arg(QString::fromUtf8(ref), sheetName));
+                columnIndex = column - 1;
+                rowIndex = row;
             }
+            type = scanner.attribute("t").toByteArray();
+            int style = 0;
+            const QByteArrayView styleText = scanner.attribute("s");
+            if (!styleText.isNull())
+                std::from_chars(styleText.data(), styleText.data() + styleText.size(), style);
             ++columnIndex;
             if (columnIndex > 16383)
                 damaged(QStringLiteral("te veel kolommen in werkblad \"%1\"").arg(sheetName));
 
-            QString value;
+            value.clear();
             bool hasValue = false;
             QString inlineText;
             bool hasInline = false;
             int depth = 1;
-            while (depth > 0 && next(reader, part)) {
-                if (reader.isStartElement()) {
-                    const auto child = reader.name();
-                    if (child == u"v") {
-                        value = reader.readElementText();
-                        if (reader.hasError())
-                            damaged(QStringLiteral("XML-fout in %1: %2").arg(part, reader.errorString()));
-                        if (value.size() > limits_.maxStringLength)
-                            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+            bool inValue = false;
+            while (depth > 0) {
+                const FastXmlScanner::Token t = scanner.next();
+                if (t == FastXmlScanner::Token::StartElement) {
+                    const QByteArrayView child = scanner.name();
+                    if (child == "v") {
+                        inValue = true;
                         hasValue = true;
-                    } else if (child == u"is") {
-                        inlineText = readRichText(reader, part);
+                        ++depth;
+                    } else if (child == "is") {
+                        inlineText = readRichText(scanner);
                         hasInline = true;
                     } else {
-                        reader.skipCurrentElement();
+                        scanner.skipElement();
                     }
-                } else if (reader.isEndElement()) {
+                } else if (t == FastXmlScanner::Token::EndElement) {
+                    inValue = false;
                     --depth;
+                } else if (t == FastXmlScanner::Token::Text) {
+                    if (inValue) {
+                        value += scanner.text();
+                        if (value.size() > limits_.maxStringLength * 3)
+                            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                    }
+                } else {
+                    break;
                 }
             }
 
             XlsxCell cell;
-            if (type == u"inlineStr") {
+            if (type == "inlineStr") {
                 if (hasInline)
                     cell = XlsxCell::text(inlineText);
                 else if (hasValue)
-                    cell = XlsxCell::text(decodeEscapes(value));
+                    cell = XlsxCell::text(decodeEscapes(QString::fromUtf8(value)));
             } else if (!hasValue) {
                 // No cached value (an uncalculated formula, a styled blank).
-            } else if (type == u"s") {
-                bool ok = false;
-                const qint64 index = QStringView(value).trimmed().toLongLong(&ok);
-                if (!ok || index < 0 || index >= static_cast<qint64>(sharedStrings_.size()))
+            } else if (type == "s") {
+                qint64 index = -1;
+                const QByteArrayView v = QByteArrayView(value).trimmed();
+                const auto parsed = std::from_chars(v.data(), v.data() + v.size(), index);
+                if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || index < 0
+                    || index >= static_cast<qint64>(sharedStrings_.size()))
                     damaged(QStringLiteral("onbekende tekstverwijzing in rij %1 van werkblad \"%2\"")
                                 .arg(rowIndex + 1).arg(sheetName));
                 cell = XlsxCell::text(sharedStrings_[static_cast<std::size_t>(index)]);
-            } else if (type == u"str" || type == u"e") {
-                cell = XlsxCell::text(decodeEscapes(value));
-            } else if (type == u"b") {
-                const QStringView v = QStringView(value).trimmed();
-                cell = XlsxCell::boolean(v == u"1" || v == u"true");
-            } else if (type == u"d") {
-                const QString v = value.trimmed();
-                QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
+            } else if (type == "str" || type == "e") {
+                QString text = QString::fromUtf8(value);
+                if (text.size() > limits_.maxStringLength)
+                    damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                cell = XlsxCell::text(decodeEscapes(std::move(text)));
+            } else if (type == "b") {
+                const QByteArrayView v = QByteArrayView(value).trimmed();
+                cell = XlsxCell::boolean(v == "1" || v == "true");
+            } else if (type == "d") {
+                const QString v = QString::fromUtf8(value).trimmed();
                 if (v.size() <= 10) {
                     const QDate d = QDate::fromString(v, Qt::ISODate);
                     if (d.isValid())
                         cell = XlsxCell::date(d);
-                } else if (moment.isValid()) {
-                    if (moment.timeSpec() == Qt::LocalTime)
-                        moment.setTimeZone(QTimeZone::utc());
-                    cell = XlsxCell::dateTime(moment.toUTC());
+                } else {
+                    QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
+                    if (moment.isValid()) {
+                        if (moment.timeSpec() == Qt::LocalTime)
+                            moment.setTimeZone(QTimeZone::utc());
+                        cell = XlsxCell::dateTime(moment.toUTC());
+                    }
                 }
                 if (cell.isEmpty())
                     cell = XlsxCell::text(v);
