@@ -13,8 +13,8 @@ namespace {
 dovalek::XlsxReader::Limits smallLimits()
 {
     dovalek::XlsxReader::Limits limits;
-    limits.maxPartSize = 4 * 1024 * 1024;
-    limits.maxCells = 200'000;
+    limits.maxPartSize = 1024 * 1024;
+    limits.maxCells = 20'000;
     limits.maxStringLength = 100'000;
     limits.maxSheets = 50;
     return limits;

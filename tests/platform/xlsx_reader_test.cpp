@@ -150,6 +150,30 @@ private slots:
         QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), text);
     }
 
+    void sheetXmlInItsDifferentSpellings_data()
+    {
+        QTest::addColumn<QByteArray>("sheetXml");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("entities and character references")
+            << QByteArray(R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>a &amp; b &lt;&gt; &#233;&#x20AC; &quot;&apos;</t></is></c></row></sheetData></worksheet>)")
+            << QStringLiteral("a & b <> é€ \"'");
+        QTest::newRow("cdata and comments")
+            << QByteArray(R"(<?xml version="1.0"?><!-- x --><worksheet><sheetData><row><c t="inlineStr"><is><t><![CDATA[<c>&]]> en <!-- niet -->meer</t></is></c></row></sheetData></worksheet>)")
+            << QStringLiteral("<c>& en meer");
+        QTest::newRow("namespace prefixes")
+            << QByteArray(R"(<x:worksheet xmlns:x="urn:x"><x:sheetData><x:row r='1'><x:c r='A1' t='str'><x:f>1</x:f><x:v>prefix</x:v></x:c></x:row></x:sheetData></x:worksheet>)")
+            << QStringLiteral("prefix");
+        QTest::newRow("line ends")
+            << QByteArray("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row></sheetData></worksheet>")
+            << QStringLiteral("a\nb\nc");
+    }
+    void sheetXmlInItsDifferentSpellings()
+    {
+        QFETCH(QByteArray, sheetXml);
+        QFETCH(QString, text);
+        QCOMPARE(XlsxReader::read(workbookWith(sheetXml)).sheets[0].cell(0, 0).toText(), text);
+    }
+
     void damagedWorkbooksFailClearly_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -171,6 +195,10 @@ private slots:
         QTest::newRow("bad number")
             << workbookWith(part(QStringLiteral(R"(<row><c><v>12abc</v></c></row>)"))) << QStringLiteral("ongeldig getal");
         QTest::newRow("malformed xml") << workbookWith("<worksheet><sheetData><row>") << QStringLiteral("XML-fout");
+        QTest::newRow("crossed tags") << workbookWith("<worksheet><sheetData><row></sheetData></row></worksheet>")
+                                      << QStringLiteral("past niet");
+        QTest::newRow("unknown entity")
+            << workbookWith(part(QStringLiteral("<row><c t=\"str\"><v>&nbsp;</v></c></row>"))) << QStringLiteral("entiteit");
         QTest::newRow("dtd")
             << workbookWith(R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaa">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&a;</t></is></c></row></sheetData></worksheet>)")
             << QStringLiteral("DTD");
