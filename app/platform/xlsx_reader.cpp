@@ -487,7 +487,7 @@ private:
             cells[static_cast<std::size_t>(column)] = std::move(cell);
         };
 
-        QByteArray type;
+        enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
         QByteArray value;
         for (;;) {
             const FastXmlScanner::Token token = scanner.next();
@@ -528,7 +528,20 @@ private:
                 columnIndex = column - 1;
                 rowIndex = row;
             }
-            type = scanner.attribute("t").toByteArray();
+            const QByteArrayView typeText = scanner.attribute("t");
+            CellType type = CellType::Number;
+            if (typeText == "s")
+                type = CellType::Shared;
+            else if (typeText == "inlineStr")
+                type = CellType::Inline;
+            else if (typeText == "str")
+                type = CellType::Formula;
+            else if (typeText == "e")
+                type = CellType::Error;
+            else if (typeText == "b")
+                type = CellType::Boolean;
+            else if (typeText == "d")
+                type = CellType::Date;
             int style = 0;
             const QByteArrayView styleText = scanner.attribute("s");
             if (!styleText.isNull())
@@ -572,14 +585,14 @@ private:
             }
 
             XlsxCell cell;
-            if (type == "inlineStr") {
+            if (type == CellType::Inline) {
                 if (hasInline)
                     cell = XlsxCell::text(inlineText);
                 else if (hasValue)
                     cell = XlsxCell::text(decodeEscapes(QString::fromUtf8(value)));
             } else if (!hasValue) {
                 // No cached value (an uncalculated formula, a styled blank).
-            } else if (type == "s") {
+            } else if (type == CellType::Shared) {
                 qint64 index = -1;
                 const QByteArrayView v = QByteArrayView(value).trimmed();
                 const auto parsed = std::from_chars(v.data(), v.data() + v.size(), index);
@@ -588,15 +601,15 @@ private:
                     damaged(QStringLiteral("onbekende tekstverwijzing in rij %1 van werkblad \"%2\"")
                                 .arg(rowIndex + 1).arg(sheetName));
                 cell = XlsxCell::text(sharedStrings_[static_cast<std::size_t>(index)]);
-            } else if (type == "str" || type == "e") {
+            } else if (type == CellType::Formula || type == CellType::Error) {
                 QString text = QString::fromUtf8(value);
                 if (text.size() > limits_.maxStringLength)
                     damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
                 cell = XlsxCell::text(decodeEscapes(std::move(text)));
-            } else if (type == "b") {
+            } else if (type == CellType::Boolean) {
                 const QByteArrayView v = QByteArrayView(value).trimmed();
                 cell = XlsxCell::boolean(v == "1" || v == "true");
-            } else if (type == "d") {
+            } else if (type == CellType::Date) {
                 const QString v = QString::fromUtf8(value).trimmed();
                 if (v.size() <= 10) {
                     const QDate d = QDate::fromString(v, Qt::ISODate);
