@@ -134,6 +134,26 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("127.0.0.1")), qPrintable(message));
     }
 
+    void slowBodyFiresItsOwnTimeOut()
+    {
+        FakeHttpServer server;
+        FakeHttpServer::Response slowBody;
+        slowBody.body = "foto";
+        slowBody.bodyDelay = 5s;
+        server.enqueue(slowBody);
+        FakeHttpServer::Response quickBody;
+        quickBody.body = "foto";
+        quickBody.bodyDelay = 50ms;
+        server.enqueue(quickBody);
+
+        HttpRequest request = HttpRequest::get(server.baseUrl() + QStringLiteral("/container"), 10s);
+        request.bodyTimeout = 1500ms;
+        QString message;
+        QCOMPARE(failureKind([&] { HttpClient().send(request); }, &message), HttpException::Kind::Timeout);
+        QVERIFY2(message.contains(QStringLiteral("1.5 seconden")), qPrintable(message));
+        QCOMPARE(HttpClient().send(request).body, QByteArray("foto"));
+    }
+
     void certificateMustBeTrusted()
     {
         FakeHttpServer server(FakeHttpServer::Mode::Tls);

@@ -63,7 +63,23 @@ struct FakeHttpServer::Impl {
         out.status = response.status;
         for (const auto& [name, value] : response.headers)
             out.headers.emplace(name.toStdString(), value.toStdString());
-        out.set_content(response.body.toStdString(), response.contentType.toStdString());
+        if (response.bodyDelay.count() <= 0) {
+            out.set_content(response.body.toStdString(), response.contentType.toStdString());
+            return;
+        }
+        // The head goes out first; the body follows after the delay, in chunks.
+        const std::string body = response.body.toStdString();
+        const auto bodyDelay = response.bodyDelay;
+        out.set_chunked_content_provider(response.contentType.toStdString(),
+                                         [this, body, bodyDelay](size_t, httplib::DataSink& sink) {
+                                             {
+                                                 std::unique_lock lock(mutex);
+                                                 stopping.wait_for(lock, bodyDelay, [this] { return stopped; });
+                                             }
+                                             sink.write(body.data(), body.size());
+                                             sink.done();
+                                             return true;
+                                         });
     }
 };
 

@@ -36,6 +36,7 @@ public:
         QByteArray contentType = "text/plain";
         std::vector<std::pair<QByteArray, QByteArray>> headers; // repeats allowed
         std::chrono::milliseconds delay{0}; // wait before answering
+        std::chrono::milliseconds bodyDelay{0}; // wait between the head and the body
     };
 
     explicit FakeHttpServer(Mode mode = Mode::Plain);
