@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {QStringLiteral("xl/s.xml"), variant == 0 ? input : QByteArray("<worksheet><sheetData><row><c t=\"s\"><v>1</v></c><c s=\"3\"><v>45000.5</v></c></row></sheetData></worksheet>")},
             {QStringLiteral("xl/ss.xml"), variant == 1 ? input : sharedStrings},
             {QStringLiteral("xl/st.xml"), variant == 2 ? input : styles},
-        }));
+        }, QDateTime(), dovalek::ZipArchive::Compression::Store));
     } catch (const dovalek::AppException&) {
     }
     return 0;

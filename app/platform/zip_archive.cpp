@@ -206,7 +206,7 @@ void ZipArchive::verify(qint64 maxEntrySize) const
     }
 }
 
-QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateTime& packedAt)
+QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateTime& packedAt, Compression compression)
 {
     if (entries.empty()) {
         // libzip writes nothing for an empty archive; an empty ZIP is just the
@@ -240,7 +240,8 @@ QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateT
     };
     auto lastError = [&]() { return QString::fromUtf8(zip_strerror(archive)); };
 
-    const time_t mtime = static_cast<time_t>(packedAt.toSecsSinceEpoch());
+    const time_t mtime = static_cast<time_t>(
+        (packedAt.isValid() ? packedAt : QDateTime::currentDateTime()).toSecsSinceEpoch());
     for (const NewEntry& entry : entries) {
         if (entry.name.isEmpty() || entry.name.startsWith(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))
             || entry.name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
@@ -257,7 +258,8 @@ QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateT
             fail(QStringLiteral("\"%1\": %2").arg(entry.name, lastError()));
         }
         const auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 6) != 0
+        const zip_int32_t method = compression == Compression::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        if (zip_set_file_compression(archive, i, method, compression == Compression::Store ? 0 : 6) != 0
             || zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, (0100644u) << 16) != 0
             || zip_file_set_mtime(archive, i, mtime, 0) != 0)
             fail(lastError());

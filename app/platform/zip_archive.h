@@ -60,10 +60,14 @@ public:
     // Reads every file entry once, so that a damaged archive fails here.
     void verify(qint64 maxEntrySize = defaultMaxEntrySize) const;
 
-    // Packs the entries in the given order: Deflate, Unix mode 0644, UTF-8
-    // names and packedAt as the time of every entry.
+    enum class Compression { Deflate, Store };
+
+    // Packs the entries in the given order: Deflate (or stored as they are,
+    // for data that is compressed already), Unix mode 0644, UTF-8 names and
+    // packedAt as the time of every entry.
     static QByteArray encode(const std::vector<NewEntry>& entries,
-                             const QDateTime& packedAt = QDateTime::currentDateTime());
+                             const QDateTime& packedAt = QDateTime::currentDateTime(),
+                             Compression compression = Compression::Deflate);
 
 private:
     ZipArchive() = default;

@@ -172,6 +172,16 @@ private slots:
         QCOMPARE(archive.read(archive.entries()[1]), QByteArray("x"));
     }
 
+    void storedEntriesRoundTrip()
+    {
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0 already compressed");
+        const QByteArray bytes = ZipArchive::encode({{QStringLiteral("foto.jpg"), jpeg}}, QDateTime::currentDateTime(),
+                                                    ZipArchive::Compression::Store);
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        QCOMPARE(archive.entries()[0].compressedSize, jpeg.size());
+        QCOMPARE(archive.read(archive.entries()[0]), jpeg);
+    }
+
     void emptyArchiveRoundTrips()
     {
         const ZipArchive archive = ZipArchive::fromBytes(ZipArchive::encode({}));
