@@ -467,6 +467,7 @@ private:
         FastXmlScanner scanner(xml, part);
         auto& rows = sheet.rows;
         int widest = 0;
+        qint64 valued = 0;
         int rowIndex = -1;
         int columnIndex = -1;
         const QString sheetName = sheet.name;
@@ -485,6 +486,7 @@ private:
             if (cells.size() <= static_cast<std::size_t>(column))
                 cells.resize(static_cast<std::size_t>(column) + 1);
             cells[static_cast<std::size_t>(column)] = std::move(cell);
+            ++valued;
         };
 
         enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
@@ -634,6 +636,13 @@ private:
                 addCell(rowIndex, columnIndex, std::move(cell));
         }
 
+        // Padding must not let a tiny file fill the memory (one cell far down
+        // and to the right): the padded grid stays within a multiple of the
+        // cells that hold a value.
+        const qint64 padded = static_cast<qint64>(rows.size()) * widest;
+        if (padded > std::max<qint64>(262'144, 64 * valued))
+            damaged(QStringLiteral("werkblad \"%1\" is te groot voor zijn inhoud (%2 rijen, %3 kolommen)")
+                        .arg(sheetName).arg(rows.size()).arg(widest));
         // Pad every row to the widest one, so that the grid is dense.
         for (auto& cells : rows)
             cells.resize(static_cast<std::size_t>(widest));

@@ -187,6 +187,9 @@ private slots:
         QTest::newRow("billion cells")
             << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
             << QStringLiteral("te groot");
+        QTest::newRow("one cell far away")
+            << workbookWith(part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="Z900000"><v>1</v></c></row>)")))
+            << QStringLiteral("te groot");
         QTest::newRow("reference past the last row")
             << workbookWith(part(QStringLiteral(R"(<row><c r="A1000000000"><v>1</v></c></row>)")))
             << QStringLiteral("ongeldige celverwijzing");
