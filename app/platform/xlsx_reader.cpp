@@ -1,0 +1,696 @@
+#include "app/platform/xlsx_reader.h"
+
+#include "app/platform/fast_xml_scanner.h"
+#include "app/platform/zip_archive.h"
+#include "app/utils/app_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTimeZone>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace dovalek {
+
+namespace {
+
+enum class DateStyle : std::uint8_t { None, Date, DateTime, Time };
+
+[[noreturn]] void damaged(const QString& why)
+{
+    throw AppException(QStringLiteral("Het Excel-bestand is beschadigd: %1").arg(why));
+}
+
+// The kind of value a number format shows: a date, a time, both, or none.
+DateStyle classifyFormatCode(const QString& code)
+{
+    QString plain;
+    plain.reserve(code.size());
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (inQuotes) {
+            if (ch == QLatin1Char('"'))
+                inQuotes = false;
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            inQuotes = true;
+        } else if (ch == QLatin1Char('\\') || ch == QLatin1Char('_') || ch == QLatin1Char('*')) {
+            ++i; // escaped or padding character
+        } else if (ch == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
+            if (end < 0)
+                break;
+            const QString inner = code.mid(i + 1, end - i - 1).toLower();
+            // [h], [mm], [ss]: elapsed time; anything else is a colour or locale.
+            if (!inner.isEmpty() && inner.count(QLatin1Char('h')) + inner.count(QLatin1Char('m'))
+                        + inner.count(QLatin1Char('s')) == inner.size())
+                plain += QLatin1Char(inner[0] == QLatin1Char('m') ? 's' : inner[0].toLatin1());
+            i = end;
+        } else if (ch == QLatin1Char(';')) {
+            break; // the first section decides
+        } else {
+            plain += ch.toLower();
+        }
+    }
+    plain.remove(QStringLiteral("general"));
+    const bool hasTime = plain.contains(QLatin1Char('h')) || plain.contains(QLatin1Char('s'))
+        || plain.contains(QStringLiteral("am/pm")) || plain.contains(QStringLiteral("a/p"));
+    const bool hasDate = plain.contains(QLatin1Char('y')) || plain.contains(QLatin1Char('d'))
+        || (!hasTime && plain.contains(QLatin1Char('m')));
+    if (hasDate && hasTime)
+        return DateStyle::DateTime;
+    if (hasDate)
+        return DateStyle::Date;
+    if (hasTime)
+        return DateStyle::Time;
+    return DateStyle::None;
+}
+
+DateStyle classifyBuiltInFormat(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+        return DateStyle::Date;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
+        return DateStyle::Time;
+    if (id == 22)
+        return DateStyle::DateTime;
+    return DateStyle::None;
+}
+
+// "_xHHHH_" stands for the character HHHH; "_x005F_" escapes a literal "_".
+QString decodeEscapes(QString text)
+{
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < n && text[i + 1] == QLatin1Char('x')
+            && text[i + 6] == QLatin1Char('_')) {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Parses "B12" into a zero-based column and row.
+bool parseCellReference(QByteArrayView ref, int& column, int& row)
+{
+    qsizetype i = 0;
+    int col = 0;
+    while (i < ref.size() && i < 3 && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        const char c = static_cast<char>(ref[i] & ~0x20);
+        col = col * 26 + (c - 'A' + 1);
+        ++i;
+    }
+    if (i == 0 || i == ref.size() || col > 16384)
+        return false;
+    qint64 r = 0;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9' || r > 1048576)
+            return false;
+        r = r * 10 + (ref[i] - '0');
+    }
+    if (r < 1 || r > 1048576)
+        return false;
+    column = col - 1;
+    row = static_cast<int>(r - 1);
+    return true;
+}
+
+bool isPlainInteger(QByteArrayView text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i == text.size() || text.size() - i > 18)
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+QString resolveTarget(const QString& sourcePart, const QString& target)
+{
+    QString t = QUrl::fromPercentEncoding(target.toUtf8());
+    QString path;
+    if (t.startsWith(QLatin1Char('/'))) {
+        path = t.mid(1);
+    } else {
+        const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
+        path = (slash >= 0 ? sourcePart.left(slash + 1) : QString()) + t;
+    }
+    QStringList parts;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString relsPathOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+struct Relationship {
+    QString type; // the last segment of the type URI, e.g. "worksheet"
+    QString target; // resolved part name
+};
+
+class WorkbookParser {
+public:
+    WorkbookParser(const ZipArchive& zip, const XlsxReader::Limits& limits)
+        : zip_(zip)
+        , limits_(limits)
+    {
+        for (const ZipArchive::Entry& entry : zip_.entries()) {
+            if (!entry.isDirectory && !partIndex_.contains(entry.name.toLower()))
+                partIndex_.insert(entry.name.toLower(), entry.index);
+        }
+    }
+
+    XlsxWorkbook parse()
+    {
+        QString workbookPart = QStringLiteral("xl/workbook.xml");
+        if (hasPart(QStringLiteral("_rels/.rels"))) {
+            for (const Relationship& rel : readRelationships(QStringLiteral("_rels/.rels"), QString())) {
+                if (rel.type == QLatin1String("officeDocument") && hasPart(rel.target)) {
+                    workbookPart = rel.target;
+                    break;
+                }
+            }
+        }
+        if (!hasPart(workbookPart))
+            throw AppException(XlsxReader::notAWorkbookMessage());
+
+        const QHash<QString, Relationship> rels = hasPart(relsPathOf(workbookPart))
+            ? readRelationships(relsPathOf(workbookPart), workbookPart) : QHash<QString, Relationship>();
+        QString sharedStringsPart;
+        QString stylesPart;
+        for (const Relationship& rel : rels) {
+            if (rel.type == QLatin1String("sharedStrings"))
+                sharedStringsPart = rel.target;
+            else if (rel.type == QLatin1String("styles"))
+                stylesPart = rel.target;
+        }
+        if (sharedStringsPart.isEmpty() && hasPart(QStringLiteral("xl/sharedStrings.xml")))
+            sharedStringsPart = QStringLiteral("xl/sharedStrings.xml");
+        if (stylesPart.isEmpty() && hasPart(QStringLiteral("xl/styles.xml")))
+            stylesPart = QStringLiteral("xl/styles.xml");
+
+        struct SheetRef {
+            QString name;
+            QString relId;
+        };
+        std::vector<SheetRef> sheetRefs;
+        {
+            const QByteArray xml = readPart(workbookPart);
+            QXmlStreamReader reader(xml);
+            while (next(reader, workbookPart)) {
+                if (!reader.isStartElement())
+                    continue;
+                const auto name = reader.name();
+                if (name == u"workbookPr") {
+                    const QStringView v = reader.attributes().value(QStringLiteral("date1904"));
+                    date1904_ = v == u"1" || v == u"true";
+                } else if (name == u"sheet") {
+                    SheetRef ref;
+                    for (const QXmlStreamAttribute& a : reader.attributes()) {
+                        if (a.name() == u"name" && a.namespaceUri().isEmpty())
+                            ref.name = a.value().toString();
+                        else if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                            ref.relId = a.value().toString();
+                    }
+                    sheetRefs.push_back(std::move(ref));
+                    if (static_cast<int>(sheetRefs.size()) > limits_.maxSheets)
+                        damaged(QStringLiteral("te veel werkbladen"));
+                }
+            }
+        }
+        if (sheetRefs.empty())
+            throw AppException(QStringLiteral("Het Excel-bestand bevat geen werkbladen"));
+
+        if (!stylesPart.isEmpty() && hasPart(stylesPart))
+            readStyles(stylesPart);
+        if (!sharedStringsPart.isEmpty() && hasPart(sharedStringsPart))
+            readSharedStrings(sharedStringsPart);
+
+        XlsxWorkbook workbook;
+        workbook.sheets.reserve(sheetRefs.size());
+        for (const SheetRef& ref : sheetRefs) {
+            XlsxWorkbook::Sheet sheet;
+            sheet.name = ref.name;
+            const auto rel = rels.constFind(ref.relId);
+            // Chart sheets and dialog sheets hold no cells: they stay empty.
+            if (rel != rels.constEnd() && rel->type == QLatin1String("worksheet")) {
+                if (!hasPart(rel->target))
+                    damaged(QStringLiteral("werkblad \"%1\" ontbreekt").arg(ref.name));
+                readSheet(rel->target, sheet);
+            } else if (rel == rels.constEnd()) {
+                damaged(QStringLiteral("werkblad \"%1\" ontbreekt").arg(ref.name));
+            }
+            workbook.sheets.push_back(std::move(sheet));
+        }
+        return workbook;
+    }
+
+private:
+    bool hasPart(const QString& name) const { return partIndex_.contains(name.toLower()); }
+
+    QByteArray readPart(const QString& name) const
+    {
+        const quint64 index = partIndex_.value(name.toLower());
+        return zip_.read(zip_.entries()[index], limits_.maxPartSize);
+    }
+
+    // Advances to the next token; false at the end. DTDs are refused, so no
+    // entity declaration can ever be expanded.
+    static bool next(QXmlStreamReader& reader, const QString& part)
+    {
+        if (reader.atEnd())
+            return false;
+        reader.readNext();
+        if (reader.tokenType() == QXmlStreamReader::DTD)
+            damaged(QStringLiteral("%1 bevat een DTD").arg(part));
+        if (reader.hasError())
+            damaged(QStringLiteral("XML-fout in %1: %2 (regel %3)")
+                        .arg(part, reader.errorString()).arg(reader.lineNumber()));
+        return !reader.atEnd();
+    }
+
+    QHash<QString, Relationship> readRelationships(const QString& relsPart, const QString& sourcePart) const
+    {
+        QHash<QString, Relationship> result;
+        const QByteArray xml = readPart(relsPart);
+        QXmlStreamReader reader(xml);
+        while (next(reader, relsPart)) {
+            if (!reader.isStartElement() || reader.name() != u"Relationship")
+                continue;
+            const QXmlStreamAttributes a = reader.attributes();
+            if (a.value(QStringLiteral("TargetMode")) == u"External")
+                continue;
+            const QString type = a.value(QStringLiteral("Type")).toString();
+            Relationship rel;
+            rel.type = type.mid(type.lastIndexOf(QLatin1Char('/')) + 1);
+            rel.target = resolveTarget(sourcePart, a.value(QStringLiteral("Target")).toString());
+            result.insert(a.value(QStringLiteral("Id")).toString(), rel);
+        }
+        return result;
+    }
+
+    void readStyles(const QString& part)
+    {
+        QHash<int, DateStyle> customFormats;
+        const QByteArray xml = readPart(part);
+        QXmlStreamReader reader(xml);
+        bool inCellXfs = false;
+        while (next(reader, part)) {
+            if (reader.isEndElement() && reader.name() == u"cellXfs") {
+                inCellXfs = false;
+                continue;
+            }
+            if (!reader.isStartElement())
+                continue;
+            const auto name = reader.name();
+            if (name == u"numFmt") {
+                const QXmlStreamAttributes a = reader.attributes();
+                customFormats.insert(a.value(QStringLiteral("numFmtId")).toInt(),
+                                     classifyFormatCode(a.value(QStringLiteral("formatCode")).toString()));
+            } else if (name == u"cellXfs") {
+                inCellXfs = true;
+            } else if (name == u"xf" && inCellXfs) {
+                const int id = reader.attributes().value(QStringLiteral("numFmtId")).toInt();
+                const auto custom = customFormats.constFind(id);
+                xfStyles_.push_back(custom != customFormats.constEnd() ? *custom : classifyBuiltInFormat(id));
+                if (static_cast<qint64>(xfStyles_.size()) > limits_.maxCells)
+                    damaged(QStringLiteral("te veel opmaakstijlen"));
+            }
+        }
+    }
+
+    // The text of an <si> or <is> element whose start is current: plain or
+    // rich text runs; phonetic runs (<rPh>) and run properties are left out.
+    QString readRichText(FastXmlScanner& scanner) const
+    {
+        QByteArray text;
+        int depth = 1;
+        bool inText = false;
+        while (depth > 0) {
+            switch (scanner.next()) {
+            case FastXmlScanner::Token::StartElement:
+                if (scanner.name() == "t") {
+                    inText = true;
+                    ++depth;
+                } else if (scanner.name() == "r") {
+                    ++depth;
+                } else {
+                    scanner.skipElement();
+                }
+                break;
+            case FastXmlScanner::Token::EndElement:
+                inText = false;
+                --depth;
+                break;
+            case FastXmlScanner::Token::Text:
+                if (inText) {
+                    text += scanner.text();
+                    if (text.size() > limits_.maxStringLength * 3)
+                        damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                }
+                break;
+            case FastXmlScanner::Token::End:
+                return {};
+            }
+        }
+        QString decoded = QString::fromUtf8(text);
+        if (decoded.size() > limits_.maxStringLength)
+            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+        return decodeEscapes(std::move(decoded));
+    }
+
+    void readSharedStrings(const QString& part)
+    {
+        const QByteArray xml = readPart(part);
+        FastXmlScanner scanner(xml, part);
+        for (;;) {
+            const FastXmlScanner::Token token = scanner.next();
+            if (token == FastXmlScanner::Token::End)
+                break;
+            if (token == FastXmlScanner::Token::StartElement && scanner.name() == "si") {
+                sharedStrings_.push_back(readRichText(scanner));
+                if (static_cast<qint64>(sharedStrings_.size()) > limits_.maxCells)
+                    damaged(QStringLiteral("te veel teksten"));
+            }
+        }
+    }
+
+    XlsxCell numberCell(QByteArrayView raw, DateStyle style, int row, const QString& sheetName) const
+    {
+        const QByteArrayView text = raw.trimmed();
+        if (text.isEmpty())
+            return {};
+        const char* first = text.data();
+        const char* last = text.data() + text.size();
+        if (*first == '+')
+            ++first;
+        const bool integral = isPlainInteger(QByteArrayView(first, last - first));
+        if (integral && style == DateStyle::None) {
+            qint64 value = 0;
+            const auto result = std::from_chars(first, last, value);
+            if (result.ec == std::errc() && result.ptr == last)
+                return XlsxCell::integer(value);
+        }
+        double value = 0;
+        const auto parsed = std::from_chars(first, last, value);
+        if (parsed.ec != std::errc() || parsed.ptr != last || (first != last && (*first == 'i' || *first == 'n'
+                || *first == 'I' || *first == 'N')))
+            damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"").arg(row + 1).arg(sheetName));
+        if (style == DateStyle::None || !std::isfinite(value) || value < 0 || value > 2958466.0) {
+            qint64 whole = 0;
+            if (integral && std::from_chars(first, last, whole).ec == std::errc())
+                return XlsxCell::integer(whole);
+            return XlsxCell::number(value);
+        }
+        const qint64 totalMs = std::llround(value * 86'400'000.0);
+        qint64 days = totalMs / 86'400'000;
+        const qint64 msOfDay = totalMs % 86'400'000;
+        QDate base;
+        if (date1904_) {
+            base = QDate(1904, 1, 1);
+        } else if (days < 60) {
+            // Serial 60 is the 29 February 1900 that never was.
+            base = QDate(1899, 12, 31);
+        } else {
+            base = QDate(1899, 12, 30);
+        }
+        const QDate date = base.addDays(days);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay));
+        switch (style) {
+        case DateStyle::Date:
+            return XlsxCell::date(date);
+        case DateStyle::Time:
+            return XlsxCell::time(time);
+        default:
+            return XlsxCell::dateTime(QDateTime(date, time, QTimeZone::utc()));
+        }
+    }
+
+    void readSheet(const QString& part, XlsxWorkbook::Sheet& sheet)
+    {
+        const QByteArray xml = readPart(part);
+        FastXmlScanner scanner(xml, part);
+        auto& rows = sheet.rows;
+        int widest = 0;
+        qint64 valued = 0;
+        int rowIndex = -1;
+        int columnIndex = -1;
+        const QString sheetName = sheet.name;
+        auto addCell = [&](int row, int column, XlsxCell cell) {
+            const int width = std::max(widest, column + 1);
+            if (static_cast<qint64>(row + 1) * width + cellsUsed_ > limits_.maxCells)
+                damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 cellen)")
+                            .arg(sheetName).arg(limits_.maxCells));
+            widest = width;
+            if (rows.size() <= static_cast<std::size_t>(row))
+                rows.resize(static_cast<std::size_t>(row) + 1);
+            auto& cells = rows[static_cast<std::size_t>(row)];
+            // Rows tend to be as wide as the ones before: one allocation per row.
+            if (cells.capacity() == 0)
+                cells.reserve(static_cast<std::size_t>(width));
+            if (cells.size() <= static_cast<std::size_t>(column))
+                cells.resize(static_cast<std::size_t>(column) + 1);
+            cells[static_cast<std::size_t>(column)] = std::move(cell);
+            ++valued;
+        };
+
+        enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
+        QByteArray value;
+        for (;;) {
+            const FastXmlScanner::Token token = scanner.next();
+            if (token == FastXmlScanner::Token::End)
+                break;
+            if (token != FastXmlScanner::Token::StartElement)
+                continue;
+            const QByteArrayView name = scanner.name();
+            if (name == "row") {
+                const QByteArrayView r = scanner.attribute("r");
+                if (r.isNull()) {
+                    ++rowIndex;
+                } else {
+                    int number = 0;
+                    const auto parsed = std::from_chars(r.data(), r.data() + r.size(), number);
+                    if (parsed.ec != std::errc() || parsed.ptr != r.data() + r.size() || number < 1 || number > 1048576)
+                        damaged(QStringLiteral("ongeldig rijnummer \"%1\" in werkblad \"%2\"")
+                                    .arg(QString::fromUtf8(r), sheetName));
+                    rowIndex = number - 1;
+                }
+                if (rowIndex > 1048575)
+                    damaged(QStringLiteral("te veel rijen in werkblad \"%1\"").arg(sheetName));
+                columnIndex = -1;
+                continue;
+            }
+            if (name != "c")
+                continue;
+
+            if (rowIndex < 0)
+                rowIndex = 0; // a cell outside any row element
+            const QByteArrayView ref = scanner.attribute("r");
+            if (!ref.isNull()) {
+                int column = 0;
+                int row = 0;
+                if (!parseCellReference(ref, column, row))
+                    damaged(QStringLiteral("ongeldige celverwijzing \"%1\" in werkblad \"%2\"")
+                                .arg(QString::fromUtf8(ref), sheetName));
+                columnIndex = column - 1;
+                rowIndex = row;
+            }
+            const QByteArrayView typeText = scanner.attribute("t");
+            CellType type = CellType::Number;
+            if (typeText == "s")
+                type = CellType::Shared;
+            else if (typeText == "inlineStr")
+                type = CellType::Inline;
+            else if (typeText == "str")
+                type = CellType::Formula;
+            else if (typeText == "e")
+                type = CellType::Error;
+            else if (typeText == "b")
+                type = CellType::Boolean;
+            else if (typeText == "d")
+                type = CellType::Date;
+            int style = 0;
+            const QByteArrayView styleText = scanner.attribute("s");
+            if (!styleText.isNull())
+                std::from_chars(styleText.data(), styleText.data() + styleText.size(), style);
+            ++columnIndex;
+            if (columnIndex > 16383)
+                damaged(QStringLiteral("te veel kolommen in werkblad \"%1\"").arg(sheetName));
+
+            value.clear();
+            bool hasValue = false;
+            QString inlineText;
+            bool hasInline = false;
+            int depth = 1;
+            bool inValue = false;
+            while (depth > 0) {
+                const FastXmlScanner::Token t = scanner.next();
+                if (t == FastXmlScanner::Token::StartElement) {
+                    const QByteArrayView child = scanner.name();
+                    if (child == "v") {
+                        inValue = true;
+                        hasValue = true;
+                        ++depth;
+                    } else if (child == "is") {
+                        inlineText = readRichText(scanner);
+                        hasInline = true;
+                    } else {
+                        scanner.skipElement();
+                    }
+                } else if (t == FastXmlScanner::Token::EndElement) {
+                    inValue = false;
+                    --depth;
+                } else if (t == FastXmlScanner::Token::Text) {
+                    if (inValue) {
+                        value += scanner.text();
+                        if (value.size() > limits_.maxStringLength * 3)
+                            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                    }
+                } else {
+                    break;
+                }
+            }
+
+            XlsxCell cell;
+            if (type == CellType::Inline) {
+                if (hasInline)
+                    cell = XlsxCell::text(inlineText);
+                else if (hasValue)
+                    cell = XlsxCell::text(decodeEscapes(QString::fromUtf8(value)));
+            } else if (!hasValue) {
+                // No cached value (an uncalculated formula, a styled blank).
+            } else if (type == CellType::Shared) {
+                qint64 index = -1;
+                const QByteArrayView v = QByteArrayView(value).trimmed();
+                const auto parsed = std::from_chars(v.data(), v.data() + v.size(), index);
+                if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || index < 0
+                    || index >= static_cast<qint64>(sharedStrings_.size()))
+                    damaged(QStringLiteral("onbekende tekstverwijzing in rij %1 van werkblad \"%2\"")
+                                .arg(rowIndex + 1).arg(sheetName));
+                cell = XlsxCell::text(sharedStrings_[static_cast<std::size_t>(index)]);
+            } else if (type == CellType::Formula || type == CellType::Error) {
+                QString text = QString::fromUtf8(value);
+                if (text.size() > limits_.maxStringLength)
+                    damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                cell = XlsxCell::text(decodeEscapes(std::move(text)));
+            } else if (type == CellType::Boolean) {
+                const QByteArrayView v = QByteArrayView(value).trimmed();
+                cell = XlsxCell::boolean(v == "1" || v == "true");
+            } else if (type == CellType::Date) {
+                const QString v = QString::fromUtf8(value).trimmed();
+                if (v.size() <= 10) {
+                    const QDate d = QDate::fromString(v, Qt::ISODate);
+                    if (d.isValid())
+                        cell = XlsxCell::date(d);
+                } else {
+                    QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
+                    if (moment.isValid()) {
+                        if (moment.timeSpec() == Qt::LocalTime)
+                            moment.setTimeZone(QTimeZone::utc());
+                        cell = XlsxCell::dateTime(moment.toUTC());
+                    }
+                }
+                if (cell.isEmpty())
+                    cell = XlsxCell::text(v);
+            } else {
+                const DateStyle dateStyle = style >= 0 && static_cast<std::size_t>(style) < xfStyles_.size()
+                    ? xfStyles_[static_cast<std::size_t>(style)] : DateStyle::None;
+                cell = numberCell(value, dateStyle, rowIndex, sheetName);
+            }
+            if (!cell.isEmpty())
+                addCell(rowIndex, columnIndex, std::move(cell));
+        }
+
+        // Padding must not let a tiny file fill the memory (one cell far down
+        // and to the right): the padded grid stays within a multiple of the
+        // cells that hold a value.
+        const qint64 padded = static_cast<qint64>(rows.size()) * widest;
+        if (padded > std::max<qint64>(262'144, 64 * valued))
+            damaged(QStringLiteral("werkblad \"%1\" is te groot voor zijn inhoud (%2 rijen, %3 kolommen)")
+                        .arg(sheetName).arg(rows.size()).arg(widest));
+        // Pad every row to the widest one, so that the grid is dense.
+        for (auto& cells : rows)
+            cells.resize(static_cast<std::size_t>(widest));
+        cellsUsed_ += static_cast<qint64>(rows.size()) * widest;
+    }
+
+    const ZipArchive& zip_;
+    const XlsxReader::Limits& limits_;
+    QHash<QString, quint64> partIndex_;
+    std::vector<QString> sharedStrings_;
+    std::vector<DateStyle> xfStyles_;
+    bool date1904_ = false;
+    qint64 cellsUsed_ = 0;
+};
+
+} // namespace
+
+QString XlsxReader::notAWorkbookMessage()
+{
+    return QStringLiteral("Excel format unsupported. Only .xlsx files are supported");
+}
+
+XlsxWorkbook XlsxReader::read(const QByteArray& bytes, const Limits& limits)
+{
+    if (bytes.size() > limits.maxFileSize)
+        throw AppException(QStringLiteral("Het Excel-bestand is te groot"));
+    std::optional<ZipArchive> zip;
+    try {
+        zip.emplace(ZipArchive::fromBytes(bytes));
+    } catch (const AppException&) {
+        throw AppException(notAWorkbookMessage());
+    }
+    return WorkbookParser(*zip, limits).parse();
+}
+
+XlsxWorkbook XlsxReader::readFile(const QString& path, const Limits& limits)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    if (file.size() > limits.maxFileSize)
+        throw AppException(QStringLiteral("Het Excel-bestand is te groot"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    return read(bytes, limits);
+}
+
+} // namespace dovalek

@@ -1,0 +1,25 @@
+#include "app/platform/xlsx_workbook.h"
+
+namespace dovalek {
+
+const XlsxCell& XlsxWorkbook::Sheet::cell(int row, int column) const
+{
+    static const XlsxCell empty;
+    if (row < 0 || column < 0 || row >= rowCount())
+        return empty;
+    const auto& cells = rows[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size()))
+        return empty;
+    return cells[static_cast<std::size_t>(column)];
+}
+
+const XlsxWorkbook::Sheet* XlsxWorkbook::sheet(const QString& name) const
+{
+    for (const Sheet& s : sheets) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+} // namespace dovalek

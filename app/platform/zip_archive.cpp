@@ -1,0 +1,286 @@
+#include "app/platform/zip_archive.h"
+
+#include "app/utils/app_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <utility>
+
+namespace dovalek {
+
+namespace {
+
+QString libzipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+[[noreturn]] void failEntry(const QString& name, const QString& why)
+{
+    throw AppException(QStringLiteral("ZIP-bestand beschadigd: onderdeel \"%1\" %2").arg(name, why));
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+} // namespace
+
+ZipArchive ZipArchive::fromBytes(QByteArray bytes)
+{
+    // libzip takes no bytes at all for an empty archive; a file does not.
+    if (bytes.isEmpty())
+        throw AppException(QStringLiteral("Geen geldig ZIP-bestand (het bestand is leeg)"));
+    ZipArchive result;
+    result.bytes_ = std::move(bytes);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source only borrows bytes_, which lives as long as the archive.
+    zip_source_t* source = zip_source_buffer_create(result.bytes_.constData(),
+                                                    static_cast<zip_uint64_t>(result.bytes_.size()), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw AppException(QStringLiteral("Onvoldoende geheugen voor het ZIP-bestand"));
+    }
+    result.archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!result.archive_) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_EOF || code == ZIP_ER_READ)
+            throw AppException(QStringLiteral("Geen geldig ZIP-bestand (%1)").arg(libzipErrorText(code)));
+        throw AppException(QStringLiteral("ZIP-bestand kan niet worden geopend: %1").arg(libzipErrorText(code)));
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(result.archive_, 0);
+    result.entries_.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(result.archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            throw AppException(QStringLiteral("ZIP-bestand beschadigd: inhoudsopgave onleesbaar"));
+        Entry entry;
+        entry.index = static_cast<quint64>(i);
+        entry.name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
+        entry.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX)) : 0;
+        entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE)
+            ? static_cast<qint64>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX)) : 0;
+        entry.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+        entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
+        entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        if (st.valid & ZIP_STAT_MTIME)
+            entry.modified = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.mtime));
+        result.entries_.push_back(std::move(entry));
+    }
+    return result;
+}
+
+ZipArchive ZipArchive::fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    return fromBytes(std::move(bytes));
+}
+
+ZipArchive::ZipArchive(ZipArchive&& other) noexcept
+    : bytes_(std::move(other.bytes_))
+    , archive_(std::exchange(other.archive_, nullptr))
+    , entries_(std::move(other.entries_))
+    , mutex_(std::move(other.mutex_))
+{
+}
+
+ZipArchive& ZipArchive::operator=(ZipArchive&& other) noexcept
+{
+    if (this != &other) {
+        if (archive_)
+            zip_discard(archive_);
+        bytes_ = std::move(other.bytes_);
+        archive_ = std::exchange(other.archive_, nullptr);
+        entries_ = std::move(other.entries_);
+        mutex_ = std::move(other.mutex_);
+    }
+    return *this;
+}
+
+ZipArchive::~ZipArchive()
+{
+    if (archive_)
+        zip_discard(archive_);
+}
+
+std::optional<ZipArchive::Entry> ZipArchive::find(const QString& name) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.name == name)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QByteArray ZipArchive::read(const QString& name, qint64 maxSize) const
+{
+    const std::optional<Entry> entry = find(name);
+    if (!entry)
+        throw AppException(QStringLiteral("Onderdeel \"%1\" ontbreekt in het ZIP-bestand").arg(name));
+    return read(*entry, maxSize);
+}
+
+QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
+{
+    if (!archive_ || entry.index >= entries_.size())
+        throw AppException(QStringLiteral("Onderdeel \"%1\" ontbreekt in het ZIP-bestand").arg(entry.name));
+    const Entry& stored = entries_[entry.index];
+    if (stored.encrypted)
+        throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand is versleuteld; "
+                                          "versleutelde ZIP-bestanden worden niet ondersteund").arg(stored.name));
+    if (stored.isDirectory)
+        return {};
+    if (stored.size > maxSize)
+        failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
+
+    std::lock_guard lock(*mutex_);
+    zip_file_t* file = zip_fopen_index(archive_, stored.index, 0);
+    if (!file) {
+        zip_error_t* error = zip_get_error(archive_);
+        const int code = zip_error_code_zip(error);
+        const QString why = libzipErrorText(code);
+        zip_error_clear(archive_);
+        if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
+            throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand gebruikt een niet-ondersteunde "
+                                              "compressie (%2)").arg(stored.name, why));
+        failEntry(stored.name, QStringLiteral("kan niet worden geopend (%1)").arg(why));
+    }
+
+    QByteArray data;
+    // The declared size only guides the first allocation; the loop below never
+    // trusts it, so a lying header cannot make us allocate or inflate more.
+    data.reserve(static_cast<qsizetype>(std::min<qint64>(stored.size, std::min<qint64>(maxSize, 64LL * 1024 * 1024))));
+    char chunk[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n < 0) {
+            const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file)));
+            zip_fclose(file);
+            failEntry(stored.name, QStringLiteral("is onleesbaar (%1)").arg(why));
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > maxSize) {
+            zip_fclose(file);
+            failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
+        }
+        data.append(chunk, static_cast<qsizetype>(n));
+    }
+    const int closed = zip_fclose(file);
+    if (closed != 0)
+        failEntry(stored.name, QStringLiteral("is onleesbaar (%1)").arg(libzipErrorText(closed)));
+    if (data.size() != stored.size)
+        failEntry(stored.name, QStringLiteral("heeft een andere lengte dan opgegeven"));
+    return data;
+}
+
+void ZipArchive::verify(qint64 maxEntrySize) const
+{
+    for (const Entry& entry : entries_) {
+        if (!entry.isDirectory)
+            read(entry, maxEntrySize);
+    }
+}
+
+QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateTime& packedAt, Compression compression)
+{
+    if (entries.empty()) {
+        // libzip writes nothing for an empty archive; an empty ZIP is just the
+        // end-of-central-directory record.
+        QByteArray empty("PK\x05\x06", 4);
+        empty.append(18, '\0');
+        return empty;
+    }
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) {
+        zip_error_fini(&error);
+        throw AppException(QStringLiteral("ZIP aanmaken mislukt: onvoldoende geheugen"));
+    }
+    zip_source_keep(target);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    if (!archive) {
+        const QString why = libzipErrorText(zip_error_code_zip(&error));
+        zip_error_fini(&error);
+        zip_source_free(target);
+        throw AppException(QStringLiteral("ZIP aanmaken mislukt: %1").arg(why));
+    }
+    zip_error_fini(&error);
+
+    auto fail = [&](const QString& why) {
+        zip_discard(archive);
+        zip_source_free(target);
+        throw AppException(QStringLiteral("ZIP aanmaken mislukt: %1").arg(why));
+    };
+    auto lastError = [&]() { return QString::fromUtf8(zip_strerror(archive)); };
+
+    const time_t mtime = static_cast<time_t>(
+        (packedAt.isValid() ? packedAt : QDateTime::currentDateTime()).toSecsSinceEpoch());
+    for (const NewEntry& entry : entries) {
+        if (entry.name.isEmpty() || entry.name.startsWith(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))
+            || entry.name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            fail(QStringLiteral("ongeldige naam \"%1\"").arg(entry.name));
+        // The data stay owned by the caller's vector, which outlives zip_close.
+        zip_source_t* source = zip_source_buffer(archive, entry.data.constData(),
+                                                 static_cast<zip_uint64_t>(entry.data.size()), 0);
+        if (!source)
+            fail(lastError());
+        const QByteArray name = entry.name.toUtf8();
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            fail(QStringLiteral("\"%1\": %2").arg(entry.name, lastError()));
+        }
+        const auto i = static_cast<zip_uint64_t>(index);
+        const zip_int32_t method = compression == Compression::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        if (zip_set_file_compression(archive, i, method, compression == Compression::Store ? 0 : 6) != 0
+            || zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, (0100644u) << 16) != 0
+            || zip_file_set_mtime(archive, i, mtime, 0) != 0)
+            fail(lastError());
+    }
+    if (zip_close(archive) != 0)
+        fail(lastError());
+
+    QByteArray out;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(target, &st) != 0 || zip_source_open(target) != 0) {
+        zip_source_free(target);
+        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
+    }
+    out.resize(static_cast<qsizetype>(st.size));
+    const zip_int64_t n = zip_source_read(target, out.data(), st.size);
+    zip_source_close(target);
+    zip_source_free(target);
+    if (n != static_cast<zip_int64_t>(st.size))
+        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
+    return out;
+}
+
+} // namespace dovalek

@@ -1,0 +1,267 @@
+#include "app/platform/xlsx_reader.h"
+#include "app/platform/zip_archive.h"
+#include "app/utils/app_exception.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace dovalek;
+
+namespace {
+
+QByteArray part(const QString& sheetXml)
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)")
+        + sheetXml.toUtf8() + "</sheetData></worksheet>";
+}
+
+// A minimal workbook of one sheet, packed by our own ZIP writer.
+QByteArray workbookWith(const QByteArray& sheetXml,
+                        const QByteArray& sheets = R"(<sheet name="Blad1" sheetId="1" r:id="rId1"/>)")
+{
+    return ZipArchive::encode({
+        {QStringLiteral("xl/workbook.xml"),
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+             + sheets + "</sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+    });
+}
+
+QStringList rowTexts(const XlsxWorkbook::Sheet& sheet, int row)
+{
+    QStringList texts;
+    for (const XlsxCell& cell : sheet.rows[static_cast<std::size_t>(row)])
+        texts << cell.toText();
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(dovalek::XlsxCell)
+
+class XlsxReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsAWorkbookWrittenByAnotherProgram()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vreemd.xlsx"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral(DOVALEK_TEST_FIXTURES "/xlsx/foreign_workbook.py"), path});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+
+        const XlsxWorkbook workbook = XlsxReader::readFile(path);
+        QCOMPARE(workbook.sheets.size(), std::size_t(2));
+        QCOMPARE(workbook.sheets[0].name, QStringLiteral("Metingen"));
+        QCOMPARE(workbook.sheets[1].name, QStringLiteral("Leeg blad"));
+        QCOMPARE(workbook.sheets[1].rowCount(), 0);
+        QVERIFY(workbook.sheet(QStringLiteral("Leeg blad")) == &workbook.sheets[1]);
+
+        const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
+        QCOMPARE(sheet.rowCount(), 4);
+        QCOMPARE(sheet.columnCount(), 11); // the widest row; styled blanks do not count
+        for (const auto& row : sheet.rows)
+            QCOMPARE(static_cast<int>(row.size()), 11);
+
+        const QString e;
+        QCOMPARE(rowTexts(sheet, 0), (QStringList{QStringLiteral("Verdeler 1"), QStringLiteral("Riso 500 V"),
+                                                  QStringLiteral("2024-03-05T00:00:00.000Z"),
+                                                  QStringLiteral("2024-03-05T18:00:00.000Z"), QStringLiteral("12:00:00"),
+                                                  QStringLiteral("inline tekst"), e, e, e, e, e}));
+        QCOMPARE(rowTexts(sheet, 1), QStringList(11, e));
+        QCOMPARE(rowTexts(sheet, 2), (QStringList{e, e, QStringLiteral("42"), QStringLiteral("3.5"), QStringLiteral("12.0"), e,
+                                                  QStringLiteral("true"), QStringLiteral("#N/A"), QStringLiteral("7"),
+                                                  QStringLiteral("45.5"), QStringLiteral("tekst uit formule")}));
+        QCOMPARE(sheet.cell(3, 0).textValue(), QStringLiteral("regel 1\r\nregel 2"));
+        QCOMPARE(sheet.cell(3, 1).textValue(), QStringLiteral("_x0041_ blijft één mm²"));
+
+        QCOMPARE(sheet.cell(0, 2).kind(), XlsxCell::Kind::Date);
+        QCOMPARE(sheet.cell(0, 2).dateValue(), QDate(2024, 3, 5));
+        QCOMPARE(sheet.cell(0, 3).kind(), XlsxCell::Kind::DateTime);
+        QCOMPARE(sheet.cell(0, 4).kind(), XlsxCell::Kind::Time);
+        QCOMPARE(sheet.cell(2, 2).kind(), XlsxCell::Kind::Integer);
+        QCOMPARE(sheet.cell(2, 2).integerValue(), 42);
+        QCOMPARE(sheet.cell(2, 3).kind(), XlsxCell::Kind::Number);
+        QCOMPARE(sheet.cell(2, 6).kind(), XlsxCell::Kind::Boolean);
+        QCOMPARE(sheet.cell(2, 8).kind(), XlsxCell::Kind::Integer); // a number format, not a date
+        QVERIFY(sheet.cell(2, 11).isEmpty()); // formula without a cached value
+        QVERIFY(sheet.cell(99, 99).isEmpty());
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<XlsxCell>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer") << XlsxCell::integer(-12) << QStringLiteral("-12");
+        QTest::newRow("whole double") << XlsxCell::number(12.0) << QStringLiteral("12.0");
+        QTest::newRow("tenth") << XlsxCell::number(0.1) << QStringLiteral("0.1");
+        QTest::newRow("shortest") << XlsxCell::number(1.0 / 3.0) << QStringLiteral("0.3333333333333333");
+        QTest::newRow("negative half") << XlsxCell::number(-2.5) << QStringLiteral("-2.5");
+        QTest::newRow("large") << XlsxCell::number(1e20) << QStringLiteral("100000000000000000000.0");
+        QTest::newRow("huge") << XlsxCell::number(1e21) << QStringLiteral("1e+21");
+        QTest::newRow("tiny") << XlsxCell::number(1.5e-7) << QStringLiteral("1.5e-07");
+        QTest::newRow("nan") << XlsxCell::number(std::nan("")) << QStringLiteral("NaN");
+        QTest::newRow("true") << XlsxCell::boolean(true) << QStringLiteral("true");
+        QTest::newRow("false") << XlsxCell::boolean(false) << QStringLiteral("false");
+        QTest::newRow("date") << XlsxCell::date(QDate(2024, 2, 29)) << QStringLiteral("2024-02-29T00:00:00.000Z");
+        QTest::newRow("time") << XlsxCell::time(QTime(7, 5, 9)) << QStringLiteral("07:05:09");
+        QTest::newRow("empty") << XlsxCell() << QString();
+    }
+    void textForms()
+    {
+        QFETCH(XlsxCell, cell);
+        QFETCH(QString, text);
+        QCOMPARE(cell.toText(), text);
+    }
+
+    void serialDatesFollowTheCalendarOfTheWorkbook_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first day") << QByteArray("1") << false << QStringLiteral("1900-01-01T00:00:00.000Z");
+        QTest::newRow("before the leap bug") << QByteArray("59") << false << QStringLiteral("1900-02-28T00:00:00.000Z");
+        QTest::newRow("after the leap bug") << QByteArray("61") << false << QStringLiteral("1900-03-01T00:00:00.000Z");
+        QTest::newRow("1904 calendar") << QByteArray("0") << true << QStringLiteral("1904-01-01T00:00:00.000Z");
+    }
+    void serialDatesFollowTheCalendarOfTheWorkbook()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(bool, date1904);
+        QFETCH(QString, text);
+        const QByteArray bytes = ZipArchive::encode({
+            {QStringLiteral("xl/workbook.xml"),
+             QByteArray("<workbook xmlns:r=\"urn:r\"><workbookPr date1904=\"") + (date1904 ? "1" : "0")
+                 + "\"/><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+             R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="s.xml"/><Relationship Id="rId2" Type="x/styles" Target="st.xml"/></Relationships>)"},
+            {QStringLiteral("xl/st.xml"), R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+            {QStringLiteral("xl/s.xml"), part(QStringLiteral(R"(<row><c s="1"><v>%1</v></c></row>)").arg(QString::fromLatin1(serial)))},
+        });
+        QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), text);
+    }
+
+    void sheetXmlInItsDifferentSpellings_data()
+    {
+        QTest::addColumn<QByteArray>("sheetXml");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("entities and character references")
+            << QByteArray(R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>a &amp; b &lt;&gt; &#233;&#x20AC; &quot;&apos;</t></is></c></row></sheetData></worksheet>)")
+            << QStringLiteral("a & b <> é€ \"'");
+        QTest::newRow("cdata and comments")
+            << QByteArray(R"(<?xml version="1.0"?><!-- x --><worksheet><sheetData><row><c t="inlineStr"><is><t><![CDATA[<c>&]]> en <!-- niet -->meer</t></is></c></row></sheetData></worksheet>)")
+            << QStringLiteral("<c>& en meer");
+        QTest::newRow("namespace prefixes")
+            << QByteArray(R"(<x:worksheet xmlns:x="urn:x"><x:sheetData><x:row r='1'><x:c r='A1' t='str'><x:f>1</x:f><x:v>prefix</x:v></x:c></x:row></x:sheetData></x:worksheet>)")
+            << QStringLiteral("prefix");
+        QTest::newRow("line ends")
+            << QByteArray("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row></sheetData></worksheet>")
+            << QStringLiteral("a\nb\nc");
+    }
+    void sheetXmlInItsDifferentSpellings()
+    {
+        QFETCH(QByteArray, sheetXml);
+        QFETCH(QString, text);
+        QCOMPARE(XlsxReader::read(workbookWith(sheetXml)).sheets[0].cell(0, 0).toText(), text);
+    }
+
+    void damagedWorkbooksFailClearly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString notAWorkbook = XlsxReader::notAWorkbookMessage();
+        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing more") << notAWorkbook;
+        QTest::newRow("zip without workbook")
+            << ZipArchive::encode({{QStringLiteral("word/document.xml"), "<w/>"}}) << notAWorkbook;
+        QTest::newRow("truncated") << workbookWith(part({})).left(60) << notAWorkbook;
+        QTest::newRow("no sheets") << workbookWith(part({}), {}) << QStringLiteral("geen werkbladen");
+        QTest::newRow("billion cells")
+            << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
+            << QStringLiteral("te groot");
+        QTest::newRow("one cell far away")
+            << workbookWith(part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="Z900000"><v>1</v></c></row>)")))
+            << QStringLiteral("te groot");
+        QTest::newRow("reference past the last row")
+            << workbookWith(part(QStringLiteral(R"(<row><c r="A1000000000"><v>1</v></c></row>)")))
+            << QStringLiteral("ongeldige celverwijzing");
+        QTest::newRow("unknown shared string")
+            << workbookWith(part(QStringLiteral(R"(<row><c t="s"><v>5</v></c></row>)"))) << QStringLiteral("tekstverwijzing");
+        QTest::newRow("bad number")
+            << workbookWith(part(QStringLiteral(R"(<row><c><v>12abc</v></c></row>)"))) << QStringLiteral("ongeldig getal");
+        QTest::newRow("malformed xml") << workbookWith("<worksheet><sheetData><row>") << QStringLiteral("XML-fout");
+        QTest::newRow("crossed tags") << workbookWith("<worksheet><sheetData><row></sheetData></row></worksheet>")
+                                      << QStringLiteral("past niet");
+        QTest::newRow("unknown entity")
+            << workbookWith(part(QStringLiteral("<row><c t=\"str\"><v>&nbsp;</v></c></row>"))) << QStringLiteral("entiteit");
+        QTest::newRow("dtd")
+            << workbookWith(R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaa">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&a;</t></is></c></row></sheetData></worksheet>)")
+            << QStringLiteral("DTD");
+        QTest::newRow("missing sheet part")
+            << ZipArchive::encode({{QStringLiteral("xl/workbook.xml"),
+                                    R"(<workbook xmlns:r="urn:r"><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)"}})
+            << QStringLiteral("ontbreekt");
+    }
+    void damagedWorkbooksFailClearly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            XlsxReader::read(bytes);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    void limitsBoundPartsCellsAndTexts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QString many;
+        for (int i = 0; i < 200; ++i)
+            many += QStringLiteral("<row><c><v>%1</v></c><c><v>1</v></c></row>").arg(i);
+        QTest::newRow("part past its cap") << workbookWith(part(many).repeated(1)) << QStringLiteral("groter dan toegestaan");
+        QTest::newRow("long text")
+            << workbookWith(part(QStringLiteral(R"(<row><c t="inlineStr"><is><t>%1</t></is></c></row>)").arg(QString(3000, u'x'))))
+            << QStringLiteral("tekst langer");
+    }
+    void limitsBoundPartsCellsAndTexts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        XlsxReader::Limits limits;
+        limits.maxPartSize = 5000;
+        limits.maxStringLength = 2000;
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    void cellCountIsBoundedAcrossTheGrid()
+    {
+        XlsxReader::Limits limits;
+        limits.maxCells = 100;
+        // 10 rows of 10 fit; an eleventh row does not.
+        QString rows;
+        for (int r = 1; r <= 10; ++r)
+            rows += QStringLiteral(R"(<row><c r="J%1"><v>1</v></c></row>)").arg(r);
+        QCOMPARE(XlsxReader::read(workbookWith(part(rows)), limits).sheets[0].rowCount(), 10);
+        rows += QStringLiteral(R"(<row><c r="A11"><v>1</v></c></row>)");
+        QVERIFY_THROWS_EXCEPTION(AppException, XlsxReader::read(workbookWith(part(rows)), limits));
+    }
+};
+
+QTEST_GUILESS_MAIN(XlsxReaderTest)
+#include "xlsx_reader_test.moc"

@@ -1,0 +1,193 @@
+#include "app/platform/zip_archive.h"
+#include "app/utils/app_exception.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace dovalek;
+
+namespace {
+
+// Runs a python3 snippet with the archive at argv[1]; returns its output.
+QByteArray python(const QString& script, const QByteArray& archive)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(archive);
+    file.close();
+    QProcess process;
+    process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
+    process.waitForFinished(30000);
+    if (process.exitCode() != 0)
+        qWarning() << process.readAllStandardError();
+    return process.readAllStandardOutput();
+}
+
+// A stored (uncompressed) entry written by python, so that its bytes can be
+// changed in place.
+QByteArray storedArchive()
+{
+    QProcess process;
+    process.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import zipfile,io,sys\n"
+                                  "b=io.BytesIO()\n"
+                                  "with zipfile.ZipFile(b,'w',zipfile.ZIP_STORED) as z: z.writestr('a.txt', 'hello world')\n"
+                                  "sys.stdout.buffer.write(b.getvalue())")});
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput();
+}
+
+void expectFailure(const std::function<void()>& action, const QString& part)
+{
+    try {
+        action();
+        QFAIL("no failure");
+    } catch (const AppException& e) {
+        QVERIFY2(e.message().contains(part), qPrintable(e.message()));
+    }
+}
+
+} // namespace
+
+class ZipArchiveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTripKeepsOrderNamesAndBytes()
+    {
+        QByteArray pdf("%PDF-1.4 ");
+        pdf.append(100000, 'x');
+        const std::vector<ZipArchive::NewEntry> entries{
+            {QStringLiteral("rapport_12_1700000000000.pdf"), pdf},
+            {QStringLiteral("12_één_mm².xml"), QByteArray("<inspection/>")},
+        };
+        const QDateTime packed(QDate(2024, 3, 5), QTime(14, 30, 10), QTimeZone::utc());
+        const QByteArray bytes = ZipArchive::encode(entries, packed);
+
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        QCOMPARE(archive.entries().size(), std::size_t(2));
+        QCOMPARE(archive.entries()[0].name, entries[0].name);
+        QCOMPARE(archive.entries()[1].name, entries[1].name);
+        QCOMPARE(archive.read(archive.entries()[0]), pdf);
+        QCOMPARE(archive.read(entries[1].name), entries[1].data);
+        QVERIFY(archive.entries()[0].compressedSize < pdf.size() / 10);
+        archive.verify();
+
+        // What another program sees: Deflate, mode 0644, UTF-8 flag, the time.
+        const QByteArray seen = python(QStringLiteral(
+            "import zipfile,sys\n"
+            "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+            "  print(i.filename, i.compress_type, oct(i.external_attr>>16), i.flag_bits & 0x800, i.date_time[:5])"),
+            bytes);
+        const QList<QByteArray> lines = seen.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QDateTime local = packed.toLocalTime();
+        const QByteArray time = QStringLiteral("(%1, %2, %3, %4, %5)")
+                                    .arg(local.date().year()).arg(local.date().month()).arg(local.date().day())
+                                    .arg(local.time().hour()).arg(local.time().minute()).toUtf8();
+        QCOMPARE(lines[0], "rapport_12_1700000000000.pdf 8 0o100644 0 " + time);
+        QCOMPARE(QString::fromUtf8(lines[1]), QStringLiteral("12_één_mm².xml 8 0o100644 2048 ") + QString::fromUtf8(time));
+    }
+
+    void writerRefusesUnsafeOrDuplicateNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << QStringLiteral("/etc/passwd");
+        QTest::newRow("parent") << QStringLiteral("../x.xml");
+        QTest::newRow("backslash") << QStringLiteral("a\\b.xml");
+        QTest::newRow("duplicate") << QStringLiteral("a.xml");
+    }
+    void writerRefusesUnsafeOrDuplicateNames()
+    {
+        QFETCH(QString, name);
+        expectFailure([&] { ZipArchive::encode({{QStringLiteral("a.xml"), "1"}, {name, "2"}}); },
+                      QStringLiteral("ZIP aanmaken mislukt"));
+    }
+
+    void damagedArchivesFailClearly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = ZipArchive::encode({{QStringLiteral("a.xml"), QByteArray(5000, 'a')}});
+        QTest::newRow("not a zip") << QByteArray("just some text, certainly no archive") << QStringLiteral("Geen geldig ZIP");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("Geen geldig ZIP");
+        QTest::newRow("truncated") << good.left(good.size() - 30) << QStringLiteral("ZIP");
+        QTest::newRow("cut in half") << good.left(good.size() / 2) << QStringLiteral("ZIP");
+    }
+    void damagedArchivesFailClearly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        expectFailure([&] {
+            const ZipArchive archive = ZipArchive::fromBytes(bytes);
+            archive.verify();
+        }, message);
+    }
+
+    void entryPastItsCapIsRefusedQuickly()
+    {
+        // 64 MB of zeros deflate to about 64 kB: a classic bomb.
+        const QByteArray bomb(64 * 1024 * 1024, '\0');
+        const QByteArray bytes = ZipArchive::encode({{QStringLiteral("big.bin"), bomb}});
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); }, QStringLiteral("groter dan toegestaan"));
+    }
+
+    void corruptedDataFailsTheCrcCheck()
+    {
+        QByteArray bytes = storedArchive();
+        QVERIFY(bytes.size() > 0);
+        const qsizetype at = bytes.indexOf("hello world");
+        QVERIFY(at > 0);
+        bytes[at] = 'j';
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        expectFailure([&] { archive.read(QStringLiteral("a.txt")); }, QStringLiteral("onleesbaar"));
+    }
+
+    void encryptedEntryIsRefused()
+    {
+        QByteArray bytes = storedArchive();
+        // Sets the "encrypted" flag in the local and the central header.
+        const qsizetype local = bytes.indexOf("PK\x03\x04");
+        const qsizetype central = bytes.indexOf("PK\x01\x02");
+        QVERIFY(local >= 0 && central > 0);
+        bytes[local + 6] = static_cast<char>(bytes[local + 6] | 1);
+        bytes[central + 8] = static_cast<char>(bytes[central + 8] | 1);
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        QVERIFY(archive.entries()[0].encrypted);
+        expectFailure([&] { archive.read(archive.entries()[0]); }, QStringLiteral("versleuteld"));
+    }
+
+    void folderEntriesAreMarked()
+    {
+        const ZipArchive archive = ZipArchive::fromBytes(
+            ZipArchive::encode({{QStringLiteral("map/"), {}}, {QStringLiteral("map/a.xml"), "x"}}));
+        QVERIFY(archive.entries()[0].isDirectory);
+        QVERIFY(!archive.entries()[1].isDirectory);
+        QCOMPARE(archive.read(archive.entries()[1]), QByteArray("x"));
+    }
+
+    void storedEntriesRoundTrip()
+    {
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0 already compressed");
+        const QByteArray bytes = ZipArchive::encode({{QStringLiteral("foto.jpg"), jpeg}}, QDateTime::currentDateTime(),
+                                                    ZipArchive::Compression::Store);
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        QCOMPARE(archive.entries()[0].compressedSize, jpeg.size());
+        QCOMPARE(archive.read(archive.entries()[0]), jpeg);
+    }
+
+    void emptyArchiveRoundTrips()
+    {
+        const ZipArchive archive = ZipArchive::fromBytes(ZipArchive::encode({}));
+        QVERIFY(archive.entries().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ZipArchiveTest)
+#include "zip_archive_test.moc"
