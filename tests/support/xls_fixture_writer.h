@@ -51,7 +51,8 @@ struct SstString {
 
 // The SST record and its CONTINUE records. No record body grows beyond
 // chunkLimit bytes; a string that does not fit goes on in the next record
-// with a flags byte that holds the width of its remaining characters.
+// with a flags byte that holds the width of its remaining characters. The
+// limit must leave room for a string's header and its first character.
 QByteArray sst(const std::vector<SstString>& strings, int chunkLimit = 8224);
 
 } // namespace biff
