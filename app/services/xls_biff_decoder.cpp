@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace dovalek {
 
