@@ -114,16 +114,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("sectorShift");
         QTest::addColumn<QString>("streamName");
-        QTest::newRow("Workbook, 512") << 9 << "Workbook";
-        QTest::newRow("Workbook, 4096") << 12 << "Workbook";
-        QTest::newRow("Book") << 9 << "Book";
-        QTest::newRow("WORKBOOK") << 12 << "WORKBOOK";
+        QTest::addColumn<bool>("scattered");
+        QTest::newRow("Workbook, 512") << 9 << "Workbook" << false;
+        QTest::newRow("Workbook, 4096") << 12 << "Workbook" << false;
+        QTest::newRow("scattered sectors, 512") << 9 << "Workbook" << true;
+        QTest::newRow("scattered sectors, 4096") << 12 << "Workbook" << true;
+        QTest::newRow("Book") << 9 << "Book" << false;
+        QTest::newRow("WORKBOOK") << 12 << "WORKBOOK" << false;
     }
 
     void readsSheetsInOrder()
     {
         QFETCH(int, sectorShift);
         QFETCH(QString, streamName);
+        QFETCH(bool, scattered);
         BiffWorkbookWriter writer;
         writer.addSharedString(QStringLiteral("L"));
         writer.addSheet(QStringLiteral("Metingen"), biff::labelSst(0, 0, 0) + biff::rk(1, 0, biff::rkInteger(1)));
@@ -134,7 +138,10 @@ private Q_SLOTS:
         for (int r = 0; r < 400; ++r)
             big += biff::number(r, 0, r);
         writer.addSheet(QStringLiteral("Groot"), big);
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(writer.build(), sectorShift, streamName));
+        CompoundFileWriter file(sectorShift);
+        file.setReversedChains(scattered);
+        file.addStream(streamName, writer.build());
+        const auto sheets = XlsBiffDecoder::decodeBytes(file.build());
         QCOMPARE(sheets.size(), std::size_t(4));
         QCOMPARE(sheets[0].name, QStringLiteral("Metingen"));
         QCOMPARE(sheets[0].rows, (Grid{Row{txt(QStringLiteral("L"))}, Row{num(1)}}));
