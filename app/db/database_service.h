@@ -309,6 +309,7 @@ private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
     friend struct RecordOps;
+    friend struct SectionCopy;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.
