@@ -29,6 +29,28 @@ void copyRows(SqlDatabase& db, const QString& table, const QString& parentColumn
     }
 }
 
+// Copies, in one read, the children of every parent in `parents` (source id
+// to copy id) that `parentColumn` names, each under its parent's copy.
+void copyChildrenOf(SqlDatabase& db, const QString& table, const QString& parentColumn, const QString& parentIds,
+                    const SqlArgs& args, const IdMap& parents, const Mutate& mutate = {})
+{
+    if (parents.empty())
+        return;
+    const auto rows = db.query(table, {.where = QStringLiteral("%1 IN (%2)").arg(parentColumn, parentIds),
+                                       .whereArgs = args,
+                                       .orderBy = QStringLiteral("id ASC")});
+    for (Row row : rows) {
+        const auto parent = parents.find(std::get<std::int64_t>(row.value(parentColumn)));
+        if (parent == parents.end())
+            continue;
+        row.remove(u"id");
+        row.set(parentColumn, parent->second);
+        if (mutate)
+            mutate(row);
+        db.insert(table, row);
+    }
+}
+
 // The copy's id for a source id, or NULL when the source is not in the map.
 void remap(Row& row, QStringView column, const IdMap& map)
 {
@@ -85,15 +107,14 @@ std::int64_t DatabaseService::duplicateInspection(std::int64_t inspectionId, con
 
         // Repair records get no token: the copy's defects are new findings to
         // the repair exchange and get their own token when one is needed.
-        const bool annotations = db.tableExists(QStringLiteral("defect_annotations"));
         IdMap defects;
-        copyOfInspection("defects", {}, [&](std::int64_t from, std::int64_t to) {
-            defects[from] = to;
-            if (annotations)
-                copyRows(db, QStringLiteral("defect_annotations"), QStringLiteral("defect_id"), from, to);
-            copyRows(db, QStringLiteral("herstel"), QStringLiteral("defect_id"), from, to,
-                     [](Row& row) { row.set(QStringLiteral("herstel_token"), SqlValue{}); });
-        });
+        copyOfInspection("defects", {}, [&](std::int64_t from, std::int64_t to) { defects[from] = to; });
+        const QString defectIds = QStringLiteral("SELECT id FROM defects WHERE inspection_id = ?");
+        if (db.tableExists(QStringLiteral("defect_annotations")))
+            copyChildrenOf(db, QStringLiteral("defect_annotations"), QStringLiteral("defect_id"), defectIds,
+                           {inspectionId}, defects);
+        copyChildrenOf(db, QStringLiteral("herstel"), QStringLiteral("defect_id"), defectIds, {inspectionId}, defects,
+                       [](Row& row) { row.set(QStringLiteral("herstel_token"), SqlValue{}); });
 
         copyOfInspection("tekeningen", {}, [&](std::int64_t from, std::int64_t to) {
             copyRows(db, QStringLiteral("tekening_pins"), QStringLiteral("tekening_id"), from, to,
