@@ -1,5 +1,6 @@
 #include "app/services/filemaker_service.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 

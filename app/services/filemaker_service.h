@@ -53,6 +53,15 @@ struct FileMakerImportResult {
     std::vector<std::optional<QByteArray>> sviDetailFotos;
 };
 
+// Request limits of the FileMaker client; tests shorten them.
+struct FileMakerOptions {
+    std::chrono::milliseconds loginTimeout{15000};
+    std::chrono::milliseconds findTimeout{30000};
+    std::chrono::milliseconds findOneTimeout{15000};
+    std::chrono::milliseconds reportSearchTimeout{20000};
+    std::chrono::milliseconds containerTimeout{30000}; // the head; the body has as long again
+};
+
 // Client of the remote inspection system's FileMaker Data API, for one run of
 // a screen. It keeps the login credential and the cookies in memory only and
 // sends them to the configured server over https, never elsewhere. Calls are
@@ -60,14 +69,7 @@ struct FileMakerImportResult {
 // as HttpException, refusals as FileMakerException.
 class FileMakerService {
 public:
-    struct Options {
-        // Request limits; tests shorten them.
-        std::chrono::milliseconds loginTimeout{15000};
-        std::chrono::milliseconds findTimeout{30000};
-        std::chrono::milliseconds findOneTimeout{15000};
-        std::chrono::milliseconds reportSearchTimeout{20000};
-        std::chrono::milliseconds containerTimeout{30000}; // the head; the body has as long again
-    };
+    using Options = FileMakerOptions;
 
     // The "label" of a way to authorise a container download.
     struct HeaderSet {

@@ -46,17 +46,20 @@ struct HerstelPushResult {
     std::optional<QString> message;
 };
 
+// Where the repair service's two REST interfaces are, and the limit per request.
+struct HerstelSyncOptions {
+    QString firestore = QStringLiteral("https://firestore.googleapis.com");
+    QString storage = QStringLiteral("https://firebasestorage.googleapis.com");
+    std::chrono::milliseconds timeout{15000};
+};
+
 // Fetches and pushes repair confirmations through the company's own Firebase
 // project (Firestore document "herstel_submissions/<token>" and Storage
 // photos "herstel_photos/<token>/photo1.jpg"). No credentials are sent: the
 // project's own rules decide. Synchronous; call it off the UI thread.
 class HerstelSyncService {
 public:
-    struct Options {
-        QString firestore = QStringLiteral("https://firestore.googleapis.com");
-        QString storage = QStringLiteral("https://firebasestorage.googleapis.com");
-        std::chrono::milliseconds timeout{15000}; // per request
-    };
+    using Options = HerstelSyncOptions;
     // Reads the company details afresh at every call (nothing when there are none).
     using SettingsReader = std::function<std::optional<CompanyDetails>()>;
 
