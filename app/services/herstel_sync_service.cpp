@@ -1,5 +1,6 @@
 #include "app/services/herstel_sync_service.h"
 
+#include "app/db/database_service.h"
 #include "app/services/photo_service.h"
 
 #include <QFile>
@@ -53,6 +54,11 @@ bool boolField(const Json& fields, const char* name)
 }
 
 } // namespace
+
+HerstelSyncService::HerstelSyncService(DatabaseService& db, Options options, HttpClient client)
+    : HerstelSyncService([&db] { return db.getCompanyDetails(); }, std::move(options), std::move(client))
+{
+}
 
 HerstelSyncService::HerstelSyncService(SettingsReader settings, Options options, HttpClient client)
     : settings_(std::move(settings))

@@ -63,6 +63,8 @@ public:
     // Reads the company details afresh at every call (nothing when there are none).
     using SettingsReader = std::function<std::optional<CompanyDetails>()>;
 
+    // Reads the settings from the company details of the database service.
+    explicit HerstelSyncService(DatabaseService& db, Options options = Options(), HttpClient client = HttpClient());
     explicit HerstelSyncService(SettingsReader settings, Options options = Options(),
                                 HttpClient client = HttpClient());
 

@@ -1,5 +1,7 @@
 #include "app/services/herstel_sync_service.h"
 
+#include "app/db/database_service.h"
+
 #include "tests/support/fake_http_server.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -229,8 +231,9 @@ private slots:
         QCOMPARE(requests[0].target, "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions?documentId="
                                          + kToken.toLatin1());
         QCOMPARE(requests[0].header("content-type"), QByteArray("application/json"));
-        const QByteArray body = R"({"fields":{"isHersteld":{"booleanValue":true},"naam":{"stringValue":"Anne-Marié"},)"
-                                R"("datum":{"stringValue":"03-04-2026"},"toelichting":{"stringValue":"Regel 1\n\"vervangen\""}}})";
+        const QByteArray body = "{\"fields\":{\"isHersteld\":{\"booleanValue\":true},\"naam\":{\"stringValue\":\"Anne-Mari\xc3\xa9\"},"
+                                "\"datum\":{\"stringValue\":\"03-04-2026\"},"
+                                "\"toelichting\":{\"stringValue\":\"Regel 1\\n\\\"vervangen\\\"\"}}}";
         QCOMPARE(requests[0].body, body);
         QCOMPARE(requests[1].target, "/v0/b/proj-1.appspot.com/o?name=herstel_photos%2F" + kToken.toLatin1() + "%2Fphoto1.jpg");
         QCOMPARE(requests[1].header("content-type"), QByteArray("image/jpeg"));
@@ -285,6 +288,23 @@ private slots:
                                      "Het herstel is verzonden, maar een foto niet: "
                                      "De herstel-service gaf een onverwachte fout (403). (photo2.jpg)")));
         QCOMPARE(firebase.server.requests().size(), std::size_t(3));
+    }
+
+    void settingsComeFromTheCompanyDetailsAtEveryCall()
+    {
+        Firebase firebase;
+        DatabaseService db(firebase.dirs.appData() + QStringLiteral("/databases/inspections.db"));
+        HerstelSyncOptions options;
+        options.firestore = options.storage = firebase.server.baseUrl();
+        const HerstelSyncService service(db, options);
+        firebase.server.setHandler([](const Request&) { return answer(404); });
+        QVERIFY(failure<HerstelSyncException>([&] { service.fetch(kToken, 1); }).startsWith(QStringLiteral("Firebase-projectgegevens ontbreken")));
+        CompanyDetails details = db.getCompanyDetails().value_or(CompanyDetails());
+        details.herstelFirebaseProjectId = QStringLiteral("eigen-project");
+        db.saveCompanyDetails(details);
+        QCOMPARE(failure<HerstelSyncNotFoundException>([&] { service.fetch(kToken, 1); }),
+                 QStringLiteral("Nog geen inzending gevonden voor dit gebrek."));
+        QVERIFY(firebase.server.requests().at(0).target.startsWith("/v1/projects/eigen-project/"));
     }
 
     void pushWithoutBucketSendsOnlyTheDocument()
