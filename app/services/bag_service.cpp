@@ -129,6 +129,8 @@ HttpResponse BagService::get_(const QString& url) const
     try {
         response = client_.send(request);
     } catch (const HttpException& e) {
+        if (e.kind() == HttpException::Kind::TooLarge)
+            throw BagLookupException(QStringLiteral("Het antwoord van het BAG-register is te groot."));
         throw BagLookupException(QStringLiteral("Kon geen verbinding maken met het BAG-register: ") + e.message());
     }
     if (response.status != 200)

@@ -87,6 +87,8 @@ HttpResponse HerstelSyncService::send_(const HttpRequest& request) const
     try {
         return client_.send(request);
     } catch (const HttpException& e) {
+        if (e.kind() == HttpException::Kind::TooLarge)
+            throw HerstelSyncException(QStringLiteral("Het antwoord van de herstel-service is te groot."));
         throw HerstelSyncException(kNoConnection + e.message());
     }
 }

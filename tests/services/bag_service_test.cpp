@@ -251,6 +251,14 @@ private slots:
         QVERIFY2(refused.startsWith(QStringLiteral("Kon geen verbinding maken met het BAG-register: ")), qPrintable(refused));
     }
 
+    void oversizedAnswerIsRefused()
+    {
+        Registers registers;
+        registers.address = "{\"response\":{\"docs\":[]},\"x\":\"" + QByteArray(9 * 1024 * 1024, 'a') + "\"}";
+        QCOMPARE(failure<BagLookupException>([&] { registers.service().lookup(QStringLiteral("Dorpsstraat 1"), QString()); }),
+                 QStringLiteral("Het antwoord van het BAG-register is te groot."));
+    }
+
     void objectIdIsEscapedInTheFilter()
     {
         Registers registers;
