@@ -194,6 +194,16 @@ private slots:
         const HerstelPushResult late = firebase.service(300ms).push(kToken, repaired());
         QCOMPARE(late.outcome, HerstelPushOutcome::failed);
         QVERIFY(late.message->startsWith(prefix + QStringLiteral("Geen antwoord")));
+
+        HerstelSyncOptions closed;
+        {
+            const FakeHttpServer gone;
+            closed.firestore = closed.storage = gone.baseUrl();
+        }
+        const HerstelSyncService nowhere([] { CompanyDetails d; d.herstelFirebaseProjectId = QStringLiteral("p"); return std::optional(d); },
+                                         closed);
+        QVERIFY(failure<HerstelSyncException>([&] { nowhere.fetch(kToken, 1); }).startsWith(prefix + QStringLiteral("Geen verbinding")));
+        QVERIFY(nowhere.push(kToken, repaired()).message->startsWith(prefix + QStringLiteral("Geen verbinding")));
     }
 
     void addressesEscapeEveryValue()
