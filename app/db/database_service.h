@@ -54,6 +54,7 @@ public:
 private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
+    friend class WorkbookStore;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.
