@@ -2,6 +2,7 @@
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_reading.h"
 #include "app/platform/xlsx_writer.h"
+#include "app/platform/zip_archive.h"
 #include "app/services/import_lock.h"
 #include "app/services/measurement_import_service.h"
 #include "app/services/xls_format_exception.h"
@@ -83,6 +84,24 @@ const QString kInstrumentSheet = QStringLiteral(
     "#2|#1.23456|Wandcontactdozen\n"
     "|0,5|RCD|t|#23.5|ms\n"
     "opmerking|#1|iets");
+
+// A workbook of our writer whose sheet claims a cell in the last row and
+// column: a grid that would take the machine's memory.
+QByteArray gridBomb()
+{
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("Blad1"));
+    writer.appendRow({XlsxCell::text(QStringLiteral("L"))});
+    const ZipArchive source = ZipArchive::fromBytes(writer.encode());
+    std::vector<ZipArchive::NewEntry> entries;
+    for (const ZipArchive::Entry& entry : source.entries()) {
+        QByteArray data = source.read(entry);
+        if (entry.name.startsWith(QStringLiteral("xl/worksheets/")))
+            data = R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
+        entries.push_back({entry.name, data});
+    }
+    return ZipArchive::encode(entries);
+}
 
 } // namespace
 
@@ -241,6 +260,7 @@ private Q_SLOTS:
         QTest::newRow("no extension") << "meting" << QByteArray("L;P") << "Alleen .xlsx en .xls bestanden worden ondersteund";
         QTest::newRow("xlsx that is no workbook") << "meting.xlsx" << QByteArray("not a zip") << "";
         QTest::newRow("xls that is no compound file") << "meting.xls" << QByteArray(600, 'x') << "";
+        QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is beschadigd";
         QTest::newRow("missing file") << "" << QByteArray() << "Bestand kan niet worden gelezen";
     }
     void refusedFilesStoreNothing()
