@@ -198,7 +198,7 @@ class PagePainter {
 public:
     explicit PagePainter(QPainter& painter) : painter_(painter) {}
 
-    void paint(const DisplayPage& page, PendingPage& pending)
+    void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted)
     {
         if (page.background.isValid())
             painter_.fillRect(dev(QRectF(0, 0, kPageWidth, kPageHeight)), page.background);
@@ -210,8 +210,12 @@ public:
             if (const auto* image = std::get_if<ImageItem>(&item.primitive)) {
                 Decoded decoded = pending.images.at(imageIndex).result();
                 pending.images.at(imageIndex++) = QFuture<Decoded>();
-                if (const auto* error = std::get_if<QString>(&decoded))
-                    throw AppException(*error);
+                if (const auto* error = std::get_if<QString>(&decoded)) {
+                    // One unreadable photo never costs the whole document.
+                    if (!omitted.contains(*error))
+                        omitted.append(*error);
+                    continue;
+                }
                 const QImage& img = std::get<QImage>(decoded);
                 if (!img.isNull())
                     painter_.drawImage(dev(plan(*image, item.clip).visible), img);
@@ -285,8 +289,9 @@ private:
 
 } // namespace
 
-void PdfPainter::paint(const DisplayList& list, QIODevice* device)
+QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
+    QStringList omitted;
     QPdfWriter writer(device);
     writer.setResolution(TextMeasurer::kDeviceDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -314,7 +319,7 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
                 next = startDecoding(list.pages[i + 1], pool, cache);
             if (i > 0 && !writer.newPage())
                 throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
-            pagePainter.paint(list.pages[i], current);
+            pagePainter.paint(list.pages[i], current, omitted);
         }
     } catch (...) {
         pool.clear();
@@ -323,6 +328,7 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
     }
     if (!painter.end())
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
+    return omitted;
 }
 
 QByteArray PdfPainter::toBytes(const DisplayList& list)
