@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <variant>
 
@@ -287,7 +288,18 @@ private:
     std::optional<TextStyle> lastStyle_;
 };
 
+std::atomic<int>& decodeThreads()
+{
+    static std::atomic<int> threads{0};
+    return threads;
+}
+
 } // namespace
+
+void PdfPainter::setDecodeThreads(int threads)
+{
+    decodeThreads().store(std::max(0, threads));
+}
 
 QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
@@ -299,7 +311,8 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     writer.setTitle(QString());
 
     QThreadPool pool;
-    pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    const int threads = decodeThreads().load();
+    pool.setMaxThreadCount(threads > 0 ? threads : std::max(2, QThread::idealThreadCount()));
 
     QPainter painter;
     if (!painter.begin(&writer))

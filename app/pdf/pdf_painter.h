@@ -19,6 +19,8 @@ public:
     // Returns what was left out: one message per image that could not be decoded.
     static QStringList paint(const DisplayList& list, QIODevice* device);
     static QByteArray toBytes(const DisplayList& list);
+    // How many threads decode photos; 0 (the default) uses every core.
+    static void setDecodeThreads(int threads);
 };
 
 } // namespace dovalek

@@ -42,6 +42,9 @@ private slots:
         QVERIFY(QFileInfo(report.path).fileName().startsWith(QStringLiteral("rapport_%1_").arg(id)));
         QCOMPARE(QFileInfo(report.path).absolutePath(), QDir(dirs_->documents()).filePath(QStringLiteral("exports")));
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
+        // A copy to look at, on request.
+        if (qEnvironmentVariableIsSet("DOVALEK_KEEP_REPORT"))
+            QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_REPORT"));
 
         // The pages of the PDF drawing and attachment were rendered.
         const ReportData data = ReportGatherer::gather(db, id);
