@@ -135,7 +135,9 @@ PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImage
             pending.images.push_back(QtFuture::makeReadyFuture(Decoded(QImage())));
             continue;
         }
-        const bool small = SmallImageCache::isSmall(p);
+        // Only images held as bytes (the logo of every header, signatures) are
+        // kept: photos come from files, are drawn once and would pile up.
+        const bool small = image->source.bytes && SmallImageCache::isSmall(p);
         const QString key = small ? SmallImageCache::key(*image, p) : QString();
         if (small) {
             if (auto kept = cache.find(key)) {

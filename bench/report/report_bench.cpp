@@ -16,6 +16,7 @@
 #include "app/pdf/row_block.h"
 #include "app/services/pdf_export_service.h"
 #include "app/services/report_builder.h"
+#include "app/services/report_gatherer.h"
 #include "app/services/report_primitives.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
@@ -111,6 +112,18 @@ int main(int argc, char** argv)
         if (argc > 1 && threads == 0)
             QFile::copy(report.path, QString::fromLocal8Bit(argv[1]));
     }
+    // Where the time goes, on every core.
+    timer.restart();
+    const ReportData data = ReportGatherer::gather(db, id);
+    const double gather = timer.elapsed() / 1000.0;
+    timer.restart();
+    QStringList omitted;
+    const PdfDocument document = PdfExportService::buildReport(data, omitted);
+    const double build = timer.elapsed() / 1000.0;
+    timer.restart();
+    PdfExportService::writeDocumentNoting(document, QDir(dirs.documents()).filePath(QStringLiteral("fasen.pdf")));
+    std::printf("phases: gathering %.2f s, building %.2f s, layout and writing %.2f s\n", gather, build,
+                timer.elapsed() / 1000.0);
     std::printf("one-thread report / floor: %.2f\n", oneThread / floor);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;

@@ -43,12 +43,14 @@ std::int64_t ReportFixture::fill(DatabaseService& db, const QString& dir) const
     const QDir d(dir);
     const std::int64_t id = db.createInspection();
     const QString photo = d.filePath(QStringLiteral("foto_basis.jpg"));
-    writeJpeg(photo, photoSize, QColor(0x1E, 0x88, 0xE5));
+    writeJpeg(photo, otherPhotoSize, QColor(0x1E, 0x88, 0xE5));
+    const QString defectPhoto = d.filePath(QStringLiteral("foto_gebrek.jpg"));
+    writeJpeg(defectPhoto, photoSize, QColor(0x43, 0xA0, 0x47));
     int photoCount = 0;
     // Every photo its own file, as the photo service stores them.
-    auto newPhoto = [&]() {
+    auto newPhoto = [&](bool ofDefect = false) {
         const QString path = d.filePath(QStringLiteral("foto_%1.jpg").arg(++photoCount));
-        QFile::copy(photo, path);
+        QFile::copy(ofDefect ? defectPhoto : photo, path);
         return path;
     };
 
@@ -202,8 +204,8 @@ std::int64_t ReportFixture::fill(DatabaseService& db, const QString& dir) const
         df.classification = classes[i % classes.size()];
         df.description = QStringLiteral("Gebrek %1").arg(i + 1);
         df.location = QStringLiteral("HV-01");
-        df.photo1Path = newPhoto();
-        df.photo2Path = newPhoto();
+        df.photo1Path = newPhoto(true);
+        df.photo2Path = newPhoto(true);
         db.insertDefect(df);
     }
 

@@ -21,7 +21,8 @@ struct ReportFixture {
     int pdfDrawings = 1;
     int pdfAttachments = 1;
     int imageAttachments = 1;
-    QSize photoSize = QSize(640, 480);
+    QSize photoSize = QSize(640, 480);      // the defects' photos
+    QSize otherPhotoSize = QSize(640, 480); // every other photo
 
     std::int64_t fill(DatabaseService& db, const QString& dir) const;
 
