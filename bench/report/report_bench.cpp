@@ -98,6 +98,8 @@ int main(int argc, char** argv)
     const double floor = timer.elapsed() / 1000.0;
     std::printf("decode 400 photos, one thread: %.2f s\n", floor);
 
+    // The first report makes the 200 repair records; it warms up and is not counted.
+    PdfExportService(db).generatePdf(id);
     double oneThread = 0.0;
     for (int threads : {1, 0}) {
         PdfPainter::setDecodeThreads(threads);
