@@ -222,7 +222,7 @@ BlockPtr ReportPrimitives::formattedTextBlock(const QString& t, bool preserveLin
 }
 
 BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& function, const QString& date,
-                                          const QString& signature)
+                                          const QString& signature, QStringList* omitted)
 {
     auto stack = std::make_shared<StackBlock>();
     auto row = [](const QString& label, const QString& value) { return padded(labelledRow(label, value, 55.0), 2, 2); };
@@ -240,12 +240,18 @@ BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& fu
     if (!signature.isEmpty()) {
         const auto decoded = QByteArray::fromBase64Encoding(signature.toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty())
-            throw AppException(QStringLiteral("Handtekening kan niet worden gelezen"));
-        auto block = std::make_shared<ImageBlock>(ImageDecoder::fromBytes(decoded.decoded), ImageFit::Contain,
-                                                  158.0, 58.0);
-        block->naturalSize(); // a signature that is no image fails here, not halfway through writing
-        image = block;
+        std::shared_ptr<ImageBlock> block;
+        if (decoded && !decoded.decoded.isEmpty())
+            block = std::make_shared<ImageBlock>(ImageDecoder::fromBytes(decoded.decoded), ImageFit::Contain, 158.0,
+                                                 58.0);
+        // An unreadable signature leaves its box empty instead of costing the report.
+        if (!block || block->unreadable()) {
+            if (omitted)
+                omitted->append(name.isEmpty() ? QStringLiteral("Handtekening kan niet worden gelezen")
+                                               : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(name));
+        } else {
+            image = block;
+        }
     }
     BoxBlock::Style boxStyle;
     boxStyle.border = QColor(0xBD, 0xBD, 0xBD);

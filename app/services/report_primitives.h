@@ -37,9 +37,10 @@ public:
     static BlockPtr tableCell(const QString& text);
     static BlockPtr formattedTextBlock(const QString& text, bool preserveLineBreaks = false);
     static BlockPtr richLine(const QString& text);
-    // Throws AppException when the signature is not Base64 of an image.
+    // A signature that is not Base64 of an image leaves the box empty and is
+    // named in `omitted`.
     static BlockPtr signatoryBlock(const QString& name, const QString& function, const QString& date,
-                                   const QString& signature);
+                                   const QString& signature, QStringList* omitted = nullptr);
     static BlockPtr gap(double height);
     static BlockPtr pageBreak();
 
