@@ -17,24 +17,7 @@ namespace dovalek {
 
 namespace {
 
-TextStyle style(double size, bool bold = false, QColor color = Qt::black)
-{
-    TextStyle s;
-    s.size = size;
-    s.bold = bold;
-    s.color = color;
-    return s;
-}
-
-BlockPtr text(const QString& t, const TextStyle& s, TextAlign align = TextAlign::Left)
-{
-    return std::make_shared<ParagraphBlock>(t, s, align);
-}
-
-BlockPtr padded(BlockPtr child, double top, double bottom, double left = 0.0)
-{
-    return std::make_shared<PaddingBlock>(std::move(child), QMarginsF(left, top, 0.0, bottom));
-}
+using P = ReportPrimitives;
 
 struct ColorTag {
     const char* tag;
@@ -52,8 +35,8 @@ constexpr ColorTag kColorTags[] = {
 BlockPtr labelledRow(const QString& label, const QString& value, double labelWidth)
 {
     auto row = std::make_shared<RowBlock>(VAlign::Top);
-    row->fixed(labelWidth, text(label + QLatin1Char(':'), style(10, true)));
-    row->weighted(1.0, text(value, style(10)));
+    row->fixed(labelWidth, P::text(label + QLatin1Char(':'), P::style(10, true)));
+    row->weighted(1.0, P::text(value, P::style(10)));
     return row;
 }
 
@@ -76,6 +59,25 @@ const QRegularExpression& ReportPrimitives::colorTagRegex()
     static const QRegularExpression re(QStringLiteral("\\[(ROOD|ORANJE|GEEL|BLAUW|PAARS|GROEN|GRIJS)\\]"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
+}
+
+TextStyle ReportPrimitives::style(double size, bool bold, QColor color)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.color = color;
+    return s;
+}
+
+BlockPtr ReportPrimitives::text(const QString& content, const TextStyle& style, TextAlign align)
+{
+    return std::make_shared<ParagraphBlock>(content, style, align);
+}
+
+BlockPtr ReportPrimitives::padded(BlockPtr child, double top, double bottom, double left)
+{
+    return std::make_shared<PaddingBlock>(std::move(child), QMarginsF(left, top, 0.0, bottom));
 }
 
 BlockPtr ReportPrimitives::logoHeader(const std::optional<QByteArray>& logo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pdf/block.h"
+#include "app/pdf/paragraph_block.h"
 #include "app/pdf/table_block.h"
 
 #include <QByteArray>
@@ -24,6 +25,11 @@ public:
     static const QRegularExpression& listMarkerRegex();
     static const QRegularExpression& subListMarkerRegex();
     static const QRegularExpression& colorTagRegex();
+
+    // The small pieces every report section builds from.
+    static TextStyle style(double size, bool bold = false, QColor color = Qt::black);
+    static BlockPtr text(const QString& content, const TextStyle& style, TextAlign align = TextAlign::Left);
+    static BlockPtr padded(BlockPtr child, double top, double bottom, double left = 0.0);
 
     static BlockPtr logoHeader(const std::optional<QByteArray>& logo);
     static BlockPtr sectionTitle(const QString& text);

@@ -28,29 +28,11 @@ namespace {
 
 using P = ReportPrimitives;
 
-TextStyle style(double size, bool bold = false, QColor color = Qt::black)
-{
-    TextStyle s;
-    s.size = size;
-    s.bold = bold;
-    s.color = color;
-    return s;
-}
-
-BlockPtr text(const QString& t, const TextStyle& s, TextAlign align = TextAlign::Left)
-{
-    return std::make_shared<ParagraphBlock>(t, s, align);
-}
-
-BlockPtr padded(BlockPtr child, double top, double bottom)
-{
-    return std::make_shared<PaddingBlock>(std::move(child), QMarginsF(0.0, top, 0.0, bottom));
-}
 
 // A 14 pt bold heading with 4 pt below it.
 BlockPtr heading(const QString& t)
 {
-    return padded(text(t, style(14, true)), 0, 4);
+    return P::padded(P::text(t, P::style(14, true)), 0, 4);
 }
 
 bool has(const QString& s)
@@ -122,7 +104,7 @@ BlockPtr drawingArea(const QByteArray& image, const std::vector<TekeningPin>* pi
     auto painter = [source, natural, shown](Canvas& canvas, const QRectF& box) {
         const QRectF area(box.topLeft(), QSizeF(ReportSections::kDrawingWidth, ReportSections::kDrawingHeight));
         canvas.add(ImageItem{area, source, natural, ImageFit::Stretch});
-        const TextStyle number = style(6, true, Qt::white);
+        const TextStyle number = P::style(6, true, Qt::white);
         TextMeasurer& m = canvas.measurer();
         for (const TekeningPin& pin : shown) {
             const QPointF c(area.left() + pin.x * area.width(), area.top() + pin.y * area.height());
@@ -290,12 +272,12 @@ std::vector<BlockPtr> ReportSections::inspectionDetails(const InspectionDetail& 
         if (has(d.bijzondereInstallatie)) {
             auto lines = std::make_shared<StackBlock>();
             for (const QString& piece : d.bijzondereInstallatie.split(QLatin1Char(',')))
-                lines->add(text(QStringLiteral("- ") + piece.trimmed(), style(10)));
+                lines->add(P::text(QStringLiteral("- ") + piece.trimmed(), P::style(10)));
             auto row = std::make_shared<RowBlock>(VAlign::Top);
             row->fixed(ReportPrimitives::kDefaultLabelWidth,
-                       text(QStringLiteral("Bijzondere installatie of ruimte:"), style(10, true)));
+                       P::text(QStringLiteral("Bijzondere installatie of ruimte:"), P::style(10, true)));
             row->weighted(1.0, lines);
-            out.push_back(padded(row, 2, 2));
+            out.push_back(P::padded(row, 2, 2));
         }
         out.push_back(P::gap(10));
     }
@@ -382,7 +364,7 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
         BoxBlock::Style box;
         box.fill = fill;
         box.padding = QMarginsF(2, vertical, 2, vertical);
-        return std::make_shared<BoxBlock>(text(t, s, TextAlign::Center), box);
+        return std::make_shared<BoxBlock>(P::text(t, s, TextAlign::Center), box);
     };
     TableBlock::Style tableStyle;
     tableStyle.gridColor = QColor(0xE0, 0xE0, 0xE0);
@@ -393,16 +375,16 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
     std::vector<BlockPtr> values;
     for (size_t i = 0; i < 6; ++i) {
         const QColor fill{QRgb(kCell[i])};
-        header.push_back(cell(kCodes[qsizetype(i)], style(9, true, QColor(QRgb(kHeaderText[i]))), 4, fill));
-        const TextStyle countStyle = counts[i] == 0 ? style(10, false, QColor(0xBD, 0xBD, 0xBD)) : style(10, true, fill);
+        header.push_back(cell(kCodes[qsizetype(i)], P::style(9, true, QColor(QRgb(kHeaderText[i]))), 4, fill));
+        const TextStyle countStyle = counts[i] == 0 ? P::style(10, false, QColor(0xBD, 0xBD, 0xBD)) : P::style(10, true, fill);
         values.push_back(cell(QString::number(counts[i]), countStyle, 5, Qt::white));
     }
-    header.push_back(cell(QStringLiteral("Totaal"), style(9, true), 4, QColor(0xE0, 0xE0, 0xE0)));
-    values.push_back(cell(QString::number(total), style(10, true), 5, QColor(0xEE, 0xEE, 0xEE)));
+    header.push_back(cell(QStringLiteral("Totaal"), P::style(9, true), 4, QColor(0xE0, 0xE0, 0xE0)));
+    values.push_back(cell(QString::number(total), P::style(10, true), 5, QColor(0xEE, 0xEE, 0xEE)));
     table->addRow(std::move(header));
     table->addRow(std::move(values));
 
-    return stackOf({text(QStringLiteral("Overzicht constateringen"), style(11, true, QColor(0x19, 0x76, 0xD2))),
+    return stackOf({P::text(QStringLiteral("Overzicht constateringen"), P::style(11, true, QColor(0x19, 0x76, 0xD2))),
                     P::gap(4), table});
 }
 
@@ -455,7 +437,7 @@ std::vector<BlockPtr> ReportSections::hoofdschakelaarBlocks(const Switchboard& b
     for (size_t i = 0; i < entries.size(); ++i) {
         const HoofdschakelaarEntry& e = entries[i];
         if (entries.size() >= 2)
-            out.push_back(padded(text(QStringLiteral("Hoofdschakelaar %1").arg(i + 1), style(10, true)), 4, 2));
+            out.push_back(P::padded(P::text(QStringLiteral("Hoofdschakelaar %1").arg(i + 1), P::style(10, true)), 4, 2));
         out.push_back(P::labelValuePair(QStringLiteral("Voorbeveiliging"), orDash(e.voorbeveiliging),
                                         QStringLiteral("Hoofdschakelaar"),
                                         orDash(e.hoofdschakelaar) + QStringLiteral(" A, ") + orDash(e.aantalPolen)
@@ -516,7 +498,7 @@ BlockPtr ReportSections::photoRow(const std::vector<QString>& paths) const
                                                     QMarginsF(0, 0, 6, 0));
         row->weighted(1.0, photo);
     }
-    return padded(row, 6, 6);
+    return P::padded(row, 6, 6);
 }
 
 BlockPtr ReportSections::inverterBlock(const SolarInverter& inv, const std::vector<SolarStringMeasurement>& strings) const
@@ -587,12 +569,12 @@ BlockPtr ReportSections::inverterBlock(const SolarInverter& inv, const std::vect
         for (const QString& h : {QStringLiteral("Streng"), QStringLiteral("Aantal pan."),
                                  QStringLiteral("Instraling\nW/m²"), QStringLiteral("Cel/buiten\n°C"),
                                  QStringLiteral("Uoc\n(VDC)"), QStringLiteral("Isc\n[A]"), QStringLiteral("Riso\n[MΩ]")})
-            header.push_back(text(h, style(8, true)));
+            header.push_back(P::text(h, P::style(8, true)));
         table->addRow(std::move(header));
         for (const SolarStringMeasurement& m : strings) {
             std::vector<BlockPtr> cells;
             for (const QString& v : {m.strang, m.panelCount, m.irradiation, m.cellTemp, m.uoc, m.isc, m.riso})
-                cells.push_back(text(v, style(8)));
+                cells.push_back(P::text(v, P::style(8)));
             table->addRow(std::move(cells));
         }
         out.push_back(table);
@@ -721,7 +703,7 @@ void ReportSections::addAttachmentPages(PdfDocument& doc, const std::vector<Bijl
     std::vector<BlockPtr> cover{P::logoHeader(headerLogo), P::gap(10), P::sectionTitle(QStringLiteral("Bijlagen")),
                                 P::gap(10)};
     for (const Bijlage& b : bijlagen)
-        cover.push_back(padded(text(QStringLiteral("•  ") + b.naam, TextStyle{}), 0, 4));
+        cover.push_back(P::padded(P::text(QStringLiteral("•  ") + b.naam, TextStyle{}), 0, 4));
     doc.addSinglePage(std::move(cover));
 
     for (const Bijlage& b : bijlagen) {
@@ -735,7 +717,7 @@ void ReportSections::addAttachmentPages(PdfDocument& doc, const std::vector<Bijl
                 caption += QStringLiteral(" (%1/%2)").arg(i + 1).arg(pages.size());
             PdfDocument::Run run;
             run.margins = QMarginsF(20, 20, 20, 20);
-            run.blocks = {text(caption, style(10, false, QColor(0x61, 0x61, 0x61)), TextAlign::Center), P::gap(6),
+            run.blocks = {P::text(caption, P::style(10, false, QColor(0x61, 0x61, 0x61)), TextAlign::Center), P::gap(6),
                           std::make_shared<SlotsBlock>(std::vector<BlockPtr>{filledImage(pages[i])})};
             doc.addRun(std::move(run));
         }
