@@ -187,12 +187,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f_->nav()->depth(), 2, 10000);
         auto* menu = qobject_cast<InspectionMenuPage*>(f_->nav()->top());
         QVERIFY(menu);
+        const std::int64_t id = menu->inspectionId();
         QSignalSpy loaded(home, &HomePage::loaded);
         f_->nav()->pop();
         QVERIFY(loaded.wait(10000));
         QCOMPARE(home->tiles().size(), std::size_t(1));
-        QCOMPARE(home->tiles()[0]->inspectionId(), menu->inspectionId());
-        QCOMPARE(home->tiles()[0]->shownTitle(), QStringLiteral("Inspectie #%1").arg(menu->inspectionId()));
+        QCOMPARE(home->tiles()[0]->inspectionId(), id);
+        QCOMPARE(home->tiles()[0]->shownTitle(), QStringLiteral("Inspectie #%1").arg(id));
     }
 
     void deleteAsksFirstAndRemovesOnlyThatInspection_data()

@@ -146,7 +146,14 @@ private Q_SLOTS:
         db.updateInspectionStatus(id, QStringLiteral("exported"));
         const std::int64_t first = addDefect(id, QStringLiteral("Ge"));
         const std::int64_t second = addDefect(id, QStringLiteral("Or"));
-        InspectionMenuPage* menu = openMenu(id);
+        // Opened from its tile, as the user does, so that the list reloads when it ends.
+        QSignalSpy listed(home_, &HomePage::loaded);
+        home_->loadInspections();
+        QVERIFY(listed.wait(10000));
+        QTest::mouseClick(home_->tileOf(id), Qt::LeftButton);
+        auto* menu = qobject_cast<InspectionMenuPage*>(f_->nav()->top());
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isLoading(), 10000);
         QCOMPARE(menu->completionButton()->text(), QStringLiteral("Inspectie Afronden"));
 
         // Declined: nothing changes.
