@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kCardCount = 9;
 const IconKind kCardIcons[kCardCount] = {IconKind::Info,     IconKind::Add,      IconKind::Document,
-                                         IconKind::Check,    IconKind::Warning,  IconKind::Edit,
+                                         IconKind::Checklist, IconKind::Network, IconKind::Review,
                                          IconKind::Document, IconKind::Settings, IconKind::Share};
 
 QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& content)
@@ -83,7 +83,7 @@ HandleidingPage::HandleidingPage(QWidget* parent)
     }
     layout->addSpacing(14);
     QVBoxLayout* tipsContent = nullptr;
-    QFrame* tips = makeCard(column, IconKind::Info, tipsTitle_, tipsContent);
+    QFrame* tips = makeCard(column, IconKind::Lightbulb, tipsTitle_, tipsContent);
     for (int i = 0; i < 5; ++i) {
         QLabel* tip = bodyLabel(tips);
         tipsContent->addWidget(tip);

@@ -104,7 +104,7 @@ HomePage::HomePage(QWidget* parent)
             nav->push(new HandleidingPage);
     });
     guideButton_->setObjectName(QStringLiteral("GuideButton"));
-    privacyButton_ = appBar()->addAction(IconKind::Info, QString(), [this] {
+    privacyButton_ = appBar()->addAction(IconKind::Shield, QString(), [this] {
         if (Navigator* nav = navigator())
             nav->push(new PrivacyScreen);
     });
@@ -142,10 +142,10 @@ HomePage::HomePage(QWidget* parent)
     errorLayout->addWidget(errorText_);
     auto* errorButtons = new QHBoxLayout;
     errorButtons->addStretch(1);
-    retryButton_ = new QPushButton(Icons::icon(IconKind::Download), QStringLiteral("Opnieuw proberen"), error);
+    retryButton_ = new QPushButton(Icons::icon(IconKind::Refresh), QStringLiteral("Opnieuw proberen"), error);
     retryButton_->setObjectName(QStringLiteral("RetryButton"));
     connect(retryButton_, &QPushButton::clicked, this, &HomePage::loadInspections);
-    copyErrorButton_ = new QPushButton(Icons::icon(IconKind::Document), QStringLiteral("Foutmelding kopiëren"), error);
+    copyErrorButton_ = new QPushButton(Icons::icon(IconKind::Copy), QStringLiteral("Foutmelding kopiëren"), error);
     copyErrorButton_->setObjectName(QStringLiteral("CopyErrorButton"));
     connect(copyErrorButton_, &QPushButton::clicked, this, &HomePage::copyError);
     errorButtons->addWidget(retryButton_);

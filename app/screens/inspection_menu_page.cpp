@@ -146,7 +146,6 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
             layout->addSpacing(4);
         }
         auto* card = new MenuCard(kCards[i].icon, list);
-        card->setObjectName(QStringLiteral("MenuCard%1").arg(i + 1));
         const std::optional<PageEntry> page = kCards[i].page;
         connect(card, &MenuCard::clicked, this, [this, page] {
             if (page) {

@@ -24,17 +24,17 @@ struct MenuEntry {
 };
 
 const MenuEntry kEntries[] = {
-    {TileAction::Zip, IconKind::Download},
+    {TileAction::Zip, IconKind::Folder},
     {TileAction::Xml, IconKind::Document},
     {TileAction::Pdf, IconKind::Document},
     {TileAction::PdfConstatering, IconKind::Warning},
     {TileAction::PdfSchakelv, IconKind::Document},
-    {TileAction::PdfHerstel, IconKind::Check},
-    {TileAction::PdfNoodverlichting, IconKind::Info},
-    {TileAction::PdfNoodverlichtingIntern, IconKind::Info},
+    {TileAction::PdfHerstel, IconKind::Spanner},
+    {TileAction::PdfNoodverlichting, IconKind::EmergencyExit},
+    {TileAction::PdfNoodverlichtingIntern, IconKind::EmergencyExit},
     {TileAction::SamplePdf, IconKind::Document},
-    {TileAction::CopySections, IconKind::Share},
-    {TileAction::Duplicate, IconKind::Add},
+    {TileAction::CopySections, IconKind::Download},
+    {TileAction::Duplicate, IconKind::Copy},
     {TileAction::Delete, IconKind::Delete},
 };
 

@@ -16,7 +16,7 @@ namespace dovalek {
 
 namespace {
 
-const IconKind kIcons[5] = {IconKind::Document, IconKind::Edit, IconKind::Document, IconKind::Check, IconKind::Info};
+const IconKind kIcons[5] = {IconKind::Building, IconKind::Sliders, IconKind::Article, IconKind::Checklist, IconKind::Shield};
 
 } // namespace
 
@@ -35,7 +35,7 @@ SettingsPage::SettingsPage(QWidget* parent)
         entry->setIconSize(QSize(24, 24));
         entry->setCursor(Qt::PointingHandCursor);
         entry->setStyleSheet(QStringLiteral(
-            "QPushButton#SettingsEntry { text-align: left; padding: 14px 16px; font-size: 15px; background: white;"
+            "QPushButton#SettingsEntry { text-align: left; padding: 14px 16px; font-size: 15px; background: white; color: #1B1B1F;"
             " border: 1px solid #E0E2EC; border-radius: 12px; }"
             "QPushButton#SettingsEntry:hover { background: #F0F4FB; }"));
         connect(entry, &QPushButton::clicked, this, [this, i] {

@@ -51,7 +51,7 @@ void MenuCard::setTexts(const QString& title, const QString& subtitle)
 
 void MenuCard::setBadges(bool empty, bool warning)
 {
-    const char* style = "border-radius: 8px; padding: 2px 8px; font-size: 11pt; font-weight: 600; color: white; background: %1;";
+    const char* style = "border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: white; background: %1;";
     if (warning) {
         badge_->setText(QStringLiteral("Melding"));
         badge_->setStyleSheet(QString::fromLatin1(style).arg(QStringLiteral("#D32F2F")));
