@@ -168,6 +168,7 @@ HomePage::HomePage(QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     listBody_ = new QWidget(scroll_);
+    listBody_->setStyleSheet(InspectionTile::tileStyleSheet());
     listLayout_ = new QVBoxLayout(listBody_);
     listLayout_->setContentsMargins(16, 8, 16, floatingButtonClearance);
     listLayout_->setSpacing(8);

@@ -61,7 +61,6 @@ QLabel* greyLine(QWidget* parent, const char* name)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: #6B6F76; font-size: 12px; background: transparent;"));
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }
@@ -91,9 +90,7 @@ InspectionTile::InspectionTile(InspectionTileInfo info, Action onAction, QWidget
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
     date_ = greyLine(this, "TileInspectionDate");
-    date_->setStyleSheet(QStringLiteral("color: #44474E; font-size: 12px; background: transparent;"));
     chip_ = new StatusChip(QString(), StatusChip::Tone::Warning, this);
-    chip_->setStyleSheet(QStringLiteral("font-size: 11px; border-radius: 4px; padding: 2px 8px;"));
     second->addWidget(date_);
     second->addWidget(chip_);
     second->addStretch(1);
@@ -106,10 +103,30 @@ InspectionTile::InspectionTile(InspectionTileInfo info, Action onAction, QWidget
     menuButton_->setIcon(Icons::icon(IconKind::More));
     menuButton_->setIconSize(QSize(22, 22));
     menuButton_->setAutoRaise(true);
-    menuButton_->setPopupMode(QToolButton::InstantPopup);
-    menuButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                                              "QToolButton:hover { background: rgba(0,0,0,0.06); }"
-                                              "QToolButton::menu-indicator { image: none; width: 0; }"));
+    // The menu is made on first use: a list of hundreds of tiles opens fast.
+    connect(menuButton_, &QToolButton::clicked, this, [this] {
+        ensureMenu();
+        menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    });
+    row->addWidget(menuButton_, 0, Qt::AlignVCenter);
+    retranslate();
+}
+
+QString InspectionTile::tileStyleSheet()
+{
+    return QStringLiteral(
+        "#TileProjectNumber, #TileAddressName { color: #6B6F76; font-size: 12px; background: transparent; }"
+        "#TileInspectionDate { color: #44474E; font-size: 12px; background: transparent; }"
+        "QLabel#StatusChip { font-size: 11px; border-radius: 4px; padding: 2px 8px; }"
+        "QToolButton#TileMenuButton { border: none; border-radius: 18px; padding: 6px; }"
+        "QToolButton#TileMenuButton:hover { background: rgba(0,0,0,0.06); }"
+        "QToolButton#TileMenuButton::menu-indicator { image: none; width: 0; }");
+}
+
+void InspectionTile::ensureMenu()
+{
+    if (menu_)
+        return;
     menu_ = new QMenu(menuButton_);
     const std::int64_t id = inspectionId();
     for (const MenuEntry& entry : kEntries) {
@@ -128,9 +145,24 @@ InspectionTile::InspectionTile(InspectionTileInfo info, Action onAction, QWidget
         });
         actions_.push_back(a);
     }
-    menuButton_->setMenu(menu_);
-    row->addWidget(menuButton_, 0, Qt::AlignVCenter);
-    retranslate();
+    retranslateMenu();
+}
+
+QMenu* InspectionTile::menu()
+{
+    ensureMenu();
+    return menu_;
+}
+
+void InspectionTile::retranslateMenu()
+{
+    if (!menu_)
+        return;
+    const auto l10n = AppLocalizations::of(this);
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        actions_[i]->setText(label(kEntries[i].action, l10n));
+        actions_[i]->setObjectName(QStringLiteral("TileAction%1").arg(i));
+    }
 }
 
 QString InspectionTile::shownTitle() const
@@ -138,8 +170,9 @@ QString InspectionTile::shownTitle() const
     return info_.title.isEmpty() ? AppLocalizations::of(this).inspectionNumber(inspectionId()) : info_.title;
 }
 
-QAction* InspectionTile::menuAction(TileAction action) const
+QAction* InspectionTile::menuAction(TileAction action)
 {
+    ensureMenu();
     return actions_.at(std::size_t(action));
 }
 
@@ -164,10 +197,7 @@ void InspectionTile::retranslate()
         chip_->setText(l10n.statusDraft());
         chip_->setTone(StatusChip::Tone::Warning);
     }
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        actions_[i]->setText(label(kEntries[i].action, l10n));
-        actions_[i]->setObjectName(QStringLiteral("TileAction%1").arg(i));
-    }
+    retranslateMenu();
     menuButton_->setToolTip(l10n.moreOptions());
 }
 

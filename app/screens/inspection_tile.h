@@ -54,10 +54,13 @@ public:
     const InspectionTileInfo& info() const { return info_; }
     std::int64_t inspectionId() const { return info_.inspection.id.value_or(0); }
     QString shownTitle() const;
-    QMenu* menu() const { return menu_; }
+    // The action menu, made on first use.
+    QMenu* menu();
     StatusChip* statusChip() const { return chip_; }
     // The menu's entry of an action (for tests and keyboard users).
-    QAction* menuAction(TileAction action) const;
+    QAction* menuAction(TileAction action);
+    // The look of the tiles, set once on the list that holds them.
+    static QString tileStyleSheet();
 
     void retranslate();
 
@@ -70,6 +73,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ensureMenu();
+    void retranslateMenu();
+
     InspectionTileInfo info_;
     Action onAction_;
     QLabel* project_ = nullptr;

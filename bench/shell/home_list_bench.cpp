@@ -44,6 +44,16 @@ int main(int argc, char** argv)
         db.insertGeneralData(general);
     }
 
+    {
+        QElapsedTimer reads;
+        reads.start();
+        for (const Inspection& inspection : db.getInspections()) {
+            db.getTitlePage(*inspection.id);
+            db.getGeneralData(*inspection.id);
+        }
+        std::printf("record-reads-ms %lld\n", static_cast<long long>(reads.elapsed()));
+    }
+
     Veltrano root;
     root.resize(1100, 800);
     root.show();
