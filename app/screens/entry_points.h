@@ -82,7 +82,8 @@ public:
     bool hasZipImporter() const { return bool(zipImporter_); }
     ZipImporter zipImporter() const;
 
-    // Back to what the program has built in (tests start from here).
+    // Back to what the program has built in (tests start from here). Each area
+    // whose page or builder exists registers it here, one line per entry.
     void reset();
 
     // The class name of the page an entry stands for ("TitlePageScreen").
