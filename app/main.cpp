@@ -1,7 +1,7 @@
 #include "app/main.h"
 
 #include "app/platform/sqlite_library.h"
-#include "app/screens/start_page.h"
+#include "app/screens/home_page.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 
@@ -19,7 +19,7 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
         Theme::apply(*app);
 
     auto root = std::make_unique<Veltrano>();
-    root->setHomePage(new StartPage(root.get()));
+    root->setHomePage(new HomePage(root.get()));
     return root;
 }
 

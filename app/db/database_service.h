@@ -287,6 +287,12 @@ public:
     // the record as the page read it and as it is now, on the row of its id.
     // Columns that another page changed meanwhile keep their new values.
     // Stamps the inspection like the full update of that record does.
+    // The inspection menu's writes that must be all or nothing: completion
+    // freezes the defect numbers and sets "completed" together; a report type
+    // writes the title page, details and final assessment together.
+    void completeInspection(std::int64_t inspectionId);
+    void applyReportTemplate(std::int64_t inspectionId, const ReportTemplate& chosen);
+
     void saveChanges(const GeneralData& before, const GeneralData& after);
     void saveChanges(const InspectionDetail& before, const InspectionDetail& after);
     void saveChanges(const FinalAssessment& before, const FinalAssessment& after);

@@ -157,6 +157,163 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawLine(QPointF(12, 12.5), QPointF(12, 14));
         p.drawPoint(QPointF(12, 17));
         break;
+    case IconKind::List:
+        for (double y : {7.0, 12.0, 17.0}) {
+            p.drawPoint(QPointF(5, y));
+            p.drawLine(QPointF(9, y), QPointF(19.5, y));
+        }
+        break;
+    case IconKind::Home:
+        p.drawPolyline(QPolygonF({QPointF(3.5, 11.5), QPointF(12, 4), QPointF(20.5, 11.5)}));
+        p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(6, 20), QPointF(18, 20), QPointF(18, 9.5)}));
+        p.drawPolyline(QPolygonF({QPointF(10, 20), QPointF(10, 14.5), QPointF(14, 14.5), QPointF(14, 20)}));
+        break;
+    case IconKind::Network:
+        p.drawRect(QRectF(9, 3.5, 6, 5));
+        p.drawRect(QRectF(3, 15.5, 6, 5));
+        p.drawRect(QRectF(15, 15.5, 6, 5));
+        p.drawLine(QPointF(12, 8.5), QPointF(12, 12));
+        p.drawPolyline(QPolygonF({QPointF(6, 15.5), QPointF(6, 12), QPointF(18, 12), QPointF(18, 15.5)}));
+        break;
+    case IconKind::Solar:
+        p.drawPolygon(QPolygonF({QPointF(6, 5), QPointF(18, 5), QPointF(21, 16), QPointF(3, 16)}));
+        p.drawLine(QPointF(4.5, 10.5), QPointF(19.5, 10.5));
+        p.drawLine(QPointF(10, 5), QPointF(9, 16));
+        p.drawLine(QPointF(14, 5), QPointF(15, 16));
+        p.drawLine(QPointF(12, 16), QPointF(12, 20.5));
+        p.drawLine(QPointF(8.5, 20.5), QPointF(15.5, 20.5));
+        break;
+    case IconKind::EmergencyExit:
+        p.drawRect(QRectF(3.5, 5, 17, 14));
+        p.drawEllipse(QPointF(10, 8.6), 1.3, 1.3);
+        p.drawPolyline(QPolygonF({QPointF(7, 16.5), QPointF(9.5, 13.5), QPointF(10, 11), QPointF(12.5, 13), QPointF(13, 16.5)}));
+        p.drawLine(QPointF(15, 12), QPointF(18.5, 12));
+        p.drawPolyline(QPolygonF({QPointF(17, 10.5), QPointF(18.5, 12), QPointF(17, 13.5)}));
+        break;
+    case IconKind::Battery:
+        p.drawRect(QRectF(7, 5, 10, 16));
+        p.drawLine(QPointF(10, 3), QPointF(14, 3));
+        p.drawPolyline(QPolygonF({QPointF(13, 8), QPointF(10.5, 13), QPointF(13.5, 13), QPointF(11, 18)}));
+        break;
+    case IconKind::Spanner: {
+        p.drawLine(QPointF(5, 19), QPointF(12.5, 11.5));
+        QPainterPath head;
+        head.moveTo(12.5, 11.5);
+        head.arcTo(QRectF(11, 3.5, 9.5, 9.5), 225, -300);
+        p.drawPath(head);
+        p.drawLine(QPointF(16, 5.5), QPointF(15.5, 8.5));
+        p.drawLine(QPointF(15.5, 8.5), QPointF(18.5, 8));
+        break;
+    }
+    case IconKind::Map:
+        p.drawPolygon(QPolygonF({QPointF(3.5, 6), QPointF(9, 4), QPointF(15, 6), QPointF(20.5, 4), QPointF(20.5, 18),
+                                 QPointF(15, 20), QPointF(9, 18), QPointF(3.5, 20)}));
+        p.drawLine(QPointF(9, 4), QPointF(9, 18));
+        p.drawLine(QPointF(15, 6), QPointF(15, 20));
+        break;
+    case IconKind::Table:
+        p.drawRect(QRectF(3.5, 5, 17, 14));
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(3.5, 14.2), QPointF(20.5, 14.2));
+        p.drawLine(QPointF(9.5, 5), QPointF(9.5, 19));
+        break;
+    case IconKind::PaperClip: {
+        QPainterPath clip;
+        clip.moveTo(15.5, 7.5);
+        clip.lineTo(15.5, 16);
+        clip.arcTo(QRectF(8.5, 13, 7, 7), 0, -180);
+        clip.lineTo(8.5, 6.5);
+        clip.arcTo(QRectF(8.5, 3, 5, 5), 180, -180);
+        clip.lineTo(13.5, 15.5);
+        clip.arcTo(QRectF(10.5, 14, 3, 3), 0, -180);
+        clip.lineTo(10.5, 8);
+        p.drawPath(clip);
+        break;
+    }
+    case IconKind::Checklist:
+        for (double y : {7.0, 12.5, 18.0}) {
+            p.drawPolyline(QPolygonF({QPointF(3.5, y), QPointF(5, y + 1.5), QPointF(8, y - 1.5)}));
+            p.drawLine(QPointF(11, y), QPointF(20.5, y));
+        }
+        break;
+    case IconKind::Clipboard:
+    case IconKind::ClipboardCheck:
+        p.drawRect(QRectF(5.5, 5, 13, 16));
+        p.drawRect(QRectF(9, 3, 6, 3.5));
+        if (kind == IconKind::ClipboardCheck) {
+            p.drawPolyline(QPolygonF({QPointF(8.5, 13.5), QPointF(11, 16), QPointF(15.5, 11)}));
+        } else {
+            p.drawLine(QPointF(8.5, 11), QPointF(15.5, 11));
+            p.drawLine(QPointF(8.5, 15), QPointF(15.5, 15));
+        }
+        break;
+    case IconKind::CloudDownload: {
+        QPainterPath cloud;
+        cloud.moveTo(7, 17);
+        cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
+        cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
+        cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -180);
+        p.drawPath(cloud);
+        p.drawLine(QPointF(12, 11), QPointF(12, 20.5));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        break;
+    }
+    case IconKind::Building:
+        p.drawRect(QRectF(5, 3.5, 10, 17));
+        p.drawPolyline(QPolygonF({QPointF(15, 9), QPointF(19.5, 9), QPointF(19.5, 20.5)}));
+        p.drawLine(QPointF(3.5, 20.5), QPointF(20.5, 20.5));
+        for (double y : {7.5, 11.5, 15.5}) {
+            p.drawPoint(QPointF(8.5, y));
+            p.drawPoint(QPointF(11.5, y));
+        }
+        break;
+    case IconKind::Folder:
+        p.drawPolygon(QPolygonF({QPointF(3.5, 6), QPointF(9.5, 6), QPointF(11.5, 8), QPointF(20.5, 8),
+                                 QPointF(20.5, 19), QPointF(3.5, 19)}));
+        break;
+    case IconKind::Undo:
+        p.drawPolyline(QPolygonF({QPointF(8, 5.5), QPointF(4.5, 9), QPointF(8, 12.5)}));
+        p.drawArc(QRectF(4.5, 9, 15, 10), 90 * 16, -180 * 16);
+        p.drawLine(QPointF(12, 19), QPointF(8, 19));
+        break;
+    case IconKind::Lightbulb:
+        p.drawArc(QRectF(6, 3, 12, 12), 225 * 16, -270 * 16);
+        p.drawLine(QPointF(7.8, 13.2), QPointF(9.5, 16.5));
+        p.drawLine(QPointF(16.2, 13.2), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(9.5, 16.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(10, 19.5), QPointF(14, 19.5));
+        break;
+    case IconKind::Shield:
+        p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(19.5, 6), QPointF(19, 12.5), QPointF(12, 21),
+                                 QPointF(5, 12.5), QPointF(4.5, 6)}));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
+        break;
+    case IconKind::Copy:
+        p.drawRect(QRectF(8.5, 8.5, 11, 12));
+        p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4.5, 16), QPointF(4.5, 3.5), QPointF(15, 3.5), QPointF(15, 5)}));
+        break;
+    case IconKind::Refresh:
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 290 * 16);
+        p.drawPolyline(QPolygonF({QPointF(15.5, 3.5), QPointF(16.2, 6.2), QPointF(13.2, 7.5)}));
+        break;
+    case IconKind::Article:
+        p.drawRect(QRectF(4.5, 4, 15, 16));
+        for (double y : {8.5, 12.0, 15.5})
+            p.drawLine(QPointF(8, y), QPointF(y == 15.5 ? 13 : 16, y));
+        break;
+    case IconKind::Review:
+        p.drawRect(QRectF(4, 4, 16, 13));
+        p.drawPolyline(QPolygonF({QPointF(8, 17), QPointF(8, 20.5), QPointF(12, 17)}));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 10.5), QPointF(11, 13), QPointF(15.5, 8)}));
+        break;
+    case IconKind::Sliders:
+        for (auto [y, x] : {std::pair{6.5, 15.0}, std::pair{12.0, 8.0}, std::pair{17.5, 13.0}}) {
+            p.drawLine(QPointF(3.5, y), QPointF(20.5, y));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(x, y), 2.2, 2.2);
+            p.setBrush(Qt::NoBrush);
+        }
+        break;
     }
 }
 

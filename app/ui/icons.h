@@ -10,6 +10,9 @@ namespace dovalek {
 enum class IconKind {
     Back, Close, Search, More, Add, Delete, Edit, Check, Pin, Camera, Image, AddPhoto, Download, Upload, DragHandle,
     ChevronDown, ChevronUp, Info, Warning, Settings, Document, Share, Language, Help,
+    // The sections of an inspection and the shell's pages.
+    List, Home, Network, Solar, EmergencyExit, Battery, Spanner, Map, Table, PaperClip, Checklist, ClipboardCheck,
+    Clipboard, CloudDownload, Building, Folder, Undo, Lightbulb, Shield, Copy, Refresh, Article, Review, Sliders,
 };
 
 class Icons {

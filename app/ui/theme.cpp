@@ -241,8 +241,6 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #EmptyText { color: @onSurfaceVariant; font-size: 14px; }
 
 /* Placeholder home page */
-#StartPageName { font-size: 48px; font-weight: 600; color: @primary; }
-#StartPageSubtitle { font-size: 16px; color: @onSurfaceVariant; }
 )");
     QColor hoverTint = c.onSurface;
     hoverTint.setAlpha(20);

@@ -4,21 +4,34 @@
 #include "app/ui/page.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+
+#include <memory>
 
 using namespace dovalek;
 
 class AppMainTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::TempAppDirs> dirs_;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         SqliteLibrary::install(std::make_unique<SystemSqliteLibrary>());
+        // The home screen reads the database as soon as it exists.
+        dirs_ = std::make_unique<test::TempAppDirs>();
+    }
+    void cleanupTestCase()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        dirs_.reset();
     }
 
     void startsInDutchWithTheFixedTheme()

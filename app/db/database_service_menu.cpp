@@ -1,0 +1,75 @@
+// The inspection menu's operations that must be all or nothing.
+#include "app/db/database_service.h"
+
+#include "app/utils/app_exception.h"
+#include "app/utils/inleiding_placeholders.h"
+
+namespace dovalek {
+
+void DatabaseService::completeInspection(std::int64_t inspectionId)
+{
+    std::lock_guard lock(mutex_);
+    // Numbers and status together: a completed inspection never has
+    // unnumbered defects, and a failed numbering leaves it a draft.
+    transaction_([&](SqlDatabase&) {
+        freezeDefectNumbers(inspectionId);
+        updateInspectionStatus(inspectionId, QStringLiteral("completed"));
+    });
+}
+
+void DatabaseService::applyReportTemplate(std::int64_t inspectionId, const ReportTemplate& chosen)
+{
+    std::lock_guard lock(mutex_);
+    transaction_([&](SqlDatabase&) {
+        std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
+        if (!details) {
+            InspectionDetail empty;
+            empty.inspectionId = inspectionId;
+            insertInspectionDetail(empty);
+            details = getInspectionDetail(inspectionId);
+            if (!details)
+                throw AppException(QStringLiteral("De inspectiegegevens kunnen niet worden aangemaakt."));
+        }
+
+        TitlePage page = getOrCreateTitlePage(inspectionId);
+        const TitlePage pageBefore = page;
+        page.title = chosen.rapporttitel;
+        page.subtitle = chosen.subtitel;
+        saveChanges(pageBefore, page);
+
+        const std::optional<GeneralData> general = getGeneralData(inspectionId);
+        const InspectionDetail before = *details;
+        InspectionDetail& d = *details;
+        d.typeRapport = chosen.typeRapport;
+        d.inleiding = fillInleidingPlaceholders(chosen.inleiding, general, page);
+        d.performedAccordingTo = chosen.inspectieUitgevoerdVolgens;
+        d.testedAgainst = chosen.elektrischMaterieelGetoetst;
+        d.inleidingToelichting = chosen.inleidingToelichting;
+        d.methodeVisueleInspectie = chosen.visueleInspectie;
+        d.methodeMetingen = chosen.metingen;
+        d.methodeAanvullendOnderzoek = chosen.aanvullendOnderzoek;
+        d.methodeCriteria = chosen.vinklijstAfkeuringscriteria;
+        d.herstelVerklaring = chosen.herstelVerklaring;
+        saveChanges(before, d);
+
+        if (chosen.tekstRapportVerklaring.isEmpty() && chosen.volgendInspectie.isEmpty())
+            return;
+        std::optional<FinalAssessment> assessment = getFinalAssessment(inspectionId);
+        if (!assessment) {
+            FinalAssessment empty;
+            empty.inspectionId = inspectionId;
+            insertFinalAssessment(empty);
+            assessment = getFinalAssessment(inspectionId);
+        }
+        if (!assessment)
+            return;
+        const FinalAssessment assessmentBefore = *assessment;
+        if (!chosen.tekstRapportVerklaring.isEmpty())
+            assessment->eindbeoordeling = chosen.tekstRapportVerklaring;
+        if (!chosen.volgendInspectie.isEmpty())
+            assessment->volgendInspectie = chosen.volgendInspectie;
+        saveChanges(assessmentBefore, *assessment);
+    });
+}
+
+} // namespace dovalek

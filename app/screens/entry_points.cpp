@@ -1,0 +1,118 @@
+#include "app/screens/entry_points.h"
+
+#include "app/screens/unavailable_page.h"
+#include "app/services/pdf_export_service.h"
+#include "app/ui/navigator.h"
+#include "app/utils/app_exception.h"
+
+namespace dovalek {
+
+EntryPoints& EntryPoints::instance()
+{
+    static EntryPoints points;
+    return points;
+}
+
+EntryPoints::EntryPoints()
+{
+    reset();
+}
+
+void EntryPoints::reset()
+{
+    pages_.clear();
+    documents_.clear();
+    zipImporter_ = {};
+    // The example report needs no database and is part of the program from the start.
+    documents_[DocumentEntry::SamplePdf] = [](std::int64_t) { return PdfExportService().generateSamplePdf(); };
+}
+
+void EntryPoints::setPage(PageEntry entry, PageFactory factory)
+{
+    pages_[entry] = std::move(factory);
+}
+
+bool EntryPoints::hasPage(PageEntry entry) const
+{
+    const auto it = pages_.find(entry);
+    return it != pages_.end() && it->second;
+}
+
+Page* EntryPoints::makePage(PageEntry entry, std::int64_t inspectionId) const
+{
+    const auto it = pages_.find(entry);
+    if (it != pages_.end() && it->second)
+        return it->second(inspectionId);
+    return new UnavailablePage(pageName(entry));
+}
+
+void EntryPoints::openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId) const
+{
+    if (Navigator* navigator = Navigator::of(context))
+        navigator->push(makePage(entry, inspectionId));
+}
+
+void EntryPoints::setDocument(DocumentEntry entry, DocumentBuilder builder)
+{
+    documents_[entry] = std::move(builder);
+}
+
+bool EntryPoints::hasDocument(DocumentEntry entry) const
+{
+    const auto it = documents_.find(entry);
+    return it != documents_.end() && it->second;
+}
+
+EntryPoints::DocumentBuilder EntryPoints::document(DocumentEntry entry) const
+{
+    const auto it = documents_.find(entry);
+    if (it != documents_.end() && it->second)
+        return it->second;
+    return [](std::int64_t) -> QString {
+        throw AppException(QStringLiteral("Dit document kan nog niet worden gemaakt: dit onderdeel van het programma "
+                                          "is nog niet beschikbaar."));
+    };
+}
+
+void EntryPoints::setZipImporter(ZipImporter importer)
+{
+    zipImporter_ = std::move(importer);
+}
+
+EntryPoints::ZipImporter EntryPoints::zipImporter() const
+{
+    if (zipImporter_)
+        return zipImporter_;
+    return [](const QByteArray&) -> std::int64_t {
+        throw AppException(QStringLiteral("Het importeren van een ZIP-pakket is nog niet beschikbaar."));
+    };
+}
+
+QString EntryPoints::pageName(PageEntry entry)
+{
+    switch (entry) {
+    case PageEntry::TitlePage: return QStringLiteral("TitlePageScreen");
+    case PageEntry::Inleiding: return QStringLiteral("InleidingPage");
+    case PageEntry::GeneralData: return QStringLiteral("GeneralDataPage");
+    case PageEntry::InspectionDetails: return QStringLiteral("InspectionDetailsPage");
+    case PageEntry::Eindbeoordeling: return QStringLiteral("EindbeoordelingPage");
+    case PageEntry::ChecklistsList: return QStringLiteral("ChecklistsListPage");
+    case PageEntry::SwitchboardsList: return QStringLiteral("SwitchboardsListPage");
+    case PageEntry::SolarInstallationsList: return QStringLiteral("SolarInstallationsListPage");
+    case PageEntry::NoodverlichtingList: return QStringLiteral("NoodverlichtingListPage");
+    case PageEntry::DefectsList: return QStringLiteral("DefectsListPage");
+    case PageEntry::HerstelOverview: return QStringLiteral("HerstelOverviewPage");
+    case PageEntry::TekeningenList: return QStringLiteral("TekeningenListPage");
+    case PageEntry::Meetgegevens: return QStringLiteral("MeetgegevensPage");
+    case PageEntry::BijlagenList: return QStringLiteral("BijlagenListPage");
+    case PageEntry::Herstelverklaring: return QStringLiteral("HerstelverklaringPage");
+    case PageEntry::Download: return QStringLiteral("DownloadPage");
+    case PageEntry::CompanyDetails: return QStringLiteral("CompanyDetailsPage");
+    case PageEntry::Standards: return QStringLiteral("StandardsPage");
+    case PageEntry::ReportTemplates: return QStringLiteral("ReportTemplatesPage");
+    case PageEntry::RapportConstateringen: return QStringLiteral("RapportConstateringenPage");
+    }
+    return {};
+}
+
+} // namespace dovalek

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace dovalek {
+
+class Page;
+
+// The pages of the other areas of the program that the shell opens.
+enum class PageEntry {
+    // Built with the inspection id.
+    TitlePage,
+    Inleiding,
+    GeneralData,
+    InspectionDetails,
+    Eindbeoordeling,
+    ChecklistsList,
+    SwitchboardsList,
+    SolarInstallationsList,
+    NoodverlichtingList,
+    DefectsList,
+    HerstelOverview,
+    TekeningenList,
+    Meetgegevens,
+    BijlagenList,
+    Herstelverklaring,
+    Download,
+    // Built without arguments (the id passed is ignored).
+    CompanyDetails,
+    Standards,
+    ReportTemplates,
+    RapportConstateringen,
+};
+
+// The documents that the home screen has made, each returning the written file.
+enum class DocumentEntry {
+    ReportPdf,
+    ConstateringPdf,
+    SwitchboardsConstateringPdf,
+    HerstelPdf,
+    NoodverlichtingPdf,
+    NoodverlichtingInternPdf,
+    SamplePdf, // takes no inspection
+    XmlExport,
+};
+
+// The one place through which the home screen, the inspection menu, the
+// navigation bar and the settings page reach the pages and services of the rest
+// of the program. Each area plugs its real page or builder in at start-up; an
+// entry that nothing has filled opens a page saying that this part is not
+// available yet, and a document without builder fails with a clear message.
+// Builders run off the UI thread and must not touch widgets.
+class EntryPoints {
+public:
+    using PageFactory = std::function<Page*(std::int64_t inspectionId)>;
+    using DocumentBuilder = std::function<QString(std::int64_t inspectionId)>;
+    using ZipImporter = std::function<std::int64_t(const QByteArray& zipBytes)>;
+
+    static EntryPoints& instance();
+
+    void setPage(PageEntry entry, PageFactory factory);
+    bool hasPage(PageEntry entry) const;
+    // A new page for the entry; the placeholder page when none is registered.
+    Page* makePage(PageEntry entry, std::int64_t inspectionId = 0) const;
+    // Pushes the entry's page onto the navigator of `context`; waits for nothing.
+    void openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId = 0) const;
+
+    void setDocument(DocumentEntry entry, DocumentBuilder builder);
+    bool hasDocument(DocumentEntry entry) const;
+    // The builder of the entry, by value, so that a job can carry it to
+    // another thread; without a builder one that throws AppException.
+    DocumentBuilder document(DocumentEntry entry) const;
+
+    void setZipImporter(ZipImporter importer);
+    bool hasZipImporter() const { return bool(zipImporter_); }
+    ZipImporter zipImporter() const;
+
+    // Back to what the program has built in (tests start from here). Each area
+    // whose page or builder exists registers it here, one line per entry.
+    void reset();
+
+    // The class name of the page an entry stands for ("TitlePageScreen").
+    static QString pageName(PageEntry entry);
+
+private:
+    EntryPoints();
+
+    std::map<PageEntry, PageFactory> pages_;
+    std::map<DocumentEntry, DocumentBuilder> documents_;
+    ZipImporter zipImporter_;
+};
+
+} // namespace dovalek

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFrame>
+
+#include <cstdint>
+#include <vector>
+
+class QToolButton;
+
+namespace dovalek {
+
+// The row of section buttons under the app bar of the pages of one inspection:
+// jump to another section, to a fresh inspection menu, or back to the list of
+// inspections. The labels are Dutch in both languages. No button marks the
+// page's own section.
+class PageNavigationBar : public QFrame {
+    Q_OBJECT
+public:
+    enum class Variant {
+        // Inspection details, defects, switchboards, solar installations and inverters.
+        Standard,
+        // The emergency-lighting pages: the standard buttons, compact.
+        EmergencyLighting,
+        // The inspection menu: no "Inspectie", with "Accu", "Herstel" and "Tekeningen".
+        Menu,
+    };
+
+    PageNavigationBar(Variant variant, std::int64_t inspectionId, QWidget* parent = nullptr);
+
+    Variant variant() const { return variant_; }
+    std::int64_t inspectionId() const { return inspectionId_; }
+    QStringList labels() const;
+    QToolButton* button(const QString& label) const;
+    bool isCompact() const { return variant_ != Variant::Standard; }
+
+private:
+    enum class Target { Inspections, Inspection, Switchboards, Solar, Emergency, Battery, Defects, Herstel, Tekeningen };
+    void activate(Target target);
+
+    Variant variant_;
+    std::int64_t inspectionId_;
+    std::vector<QToolButton*> buttons_;
+};
+
+} // namespace dovalek

@@ -1,0 +1,79 @@
+#pragma once
+
+// Shared pieces of the shell's widget tests: a root window on a fresh
+// temporary database, and answers to the modal questions the pages ask.
+
+#include "app/db/database_service.h"
+#include "app/screens/entry_points.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/navigator.h"
+#include "app/ui/snack_messenger.h"
+#include "app/veltrano.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace dovalek::test {
+
+// A main window with the given home page on a database of its own.
+class ShellFixture {
+public:
+    ShellFixture()
+    {
+        dirs = std::make_unique<TempAppDirs>();
+        DatabaseService::resetInstance();
+        EntryPoints::instance().reset();
+        root = std::make_unique<Veltrano>();
+        root->resize(1100, 800);
+        root->show();
+    }
+    ~ShellFixture()
+    {
+        root.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        DatabaseService::resetInstance();
+        EntryPoints::instance().reset();
+    }
+    Navigator* nav() const { return root->navigator(); }
+    SnackMessenger* messenger() const { return root->messenger(); }
+
+    std::unique_ptr<TempAppDirs> dirs;
+    std::unique_ptr<Veltrano> root;
+};
+
+// Answers the next confirmation question once it is open: yes presses the
+// confirm button, no presses cancel. `asked` (when given) records the text.
+inline void answerNextQuestion(QObject* context, bool yes, QString* asked = nullptr)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [context, yes, asked, attempt] {
+        auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, context, *attempt);
+            return;
+        }
+        if (asked)
+            *asked = dialog->windowTitle();
+        (yes ? dialog->confirmButton() : dialog->cancelButton())->click();
+    };
+    QTimer::singleShot(0, context, *attempt);
+}
+
+// Waits until `signal` of `object` fires (or the time runs out).
+template <typename Object, typename Signal>
+bool waitFor(Object* object, Signal signal, int timeoutMs = 10000)
+{
+    QSignalSpy spy(object, signal);
+    return spy.wait(timeoutMs);
+}
+
+} // namespace dovalek::test

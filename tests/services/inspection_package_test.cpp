@@ -1,0 +1,75 @@
+#include "app/platform/zip_archive.h"
+#include "app/services/inspection_package.h"
+#include "app/utils/app_exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dovalek;
+
+class InspectionPackageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain title keeps its blanks") << "Keuring hal 3" << "Keuring hal 3.zip";
+        QTest::newRow("slash, colon, question mark") << "A/B: klaar?" << "A_B_ klaar_.zip";
+        QTest::newRow("all nine reserved") << "\\/:*?\"<>|x" << "_________x.zip";
+        QTest::newRow("control characters") << "Regel\neen\ttwee" << "Regel_een_twee.zip";
+        QTest::newRow("trailing dots and blanks") << "Rapport. . " << "Rapport.zip";
+        QTest::newRow("empty title") << "" << "inspectie_12.zip";
+        QTest::newRow("only blanks and dots") << " .. " << "inspectie_12.zip";
+        QTest::newRow("long title is cut") << QString(300, QLatin1Char('a'))
+                                           << QString(InspectionPackage::maxBaseNameLength, QLatin1Char('a')) + ".zip";
+    }
+    void fileName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QCOMPARE(InspectionPackage::fileName(title, 12), expected);
+    }
+
+    void writesThePdfThenTheXmlAndReplacesAnEarlierPackage()
+    {
+        QTemporaryDir dir;
+        auto write = [&dir](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(QStringLiteral("rapport_4_100.pdf"), "%PDF first");
+        write(QStringLiteral("4_100.xml"), "<inspection/>");
+        const QString out = dir.filePath(QStringLiteral("exports"));
+        InspectionPackage::write(dir.filePath(QStringLiteral("rapport_4_100.pdf")), dir.filePath(QStringLiteral("4_100.xml")),
+                                 out, QStringLiteral("Hal.zip"));
+        write(QStringLiteral("rapport_4_200.pdf"), "%PDF second");
+        const QString path = InspectionPackage::write(dir.filePath(QStringLiteral("rapport_4_200.pdf")),
+                                                      dir.filePath(QStringLiteral("4_100.xml")), out,
+                                                      QStringLiteral("Hal.zip"));
+        QCOMPARE(path, QDir(out).filePath(QStringLiteral("Hal.zip")));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("Hal.zip")});
+        const ZipArchive zip = ZipArchive::fromFile(path);
+        QCOMPARE(zip.entries().size(), std::size_t(2));
+        QCOMPARE(zip.entries()[0].name, QStringLiteral("rapport_4_200.pdf"));
+        QCOMPARE(zip.entries()[1].name, QStringLiteral("4_100.xml"));
+        QCOMPARE(zip.read(zip.entries()[0]), QByteArray("%PDF second"));
+    }
+
+    void aMissingFileFailsAndWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("exports"));
+        QVERIFY_THROWS_EXCEPTION(AppException,
+                                 InspectionPackage::write(dir.filePath(QStringLiteral("gone.pdf")),
+                                                          dir.filePath(QStringLiteral("gone.xml")), out,
+                                                          QStringLiteral("x.zip")));
+        QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("x.zip"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(InspectionPackageTest)
+#include "inspection_package_test.moc"
