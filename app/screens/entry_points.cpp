@@ -24,7 +24,11 @@ void EntryPoints::reset()
     documents_.clear();
     zipImporter_ = {};
     // The example report needs no database and is part of the program from the start.
-    documents_[DocumentEntry::SamplePdf] = [](std::int64_t) { return PdfExportService().generateSamplePdf(); };
+    documents_[DocumentEntry::SamplePdf] = [](std::int64_t) { return BuiltDocument(PdfExportService().generateSamplePdf()); };
+    documents_[DocumentEntry::ReportPdf] = [](std::int64_t id) {
+        GeneratedReport report = PdfExportService().generatePdf(id);
+        return BuiltDocument(std::move(report.path), std::move(report.omitted));
+    };
 }
 
 void EntryPoints::setPage(PageEntry entry, PageFactory factory)

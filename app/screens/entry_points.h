@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QWidget;
 
@@ -51,6 +53,18 @@ enum class DocumentEntry {
     XmlExport,
 };
 
+// A written document and what it had to leave out (a photo that would not
+// decode, a drawing that could not be rendered); the caller shows both.
+struct BuiltDocument {
+    BuiltDocument(QString filePath = {}, QStringList leftOut = {})
+        : path(std::move(filePath))
+        , notices(std::move(leftOut))
+    {
+    }
+    QString path;
+    QStringList notices;
+};
+
 // The one place through which the home screen, the inspection menu, the
 // navigation bar and the settings page reach the pages and services of the rest
 // of the program. Each area plugs its real page or builder in at start-up; an
@@ -60,7 +74,7 @@ enum class DocumentEntry {
 class EntryPoints {
 public:
     using PageFactory = std::function<Page*(std::int64_t inspectionId)>;
-    using DocumentBuilder = std::function<QString(std::int64_t inspectionId)>;
+    using DocumentBuilder = std::function<BuiltDocument(std::int64_t inspectionId)>;
     using ZipImporter = std::function<std::int64_t(const QByteArray& zipBytes)>;
 
     static EntryPoints& instance();

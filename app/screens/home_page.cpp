@@ -88,6 +88,7 @@ struct ZipOutcome {
     QString path;
     bool exportFailed = false;
     QString error;
+    QStringList notices;
 };
 
 } // namespace
@@ -362,11 +363,13 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(entry);
     const bool sample = entry == DocumentEntry::SamplePdf;
-    runAsync<QString>(
-        this, std::function<QString()>([build, inspectionId] { return build(inspectionId); }),
-        [this, busy](const QString& path) {
+    runAsync<BuiltDocument>(
+        this, std::function<BuiltDocument()>([build, inspectionId] { return build(inspectionId); }),
+        [this, busy](const BuiltDocument& document) {
             busy->close();
-            shareDocument(this, path);
+            if (!document.notices.isEmpty())
+                showError(AppLocalizations::of(this).documentLeftOut(document.notices));
+            shareDocument(this, document.path);
         },
         [this, busy, sample](const QString& error) {
             busy->close();
@@ -379,11 +382,11 @@ void HomePage::exportXml(std::int64_t inspectionId)
 {
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(DocumentEntry::XmlExport);
-    runAsync<QString>(
-        this, std::function<QString()>([build, inspectionId] { return build(inspectionId); }),
-        [this, busy](const QString& path) {
+    runAsync<BuiltDocument>(
+        this, std::function<BuiltDocument()>([build, inspectionId] { return build(inspectionId); }),
+        [this, busy](const BuiltDocument& document) {
             busy->close();
-            showSnack(AppLocalizations::of(this).xmlExported(path));
+            showSnack(AppLocalizations::of(this).xmlExported(document.path));
         },
         [this, busy](const QString& error) {
             busy->close();
@@ -403,8 +406,10 @@ void HomePage::exportZip(std::int64_t inspectionId)
             QString pdfPath;
             QString xmlPath;
             try {
-                pdfPath = pdf(inspectionId);
-                xmlPath = xml(inspectionId);
+                const BuiltDocument report = pdf(inspectionId);
+                pdfPath = report.path;
+                outcome.notices = report.notices;
+                xmlPath = xml(inspectionId).path;
             } catch (...) {
                 outcome.exportFailed = true;
                 outcome.error = errorText(std::current_exception());
@@ -432,6 +437,8 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 showError(QStringLiteral("ZIP aanmaken mislukt: ") + outcome.error);
                 return;
             }
+            if (!outcome.notices.isEmpty())
+                showError(AppLocalizations::of(this).documentLeftOut(outcome.notices));
             shareDocument(this, outcome.path);
         });
 }

@@ -283,7 +283,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("report") << int(TileAction::Pdf) << "PDF generatie mislukt: Exception: ";
         QTest::newRow("xml") << int(TileAction::Xml) << "Export mislukt: Exception: ";
         QTest::newRow("zip") << int(TileAction::Zip) << "Export mislukt: Exception: ";
     }
@@ -298,6 +297,18 @@ private Q_SLOTS:
         QVERIFY2(f_->messenger()->currentText().startsWith(prefix),
                  qPrintable(f_->messenger()->currentText()));
         QVERIFY(shared_.isEmpty());
+    }
+
+    void reportActionWritesAndSharesTheReport()
+    {
+        const std::int64_t id = addInspection();
+        HomePage* home = openHome();
+        home->tiles()[0]->menuAction(TileAction::Pdf)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!shared_.isEmpty(), 30000);
+        const QFileInfo report(shared_.front());
+        QVERIFY(report.exists());
+        QVERIFY2(report.fileName().startsWith(QStringLiteral("rapport_%1_").arg(id)), qPrintable(report.fileName()));
+        QCOMPARE(DatabaseService::instance().getInspection(id)->status, QStringLiteral("exported"));
     }
 
     void versionLabel_data()
