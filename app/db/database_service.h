@@ -2,11 +2,39 @@
 
 #include "app/db/schema_tables.h"
 #include "app/db/sql_database.h"
+#include "app/models/bijlage.h"
+#include "app/models/checklist.h"
+#include "app/models/company_details.h"
+#include "app/models/company_inspector.h"
+#include "app/models/defect.h"
+#include "app/models/defect_annotation.h"
+#include "app/models/final_assessment.h"
+#include "app/models/general_data.h"
+#include "app/models/herstel.h"
 #include "app/models/inspection.h"
+#include "app/models/inspection_detail.h"
+#include "app/models/measurement_group.h"
+#include "app/models/measurement_instrument.h"
+#include "app/models/measurement_reading.h"
+#include "app/models/noodverlichting_installation.h"
+#include "app/models/rapport_constatering.h"
+#include "app/models/report_template.h"
+#include "app/models/solar_installation.h"
+#include "app/models/solar_inverter.h"
+#include "app/models/solar_string_measurement.h"
+#include "app/models/solar_vereffening.h"
+#include "app/models/standard.h"
+#include "app/models/steekproef_item.h"
+#include "app/models/switchboard.h"
+#include "app/models/tekening.h"
+#include "app/models/tekening_pin.h"
+#include "app/models/title_page.h"
 
 #include <QString>
 
 #include <array>
+#include <map>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +42,12 @@
 #include <vector>
 
 namespace dovalek {
+
+// What a section copy does with one source record.
+enum class DuplicateCopyAction { skip, copyMarked, copyUnmarked, replace };
+
+// The 32 layout values of a title page, by column name, in block order.
+using TitlePageLayout = std::vector<std::pair<QString, double>>;
 
 // The one process-wide service through which the program reads and writes
 // "inspections.db". Methods are synchronous, throw on failure and may be
@@ -51,9 +85,230 @@ public:
     // row refers to.
     void deleteInspection(std::int64_t id);
 
+    // Whole-inspection copy with every section in one transaction; the copy's
+    // title gets `titleSuffix`. Returns the new inspection's id.
+    std::int64_t duplicateInspection(std::int64_t inspectionId, const QString& titleSuffix);
+
+    // Section copies into an existing inspection, one record at a time: a
+    // record's copy, its children and the delete of the record it replaces
+    // are written together or not at all.
+    using CopyActions = std::map<std::int64_t, DuplicateCopyAction>;
+    using ReplaceTargets = std::map<std::int64_t, std::int64_t>;
+    void copySwitchboardsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
+                                      const CopyActions& actions, const ReplaceTargets& replaceTargets);
+    void copySolarInstallationsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
+                                            const CopyActions& actions, const ReplaceTargets& replaceTargets);
+    void copyDefectsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
+                                 const CopyActions& actions, const ReplaceTargets& replaceTargets);
+
+    // Deletes the file when no row of the database refers to it any more and
+    // it lies in one of the program's own folders. Every caller that drops a
+    // photo, drawing or attachment file goes through here, after its rows.
+    void deleteFileIfUnreferenced(const std::optional<QString>& path);
+
+    // Section records. Updates throw when the record has no id. A list reads
+    // in the order the table gives; deletes that take children along run in
+    // one transaction.
+    std::optional<GeneralData> getGeneralData(std::int64_t inspectionId);
+    std::int64_t insertGeneralData(const GeneralData& record);
+    void updateGeneralData(const GeneralData& record);
+
+    std::optional<InspectionDetail> getInspectionDetail(std::int64_t inspectionId);
+    std::int64_t insertInspectionDetail(const InspectionDetail& record);
+    void updateInspectionDetail(const InspectionDetail& record);
+
+    std::optional<FinalAssessment> getFinalAssessment(std::int64_t inspectionId);
+    std::int64_t insertFinalAssessment(const FinalAssessment& record);
+    void updateFinalAssessment(const FinalAssessment& record);
+
+    std::vector<Switchboard> getSwitchboards(std::int64_t inspectionId);
+    std::optional<Switchboard> getSwitchboard(std::int64_t id);
+    std::int64_t insertSwitchboard(const Switchboard& record);
+    void updateSwitchboard(const Switchboard& record);
+    void deleteSwitchboard(std::int64_t id);
+    void deleteAllSwitchboards(std::int64_t inspectionId);
+    void updateSwitchboardOrder(const std::vector<std::int64_t>& ids);
+
+    std::vector<MeasurementGroup> getMeasurementGroups(std::int64_t inspectionId);
+    std::vector<MeasurementGroup> getMeasurementGroupsForSwitchboard(std::int64_t switchboardId);
+    std::int64_t insertMeasurementGroup(const MeasurementGroup& record);
+    void updateMeasurementGroup(const MeasurementGroup& record);
+    void deleteMeasurementGroup(std::int64_t id);
+    void deleteMeasurementGroupsForSwitchboard(std::int64_t switchboardId);
+    void deleteMeasurementGroupsForInspection(std::int64_t inspectionId);
+
+    std::vector<MeasurementReading> getMeasurementReadings(std::int64_t groupId);
+    std::int64_t insertMeasurementReading(const MeasurementReading& record);
+    void updateMeasurementReading(const MeasurementReading& record);
+    void deleteMeasurementReading(std::int64_t id);
+
+    std::vector<SolarInstallation> getSolarInstallations(std::int64_t inspectionId);
+    std::optional<SolarInstallation> getSolarInstallation(std::int64_t id);
+    std::int64_t insertSolarInstallation(const SolarInstallation& record);
+    void updateSolarInstallation(const SolarInstallation& record);
+    void deleteSolarInstallation(std::int64_t id);
+
+    std::vector<SolarInverter> getSolarInverters(std::int64_t installationId);
+    std::optional<SolarInverter> getSolarInverter(std::int64_t id);
+    std::int64_t insertSolarInverter(const SolarInverter& record);
+    void updateSolarInverter(const SolarInverter& record);
+    void deleteSolarInverter(std::int64_t id);
+
+    std::vector<SolarStringMeasurement> getSolarStringMeasurements(std::int64_t inverterId);
+    std::int64_t insertSolarStringMeasurement(const SolarStringMeasurement& record);
+    void updateSolarStringMeasurement(const SolarStringMeasurement& record);
+    void deleteSolarStringMeasurement(std::int64_t id);
+
+    std::vector<SolarVereffening> getSolarVereffeningsrijen(std::int64_t installationId);
+    std::int64_t insertSolarVereffening(const SolarVereffening& record);
+    void updateSolarVereffening(const SolarVereffening& record);
+    void deleteSolarVereffening(std::int64_t id);
+
+    std::vector<NoodverlichtingInstallation> getNoodverlichtingInstallations(std::int64_t inspectionId);
+    std::optional<NoodverlichtingInstallation> getNoodverlichtingInstallation(std::int64_t id);
+    // A new fitting goes last: its sort_order is one above the inspection's highest.
+    std::int64_t insertNoodverlichtingInstallation(const NoodverlichtingInstallation& record);
+    void updateNoodverlichtingInstallation(const NoodverlichtingInstallation& record);
+    void deleteNoodverlichtingInstallation(std::int64_t id);
+    void deleteAllNoodverlichtingInstallations(std::int64_t inspectionId);
+    void updateNoodverlichtingInstallationOrder(const std::vector<std::int64_t>& ids);
+
+    std::vector<Checklist> getChecklists(std::int64_t inspectionId);
+    // A new checklist goes last: its sort_order is one above the inspection's highest.
+    std::int64_t insertChecklist(const Checklist& record);
+    void updateChecklist(const Checklist& record);
+    void deleteChecklist(std::int64_t id);
+    void updateChecklistOrder(const std::vector<std::int64_t>& ids);
+
+    std::vector<Tekening> getTekeningen(std::int64_t inspectionId);
+    std::int64_t insertTekening(const Tekening& record);
+    void updateTekening(const Tekening& record);
+    void deleteTekening(std::int64_t id);
+
+    std::vector<TekeningPin> getTekeningPins(std::int64_t tekeningId);
+    std::int64_t insertTekeningPin(const TekeningPin& record);
+    void updateTekeningPin(const TekeningPin& record);
+    void deleteTekeningPin(std::int64_t id);
+
+    std::vector<Bijlage> getBijlagen(std::int64_t inspectionId);
+    std::int64_t insertBijlage(const Bijlage& record);
+    void updateBijlage(const Bijlage& record);
+    void deleteBijlage(std::int64_t id);
+
+    std::vector<SteekproefItem> getSteekproefItems(std::int64_t inspectionId);
+    std::int64_t insertSteekproefItem(const SteekproefItem& record);
+    void deleteSteekproefItem(std::int64_t id);
+
+    // Title page, layout defaults, company.
+    std::optional<TitlePage> getTitlePage(std::int64_t inspectionId);
+    std::int64_t insertTitlePage(const TitlePage& record);
+    void updateTitlePage(const TitlePage& record);
+    // The inspection's title page, made from the layout defaults when it has
+    // none; check and insert run in one transaction.
+    TitlePage getOrCreateTitlePage(std::int64_t inspectionId);
+    std::optional<TitlePageLayout> getTitlePageLayoutDefaults();
+    void saveTitlePageLayoutDefaults(const TitlePage& page);
+    // The 32 layout column names and their built-in values, in block order.
+    static const TitlePageLayout& builtInTitlePageLayout();
+
+    std::optional<CompanyDetails> getCompanyDetails();
+    void saveCompanyDetails(const CompanyDetails& record);
+    std::vector<CompanyInspector> getCompanyInspectors();
+    std::int64_t insertCompanyInspector(const CompanyInspector& record);
+    void updateCompanyInspector(const CompanyInspector& record);
+    void deleteCompanyInspector(std::int64_t id);
+    std::vector<MeasurementInstrument> getAllMeasurementInstruments();
+    std::int64_t insertMeasurementInstrument(const MeasurementInstrument& record);
+    void updateMeasurementInstrument(const MeasurementInstrument& record);
+    void deleteMeasurementInstrument(std::int64_t id);
+
+    // Defects, annotations, repair records.
+    std::vector<Defect> getDefects(std::int64_t inspectionId);
+    std::optional<Defect> getDefect(std::int64_t id);
+    // A new defect goes last: its sort_order is one above the inspection's highest.
+    std::int64_t insertDefect(const Defect& record);
+    void updateDefect(const Defect& record);
+    void deleteDefect(std::int64_t id);
+    void deleteDefects(const std::vector<std::int64_t>& ids);
+    void deleteAllDefects(std::int64_t inspectionId);
+    void updateDefectOrder(const std::vector<std::int64_t>& ids);
+    // Numbers the unnumbered defects after the highest number, in list order.
+    void freezeDefectNumbers(std::int64_t inspectionId);
+
+    std::vector<DefectAnnotation> getAnnotations(std::int64_t defectId, std::int64_t photoNumber);
+    std::vector<DefectAnnotation> getAllAnnotationsForDefect(std::int64_t defectId);
+    std::int64_t getNextAnnotationNumber(std::int64_t defectId);
+    std::int64_t insertAnnotation(const DefectAnnotation& record);
+    void updateAnnotation(const DefectAnnotation& record);
+    void deleteAnnotation(std::int64_t annotationId, std::int64_t defectId);
+    void deleteAnnotationsForPhoto(std::int64_t defectId, std::int64_t photoNumber);
+    void updateAnnotationsColorForDefect(std::int64_t defectId, const QString& colorCode);
+
+    std::optional<Herstel> getHerstel(std::int64_t defectId);
+    std::int64_t insertHerstel(const Herstel& record);
+    void updateHerstel(const Herstel& record);
+    // The defect's repair token, made (with its repair record) when missing;
+    // read and write in one transaction.
+    QString ensureHerstelToken(std::int64_t defectId);
+    // 16 bytes from the operating system's secure source, Base64url without "=".
+    static QString newHerstelToken();
+
+    // Reference data.
+    std::vector<Standard> getStandards(const QString& category);
+    std::int64_t insertStandard(const Standard& record);
+    void updateStandard(const Standard& record);
+    void deleteStandard(std::int64_t id);
+    void deleteAllStandards(const QString& category);
+    void deleteAllStandardsEverywhere();
+    std::int64_t getStandardsCount();
+    // True when inserted, false when the row with its category and value got its label.
+    bool upsertStandard(const Standard& record);
+
+    std::vector<RapportConstatering> getRapportConstateringen();
+    std::int64_t insertRapportConstatering(const RapportConstatering& record);
+    void updateRapportConstatering(const RapportConstatering& record);
+    void deleteRapportConstatering(std::int64_t id);
+    void deleteAllRapportConstateringen();
+    bool upsertRapportConstatering(const RapportConstatering& record);
+
+    std::vector<ReportTemplate> getReportTemplates();
+    std::int64_t insertReportTemplate(const ReportTemplate& record);
+    void updateReportTemplate(const ReportTemplate& record);
+    void deleteReportTemplate(std::int64_t id);
+    void deleteAllReportTemplates();
+    bool upsertReportTemplateByType(const ReportTemplate& record);
+
+    // Saves only what a page changed: the columns whose values differ between
+    // the record as the page read it and as it is now, on the row of its id.
+    // Columns that another page changed meanwhile keep their new values.
+    // Stamps the inspection like the full update of that record does.
+    void saveChanges(const GeneralData& before, const GeneralData& after);
+    void saveChanges(const InspectionDetail& before, const InspectionDetail& after);
+    void saveChanges(const FinalAssessment& before, const FinalAssessment& after);
+    void saveChanges(const Switchboard& before, const Switchboard& after);
+    void saveChanges(const MeasurementGroup& before, const MeasurementGroup& after);
+    void saveChanges(const MeasurementReading& before, const MeasurementReading& after);
+    void saveChanges(const SolarInstallation& before, const SolarInstallation& after);
+    void saveChanges(const SolarInverter& before, const SolarInverter& after);
+    void saveChanges(const SolarStringMeasurement& before, const SolarStringMeasurement& after);
+    void saveChanges(const SolarVereffening& before, const SolarVereffening& after);
+    void saveChanges(const NoodverlichtingInstallation& before, const NoodverlichtingInstallation& after);
+    void saveChanges(const Checklist& before, const Checklist& after);
+    void saveChanges(const Tekening& before, const Tekening& after);
+    void saveChanges(const TekeningPin& before, const TekeningPin& after);
+    void saveChanges(const Bijlage& before, const Bijlage& after);
+    void saveChanges(const TitlePage& before, const TitlePage& after);
+    void saveChanges(const Defect& before, const Defect& after);
+    void saveChanges(const DefectAnnotation& before, const DefectAnnotation& after);
+    void saveChanges(const Herstel& before, const Herstel& after);
+    void saveChanges(const CompanyDetails& before, const CompanyDetails& after);
+    void saveChanges(const CompanyInspector& before, const CompanyInspector& after);
+    void saveChanges(const MeasurementInstrument& before, const MeasurementInstrument& after);
+
 private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
+    friend struct RecordOps;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.

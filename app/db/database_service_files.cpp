@@ -75,4 +75,10 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
                                           "verwijderd: %1").arg(failed.join(QStringLiteral(", "))));
 }
 
+void DatabaseService::deleteFileIfUnreferenced(const std::optional<QString>& path)
+{
+    if (path && !path->isEmpty())
+        deleteUnreferencedFiles_({*path});
+}
+
 } // namespace dovalek
