@@ -97,7 +97,9 @@ private slots:
                 || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
             const QString s = QString::fromUcs4(&c, 1);
             if (c >= 0xD800 && c <= 0xDFFF) {
-                all += QChar(char16_t(c)); // a lone surrogate
+                // A lone surrogate; the dash keeps neighbours from pairing up.
+                all += QChar(char16_t(c)) + QStringLiteral("-");
+                expected += QStringLiteral("-");
                 continue;
             }
             all += s;
