@@ -33,6 +33,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 #include <cstdint>
@@ -74,6 +75,10 @@ public:
     // The local time as the database stores it: ISO 8601 without a zone, with
     // milliseconds, and three more digits when the microseconds are not zero.
     static QString currentTimestamp();
+
+    // Runs `work` as one transaction: the operations it calls join it, and a
+    // failure undoes them all. For the imports that must be all or nothing.
+    void runInTransaction(const std::function<void()>& work);
 
     // Inspections.
     std::int64_t createInspection();
@@ -313,6 +318,8 @@ private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
     friend struct RecordOps;
+    friend struct SectionCopy;
+    friend class WorkbookStore;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.

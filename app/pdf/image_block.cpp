@@ -2,6 +2,7 @@
 
 #include "app/pdf/canvas.h"
 #include "app/pdf/image_decoder.h"
+#include "app/utils/app_exception.h"
 
 #include <algorithm>
 
@@ -15,8 +16,15 @@ ImageBlock::ImageBlock(ImageSource source, ImageFit fit, std::optional<double> w
 
 QSize ImageBlock::naturalSize()
 {
-    if (!natural_.isValid())
-        natural_ = ImageDecoder::probe(source_);
+    if (!natural_.isValid()) {
+        // An unreadable image takes its box but shows nothing; the painter
+        // names it among what the document left out.
+        try {
+            natural_ = ImageDecoder::probe(source_);
+        } catch (const AppException&) {
+            natural_ = QSize(0, 0);
+        }
+    }
     return natural_;
 }
 
@@ -26,6 +34,8 @@ double ImageBlock::boxWidth(double available)
         return std::min(*width_, available);
     if (height_) {
         const QSize n = naturalSize();
+        if (n.isEmpty())
+            return available; // unreadable: the whole box, so that the painter names it
         return std::min(available, *height_ * n.width() / std::max(1, n.height()));
     }
     return available;

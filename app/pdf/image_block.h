@@ -19,8 +19,10 @@ public:
     double naturalWidth(TextMeasurer& measurer) override;
     void paint(Canvas& canvas, const QRectF& rect) override;
 
-    // The upright size in pixels; read from the header on first use.
+    // The upright size in pixels; read from the header on first use. Empty
+    // when the data are no image.
     QSize naturalSize();
+    bool unreadable() { return naturalSize().isEmpty(); }
 
 private:
     double boxWidth(double available);

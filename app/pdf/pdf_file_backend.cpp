@@ -17,7 +17,7 @@ void PdfFileBackend::render(const DisplayList& list)
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path_, file.errorString()));
-    PdfPainter::paint(list, &file); // a failure leaves the target as it was
+    omitted_ = PdfPainter::paint(list, &file); // a failure leaves the target as it was
     if (!file.commit())
         throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path_, file.errorString()));
 }

@@ -3,6 +3,7 @@
 #include "app/pdf/pdf_backend.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace dovalek {
 
@@ -12,9 +13,12 @@ class PdfFileBackend : public PdfBackend {
 public:
     explicit PdfFileBackend(QString path);
     void render(const DisplayList& list) override;
+    // The images of the last document that could not be decoded and were left out.
+    const QStringList& omitted() const { return omitted_; }
 
 private:
     QString path_;
+    QStringList omitted_;
 };
 
 } // namespace dovalek

@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <variant>
 
@@ -134,7 +135,9 @@ PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImage
             pending.images.push_back(QtFuture::makeReadyFuture(Decoded(QImage())));
             continue;
         }
-        const bool small = SmallImageCache::isSmall(p);
+        // Only images held as bytes (the logo of every header, signatures) are
+        // kept: photos come from files, are drawn once and would pile up.
+        const bool small = image->source.bytes && SmallImageCache::isSmall(p);
         const QString key = small ? SmallImageCache::key(*image, p) : QString();
         if (small) {
             if (auto kept = cache.find(key)) {
@@ -198,7 +201,7 @@ class PagePainter {
 public:
     explicit PagePainter(QPainter& painter) : painter_(painter) {}
 
-    void paint(const DisplayPage& page, PendingPage& pending)
+    void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted)
     {
         if (page.background.isValid())
             painter_.fillRect(dev(QRectF(0, 0, kPageWidth, kPageHeight)), page.background);
@@ -210,8 +213,12 @@ public:
             if (const auto* image = std::get_if<ImageItem>(&item.primitive)) {
                 Decoded decoded = pending.images.at(imageIndex).result();
                 pending.images.at(imageIndex++) = QFuture<Decoded>();
-                if (const auto* error = std::get_if<QString>(&decoded))
-                    throw AppException(*error);
+                if (const auto* error = std::get_if<QString>(&decoded)) {
+                    // One unreadable photo never costs the whole document.
+                    if (!omitted.contains(*error))
+                        omitted.append(*error);
+                    continue;
+                }
                 const QImage& img = std::get<QImage>(decoded);
                 if (!img.isNull())
                     painter_.drawImage(dev(plan(*image, item.clip).visible), img);
@@ -283,10 +290,22 @@ private:
     std::optional<TextStyle> lastStyle_;
 };
 
+std::atomic<int>& decodeThreads()
+{
+    static std::atomic<int> threads{0};
+    return threads;
+}
+
 } // namespace
 
-void PdfPainter::paint(const DisplayList& list, QIODevice* device)
+void PdfPainter::setDecodeThreads(int threads)
 {
+    decodeThreads().store(std::max(0, threads));
+}
+
+QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
+{
+    QStringList omitted;
     QPdfWriter writer(device);
     writer.setResolution(TextMeasurer::kDeviceDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -294,7 +313,8 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
     writer.setTitle(QString());
 
     QThreadPool pool;
-    pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    const int threads = decodeThreads().load();
+    pool.setMaxThreadCount(threads > 0 ? threads : std::max(2, QThread::idealThreadCount()));
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -314,7 +334,7 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
                 next = startDecoding(list.pages[i + 1], pool, cache);
             if (i > 0 && !writer.newPage())
                 throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
-            pagePainter.paint(list.pages[i], current);
+            pagePainter.paint(list.pages[i], current, omitted);
         }
     } catch (...) {
         pool.clear();
@@ -323,6 +343,7 @@ void PdfPainter::paint(const DisplayList& list, QIODevice* device)
     }
     if (!painter.end())
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
+    return omitted;
 }
 
 QByteArray PdfPainter::toBytes(const DisplayList& list)

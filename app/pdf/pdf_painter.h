@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -15,8 +16,11 @@ namespace dovalek {
 // that memory stays bounded by two pages of images.
 class PdfPainter {
 public:
-    static void paint(const DisplayList& list, QIODevice* device);
+    // Returns what was left out: one message per image that could not be decoded.
+    static QStringList paint(const DisplayList& list, QIODevice* device);
     static QByteArray toBytes(const DisplayList& list);
+    // How many threads decode photos; 0 (the default) uses every core.
+    static void setDecodeThreads(int threads);
 };
 
 } // namespace dovalek

@@ -6,6 +6,7 @@
 #include "app/pdf/row_block.h"
 #include "app/pdf/text_measurer.h"
 #include "app/services/photo_service.h"
+#include "app/services/report_builder.h"
 #include "app/services/report_primitives.h"
 
 #include <QDateTime>
@@ -274,8 +275,21 @@ void PdfExportService::render(const PdfDocument& document, PdfBackend& backend)
 
 void PdfExportService::writeDocument(const PdfDocument& document, const QString& path)
 {
+    writeDocumentNoting(document, path);
+}
+
+QStringList PdfExportService::writeDocumentNoting(const PdfDocument& document, const QString& path)
+{
     PdfFileBackend backend(path);
     render(document, backend);
+    return backend.omitted();
+}
+
+PdfExportService::PdfExportService(DatabaseService& db) : db_(&db) {}
+
+PdfDocument PdfExportService::buildReport(const ReportData& data, QStringList& omitted)
+{
+    return ReportBuilder::build(data, omitted);
 }
 
 QString PdfExportService::generateSamplePdf() const

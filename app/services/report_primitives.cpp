@@ -17,24 +17,7 @@ namespace dovalek {
 
 namespace {
 
-TextStyle style(double size, bool bold = false, QColor color = Qt::black)
-{
-    TextStyle s;
-    s.size = size;
-    s.bold = bold;
-    s.color = color;
-    return s;
-}
-
-BlockPtr text(const QString& t, const TextStyle& s, TextAlign align = TextAlign::Left)
-{
-    return std::make_shared<ParagraphBlock>(t, s, align);
-}
-
-BlockPtr padded(BlockPtr child, double top, double bottom, double left = 0.0)
-{
-    return std::make_shared<PaddingBlock>(std::move(child), QMarginsF(left, top, 0.0, bottom));
-}
+using P = ReportPrimitives;
 
 struct ColorTag {
     const char* tag;
@@ -52,8 +35,8 @@ constexpr ColorTag kColorTags[] = {
 BlockPtr labelledRow(const QString& label, const QString& value, double labelWidth)
 {
     auto row = std::make_shared<RowBlock>(VAlign::Top);
-    row->fixed(labelWidth, text(label + QLatin1Char(':'), style(10, true)));
-    row->weighted(1.0, text(value, style(10)));
+    row->fixed(labelWidth, P::text(label + QLatin1Char(':'), P::style(10, true)));
+    row->weighted(1.0, P::text(value, P::style(10)));
     return row;
 }
 
@@ -76,6 +59,25 @@ const QRegularExpression& ReportPrimitives::colorTagRegex()
     static const QRegularExpression re(QStringLiteral("\\[(ROOD|ORANJE|GEEL|BLAUW|PAARS|GROEN|GRIJS)\\]"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
+}
+
+TextStyle ReportPrimitives::style(double size, bool bold, QColor color)
+{
+    TextStyle s;
+    s.size = size;
+    s.bold = bold;
+    s.color = color;
+    return s;
+}
+
+BlockPtr ReportPrimitives::text(const QString& content, const TextStyle& style, TextAlign align)
+{
+    return std::make_shared<ParagraphBlock>(content, style, align);
+}
+
+BlockPtr ReportPrimitives::padded(BlockPtr child, double top, double bottom, double left)
+{
+    return std::make_shared<PaddingBlock>(std::move(child), QMarginsF(left, top, 0.0, bottom));
 }
 
 BlockPtr ReportPrimitives::logoHeader(const std::optional<QByteArray>& logo)
@@ -222,7 +224,7 @@ BlockPtr ReportPrimitives::formattedTextBlock(const QString& t, bool preserveLin
 }
 
 BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& function, const QString& date,
-                                          const QString& signature)
+                                          const QString& signature, QStringList* omitted)
 {
     auto stack = std::make_shared<StackBlock>();
     auto row = [](const QString& label, const QString& value) { return padded(labelledRow(label, value, 55.0), 2, 2); };
@@ -240,12 +242,18 @@ BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& fu
     if (!signature.isEmpty()) {
         const auto decoded = QByteArray::fromBase64Encoding(signature.toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty())
-            throw AppException(QStringLiteral("Handtekening kan niet worden gelezen"));
-        auto block = std::make_shared<ImageBlock>(ImageDecoder::fromBytes(decoded.decoded), ImageFit::Contain,
-                                                  158.0, 58.0);
-        block->naturalSize(); // a signature that is no image fails here, not halfway through writing
-        image = block;
+        std::shared_ptr<ImageBlock> block;
+        if (decoded && !decoded.decoded.isEmpty())
+            block = std::make_shared<ImageBlock>(ImageDecoder::fromBytes(decoded.decoded), ImageFit::Contain, 158.0,
+                                                 58.0);
+        // An unreadable signature leaves its box empty instead of costing the report.
+        if (!block || block->unreadable()) {
+            if (omitted)
+                omitted->append(name.isEmpty() ? QStringLiteral("Handtekening kan niet worden gelezen")
+                                               : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(name));
+        } else {
+            image = block;
+        }
     }
     BoxBlock::Style boxStyle;
     boxStyle.border = QColor(0xBD, 0xBD, 0xBD);

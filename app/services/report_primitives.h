@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pdf/block.h"
+#include "app/pdf/paragraph_block.h"
 #include "app/pdf/table_block.h"
 
 #include <QByteArray>
@@ -25,6 +26,11 @@ public:
     static const QRegularExpression& subListMarkerRegex();
     static const QRegularExpression& colorTagRegex();
 
+    // The small pieces every report section builds from.
+    static TextStyle style(double size, bool bold = false, QColor color = Qt::black);
+    static BlockPtr text(const QString& content, const TextStyle& style, TextAlign align = TextAlign::Left);
+    static BlockPtr padded(BlockPtr child, double top, double bottom, double left = 0.0);
+
     static BlockPtr logoHeader(const std::optional<QByteArray>& logo);
     static BlockPtr sectionTitle(const QString& text);
     static BlockPtr subTitle(const QString& text);
@@ -37,9 +43,10 @@ public:
     static BlockPtr tableCell(const QString& text);
     static BlockPtr formattedTextBlock(const QString& text, bool preserveLineBreaks = false);
     static BlockPtr richLine(const QString& text);
-    // Throws AppException when the signature is not Base64 of an image.
+    // A signature that is not Base64 of an image leaves the box empty and is
+    // named in `omitted`.
     static BlockPtr signatoryBlock(const QString& name, const QString& function, const QString& date,
-                                   const QString& signature);
+                                   const QString& signature, QStringList* omitted = nullptr);
     static BlockPtr gap(double height);
     static BlockPtr pageBreak();
 

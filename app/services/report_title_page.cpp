@@ -27,7 +27,6 @@ bool fileExists(const std::optional<QString>& path)
 BlockPtr image(const QString& path, ImageFit fit, const QRectF& box)
 {
     auto block = std::make_shared<ImageBlock>(ImageDecoder::fromFile(path), fit, box.width(), box.height());
-    block->naturalSize(); // fail while laying out, before anything is written
     return block;
 }
 
@@ -66,7 +65,8 @@ BlockPtr ReportTitlePage::build(const std::optional<CompanyDetails>& company, co
     const QRectF whole(0, 0, kPageWidth, kPageHeight);
 
     const auto background = backgroundPath(company, titlePage);
-    if (fileExists(background))
+    const bool hasBackground = fileExists(background);
+    if (hasBackground)
         page->add(whole, image(*background, ImageFit::Cover, whole));
     if (!titlePage)
         return page;
@@ -99,7 +99,7 @@ BlockPtr ReportTitlePage::build(const std::optional<CompanyDetails>& company, co
                   VAlign::Top, false);
     if (general && !general->inspectionAddressName.isEmpty())
         page->add(blockRect(tp.addressNameX, tp.addressNameY, tp.addressNameW, tp.addressNameH),
-                  text(general->inspectionAddressName, 25, false, true, TextAlign::Center), VAlign::Center, false);
+                  text(general->inspectionAddressName, 25, false, hasBackground, TextAlign::Center), VAlign::Center, false);
     const QRectF logo = blockRect(tp.logoX, tp.logoY, tp.logoW, tp.logoH);
     if (tp.showSciosLogo && company && fileExists(company->logoSciosPath))
         page->add(logo, image(*company->logoSciosPath, ImageFit::Contain, logo));

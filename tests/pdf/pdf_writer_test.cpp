@@ -189,24 +189,31 @@ private slots:
                         std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 100.0, 100.0)});
         TextMeasurer m;
         const DisplayList list = doc.layout(m);
-        // The photo breaks between layout and writing: writing fails halfway.
-        writePhoto(QByteArray("kapot"));
-        PdfFileBackend backend(target);
-        QVERIFY_THROWS_EXCEPTION(AppException, backend.render(list));
+        QVERIFY_THROWS_EXCEPTION(AppException,
+                                 PdfFileBackend(dir.filePath(QStringLiteral("geen/map/rapport.pdf"))).render(list));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("vorige versie"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+        f.close();
 
-        QVERIFY_THROWS_EXCEPTION(AppException,
-                                 PdfFileBackend(dir.filePath(QStringLiteral("geen/map/rapport.pdf"))).render(list));
+        // A photo that breaks between layout and writing is left out and named;
+        // the document is still written.
+        writePhoto(QByteArray("kapot"));
+        PdfFileBackend backend(target);
+        backend.render(list);
+        QCOMPARE(backend.omitted().size(), 1);
+        QVERIFY(backend.omitted().at(0).contains(QStringLiteral("foto.jpg")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
     }
 
-    void imageThatIsNoImageFailsWhileLayingOut()
+    void imageThatIsNoImageTakesNoSpace()
     {
         ImageBlock block(ImageDecoder::fromBytes(QByteArray("geen afbeelding")), ImageFit::Contain);
         TextMeasurer m;
-        QVERIFY_THROWS_EXCEPTION(AppException, block.height(m, 100.0));
+        QVERIFY(block.unreadable());
+        QCOMPARE(block.height(m, 100.0), 0.0);
     }
 };
 

@@ -178,9 +178,15 @@ private slots:
         QVERIFY(full.findText(QStringLiteral("Datum:")));
         QCOMPARE(full.items<ImageItem>(0).size(), size_t(1));
 
-        QVERIFY_THROWS_EXCEPTION(AppException, P::signatoryBlock(QString(), QString(), QString(), QStringLiteral("@@@")));
-        QVERIFY_THROWS_EXCEPTION(AppException, P::signatoryBlock(QString(), QString(), QString(),
-                                                                QString::fromLatin1(QByteArray("geen png").toBase64())));
+        // An unreadable signature leaves an empty box and is named.
+        for (const QString& bad : {QStringLiteral("@@@"), QString::fromLatin1(QByteArray("geen png").toBase64())}) {
+            QStringList omitted;
+            const RecordingBackend broken = lay(P::signatoryBlock(QStringLiteral("M. Visser"), QString(), QString(), bad,
+                                                                  &omitted));
+            QVERIFY(broken.items<ImageItem>(0).empty());
+            QCOMPARE(broken.items<RectItem>(0).size(), size_t(1));
+            QCOMPARE(omitted, QStringList{QStringLiteral("Handtekening van M. Visser kan niet worden gelezen")});
+        }
     }
 
     void logoHeaderWithoutLogoTakesNoSpace()

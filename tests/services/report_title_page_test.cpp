@@ -1,10 +1,12 @@
 #include "app/pdf/pdf_document.h"
+#include "app/pdf/pdf_file_backend.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
 #include "app/services/report_title_page.h"
 #include "app/utils/app_exception.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,8 +105,11 @@ private slots:
         QVERIFY(title->baseline.x() > 0.1 * W && title->baseline.x() < 0.5 * W);
         QCOMPARE(rec.findText(QStringLiteral("Periodieke inspectie"))->style.size, 14.0);
         const TextItem* address = rec.findText(QStringLiteral("Kantoorgebouw Noord"));
-        QCOMPARE(address->style.color, QColor(Qt::white));
+        QCOMPARE(address->style.color, QColor(Qt::black)); // no background image: black on white paper
         QCOMPARE(address->style.size, 25.0);
+
+        input.company->logoTitelpaginaPath = logo_;
+        QCOMPARE(lay(input).findText(QStringLiteral("Kantoorgebouw Noord"))->style.color, QColor(Qt::white));
     }
 
     void backgroundComesFromTheTitlePageElseTheCompany_data()
@@ -169,7 +174,7 @@ private slots:
         QCOMPARE(item.clip->right(), kPageWidth);
     }
 
-    void imageThatCannotBeReadFailsThePage()
+    void imageThatCannotBeReadIsLeftOutAndNamed()
     {
         const QString broken = dir_.filePath(QStringLiteral("kapot.png"));
         QFile f(broken);
@@ -179,7 +184,15 @@ private slots:
         Input input;
         input.titlePage = TitlePage{};
         input.titlePage->photoPath = broken;
-        QVERIFY_THROWS_EXCEPTION(AppException, TP::build(input.company, input.general, input.titlePage));
+        PdfDocument doc;
+        doc.addFullBleedPage(TP::build(input.company, input.general, input.titlePage));
+        TextMeasurer m;
+        const QString target = dir_.filePath(QStringLiteral("titel.pdf"));
+        PdfFileBackend backend(target);
+        backend.render(doc.layout(m));
+        QVERIFY(QFileInfo(target).size() > 0);
+        QCOMPARE(backend.omitted().size(), 1);
+        QVERIFY(backend.omitted().at(0).contains(QStringLiteral("kapot.png")));
     }
 
 private:

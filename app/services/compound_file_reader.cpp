@@ -1,0 +1,312 @@
+#include "app/services/compound_file_reader.h"
+
+#include "app/services/xls_format_exception.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace dovalek {
+
+namespace {
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFree = 0xFFFFFFFF;
+constexpr qsizetype kHeaderSize = 512;
+constexpr int kHeaderDifatEntries = 109;
+constexpr std::uint64_t kMaxChainSectors = 1000000;
+constexpr std::uint64_t kMaxMiniFatSectors = 100000;
+constexpr std::uint64_t kMaxDifatSectors = 10000;
+constexpr qsizetype kDirEntrySize = 128;
+constexpr int kNameFieldUnits = 32;
+
+const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+XlsFormatException damaged(const QString& detail)
+{
+    return XlsFormatException(QStringLiteral("Beschadigd .xls bestand: ") + detail);
+}
+
+std::uint16_t u16At(QByteArrayView data, qsizetype offset)
+{
+    return qFromLittleEndian<quint16>(data.data() + offset);
+}
+
+std::uint32_t u32At(QByteArrayView data, qsizetype offset)
+{
+    return qFromLittleEndian<quint32>(data.data() + offset);
+}
+
+// 2 to the power of shift; shifts of 32 and more give sizes beyond any file
+// held in memory and count as "no sector fits" (0).
+std::uint64_t sizeFromShift(std::uint16_t shift)
+{
+    return shift < 32 ? (std::uint64_t(1) << shift) : 0;
+}
+
+// Collects the pieces of a chain into one buffer, or gives a view without a
+// copy when they follow one another.
+QByteArrayView gather(const QByteArray& source, const std::vector<qsizetype>& offsets, qsizetype pieceSize,
+                      std::optional<std::uint64_t> limit, QByteArray& storage)
+{
+    if (offsets.empty() || pieceSize == 0)
+        return {};
+    const std::uint64_t total = std::uint64_t(offsets.size()) * std::uint64_t(pieceSize);
+    const qsizetype length = qsizetype(limit && *limit < total ? *limit : total);
+    bool contiguous = true;
+    for (std::size_t i = 1; i < offsets.size() && contiguous; ++i)
+        contiguous = offsets[i] == offsets[i - 1] + pieceSize;
+    if (contiguous)
+        return QByteArrayView(source.constData() + offsets.front(), length);
+    storage = QByteArray(length, Qt::Uninitialized);
+    qsizetype written = 0;
+    for (qsizetype offset : offsets) {
+        const qsizetype n = std::min(pieceSize, length - written);
+        if (n <= 0)
+            break;
+        std::memcpy(storage.data() + written, source.constData() + offset, std::size_t(n));
+        written += n;
+    }
+    return QByteArrayView(storage);
+}
+
+} // namespace
+
+CompoundFileReader::CompoundFileReader(QByteArray bytes)
+    : bytes_(std::move(bytes))
+{
+    if (bytes_.size() < kHeaderSize || std::memcmp(bytes_.constData(), kSignature, sizeof kSignature) != 0)
+        throw XlsFormatException(QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
+
+    const QByteArrayView header(bytes_.constData(), kHeaderSize);
+    const std::uint16_t sectorShift = u16At(header, 30);
+    sectorSize_ = sectorShift <= 63 ? (std::uint64_t(1) << sectorShift) : 0;
+    miniSectorSize_ = sizeFromShift(u16At(header, 32));
+    miniStreamCutoff_ = u32At(header, 56);
+    // Version 3 files keep stream sizes below 2 GB; some writers leave garbage
+    // in the upper half of the size field, which readers must ignore.
+    ignoreHighSizeBits_ = sectorShift == 9;
+
+    // A sector is as large as the sector size, and the header occupies a whole
+    // first sector: 512 bytes in files with 512-byte sectors, 4096 bytes in
+    // files with 4096-byte sectors.
+    const std::uint64_t usable = sizeFromShift(sectorShift);
+    if (usable > 0 && usable <= std::uint64_t(bytes_.size())) {
+        headerSpan_ = std::max<qsizetype>(kHeaderSize, qsizetype(usable));
+        if (bytes_.size() >= headerSpan_)
+            sectorCount_ = std::uint64_t(bytes_.size() - headerSpan_) / usable;
+    }
+
+    readDifatAndFat();
+
+    QByteArray directoryStorage;
+    const QByteArrayView directory = chainView(u32At(header, 48), std::nullopt, directoryStorage);
+    entries_ = parseDirEntries(directory);
+
+    const auto root = std::find_if(entries_.begin(), entries_.end(), [](const DirEntry& e) { return e.type == 5; });
+    if (root != entries_.end() && root->startSector != kEndOfChain) {
+        QByteArray storage;
+        miniStream_ = chainView(root->startSector, root->size, storage).toByteArray();
+    }
+    if (miniSectorSize_ > 0)
+        miniSectorCount_ = std::uint64_t(miniStream_.size()) / miniSectorSize_;
+
+    readMiniFat(u32At(header, 60));
+}
+
+std::uint32_t CompoundFileReader::u32(qsizetype offset) const
+{
+    return u32At(QByteArrayView(bytes_), offset);
+}
+
+CompoundFileReader::Span CompoundFileReader::sector(std::uint32_t n) const
+{
+    return {headerSpan_ + qsizetype(n) * qsizetype(sectorSize_), qsizetype(sectorSize_)};
+}
+
+void CompoundFileReader::readDifatAndFat()
+{
+    const std::uint32_t fatSectorCount = u32(44);
+    const std::uint32_t difatSectorCount = u32(72);
+    const std::uint64_t perSector = sectorSize_ / 4;
+
+    std::vector<std::uint32_t> difat;
+    difat.reserve(kHeaderDifatEntries);
+    for (int i = 0; i < kHeaderDifatEntries; ++i)
+        difat.push_back(u32(76 + 4 * i));
+
+    std::vector<bool> seen(sectorCount_);
+    std::uint32_t s = u32(68);
+    std::uint64_t read = 0;
+    while (s != kEndOfChain && s != kFree && read < std::uint64_t(difatSectorCount) + 4 && read < kMaxDifatSectors) {
+        if (s >= sectorCount_)
+            throw damaged(QStringLiteral("een DIFAT-sector ligt buiten het bestand"));
+        if (perSector == 0)
+            throw damaged(QStringLiteral("de sectorgrootte is ongeldig"));
+        if (seen[s])
+            throw damaged(QStringLiteral("de DIFAT-keten loopt in een kring"));
+        seen[s] = true;
+        const Span span = sector(s);
+        for (std::uint64_t i = 0; i + 1 < perSector; ++i)
+            difat.push_back(u32(span.offset + qsizetype(4 * i)));
+        s = u32(span.offset + span.length - 4);
+        ++read;
+    }
+
+    for (std::uint32_t entry : difat) {
+        if (entry == kFree || entry >= sectorCount_)
+            continue;
+        if (perSector == 0)
+            throw damaged(QStringLiteral("de sectorgrootte is ongeldig"));
+        const Span span = sector(entry);
+        for (std::uint64_t i = 0; i < perSector; ++i)
+            fat_.push_back(u32(span.offset + qsizetype(4 * i)));
+        // Entries beyond the last sector of the file can never be followed.
+        if (fat_.size() / perSector >= std::uint64_t(fatSectorCount) + 8 || fat_.size() >= sectorCount_)
+            break;
+    }
+}
+
+void CompoundFileReader::readMiniFat(std::uint32_t s)
+{
+    const std::uint64_t perSector = sectorSize_ / 4;
+    std::vector<bool> seen(sectorCount_);
+    std::uint64_t read = 0;
+    while (s != kEndOfChain && s != kFree && read < kMaxMiniFatSectors) {
+        if (s >= sectorCount_)
+            break;
+        if (seen[s])
+            throw damaged(QStringLiteral("de keten van de mini-FAT loopt in een kring"));
+        seen[s] = true;
+        const Span span = sector(s);
+        for (std::uint64_t i = 0; i < perSector; ++i)
+            miniFat_.push_back(u32(span.offset + qsizetype(4 * i)));
+        ++read;
+        if (s >= fat_.size())
+            break;
+        s = fat_[s];
+    }
+}
+
+std::vector<std::uint32_t> CompoundFileReader::chainSectors(std::uint32_t s) const
+{
+    std::vector<std::uint32_t> chain;
+    std::vector<bool> seen(sectorCount_);
+    while (s != kEndOfChain && s != kFree && chain.size() < kMaxChainSectors) {
+        if (s >= sectorCount_)
+            break;
+        if (seen[s])
+            throw damaged(QStringLiteral("een sectorketen loopt in een kring"));
+        seen[s] = true;
+        chain.push_back(s);
+        if (s >= fat_.size())
+            break;
+        s = fat_[s];
+    }
+    return chain;
+}
+
+std::vector<std::uint32_t> CompoundFileReader::miniChainSectors(std::uint32_t s) const
+{
+    std::vector<std::uint32_t> chain;
+    std::vector<bool> seen(miniSectorCount_);
+    while (s != kEndOfChain && s != kFree && chain.size() < kMaxChainSectors) {
+        if (s >= miniSectorCount_)
+            break;
+        if (seen[s])
+            throw damaged(QStringLiteral("een keten in de ministream loopt in een kring"));
+        seen[s] = true;
+        chain.push_back(s);
+        if (s >= miniFat_.size())
+            break;
+        s = miniFat_[s];
+    }
+    return chain;
+}
+
+QByteArrayView CompoundFileReader::chainView(std::uint32_t start, std::optional<std::uint64_t> knownSize,
+                                             QByteArray& storage) const
+{
+    const std::vector<std::uint32_t> chain = chainSectors(start);
+    std::vector<qsizetype> offsets;
+    offsets.reserve(chain.size());
+    for (std::uint32_t s : chain)
+        offsets.push_back(sector(s).offset);
+    return gather(bytes_, offsets, qsizetype(sectorSize_), knownSize, storage);
+}
+
+QByteArrayView CompoundFileReader::miniChainView(std::uint32_t start, std::uint64_t size, QByteArray& storage) const
+{
+    const std::vector<std::uint32_t> chain = miniChainSectors(start);
+    std::vector<qsizetype> offsets;
+    offsets.reserve(chain.size());
+    for (std::uint32_t s : chain)
+        offsets.push_back(qsizetype(s) * qsizetype(miniSectorSize_));
+    return gather(miniStream_, offsets, qsizetype(miniSectorSize_), size, storage);
+}
+
+std::vector<CompoundFileReader::DirEntry> CompoundFileReader::parseDirEntries(QByteArrayView directory) const
+{
+    std::vector<DirEntry> result;
+    for (qsizetype base = 0; base + kDirEntrySize <= directory.size(); base += kDirEntrySize) {
+        const QByteArrayView raw = directory.sliced(base, kDirEntrySize);
+        DirEntry entry;
+        entry.type = static_cast<unsigned char>(raw[66]);
+        if (entry.type == 0)
+            continue;
+        const std::uint16_t nameBytes = u16At(raw, 64);
+        const int units = nameBytes < 2 ? 0 : nameBytes / 2 - 1;
+        if (units > kNameFieldUnits)
+            throw damaged(QStringLiteral("de naam van een directory-item is langer dan zijn veld"));
+        entry.name.resize(units);
+        for (int i = 0; i < units; ++i)
+            entry.name[i] = QChar(u16At(raw, 2 * i));
+        entry.startSector = u32At(raw, 116);
+        entry.size = qFromLittleEndian<quint64>(raw.data() + 120);
+        if (ignoreHighSizeBits_)
+            entry.size &= 0xFFFFFFFFu;
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+const CompoundFileReader::DirEntry* CompoundFileReader::findStream(QStringView name) const
+{
+    const QString wanted = name.toString().toLower();
+    for (const DirEntry& entry : entries_) {
+        if (entry.type == 2 && entry.name.toLower() == wanted)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QByteArrayView CompoundFileReader::streamOf(const DirEntry& entry, QByteArray& storage) const
+{
+    if (entry.size < miniStreamCutoff_)
+        return miniChainView(entry.startSector, entry.size, storage);
+    return chainView(entry.startSector, entry.size, storage);
+}
+
+std::optional<QByteArray> CompoundFileReader::getStream(QStringView name) const
+{
+    const DirEntry* entry = findStream(name);
+    if (!entry)
+        return std::nullopt;
+    QByteArray storage;
+    const QByteArrayView view = streamOf(*entry, storage);
+    if (view.data() == storage.constData() && view.size() == storage.size())
+        return storage;
+    return view.toByteArray();
+}
+
+std::optional<QByteArrayView> CompoundFileReader::streamView(QStringView name, QByteArray& storage) const
+{
+    const DirEntry* entry = findStream(name);
+    if (!entry)
+        return std::nullopt;
+    return streamOf(*entry, storage);
+}
+
+} // namespace dovalek

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/models/measurement_value.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace dovalek {
+
+class DatabaseService;
+
+// Turns the spreadsheet a measuring instrument's software exports (XLSX, or
+// XLS through our own decoder) into measurement groups and readings of an
+// inspection, groups without a switchboard.
+class MeasurementImportService {
+public:
+    // One cell as both decoders deliver it.
+    struct Cell {
+        enum class Kind : std::uint8_t { Empty, Number, Text, Boolean };
+        Kind kind = Kind::Empty;
+        double number = 0;
+        bool boolean = false;
+        QString text;
+    };
+    using Rows = std::vector<std::vector<Cell>>;
+    struct Sheet {
+        QString name;
+        Rows rows;
+    };
+
+    struct ParsedReading {
+        QString puntNummer;
+        QString metingType;
+        std::vector<MeasurementValue> values;
+    };
+    struct ParsedGroup {
+        QString label;
+        QString groepNummer;
+        QString puntNummer;
+        QString omschrijving;
+        std::vector<ParsedReading> readings;
+    };
+
+    explicit MeasurementImportService(DatabaseService& database);
+
+    // Imports the file into the inspection and returns the number of groups
+    // made. All groups and readings are written in one transaction, numbered
+    // after the inspection's groups already there. Throws AppException (an
+    // unsupported extension, an unreadable file, an import already running),
+    // the XLSX reader's or XLS decoder's failure, or a database failure; in
+    // every case nothing is stored.
+    int importFile(const QString& path, std::int64_t inspectionId);
+
+    static std::vector<Sheet> decodeXlsx(const QByteArray& bytes);
+    static std::vector<Sheet> decodeXls(const QByteArray& bytes);
+
+    // The groups of one sheet, in order, each with its readings.
+    static std::vector<ParsedGroup> parseSheet(const QString& name, const Rows& rows);
+
+    static QString cellStr(const std::vector<Cell>& row, std::size_t index);
+    static bool cellIsNum(const std::vector<Cell>& row, std::size_t index);
+
+private:
+    DatabaseService& database_;
+};
+
+} // namespace dovalek

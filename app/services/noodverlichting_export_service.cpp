@@ -1,0 +1,188 @@
+#include "app/services/noodverlichting_export_service.h"
+
+#include "app/models/noodverlichting_installation.h"
+#include "app/platform/xlsx_reader.h"
+#include "app/platform/xlsx_writer.h"
+#include "app/services/import_lock.h"
+#include "app/services/workbook_file.h"
+#include "app/services/workbook_store.h"
+
+#include <cmath>
+
+namespace dovalek {
+
+namespace {
+
+const QString kTable = QStringLiteral("noodverlichting_installations");
+
+using Text = QString NoodverlichtingInstallation::*;
+
+// The text columns B to U and X, Y: header and field. A and V, W are handled apart.
+struct TextColumn {
+    QString header;
+    Text field;
+    QString defaultWhenEmpty;
+};
+
+const std::vector<TextColumn>& textColumnsBeforeStatus()
+{
+    using N = NoodverlichtingInstallation;
+    static const std::vector<TextColumn> list = {
+        {QStringLiteral("Naam"), &N::name, {}},
+        {QStringLiteral("Naam code"), &N::nameCode, {}},
+        {QStringLiteral("Locatie"), &N::location, {}},
+        {QStringLiteral("Locatie A"), &N::locationA, {}},
+        {QStringLiteral("Locatie B"), &N::locationB, {}},
+        {QStringLiteral("Merk"), &N::merk, {}},
+        {QStringLiteral("Lichtbron"), &N::lichtbron, {}},
+        {QStringLiteral("Accu type"), &N::accuType, {}},
+        {QStringLiteral("Type noodverlichting"), &N::typeNoodverlichting, {}},
+        {QStringLiteral("Type steker"), &N::typeSteker, {}},
+        {QStringLiteral("Hoogte"), &N::hoogte, {}},
+        {QStringLiteral("Functie"), &N::functie, {}},
+        {QStringLiteral("Montage"), &N::montage, {}},
+        {QStringLiteral("Chemie van de accu"), &N::chemieVanDeAccu, {}},
+        {QStringLiteral("Type installatie"), &N::typeInstallatie, QStringLiteral("Noodverlichtingsinstallatie")},
+        {QStringLiteral("Installatie onderdeel"), &N::installatieOnderdeel, QStringLiteral("Noodverlichting")},
+        {QStringLiteral("Componentfunctie"), &N::componentFunctie, QStringLiteral("Noodverlichting")},
+        {QStringLiteral("Jaar van aanleg"), &N::jaarVanAanleg, {}},
+        {QStringLiteral("Inspectie interval (jaar)"), &N::inspectieInterval, {}},
+        {QStringLiteral("Inspectiedatum"), &N::inspectieDatum, {}},
+    };
+    return list;
+}
+
+const std::vector<TextColumn>& textColumnsAfterStatus()
+{
+    using N = NoodverlichtingInstallation;
+    static const std::vector<TextColumn> list = {
+        {QStringLiteral("Opmerking optie"), &N::opmerkingOptie, {}},
+        {QStringLiteral("Opmerking"), &N::opmerking, {}},
+    };
+    return list;
+}
+
+XlsxCell textOrEmpty(const QString& text)
+{
+    return text.isEmpty() ? XlsxCell() : XlsxCell::text(text);
+}
+
+QString statusWord(const QString& code)
+{
+    if (code == QStringLiteral("R"))
+        return QStringLiteral("Rood");
+    if (code == QStringLiteral("O"))
+        return QStringLiteral("Oranje");
+    return QStringLiteral("Groen");
+}
+
+// A whole number, else a decimal rounded half away from zero; nothing for
+// text that is no number or a number that is not finite.
+std::optional<std::int64_t> componentNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 9.0e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::round(value));
+}
+
+} // namespace
+
+NoodverlichtingExportService::NoodverlichtingExportService(DatabaseService& database)
+    : database_(database)
+{
+}
+
+QString NoodverlichtingExportService::statusCode(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QStringLiteral("rood") || t == QStringLiteral("r"))
+        return QStringLiteral("R");
+    if (t == QStringLiteral("oranje") || t == QStringLiteral("o"))
+        return QStringLiteral("O");
+    return QStringLiteral("G");
+}
+
+QString NoodverlichtingExportService::generateExcel(std::int64_t inspectionId)
+{
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("Noodverlichting"));
+    std::vector<XlsxCell> header{XlsxCell::text(QStringLiteral("Component nr"))};
+    for (const TextColumn& c : textColumnsBeforeStatus())
+        header.push_back(XlsxCell::text(c.header));
+    header.push_back(XlsxCell::text(QStringLiteral("Herinspectiedatum")));
+    header.push_back(XlsxCell::text(QStringLiteral("Status")));
+    for (const TextColumn& c : textColumnsAfterStatus())
+        header.push_back(XlsxCell::text(c.header));
+    writer.appendRow(std::move(header));
+
+    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+        for (const Row& row : db.query(kTable, {.where = QStringLiteral("inspection_id = ?"),
+                                                .whereArgs = {inspectionId},
+                                                .orderBy = QStringLiteral("sort_order, id")})) {
+            const NoodverlichtingInstallation n = NoodverlichtingInstallation::fromMap(row);
+            std::vector<XlsxCell> cells{n.componentNr ? XlsxCell::integer(*n.componentNr) : XlsxCell()};
+            for (const TextColumn& c : textColumnsBeforeStatus())
+                cells.push_back(textOrEmpty(n.*c.field));
+            cells.push_back(textOrEmpty(n.herinspectieDatum()));
+            cells.push_back(XlsxCell::text(statusWord(n.status)));
+            for (const TextColumn& c : textColumnsAfterStatus())
+                cells.push_back(textOrEmpty(n.*c.field));
+            writer.appendRow(std::move(cells));
+        }
+    });
+    const QString path = WorkbookFile::exportPath(QStringLiteral("noodverlichting"));
+    writer.save(path);
+    return path;
+}
+
+int NoodverlichtingExportService::importExcel(const QString& path, std::int64_t inspectionId)
+{
+    WorkbookFile::requireXlsxName(path);
+    ImportLock lock;
+    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const auto& rows = workbook.sheets.front().rows;
+    if (rows.empty())
+        return 0;
+    const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
+
+    int added = 0;
+    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+        const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM noodverlichting_installations WHERE inspection_id = ?"),
+                                         {inspectionId});
+        std::int64_t sortOrder = std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : 0;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const auto& cells = rows[r];
+            auto read = [&](const QString& name) { return WorkbookFile::cell(cells, header, name); };
+            if (read(QStringLiteral("Naam")).isEmpty() && read(QStringLiteral("Naam code")).isEmpty())
+                continue;
+            NoodverlichtingInstallation n;
+            n.inspectionId = inspectionId;
+            n.componentNr = componentNumber(read(QStringLiteral("Component nr")));
+            for (const auto* list : {&textColumnsBeforeStatus(), &textColumnsAfterStatus()}) {
+                for (const TextColumn& c : *list) {
+                    const QString text = read(c.header);
+                    n.*c.field = text.isEmpty() && !c.defaultWhenEmpty.isEmpty() ? c.defaultWhenEmpty : text;
+                }
+            }
+            n.inspectieDatum.replace(QLatin1Char('/'), QLatin1Char('-'));
+            n.status = statusCode(read(QStringLiteral("Status")));
+            n.sortOrder = sortOrder++;
+            Row values = n.toMap();
+            values.remove(u"id");
+            db.insert(kTable, values);
+            ++added;
+        }
+        if (added > 0)
+            WorkbookStore::stampInspection(db, inspectionId);
+    });
+    return added;
+}
+
+} // namespace dovalek

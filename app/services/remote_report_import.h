@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/models/defect.h"
+#include "app/models/inspection_detail.h"
+#include "app/models/switchboard.h"
+#include "app/services/filemaker_service.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace dovalek {
+
+class DatabaseService;
+
+// Takes one report downloaded from the remote inspection system over into an
+// inspection: its photos and records as files in the Documents folder, the
+// plan texts into the inspection details, its findings as the defects, its
+// switchboard inspections as the switchboards, and its date onto the title
+// page. The database writes are one transaction: a failure changes nothing
+// stored, and applying the same report again gives the same inspection.
+class RemoteReportImport {
+public:
+    // Returns the text of the record file, which the download page shows.
+    // Throws on a failed photo write or database write; a failed write of the
+    // record file itself is of no consequence.
+    static QString apply(DatabaseService& db, std::int64_t inspectionId, const FileMakerImportResult& result);
+
+    // The downloaded records as the record file holds them (no photo bytes).
+    static QString recordFileText(const FileMakerImportResult& result, const std::optional<QString>& objectPhotoPath,
+                                  qint64 objectPhotoSize);
+    // Fills the fields for which the plan has a text; the others stay.
+    static void applyPlanTexts(InspectionDetail& detail, const std::optional<FileMakerRecord>& plan);
+    static Defect defectFrom(const FileMakerRecord& finding, std::int64_t inspectionId,
+                             const std::optional<QString>& photo1, const std::optional<QString>& photo2);
+    static Switchboard switchboardFrom(const FileMakerRecord& record, std::int64_t inspectionId,
+                                       const std::optional<QString>& photo1, const std::optional<QString>& photo2);
+    // A decimal integer, or a decimal number with a point cut towards zero; else nothing.
+    static std::optional<std::int64_t> wholeNumber(const QString& text);
+
+    // Writes the bytes as a file of that name directly in the Documents
+    // folder and returns its path; nothing, without writing, when there are no bytes.
+    static std::optional<QString> savePhotoBytes(const std::optional<QByteArray>& bytes, const QString& fileName);
+};
+
+} // namespace dovalek

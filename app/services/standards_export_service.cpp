@@ -1,0 +1,148 @@
+#include "app/services/standards_export_service.h"
+
+#include "app/models/standard.h"
+#include "app/platform/xlsx_reader.h"
+#include "app/platform/xlsx_writer.h"
+#include "app/services/import_lock.h"
+#include "app/services/workbook_file.h"
+#include "app/services/workbook_store.h"
+#include "app/utils/app_exception.h"
+
+#include <QHash>
+
+namespace dovalek {
+
+namespace {
+
+const QString kSheet = QStringLiteral("Standaarden");
+const QString kCategory = QStringLiteral("Categorie");
+const QString kDisplayName = QStringLiteral("Weergavenaam");
+const QString kValue = QStringLiteral("Waarde");
+
+} // namespace
+
+const std::vector<StandardsExportService::Category>& StandardsExportService::categories()
+{
+    static const std::vector<Category> list = {
+        {"system", "Stelsel", "System"},
+        {"protection", "Voorbeveiliging", "Pre-protection"},
+        {"karakteristiek", "Karakteristiek", "Characteristic"},
+        {"protection_class", "Beschermingsgraad omhulsel", "Protection class"},
+        {"cable", "Leiding doorsnede", "Cable cross-section"},
+        {"cable_length", "Leiding lengte", "Cable length"},
+        {"cable_type", "Leiding type", "Cable type"},
+        {"main_switch", "Hoofdsch. stroom", "Main switch current"},
+        {"main_switch_poles", "Hoofdsch. polen", "Main switch poles"},
+        {"location", "Locatie", "Location"},
+        {"location_a", "Locatie A", "Location A"},
+        {"location_b", "Locatie B", "Location B"},
+        {"aarding", "Aarding", "Earthing"},
+        {"inspection_reason", "Reden voor inspectie", "Reason for inspection"},
+        {"inverter", "Omvormer", "Inverter"},
+        {"panel", "Paneel", "Panel"},
+        {"inspection_scope", "Inspectie omvang", "Inspection scope"},
+        {"inspection_term_basis", "Inspectie termijn volgens", "Inspection term according to"},
+        {"noodverlichting_merk", "Noodverlichting Merk", "Emergency lighting brand"},
+        {"noodverlichting_lichtbron", "Noodverlichting Lichtbron", "Emergency lighting light source"},
+        {"noodverlichting_accu", "Noodverlichting Accu", "Emergency lighting battery"},
+        {"noodverlichting_type", "Noodverlichting Type", "Emergency lighting type"},
+        {"noodverlichting_steker", "Noodverlichting Steker", "Emergency lighting plug"},
+        {"noodverlichting_hoogte", "Noodverlichting Hoogte", "Emergency lighting height"},
+        {"noodverlichting_functie", "Noodverlichting Functie", "Emergency lighting function"},
+        {"noodverlichting_montage", "Noodverlichting Montage", "Emergency lighting mounting"},
+    };
+    return list;
+}
+
+StandardsExportService::StandardsExportService(DatabaseService& database)
+    : database_(database)
+{
+}
+
+std::optional<QString> StandardsExportService::resolveCategory(const QString& text)
+{
+    static const QHash<QString, QString> byName = [] {
+        QHash<QString, QString> map;
+        for (const Category& c : categories()) {
+            map.insert(c.key.toLower(), c.key);
+            map.insert(c.dutch.toLower(), c.key);
+            map.insert(c.english.toLower(), c.key);
+        }
+        return map;
+    }();
+    const auto it = byName.constFind(text.trimmed().toLower());
+    if (it == byName.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString StandardsExportService::generateExcel(const QStringList& labels)
+{
+    XlsxWriter writer;
+    writer.addSheet(kSheet);
+    writer.appendRow({XlsxCell::text(kCategory), XlsxCell::text(kDisplayName), XlsxCell::text(kValue)});
+    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+        const auto& list = categories();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const QString label = i < std::size_t(labels.size()) ? labels[qsizetype(i)] : list[i].dutch;
+            // The table's stored order, as the page lists them.
+            for (const Row& row : db.query(QStringLiteral("standards"),
+                                           {.where = QStringLiteral("category = ?"), .whereArgs = {list[i].key}})) {
+                const Standard entry = Standard::fromMap(row);
+                writer.appendRow({XlsxCell::text(label), XlsxCell::text(entry.displayName), XlsxCell::text(entry.value)});
+            }
+        }
+    });
+    const QString path = WorkbookFile::exportPath(QStringLiteral("standaarden"));
+    writer.save(path);
+    return path;
+}
+
+StandardsImportResult StandardsExportService::importExcel(const QString& path)
+{
+    ImportLock lock;
+    WorkbookFile::requireXlsxName(path);
+    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const auto& rows = workbook.sheets.front().rows;
+    StandardsImportResult result;
+    if (rows.empty())
+        return result;
+    const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
+    const bool hasDisplayName = WorkbookFile::has(header, kDisplayName);
+
+    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const auto& row = rows[r];
+            const QString value = WorkbookFile::cell(row, header, kValue);
+            if (value.isEmpty())
+                continue;
+            const auto key = resolveCategory(WorkbookFile::cell(row, header, kCategory));
+            if (!key) {
+                ++result.skipped;
+                continue;
+            }
+            QString displayName = WorkbookFile::cell(row, header, kDisplayName);
+            if (displayName.isEmpty())
+                displayName = value;
+            const auto existing = db.query(QStringLiteral("standards"),
+                                           {.where = QStringLiteral("category = ? AND value = ?"),
+                                            .whereArgs = {*key, value},
+                                            .orderBy = QStringLiteral("id"),
+                                            .limit = 1,
+                                            .columns = {QStringLiteral("id")}});
+            if (existing.empty()) {
+                db.insert(QStringLiteral("standards"), Standard{std::nullopt, *key, value, displayName}.toMap());
+                ++result.added;
+            } else {
+                // Without the column the stored name stays: nothing in the sheet says otherwise.
+                if (hasDisplayName)
+                    db.update(QStringLiteral("standards"), Row{{QStringLiteral("display_name"), displayName}},
+                              QStringLiteral("id = ?"), {existing.front().value(u"id")});
+                ++result.updated;
+            }
+        }
+    });
+    return result;
+}
+
+} // namespace dovalek

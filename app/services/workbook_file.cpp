@@ -1,0 +1,92 @@
+#include "app/services/workbook_file.h"
+
+#include "app/services/photo_service.h"
+#include "app/utils/app_exception.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+namespace dovalek {
+
+namespace {
+
+// Far beyond any workbook an inspector exchanges, and the reader's own bound.
+constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
+
+} // namespace
+
+QString WorkbookFile::exportPath(const QString& prefix)
+{
+    return QDir(PhotoService::instance().getExportsDir())
+        .filePath(prefix + QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch())
+                  + QStringLiteral(".xlsx"));
+}
+
+QByteArray WorkbookFile::readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file.errorString()));
+    if (file.size() > kMaxFileSize)
+        throw AppException(QStringLiteral("Het bestand is te groot om te importeren: %1").arg(path));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file.errorString()));
+    return bytes;
+}
+
+void WorkbookFile::requireXlsxName(const QString& path)
+{
+    if (!path.toLower().endsWith(QStringLiteral(".xlsx")))
+        throw AppException(QStringLiteral("Selecteer een .xlsx-bestand."));
+}
+
+WorkbookFile::Header WorkbookFile::headerIndex(const CellRow& row, bool lowerCase)
+{
+    Header header;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        QString text = row[i].toText().trimmed();
+        if (lowerCase)
+            text = text.toLower();
+        if (!text.isEmpty())
+            header.insert(text, static_cast<int>(i));
+    }
+    return header;
+}
+
+QString WorkbookFile::cell(const CellRow& row, const Header& header, const QString& name)
+{
+    const auto it = header.constFind(name);
+    if (it == header.constEnd() || *it >= static_cast<int>(row.size()))
+        return {};
+    return row[static_cast<std::size_t>(*it)].toText().trimmed();
+}
+
+std::optional<double> WorkbookFile::number(const CellRow& row, const Header& header, const QString& name)
+{
+    const auto it = header.constFind(name);
+    if (it == header.constEnd() || *it >= static_cast<int>(row.size()))
+        return std::nullopt;
+    const XlsxCell& source = row[static_cast<std::size_t>(*it)];
+    if (source.isEmpty())
+        return std::nullopt;
+    double value = 0;
+    if (source.isNumeric()) {
+        value = source.numberValue();
+    } else {
+        QString text = source.toText().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        value = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace dovalek

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/platform/xlsx_cell.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace dovalek {
+
+// What the workbook exports and imports share: the file's name in the exports
+// folder, reading a file whole, and finding columns by their header text.
+class WorkbookFile {
+public:
+    using Header = QHash<QString, int>;
+    using CellRow = std::vector<XlsxCell>;
+
+    // "<exports folder>/<prefix>_<milliseconds since the epoch>.xlsx"; the
+    // folder is made when missing.
+    static QString exportPath(const QString& prefix);
+
+    // The whole file. Throws AppException when it cannot be read.
+    static QByteArray readAll(const QString& path);
+
+    // Throws AppException unless the name ends in ".xlsx" (any letter case).
+    static void requireXlsxName(const QString& path);
+
+    // Each non-empty trimmed header text (lower-cased when asked) to its
+    // column; of two equal texts the later column counts.
+    static Header headerIndex(const CellRow& row, bool lowerCase);
+
+    // The trimmed text of the row's cell under the header; the empty text
+    // when the header is missing, the row is shorter or the cell is empty.
+    static QString cell(const CellRow& row, const Header& header, const QString& name);
+    // Whether the sheet carries the column at all: a missing column leaves
+    // a matched record's field as it is.
+    static bool has(const Header& header, const QString& name) { return header.contains(name); }
+
+    // A number cell's value, or a text with "," read as "." parsed as a
+    // decimal; nothing when the header or value is missing, the text is no
+    // number, or the number is not finite.
+    static std::optional<double> number(const CellRow& row, const Header& header, const QString& name);
+};
+
+} // namespace dovalek

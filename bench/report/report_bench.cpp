@@ -1,0 +1,132 @@
+// The inspection report of a large inspection: 50 switchboards, 200 defects
+// with two 12-megapixel photos each, 5 PDF drawings and 10 PDF attachments.
+// Prints the time of the whole report on one decoding thread and on every
+// core, the time of decoding just the 400 defect photos at print size on one
+// thread, their ratio and the peak memory of the process.
+//
+// The findings pages come from another part of the program; the benchmark
+// lays out a stand-in page per defect with its two photos at print size, so
+// that the photos travel through the same image pipeline.
+
+#include "app/db/database_service.h"
+#include "app/pdf/image_block.h"
+#include "app/pdf/image_decoder.h"
+#include "app/pdf/pdf_painter.h"
+#include "app/platform/pdf_renderer.h"
+#include "app/pdf/row_block.h"
+#include "app/services/pdf_export_service.h"
+#include "app/services/report_builder.h"
+#include "app/services/report_gatherer.h"
+#include "app/services/report_primitives.h"
+#include "tests/support/report_fixture.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace dovalek;
+
+namespace {
+
+constexpr double kPhotoWidth = 250.0;
+constexpr double kPhotoHeight = 190.0;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void installFindingsStandIn()
+{
+    ReportBuilder::setFindingsPages([](PdfDocument& doc, const ReportData& data, QStringList&) {
+        for (const Defect& d : data.defects) {
+            auto row = std::make_shared<RowBlock>(VAlign::Top, 10.0);
+            for (const auto& path : {d.photo1Path, d.photo2Path}) {
+                if (path)
+                    row->fixed(kPhotoWidth, std::make_shared<ImageBlock>(ImageDecoder::fromFile(*path), ImageFit::Contain,
+                                                                         kPhotoWidth, kPhotoHeight));
+            }
+            doc.addSinglePage({ReportPrimitives::logoHeader(data.headerLogo),
+                               ReportPrimitives::sectionTitle(QStringLiteral("Constatering")),
+                               ReportPrimitives::textBlock(d.description), row});
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    PdfRenderer::install(std::make_unique<QtPdfRenderer>());
+    test::TempAppDirs dirs;
+    DatabaseService::resetInstance(QDir(dirs.appData()).filePath(QStringLiteral("inspections.db")));
+    DatabaseService& db = DatabaseService::instance();
+    const QString files = dirs.documents() + QStringLiteral("/fixture");
+    QDir().mkpath(files);
+
+    test::ReportFixture fixture;
+    fixture.switchboards = 50;
+    fixture.defects = 200;
+    fixture.pdfDrawings = 5;
+    fixture.pdfAttachments = 10;
+    fixture.imageAttachments = 0;
+    fixture.photoSize = QSize(4000, 3000);
+    QElapsedTimer timer;
+    timer.start();
+    const std::int64_t id = fixture.fill(db, files);
+    std::printf("fixture: %.1f s\n", timer.elapsed() / 1000.0);
+    installFindingsStandIn();
+
+    // The floor: the 400 defect photos decoded at print size on one thread.
+    const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint), int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
+    timer.restart();
+    for (const Defect& d : db.getDefects(id)) {
+        for (const auto& path : {d.photo1Path, d.photo2Path})
+            ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
+    }
+    const double floor = timer.elapsed() / 1000.0;
+    std::printf("decode 400 photos, one thread: %.2f s\n", floor);
+
+    // The first report makes the 200 repair records; it warms up and is not counted.
+    PdfExportService(db).generatePdf(id);
+    double oneThread = 0.0;
+    for (int threads : {1, 0}) {
+        PdfPainter::setDecodeThreads(threads);
+        timer.restart();
+        const GeneratedReport report = PdfExportService(db).generatePdf(id);
+        const double seconds = timer.elapsed() / 1000.0;
+        if (threads == 1)
+            oneThread = seconds;
+        std::printf("report, %s: %.2f s (ratio to the floor %.2f), %.1f MB, %lld omitted\n",
+                    threads == 1 ? "one decoding thread" : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
+                    seconds, seconds / floor, QFileInfo(report.path).size() / 1e6, qlonglong(report.omitted.size()));
+        if (argc > 1 && threads == 0)
+            QFile::copy(report.path, QString::fromLocal8Bit(argv[1]));
+    }
+    // Where the time goes, on every core.
+    timer.restart();
+    const ReportData data = ReportGatherer::gather(db, id);
+    const double gather = timer.elapsed() / 1000.0;
+    timer.restart();
+    QStringList omitted;
+    const PdfDocument document = PdfExportService::buildReport(data, omitted);
+    const double build = timer.elapsed() / 1000.0;
+    timer.restart();
+    PdfExportService::writeDocumentNoting(document, QDir(dirs.documents()).filePath(QStringLiteral("fasen.pdf")));
+    std::printf("phases: gathering %.2f s, building %.2f s, layout and writing %.2f s\n", gather, build,
+                timer.elapsed() / 1000.0);
+    std::printf("one-thread report / floor: %.2f\n", oneThread / floor);
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}

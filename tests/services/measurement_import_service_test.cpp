@@ -1,0 +1,307 @@
+#include "app/db/database_service.h"
+#include "app/models/measurement_group.h"
+#include "app/models/measurement_reading.h"
+#include "app/platform/xlsx_writer.h"
+#include "app/platform/zip_archive.h"
+#include "app/services/import_lock.h"
+#include "app/services/measurement_import_service.h"
+#include "app/services/xls_format_exception.h"
+#include "app/utils/app_exception.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/sheet_notation.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace dovalek;
+
+namespace {
+
+using Service = MeasurementImportService;
+
+Service::Rows importRows(const QString& notation)
+{
+    Service::Rows rows;
+    for (const auto& sourceRow : test::sheetFromNotation(notation)) {
+        std::vector<Service::Cell> row;
+        for (const XlsxCell& cell : sourceRow) {
+            Service::Cell c;
+            if (cell.isNumeric()) {
+                c.kind = Service::Cell::Kind::Number;
+                c.number = cell.numberValue();
+            } else if (cell.kind() == XlsxCell::Kind::Boolean) {
+                c.kind = Service::Cell::Kind::Boolean;
+                c.boolean = cell.booleanValue();
+            } else if (cell.kind() == XlsxCell::Kind::Text) {
+                c.kind = Service::Cell::Kind::Text;
+                c.text = cell.textValue();
+            }
+            row.push_back(c);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// "label;groep;punt;omschrijving[punt;type;l=v u,...]..." per group, groups joined by " / ".
+QString describe(const QString& label, const QString& groep, const QString& punt, const QString& omschrijving,
+                 const std::vector<std::tuple<QString, QString, std::vector<MeasurementValue>>>& readings)
+{
+    QString text = label + u';' + groep + u';' + punt + u';' + omschrijving;
+    for (const auto& [point, type, values] : readings) {
+        QStringList parts;
+        for (const MeasurementValue& v : values)
+            parts << v.label + u'=' + v.value + u' ' + v.unit;
+        text += u'[' + point + u';' + type + u';' + parts.join(u',') + u']';
+    }
+    return text;
+}
+
+QString describeParsed(const std::vector<Service::ParsedGroup>& groups)
+{
+    QStringList out;
+    for (const auto& g : groups) {
+        std::vector<std::tuple<QString, QString, std::vector<MeasurementValue>>> readings;
+        for (const auto& r : g.readings)
+            readings.emplace_back(r.puntNummer, r.metingType, r.values);
+        out << describe(g.label, g.groepNummer, g.puntNummer, g.omschrijving, readings);
+    }
+    return out.join(QStringLiteral(" / "));
+}
+
+// The instrument sheet used for the file tests: a label row, the header, two
+// groups with readings, a reading before any group, a comment row and the
+// legacy ohm sign.
+const QString kInstrumentSheet = QStringLiteral(
+    "|#9|Riso|voor de kop|#1|V\n"
+    "Verdeler 1\n"
+    "L|P\n"
+    "|#7|Riso|L1|#1|ê\n"
+    "#1|#3|Verlichting keuken\n"
+    "|#1|Riso 500 V|L1-N|#250|Mê|L1-PE|#0.03125|kê\n"
+    "|#2|Metingen\n"
+    "#2|#1.23456|Wandcontactdozen\n"
+    "|0,5|RCD|t|#23.5|ms\n"
+    "opmerking|#1|iets");
+
+// A workbook of our writer whose sheet claims a cell in the last row and
+// column: a grid that would take the machine's memory.
+QByteArray gridBomb()
+{
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("Blad1"));
+    writer.appendRow({XlsxCell::text(QStringLiteral("L"))});
+    const ZipArchive source = ZipArchive::fromBytes(writer.encode());
+    std::vector<ZipArchive::NewEntry> entries;
+    for (const ZipArchive::Entry& entry : source.entries()) {
+        QByteArray data = source.read(entry);
+        if (entry.name.startsWith(QStringLiteral("xl/worksheets/")))
+            data = R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
+        entries.push_back({entry.name, data});
+    }
+    return ZipArchive::encode(entries);
+}
+
+} // namespace
+
+class MeasurementImportServiceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<DatabaseService> db_;
+    std::int64_t inspection_ = 0;
+
+    SqlDatabase& sql() { return DatabaseServiceTestAccess::database(*db_); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dirs_->documents() + u'/' + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+        return path;
+    }
+
+    QString writeInstrumentFile(const QString& extension)
+    {
+        const auto rows = test::sheetFromNotation(kInstrumentSheet);
+        if (extension == QStringLiteral("xls"))
+            return writeFile(QStringLiteral("meting.xls"), test::xlsFromRows(QStringLiteral("Blad1"), rows));
+        XlsxWriter writer;
+        writer.addSheet(QStringLiteral("Blad1"));
+        for (const auto& row : rows)
+            writer.appendRow(row);
+        writer.addSheet(QStringLiteral("Leeg"));
+        writer.appendRow({XlsxCell::text(QStringLiteral("niets"))});
+        return writeFile(QStringLiteral("meting.XLSX"), writer.encode());
+    }
+
+    // The stored groups of the inspection as describe() renders them, by volgorde.
+    QString stored()
+    {
+        QStringList out;
+        for (const Row& g : sql().query(QStringLiteral("measurement_groups"), {.orderBy = QStringLiteral("volgorde, id")})) {
+            const MeasurementGroup group = MeasurementGroup::fromMap(g);
+            std::vector<std::tuple<QString, QString, std::vector<MeasurementValue>>> readings;
+            for (const Row& r : sql().query(QStringLiteral("measurement_readings"),
+                                            {.where = QStringLiteral("group_id = ?"), .whereArgs = {*group.id},
+                                             .orderBy = QStringLiteral("volgorde")})) {
+                const MeasurementReading reading = MeasurementReading::fromMap(r);
+                readings.emplace_back(reading.puntNummer, reading.metingType, reading.waarden);
+            }
+            out << describe(group.label, group.groepNummer, group.puntNummer, group.omschrijving, readings);
+        }
+        return out.join(QStringLiteral(" / "));
+    }
+
+    int groupCount() { return static_cast<int>(sql().query(QStringLiteral("measurement_groups")).size()); }
+    int readingCount() { return static_cast<int>(sql().query(QStringLiteral("measurement_readings")).size()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        db_ = std::make_unique<DatabaseService>(dirs_->appData() + QStringLiteral("/databases/inspections.db"));
+        inspection_ = db_->createInspection();
+    }
+    void cleanup()
+    {
+        db_.reset();
+        dirs_.reset();
+    }
+
+    void parsesSheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("label above header, unit repaired")
+            << "Verdeler 1\nL|P\n#1|#3|Verlichting keuken\n|#1|Riso 500 V|L1-N|#250|Mê"
+            << "Verdeler 1;1;3;Verlichting keuken[1;Riso 500 V;L1-N=250 MΩ]";
+        QTest::newRow("no header: sheet name, scanned from the first row")
+            << "#1|#2|Groep\n|#1|Zi|Zs|#0.5|ê"
+            << "Blad;1;2;Groep[1;Zi;Zs=0.5 Ω]";
+        QTest::newRow("header in the first row") << "L|P\n#1|#2|Groep" << "Blad;1;2;Groep";
+        QTest::newRow("opmerking above header") << "OPMERKING\nL|P\n#1|#2|Groep" << "Blad;1;2;Groep";
+        QTest::newRow("blank above header") << " \nL|P\n#1|#2|Groep" << "Blad;1;2;Groep";
+        QTest::newRow("header is trimmed, case counts")
+            << "x\nl|P\nBord\n L | P \n#1|#2|Groep" << "Bord;1;2;Groep";
+        QTest::newRow("comma text is numeric and kept as written; number formatting")
+            << "#12|#1.23456|A\n|0,5|RCD|t|#0.03125|ms|x|#-0.00001|\n#1e15|#2.1|B"
+            << "Blad;12;1.2346;A[0,5;RCD;t=0.0313 ms,x=-0 ] / Blad;1000000000000000;2.1;B";
+        QTest::newRow("metingen row and text in A ignored")
+            << "#1|#1|G\n|#1|Metingen|a|#1|V\nx|#2|Riso|a|#1|V\n|abc|Riso|a|#1|V\n|#3||a|#1|V"
+            << "Blad;1;1;G";
+        QTest::newRow("readings before a group land in an unknown group, which comes first")
+            << "|#1|Riso|a|#1|V\n#4|#4|G\n|#2|RCD|b|#2|A\n|#3|RCD"
+            << "Blad;;;(onbekend)[1;Riso;a=1 V] / Blad;4;4;G[2;RCD;b=2 A][3;RCD;]";
+        QTest::newRow("empty label skips its triple; a label alone gives empty value and unit")
+            << "#1|#1|G\n|#1|Riso||#5|V|L1\n|#2|Riso|L2|#5|V|||"
+            << "Blad;1;1;G[1;Riso;L1= ][2;Riso;L2=5 V]";
+        QTest::newRow("group needs a description; booleans are text")
+            << "#1|#1|\n#2|#2|?true" << "Blad;2;2;true";
+        QTest::newRow("signed, exponent and words parse as numbers; other text does not")
+            << "-1|+2.5e1|A\nNaN|Infinity|B\n1x|2|C\n.5|1.|D"
+            << "Blad;-1;+2.5e1;A / Blad;NaN;Infinity;B / Blad;.5;1.;D";
+        QTest::newRow("nothing to find") << "a|b|c\n\n|x" << "";
+    }
+    void parsesSheet()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, expected);
+        QCOMPARE(describeParsed(Service::parseSheet(QStringLiteral("Blad"), importRows(sheet))), expected);
+    }
+
+    void importsBothFormatsAlike_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("xls") << "xls";
+    }
+    void importsBothFormatsAlike()
+    {
+        QFETCH(QString, extension);
+        const QString path = writeInstrumentFile(extension);
+        Service service(*db_);
+        QCOMPARE(service.importFile(path, inspection_), 3);
+        QCOMPARE(stored(),
+                 QStringLiteral("Verdeler 1;;;(onbekend)[7;Riso;L1=1 Ω] / "
+                                "Verdeler 1;1;3;Verlichting keuken[1;Riso 500 V;L1-N=250 MΩ,L1-PE=0.0313 kΩ] / "
+                                "Verdeler 1;2;1.2346;Wandcontactdozen[0,5;RCD;t=23.5 ms]"));
+
+        const auto groups = sql().query(QStringLiteral("measurement_groups"), {.orderBy = QStringLiteral("id")});
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const MeasurementGroup g = MeasurementGroup::fromMap(groups[i]);
+            QCOMPARE(g.inspectionId, inspection_);
+            QVERIFY(!g.switchboardId);
+            QCOMPARE(g.bronBestand, QFileInfo(path).fileName());
+            QCOMPARE(g.volgorde, std::int64_t(i));
+        }
+    }
+
+    void secondImportIsNumberedAfterTheFirst()
+    {
+        const QString path = writeInstrumentFile(QStringLiteral("xlsx"));
+        Service service(*db_);
+        service.importFile(path, inspection_);
+        service.importFile(path, inspection_);
+        std::vector<std::int64_t> volgorde;
+        for (const Row& g : sql().query(QStringLiteral("measurement_groups"), {.orderBy = QStringLiteral("id")}))
+            volgorde.push_back(MeasurementGroup::fromMap(g).volgorde);
+        QCOMPARE(volgorde, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5}));
+    }
+
+    void refusedFilesStoreNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other extension") << "meting.csv" << QByteArray("L;P") << "Alleen .xlsx en .xls bestanden worden ondersteund";
+        QTest::newRow("no extension") << "meting" << QByteArray("L;P") << "Alleen .xlsx en .xls bestanden worden ondersteund";
+        QTest::newRow("xlsx that is no workbook") << "meting.xlsx" << QByteArray("not a zip") << "";
+        QTest::newRow("xls that is no compound file") << "meting.xls" << QByteArray(600, 'x') << "";
+        QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is beschadigd";
+        QTest::newRow("missing file") << "" << QByteArray() << "Bestand kan niet worden gelezen";
+    }
+    void refusedFilesStoreNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = name.isEmpty() ? dirs_->documents() + QStringLiteral("/weg.xlsx") : writeFile(name, bytes);
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        } catch (const XlsFormatException& e) {
+            thrown = e.message();
+        }
+        QVERIFY(!thrown.isEmpty());
+        QVERIFY2(thrown.startsWith(message), qPrintable(thrown));
+        QCOMPARE(groupCount(), 0);
+    }
+
+    void failureMidwayStoresNothing()
+    {
+        sql().execute(QStringLiteral("CREATE TRIGGER fail_reading BEFORE INSERT ON measurement_readings "
+                                     "WHEN NEW.punt_nummer = '0,5' BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        QVERIFY_THROWS_EXCEPTION(SqlException, Service(*db_).importFile(writeInstrumentFile(QStringLiteral("xls")), inspection_));
+        QCOMPARE(groupCount(), 0);
+        QCOMPARE(readingCount(), 0);
+    }
+
+    void secondImportWhileOneRunsIsRefused()
+    {
+        const QString path = writeInstrumentFile(QStringLiteral("xlsx"));
+        {
+            ImportLock running;
+            QVERIFY_THROWS_EXCEPTION(AppException, Service(*db_).importFile(path, inspection_));
+        }
+        QCOMPARE(groupCount(), 0);
+        QCOMPARE(Service(*db_).importFile(path, inspection_), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(MeasurementImportServiceTest)
+#include "measurement_import_service_test.moc"

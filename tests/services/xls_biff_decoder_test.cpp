@@ -1,0 +1,374 @@
+#include "app/services/xls_biff_decoder.h"
+#include "app/services/xls_format_exception.h"
+#include "tests/support/xls_fixture_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+using namespace dovalek;
+using namespace dovalek::test;
+
+namespace {
+
+using Row = std::vector<XlsCell>;
+using Grid = std::vector<Row>;
+
+XlsCell num(double v) { return XlsCell::fromNumber(v); }
+XlsCell txt(const QString& t) { return XlsCell::fromText(t); }
+const XlsCell none;
+
+QByteArray singleSheet(const QByteArray& cellRecords, const QStringList& sharedStrings = {})
+{
+    BiffWorkbookWriter writer;
+    for (const QString& s : sharedStrings)
+        writer.addSharedString(s);
+    writer.addSheet(QStringLiteral("Blad1"), cellRecords);
+    return xlsFile(writer.build());
+}
+
+QString failureOf(const QByteArray& file)
+{
+    try {
+        XlsBiffDecoder::decodeBytes(file);
+    } catch (const XlsFormatException& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Row)
+
+class XlsBiffDecoderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsEachCellKind_data()
+    {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<Row>("firstRow");
+        // Column 4 holds a marker, so that every row is five entries long.
+        QTest::newRow("NUMBER") << biff::number(0, 0, 2.5) << Row{num(2.5), none, none, none, none};
+        QTest::newRow("RK integer") << biff::rk(0, 1, biff::rkInteger(5)) << Row{none, num(5), none, none, none};
+        QTest::newRow("RK negative integer") << biff::rk(0, 0, biff::rkInteger(-7)) << Row{num(-7), none, none, none, none};
+        QTest::newRow("RK integer hundredths")
+            << biff::rk(0, 0, biff::rkInteger(12345, true)) << Row{num(123.45), none, none, none, none};
+        QTest::newRow("RK double") << biff::rk(0, 0, biff::rkDouble(1.5)) << Row{num(1.5), none, none, none, none};
+        QTest::newRow("RK double hundredths")
+            << biff::rk(0, 0, biff::rkDouble(250.0, true)) << Row{num(2.5), none, none, none, none};
+        QTest::newRow("MULRK")
+            << biff::mulRk(0, 1, {biff::rkInteger(1), biff::rkDouble(-2.0), biff::rkInteger(3, true)})
+            << Row{none, num(1), num(-2), num(0.03), none};
+        QTest::newRow("MULRK without entries")
+            << biff::record(0x00BD, QByteArray(11, '\0')) << Row{none, none, none, none, none};
+        QTest::newRow("LABEL one-byte")
+            << biff::label(0, 0, QStringLiteral("Verdeler \u00e9")) << Row{txt(QStringLiteral("Verdeler \u00e9")), none, none, none, none};
+        QTest::newRow("LABEL two-byte")
+            << biff::label(0, 2, QStringLiteral("M\u03a9"), true) << Row{none, none, txt(QStringLiteral("M\u03a9")), none, none};
+        QTest::newRow("LABELSST") << biff::labelSst(0, 0, 1) << Row{txt(QStringLiteral("Riso")), none, none, none, none};
+        QTest::newRow("LABELSST beyond the strings") << biff::labelSst(0, 0, 2) << Row{txt(QString()), none, none, none, none};
+        QTest::newRow("later value replaces earlier")
+            << (biff::number(0, 0, 1) + biff::label(0, 0, QStringLiteral("x"))) << Row{txt(QStringLiteral("x")), none, none, none, none};
+        QTest::newRow("FORMULA with a text result")
+            << (biff::formula(0, 0, 0) + biff::formulaString(QStringLiteral("uit formule"))) << Row{none, none, none, none, none};
+        QTest::newRow("FORMULA with a number") << biff::formula(0, 1, 4.0) << Row{none, none, none, none, none};
+        QTest::newRow("BOOLERR") << (biff::boolErr(0, 0, 1, false) + biff::boolErr(0, 1, 0x07, true))
+                                 << Row{none, none, none, none, none};
+        QTest::newRow("BLANK") << biff::blank(0, 3) << Row{none, none, none, none, none};
+        QTest::newRow("cell record below 6 bytes")
+            << biff::record(0x0203, QByteArray(5, '\0')) << Row{none, none, none, none, none};
+    }
+
+    void readsEachCellKind()
+    {
+        QFETCH(QByteArray, records);
+        QFETCH(Row, firstRow);
+        const QByteArray marker = biff::label(0, 4, QStringLiteral("m"));
+        const auto sheets = XlsBiffDecoder::decodeBytes(
+            singleSheet(records + marker, {QStringLiteral("Nul"), QStringLiteral("Riso")}));
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets[0].name, QStringLiteral("Blad1"));
+        QCOMPARE(sheets[0].rows.size(), std::size_t(1));
+        firstRow[4] = txt(QStringLiteral("m"));
+        QCOMPARE(sheets[0].rows[0], firstRow);
+    }
+
+    void laysCellsOutAsADenseGrid()
+    {
+        const auto one = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(3, 2, 7)));
+        const Grid expected{Row(3), Row(3), Row(3), Row{none, none, num(7)}};
+        QCOMPARE(one[0].rows, expected);
+
+        const auto empty = XlsBiffDecoder::decodeBytes(singleSheet(biff::blank(5, 5)));
+        QCOMPARE(empty.size(), std::size_t(1));
+        QVERIFY(empty[0].rows.empty());
+
+        // Every row has the width of the widest one.
+        const auto ragged = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, 1) + biff::number(1, 3, 2)));
+        QCOMPARE(ragged[0].rows, (Grid{Row{num(1), none, none, none}, Row{none, none, none, num(2)}}));
+    }
+
+    void readsSheetsInOrder_data()
+    {
+        QTest::addColumn<int>("sectorShift");
+        QTest::addColumn<QString>("streamName");
+        QTest::addColumn<bool>("scattered");
+        QTest::newRow("Workbook, 512") << 9 << "Workbook" << false;
+        QTest::newRow("Workbook, 4096") << 12 << "Workbook" << false;
+        QTest::newRow("scattered sectors, 512") << 9 << "Workbook" << true;
+        QTest::newRow("scattered sectors, 4096") << 12 << "Workbook" << true;
+        QTest::newRow("Book") << 9 << "Book" << false;
+        QTest::newRow("WORKBOOK") << 12 << "WORKBOOK" << false;
+    }
+
+    void readsSheetsInOrder()
+    {
+        QFETCH(int, sectorShift);
+        QFETCH(QString, streamName);
+        QFETCH(bool, scattered);
+        BiffWorkbookWriter writer;
+        writer.addSharedString(QStringLiteral("L"));
+        writer.addSheet(QStringLiteral("Metingen"), biff::labelSst(0, 0, 0) + biff::rk(1, 0, biff::rkInteger(1)));
+        writer.addSheet(QStringLiteral("Lege"), QByteArray());
+        writer.addSheet(QStringLiteral("\u03a9-blad"), biff::number(0, 1, 0.5));
+        // Enough cells that the stream leaves the mini stream.
+        QByteArray big;
+        for (int r = 0; r < 400; ++r)
+            big += biff::number(r, 0, r);
+        writer.addSheet(QStringLiteral("Groot"), big);
+        CompoundFileWriter file(sectorShift);
+        file.setReversedChains(scattered);
+        file.addStream(streamName, writer.build());
+        const auto sheets = XlsBiffDecoder::decodeBytes(file.build());
+        QCOMPARE(sheets.size(), std::size_t(4));
+        QCOMPARE(sheets[0].name, QStringLiteral("Metingen"));
+        QCOMPARE(sheets[0].rows, (Grid{Row{txt(QStringLiteral("L"))}, Row{num(1)}}));
+        QCOMPARE(sheets[1].name, QStringLiteral("Lege"));
+        QVERIFY(sheets[1].rows.empty());
+        QCOMPARE(sheets[2].name, QStringLiteral("\u03a9-blad"));
+        QCOMPARE(sheets[2].rows, (Grid{Row{none, num(0.5)}}));
+        QCOMPARE(sheets[3].rows.size(), std::size_t(400));
+        QCOMPARE(sheets[3].rows[399][0], num(399));
+    }
+
+    void readsSharedStringsAcrossContinueRecords_data()
+    {
+        QTest::addColumn<int>("chunkLimit");
+        QTest::newRow("one record") << 8224;
+        QTest::newRow("split every 20 bytes") << 20;
+        QTest::newRow("split every 37 bytes") << 37;
+        QTest::newRow("split every 11 bytes") << 11;
+    }
+
+    void readsSharedStringsAcrossContinueRecords()
+    {
+        QFETCH(int, chunkLimit);
+        // One-byte text that goes on as two-byte text and back; rich text and
+        // extended data whose bytes cross record boundaries.
+        const std::vector<biff::SstString> strings{
+            {QStringLiteral("Verlichting keuken en bijkeuken")},
+            {QStringLiteral("waarde 250 M\u03a9 en dan weer gewone tekst")},
+            {QStringLiteral("\u03a9\u03a9 begint breed")},
+            {QStringLiteral("opgemaakt"), 3, 0},
+            {QStringLiteral("met extra"), 0, 11},
+            {QStringLiteral("allebei"), 2, 5},
+            {QString()},
+            {QStringLiteral("laatste")},
+        };
+        QByteArray cells;
+        for (int i = 0; i < int(strings.size()); ++i)
+            cells += biff::labelSst(i, 0, std::uint32_t(i));
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
+            + biff::sst(strings, chunkLimit) + biff::eof();
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
+        stream += biff::bof() + cells + biff::eof();
+        if (chunkLimit < 100)
+            QVERIFY(stream.contains(QByteArray::fromHex("3c00")));
+
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets[0].rows.size(), strings.size());
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            QCOMPARE(sheets[0].rows[i][0], txt(strings[i].text));
+    }
+
+    void switchesCharacterWidthAtAContinueRecord()
+    {
+        // "ab" in the SST record, then a CONTINUE whose flags byte says
+        // two-byte characters for the rest: "\u03a9c".
+        const QByteArray sstBody = le32(1) + le32(1) + le16(4) + QByteArray(1, '\0') + "ab";
+        const QByteArray continueBody = QByteArray(1, '\1') + le16(0x03A9) + le16('c');
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
+            + biff::record(0x00FC, sstBody) + biff::record(0x003C, continueBody) + biff::eof();
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
+        stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::eof();
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets[0].rows.size(), std::size_t(1));
+        QCOMPARE(sheets[0].rows[0][0], txt(QStringLiteral("ab\u03a9c")));
+    }
+
+    void readsASharedStringTableThatEndsEarly()
+    {
+        // Three strings announced, one and a half present.
+        const QByteArray sstBody = le32(3) + le32(3) + le16(2) + QByteArray(1, '\0') + "ok" + le16(10)
+            + QByteArray(1, '\0') + "hal";
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
+            + biff::record(0x00FC, sstBody) + biff::eof();
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
+        stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::labelSst(0, 1, 1) + biff::labelSst(0, 2, 2)
+            + biff::eof();
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets[0].rows.size(), std::size_t(1));
+        QCOMPARE(sheets[0].rows[0], (Row{txt(QStringLiteral("ok")), txt(QStringLiteral("hal")), txt(QString())}));
+    }
+
+    void passesOverEmbeddedSubstreams()
+    {
+        const QByteArray records = biff::number(0, 0, 1) + biff::bof(0x0020) + biff::number(5, 5, 99)
+            + biff::bof(0x0020) + biff::number(6, 6, 98) + biff::eof() + biff::eof() + biff::number(1, 0, 2);
+        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(records));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}, Row{num(2)}}));
+    }
+
+    void leavesOutSheetsThatPointIntoARecord()
+    {
+        BiffWorkbookWriter writer;
+        writer.addSheet(QStringLiteral("Kapot"), biff::number(0, 0, 1));
+        writer.addSheet(QStringLiteral("Goed"), biff::number(0, 0, 2));
+        QByteArray stream = writer.build();
+        const qsizetype field = stream.indexOf(QByteArray("Kapot")) - 8;
+        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(stream.constData() + field) + 2, stream.data() + field);
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(1));
+        QCOMPARE(sheets[0].name, QStringLiteral("Goed"));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(2)}}));
+    }
+
+    void endsASheetWithoutEofAtTheNextSheet()
+    {
+        BiffWorkbookWriter writer;
+        writer.addSheet(QStringLiteral("Een"), biff::number(0, 0, 1));
+        writer.addSheet(QStringLiteral("Twee"), biff::number(0, 1, 2));
+        QByteArray stream = writer.build();
+        // Take the first sheet's EOF out by turning it into an unknown record.
+        const qsizetype eof = stream.indexOf(biff::eof() + biff::bof(), stream.indexOf(biff::number(0, 0, 1)));
+        stream[eof] = 0x7F;
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(2));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}}));
+        QCOMPARE(sheets[1].rows, (Grid{Row{none, num(2)}}));
+    }
+
+    void endsQuietlyAtATruncatedRecord()
+    {
+        QByteArray stream;
+        {
+            BiffWorkbookWriter writer;
+            writer.addSheet(QStringLiteral("S"), biff::number(0, 0, 1) + biff::number(1, 0, 2));
+            stream = writer.build();
+        }
+        stream.chop(4 + 6); // the EOF and part of the last NUMBER
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}}));
+    }
+
+    void sharesTheCellsOfSheetsAtOnePosition()
+    {
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("B"))
+            + biff::boundSheet(0, QStringLiteral("A")) + biff::eof();
+        const quint32 position = quint32(stream.size());
+        qToLittleEndian<quint32>(position, stream.data() + 24);
+        qToLittleEndian<quint32>(position, stream.data() + 24 + 13);
+        stream += biff::bof() + biff::number(0, 0, 1) + biff::eof();
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        QCOMPARE(sheets.size(), std::size_t(2));
+        QCOMPARE(sheets[0].name, QStringLiteral("B"));
+        QCOMPARE(sheets[1].name, QStringLiteral("A"));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}}));
+        QCOMPARE(sheets[1].rows, sheets[0].rows);
+    }
+
+    void reportsAMissingWorkbookStream()
+    {
+        CompoundFileWriter writer(9);
+        writer.addStream(QStringLiteral("Workbook2"), biff::bof(0x0005) + biff::eof());
+        QCOMPARE(failureOf(writer.build()), QStringLiteral("Geen Workbook-stream gevonden in .xls bestand"));
+        QCOMPARE(failureOf(QByteArray(100, 'x')), QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
+    }
+
+    void endsDamageWithAFormatError_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        const QString prefix = QStringLiteral("Beschadigd .xls bestand: ");
+
+        QTest::newRow("BOUNDSHEET below 8 bytes")
+            << xlsFile(biff::bof(0x0005) + biff::record(0x0085, QByteArray(7, '\0')) + biff::eof())
+            << prefix + "record 0x0085 op positie 20 (werkbladlijst) is te kort";
+        QByteArray longName = biff::boundSheet(0, QStringLiteral("Blad"));
+        longName[4 + 6] = char(200);
+        QTest::newRow("BOUNDSHEET name past its record")
+            << xlsFile(biff::bof(0x0005) + longName + biff::eof())
+            << prefix + "de naam in record 0x0085 op positie 20 loopt voorbij het einde van het record";
+        QByteArray hugeLabel = biff::label(0, 0, QStringLiteral("kort"));
+        qToLittleEndian<quint16>(0xFFFF, hugeLabel.data() + 4 + 6);
+        QTest::newRow("LABEL with a huge length")
+            << singleSheet(hugeLabel) << prefix + "de tekst in record 0x0204 op positie 61 loopt voorbij het einde van het record";
+        QTest::newRow("LABEL below 9 bytes")
+            << singleSheet(biff::record(0x0204, QByteArray(8, '\0'))) << prefix + "record 0x0204 op positie 61 is te kort voor een cel";
+        QTest::newRow("RK below 10 bytes")
+            << singleSheet(biff::record(0x027E, QByteArray(9, '\0'))) << prefix + "record 0x027e op positie 61 is te kort voor een cel";
+        QTest::newRow("LABELSST below 10 bytes")
+            << singleSheet(biff::record(0x00FD, QByteArray(6, '\0'))) << prefix + "record 0x00fd op positie 61 is te kort voor een cel";
+        QTest::newRow("NUMBER below 14 bytes")
+            << singleSheet(biff::record(0x0203, QByteArray(13, '\0'))) << prefix + "record 0x0203 op positie 61 is te kort voor een cel";
+        QTest::newRow("cell far outside the file's size")
+            << singleSheet(biff::number(0, 0, 1) + biff::number(65535, 255, 2))
+            << prefix + "het werkblad \"Blad1\" verwijst naar cellen ver buiten de omvang van het bestand";
+
+        // Thousands of sheet entries that all name one sheet of 50,000 cells.
+        QByteArray cells;
+        for (int r = 0; r < 2000; ++r)
+            cells += biff::mulRk(r, 0, std::vector<std::uint32_t>(25, biff::rkInteger(r)));
+        QByteArray globals = biff::bof(0x0005);
+        for (int i = 0; i < 3000; ++i)
+            globals += biff::boundSheet(0, QStringLiteral("S"));
+        globals += biff::eof();
+        const quint32 position = quint32(globals.size());
+        for (int i = 0; i < 3000; ++i)
+            qToLittleEndian<quint32>(position, globals.data() + 20 + 4 + i * 13);
+        QTest::newRow("one sheet listed thousands of times")
+            << xlsFile(globals + biff::bof() + cells + biff::eof())
+            << prefix + "het werkblad \"S\" verwijst naar cellen ver buiten de omvang van het bestand";
+    }
+
+    void endsDamageWithAFormatError()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QCOMPARE(failureOf(file), message);
+    }
+
+    // Inputs that once broke the decoder: each decodes or fails with the
+    // format error, nothing else.
+    void survivesRegressionInputs()
+    {
+        const QDir dir(QStringLiteral(DOVALEK_TEST_FIXTURES "/xls"));
+        const QStringList names = dir.entryList(QDir::Files);
+        for (const QString& name : names) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            try {
+                XlsBiffDecoder::decodeBytes(file.readAll());
+            } catch (const XlsFormatException&) {
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(XlsBiffDecoderTest)
+#include "xls_biff_decoder_test.moc"
