@@ -89,10 +89,6 @@ public:
     // transaction, then its photo, drawing and attachment files that no other
     // row refers to.
     void deleteInspection(std::int64_t id);
-    // Creates a new inspection and lets `fill` write its sections through the
-    // operations of this service, all in one transaction: when `fill` throws,
-    // neither the inspection nor anything written for it stays. For imports.
-    std::int64_t createInspectionWith(const std::function<void(std::int64_t inspectionId)>& fill);
 
     // Whole-inspection copy with every section in one transaction; the copy's
     // title gets `titleSuffix`. Returns the new inspection's id.

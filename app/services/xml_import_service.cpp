@@ -52,7 +52,9 @@ std::int64_t XmlImportService::importXml_(const QByteArray& utf8) const
 {
     const InspectionXmlReader::Content content = InspectionXmlReader::read(decodeUtf8(utf8));
 
-    return database_.createInspectionWith([&](std::int64_t id) {
+    std::int64_t id = 0;
+    database_.runInTransaction([&] {
+        id = database_.createInspection();
         if (const auto& t = content.titlePage) {
             TitlePage page = database_.getOrCreateTitlePage(id);
             page.title = t->title;
@@ -84,6 +86,7 @@ std::int64_t XmlImportService::importXml_(const QByteArray& utf8) const
             database_.insertDefect(d);
         }
     });
+    return id;
 }
 
 } // namespace dovalek

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
 
     std::int64_t id = 0;
     measure("fill", [&] {
-        id = db.createInspectionWith([&](std::int64_t newId) {
+        db.runInTransaction([&] {
+            const std::int64_t newId = id = db.createInspection();
             for (int i = 0; i < boards; ++i) {
                 Switchboard s;
                 s.inspectionId = newId;
