@@ -1,0 +1,367 @@
+#include "app/services/inspection_xml_reader.h"
+
+#include "app/utils/app_exception.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace dovalek {
+
+namespace {
+
+// A pull parser over one document that counts what it has seen and refuses
+// hostile constructs at the first token that shows them.
+class Parser {
+public:
+    explicit Parser(const QString& document)
+        : reader_(document)
+    {
+        // No DTD is ever accepted, so no entity can be declared; the limit is a
+        // second line of defence should that ever change.
+        reader_.setEntityExpansionLimit(1024);
+    }
+
+    // Moves to the root element; a document without one fails.
+    void enterRoot()
+    {
+        while (next() != QXmlStreamReader::StartElement) {
+        }
+    }
+
+    // Reads to the end of the document, so that trailing damage still fails
+    // before anything is stored.
+    void finishDocument()
+    {
+        while (next() != QXmlStreamReader::EndDocument) {
+        }
+    }
+
+    // Moves to the next child element of the element whose content is being
+    // read; false at that element's end tag. Text between children is passed over.
+    bool nextChild()
+    {
+        const int parentDepth = depth_;
+        for (;;) {
+            const auto token = next();
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+            if (token == QXmlStreamReader::EndElement && depth_ < parentDepth)
+                return false;
+        }
+    }
+
+    QStringView name() const { return reader_.name(); }
+    QString attribute(const QString& name) const { return reader_.attributes().value(name).toString(); }
+
+    // Passes over the current element with everything inside it.
+    void skip()
+    {
+        const int own = depth_;
+        while (depth_ >= own)
+            next();
+    }
+
+    // The concatenated text of every text and character-data node inside the
+    // current element, trimmed; the reader stands after its end tag.
+    QString text()
+    {
+        const int own = depth_;
+        QString result;
+        while (depth_ >= own) {
+            if (next() == QXmlStreamReader::Characters)
+                result += reader_.text();
+        }
+        return result.trimmed();
+    }
+
+private:
+    QXmlStreamReader::TokenType next()
+    {
+        const auto token = reader_.readNext();
+        if (reader_.hasError())
+            fail(QStringLiteral("Het XML-bestand is ongeldig (regel %1, kolom %2): %3")
+                     .arg(reader_.lineNumber())
+                     .arg(reader_.columnNumber())
+                     .arg(reader_.errorString()));
+        switch (token) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            fail(QStringLiteral("Het XML-bestand bevat een DTD of entiteiten; zulke bestanden worden "
+                                "niet ingelezen"));
+        case QXmlStreamReader::StartElement:
+            if (++depth_ > InspectionXmlReader::maxDepth)
+                fail(QStringLiteral("Het XML-bestand is te diep genest (meer dan %1 niveaus)")
+                         .arg(InspectionXmlReader::maxDepth));
+            if (++elements_ > InspectionXmlReader::maxElements)
+                fail(QStringLiteral("Het XML-bestand bevat te veel elementen (meer dan %1)")
+                         .arg(InspectionXmlReader::maxElements));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth_;
+            break;
+        case QXmlStreamReader::EndDocument:
+            if (elements_ == 0)
+                fail(QStringLiteral("Het XML-bestand heeft geen hoofdelement"));
+            break;
+        case QXmlStreamReader::Invalid:
+            // Only past the end of the document; never loop there.
+            fail(QStringLiteral("Het XML-bestand is onvolledig"));
+        default:
+            break;
+        }
+        return token;
+    }
+
+    [[noreturn]] static void fail(const QString& message) { throw AppException(message); }
+
+    QXmlStreamReader reader_;
+    int depth_ = 0;
+    int elements_ = 0;
+};
+
+using Fields = std::map<QString, QString>;
+
+// The texts of the first child element of each wanted name; the others are passed over.
+Fields readFields(Parser& p, std::initializer_list<const char*> wanted)
+{
+    Fields fields;
+    while (p.nextChild()) {
+        const QString name = p.name().toString();
+        bool take = false;
+        for (const char* w : wanted)
+            take = take || name == QLatin1String(w);
+        if (take && !fields.contains(name))
+            fields.emplace(name, p.text());
+        else
+            p.skip();
+    }
+    return fields;
+}
+
+QString value(const Fields& fields, const char* name)
+{
+    const auto it = fields.find(QString::fromLatin1(name));
+    return it == fields.end() ? QString() : it->second;
+}
+
+// Children of the current element dispatched by name: the first of each
+// handled name goes to its handler, every other child is passed over.
+void readChildren(Parser& p, const std::map<QString, std::function<void()>>& handlers)
+{
+    std::vector<QString> seen;
+    while (p.nextChild()) {
+        const auto it = handlers.find(p.name().toString());
+        if (it == handlers.end() || std::find(seen.begin(), seen.end(), it->first) != seen.end()) {
+            p.skip();
+            continue;
+        }
+        seen.push_back(it->first);
+        it->second();
+    }
+}
+
+// Every child of the current element with the record's name, read by `read`.
+void readRecords(Parser& p, const char* recordName, int& records, const std::function<void()>& read)
+{
+    while (p.nextChild()) {
+        if (p.name() != QLatin1String(recordName)) {
+            p.skip();
+            continue;
+        }
+        if (++records > InspectionXmlReader::maxRecords)
+            throw AppException(QStringLiteral("Het XML-bestand bevat te veel onderdelen (meer dan %1)")
+                                   .arg(InspectionXmlReader::maxRecords));
+        read();
+    }
+}
+
+OrderedStringMap readChecklist(Parser& p)
+{
+    OrderedStringMap map;
+    while (p.nextChild()) {
+        if (p.name() != QLatin1String("item")) {
+            p.skip();
+            continue;
+        }
+        const QString line = p.attribute(QStringLiteral("name"));
+        if (!map.contains(line) && map.size() >= std::size_t(InspectionXmlReader::maxChecklistLines))
+            throw AppException(QStringLiteral("Een checklist in het XML-bestand heeft te veel regels (meer dan %1)")
+                                   .arg(InspectionXmlReader::maxChecklistLines));
+        map.set(line, p.text());
+    }
+    return map;
+}
+
+Switchboard readSwitchboard(Parser& p)
+{
+    Switchboard s;
+    // Nothing that the document lacks is filled in from a new switchboard's defaults.
+    s.system.clear();
+    s.protection.clear();
+    s.protectionClass.clear();
+    s.visualInspection = {};
+    s.measurements = {};
+    std::map<QString, QString> texts;
+    const auto field = [&](const char* name) {
+        return std::pair<QString, std::function<void()>>(QString::fromLatin1(name),
+                                                         [&p, &texts, name] { texts[QString::fromLatin1(name)] = p.text(); });
+    };
+    readChildren(p, {
+                        field("name"),
+                        field("location"),
+                        field("system"),
+                        field("short_circuit_current"),
+                        field("protection"),
+                        field("protection_class"),
+                        field("cable_cross_section"),
+                        field("cable_length"),
+                        field("main_switch_current"),
+                        field("main_switch_poles"),
+                        {QStringLiteral("visual_inspection"), [&] { s.visualInspection = readChecklist(p); }},
+                        {QStringLiteral("measurements"), [&] { s.measurements = readChecklist(p); }},
+                    });
+    const auto text = [&](const char* name) { return texts[QString::fromLatin1(name)]; };
+    s.name = text("name");
+    s.location = text("location");
+    s.system = text("system");
+    s.protection = text("protection");
+    s.protectionClass = text("protection_class");
+    s.shortCircuitCurrent = InspectionXmlReader::wholeNumber(text("short_circuit_current"));
+    s.cableCrossSection = InspectionXmlReader::wholeNumber(text("cable_cross_section"));
+    s.cableLength = InspectionXmlReader::wholeNumber(text("cable_length"));
+    s.mainSwitchCurrent = InspectionXmlReader::wholeNumber(text("main_switch_current"));
+    s.mainSwitchPoles = InspectionXmlReader::wholeNumber(text("main_switch_poles"));
+    return s;
+}
+
+SolarInstallation readSolarInstallation(Parser& p)
+{
+    const Fields f = readFields(p, {"location", "panel_sublocation", "panel_count", "inverter_count", "watt_peak",
+                                    "construction_type"});
+    SolarInstallation s;
+    s.location = value(f, "location");
+    s.panelSublocation = value(f, "panel_sublocation");
+    s.constructionType = value(f, "construction_type");
+    s.panelCount = InspectionXmlReader::wholeNumber(value(f, "panel_count"));
+    s.inverterCount = InspectionXmlReader::wholeNumber(value(f, "inverter_count"));
+    s.wattPeak = InspectionXmlReader::wholeNumber(value(f, "watt_peak"));
+    return s;
+}
+
+Defect readDefect(Parser& p)
+{
+    const Fields f = readFields(p, {"location", "classification", "description"});
+    Defect d;
+    d.location = value(f, "location");
+    d.description = value(f, "description");
+    const QString classification = value(f, "classification");
+    d.classification = classification.isEmpty() ? QStringLiteral("Ge") : classification;
+    return d;
+}
+
+} // namespace
+
+std::optional<std::int64_t> InspectionXmlReader::wholeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const qsizetype start = (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
+    if (start == text.size())
+        return std::nullopt;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok, 10);
+    return ok ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
+InspectionXmlReader::Content InspectionXmlReader::read(const QString& document)
+{
+    Parser p(document);
+    Content content;
+    int records = 0;
+    p.enterRoot();
+    readChildren(p, {
+        {QStringLiteral("title_page"),
+         [&] {
+             const Fields f = readFields(p, {"title", "inspection_date", "identification_code", "project_number"});
+             content.titlePage = TitleTexts{value(f, "title"), value(f, "inspection_date"),
+                                            value(f, "identification_code"), value(f, "project_number")};
+         }},
+        {QStringLiteral("general_data"),
+         [&] {
+             GeneralData g;
+             readChildren(p, {
+                 {QStringLiteral("client"),
+                  [&] {
+                      const Fields f = readFields(p, {"company", "address", "postal_city", "contact"});
+                      g.clientCompany = value(f, "company");
+                      g.clientAddress = value(f, "address");
+                      g.clientPostalCity = value(f, "postal_city");
+                      g.clientContact = value(f, "contact");
+                  }},
+                 {QStringLiteral("inspection_address"),
+                  [&] {
+                      const Fields f = readFields(p, {"name", "street", "postal_city", "contact"});
+                      g.inspectionAddressName = value(f, "name");
+                      g.inspectionAddressStreet = value(f, "street");
+                      g.inspectionAddressPostalCity = value(f, "postal_city");
+                      g.inspectionAddressContact = value(f, "contact");
+                  }},
+                 {QStringLiteral("inspector"),
+                  [&] {
+                      const Fields f = readFields(
+                          p, {"company", "address", "postal_city", "phone", "email", "contact", "inspectors"});
+                      g.inspectorCompany = value(f, "company");
+                      g.inspectorAddress = value(f, "address");
+                      g.inspectorPostalCity = value(f, "postal_city");
+                      g.inspectorPhone = value(f, "phone");
+                      g.inspectorEmail = value(f, "email");
+                      g.inspectorContact = value(f, "contact");
+                      g.inspectors = value(f, "inspectors");
+                  }},
+             });
+             content.generalData = g;
+         }},
+        {QStringLiteral("inspection_details"),
+         [&] {
+             InspectionDetail d;
+             readChildren(p, {
+                 {QStringLiteral("scope"),
+                  [&] {
+                      const Fields f = readFields(p, {"description", "not_inspected_parts", "not_inspected_reason"});
+                      d.scopeDescription = value(f, "description");
+                      d.notInspectedParts = value(f, "not_inspected_parts");
+                      d.notInspectedReason = value(f, "not_inspected_reason");
+                  }},
+                 {QStringLiteral("basis"),
+                  [&] {
+                      const Fields f =
+                          readFields(p, {"inspection_reason", "performed_according_to", "tested_against"});
+                      d.inspectionReason = value(f, "inspection_reason");
+                      d.performedAccordingTo = value(f, "performed_according_to");
+                      d.testedAgainst = value(f, "tested_against");
+                  }},
+             });
+             content.inspectionDetail = d;
+         }},
+        {QStringLiteral("switchboards"),
+         [&] { readRecords(p, "switchboard", records, [&] { content.switchboards.push_back(readSwitchboard(p)); }); }},
+        {QStringLiteral("solar_installations"),
+         [&] {
+             readRecords(p, "solar_installation", records,
+                         [&] { content.solarInstallations.push_back(readSolarInstallation(p)); });
+         }},
+        {QStringLiteral("defects"),
+         [&] { readRecords(p, "defect", records, [&] { content.defects.push_back(readDefect(p)); }); }},
+    });
+    p.finishDocument();
+    return content;
+}
+
+} // namespace dovalek

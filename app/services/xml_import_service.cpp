@@ -1,0 +1,92 @@
+#include "app/services/xml_import_service.h"
+
+#include "app/db/database_service.h"
+#include "app/platform/zip_archive.h"
+#include "app/services/inspection_xml_reader.h"
+#include "app/utils/app_exception.h"
+
+#include <QStringDecoder>
+
+namespace dovalek {
+
+namespace {
+
+QString decodeUtf8(const QByteArray& bytes)
+{
+    // Strict: a byte sequence that is not UTF-8 fails instead of turning into
+    // replacement characters that would then be stored for good.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        throw AppException(QStringLiteral("Het XML-bestand is geen geldige UTF-8-tekst"));
+    return text;
+}
+
+} // namespace
+
+XmlImportService::XmlImportService(DatabaseService& database)
+    : database_(database)
+{
+}
+
+XmlImportService::XmlImportService()
+    : XmlImportService(DatabaseService::instance())
+{
+}
+
+std::int64_t XmlImportService::importFromZip(const QByteArray& zipBytes) const
+{
+    const ZipArchive archive = ZipArchive::fromBytes(zipBytes);
+    for (const ZipArchive::Entry& entry : archive.entries()) {
+        if (entry.isDirectory || !entry.name.toLower().endsWith(QLatin1String(".xml")))
+            continue;
+        if (entry.size > maxXmlSize)
+            throw AppException(QStringLiteral("Het XML-bestand in het ZIP-bestand is te groot (meer dan %1 MB)")
+                                   .arg(maxXmlSize / (1024 * 1024)));
+        return importXml_(archive.read(entry, maxXmlSize));
+    }
+    throw AppException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
+}
+
+std::int64_t XmlImportService::importXml_(const QByteArray& utf8) const
+{
+    const InspectionXmlReader::Content content = InspectionXmlReader::read(decodeUtf8(utf8));
+
+    std::int64_t id = 0;
+    database_.runInTransaction([&] {
+        id = database_.createInspection();
+        if (const auto& t = content.titlePage) {
+            TitlePage page = database_.getOrCreateTitlePage(id);
+            page.title = t->title;
+            page.inspectionDate = t->inspectionDate;
+            page.identificationCode = t->identificationCode;
+            page.projectNumber = t->projectNumber;
+            database_.updateTitlePage(page);
+        }
+        if (content.generalData) {
+            GeneralData g = *content.generalData;
+            g.inspectionId = id;
+            database_.insertGeneralData(g);
+        }
+        if (content.inspectionDetail) {
+            InspectionDetail d = *content.inspectionDetail;
+            d.inspectionId = id;
+            database_.insertInspectionDetail(d);
+        }
+        for (Switchboard s : content.switchboards) {
+            s.inspectionId = id;
+            database_.insertSwitchboard(s);
+        }
+        for (SolarInstallation s : content.solarInstallations) {
+            s.inspectionId = id;
+            database_.insertSolarInstallation(s);
+        }
+        for (Defect d : content.defects) {
+            d.inspectionId = id;
+            database_.insertDefect(d);
+        }
+    });
+    return id;
+}
+
+} // namespace dovalek

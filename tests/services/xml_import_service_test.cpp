@@ -1,0 +1,475 @@
+#include "app/db/database_service.h"
+#include "app/platform/zip_archive.h"
+#include "app/services/inspection_xml_reader.h"
+#include "app/services/xml_export_service.h"
+#include "app/services/xml_import_service.h"
+#include "app/utils/app_exception.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <memory>
+
+using namespace dovalek;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray package(const QByteArray& xml, const QString& name = QStringLiteral("12_1700000000000.xml"))
+{
+    return ZipArchive::encode({{QStringLiteral("rapport_12_1700000000000.pdf"), QByteArray("%PDF-1.4 fake")},
+                               {name, xml}});
+}
+
+QByteArray document(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection>\n  <id>1</id>\n" + body + "\n</inspection>";
+}
+
+QByteArray titled(const QByteArray& title)
+{
+    return document("<title_page><title>" + title + "</title></title_page>");
+}
+
+// One entry of a hand-made archive; the fields go into both headers as given,
+// so that a test can make them lie.
+struct RawEntry {
+    QByteArray name;
+    QByteArray data; // as stored: raw Deflate when method is 8
+    quint16 method = 0;
+    quint16 flags = 0;
+    quint32 crc = 0;
+    quint32 size = 0; // declared uncompressed size
+};
+
+void put16(QByteArray& out, quint32 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+QByteArray rawZip(const std::vector<RawEntry>& entries)
+{
+    QByteArray out;
+    QByteArray central;
+    for (const RawEntry& e : entries) {
+        const quint32 offset = quint32(out.size());
+        const auto header = [&](QByteArray& h, bool isCentral) {
+            put32(h, isCentral ? 0x02014b50 : 0x04034b50);
+            if (isCentral)
+                put16(h, 20); // made by
+            put16(h, 20); // needed
+            put16(h, e.flags);
+            put16(h, e.method);
+            put16(h, 0);
+            put16(h, 0x21); // 1 January 1980
+            put32(h, e.crc);
+            put32(h, quint32(e.data.size()));
+            put32(h, e.size);
+            put16(h, quint32(e.name.size()));
+            put16(h, 0);
+            if (isCentral) {
+                put16(h, 0);
+                put16(h, 0);
+                put16(h, 0);
+                put32(h, 0);
+                put32(h, offset);
+            }
+            h.append(e.name);
+        };
+        header(out, false);
+        out.append(e.data);
+        header(central, true);
+    }
+    const quint32 centralOffset = quint32(out.size());
+    out.append(central);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(entries.size()));
+    put16(out, quint32(entries.size()));
+    put32(out, quint32(central.size()));
+    put32(out, centralOffset);
+    put16(out, 0);
+    return out;
+}
+
+quint32 crcOf(const QByteArray& data)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+}
+
+RawEntry stored(const QByteArray& name, const QByteArray& data)
+{
+    return {name, data, 0, 0, crcOf(data), quint32(data.size())};
+}
+
+// Raw Deflate data of `megabytes` MB of zeros, about 1 KB per MB: one
+// compressed megabyte repeated, each piece ending in a full flush so that
+// pieces stand alone.
+QByteArray zeroBomb(int megabytes)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray zeros(1 << 20, '\0');
+    QByteArray piece(64 * 1024, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = uInt(zeros.size());
+    z.next_out = reinterpret_cast<Bytef*>(piece.data());
+    z.avail_out = uInt(piece.size());
+    deflate(&z, Z_FULL_FLUSH);
+    piece.resize(piece.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    QByteArray out;
+    for (int i = 0; i < megabytes; ++i)
+        out.append(piece);
+    out.append("\x03\x00", 2); // final, empty fixed-Huffman block
+    return out;
+}
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QString failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppException& e) {
+        return e.displayText();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+} // namespace
+
+class XmlImportServiceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<DatabaseService> db_;
+
+    std::int64_t import(const QByteArray& zip) { return XmlImportService(*db_).importFromZip(zip); }
+
+private slots:
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        db_ = std::make_unique<DatabaseService>(dirs_->appData() + QStringLiteral("/databases/inspections.db"));
+    }
+
+    void cleanup()
+    {
+        db_.reset();
+        dirs_.reset();
+    }
+
+    // Export, package, import: every field that the file carries comes back
+    // as it was, the rest of the new records is empty.
+    void roundTripGivesBackEveryCarriedField()
+    {
+        const QString tricky = QStringLiteral("A & B <c> \"d\" 'e'\nregel 2\r\nregel 3\t\u03A9 \U0001F600");
+        const std::int64_t source = db_->createInspection();
+
+        TitlePage page = db_->getOrCreateTitlePage(source);
+        page.title = tricky;
+        page.inspectionDate = QStringLiteral("05-03-2026");
+        page.identificationCode = QStringLiteral("ID ]]> 1");
+        page.projectNumber = QStringLiteral("P-1");
+        page.subtitle = QStringLiteral("niet in het bestand");
+        db_->updateTitlePage(page);
+
+        GeneralData g;
+        g.inspectionId = source;
+        g.clientCompany = tricky;
+        g.clientAddress = QStringLiteral("Molenweg 12");
+        g.clientPostalCity = QStringLiteral("1234 AB  Ergens");
+        g.clientContact = QStringLiteral("J. de Vries");
+        g.clientPhone = QStringLiteral("niet in het bestand");
+        g.inspectionAddressName = QStringLiteral("Hal 3");
+        g.inspectionAddressStreet = QStringLiteral("Industrieweg 1");
+        g.inspectionAddressPostalCity = QStringLiteral("geëxporteerd");
+        g.inspectionAddressContact = QStringLiteral("K. Bos");
+        g.inspectorCompany = QStringLiteral("Bureau");
+        g.inspectorAddress = QStringLiteral("Postbus 5");
+        g.inspectorPostalCity = QStringLiteral("9700 AA");
+        g.inspectorPhone = QStringLiteral("050-1");
+        g.inspectorEmail = QStringLiteral("a@b.nl");
+        g.inspectorContact = QStringLiteral("P. Jansen");
+        g.inspectors = QStringLiteral("P. Jansen, K. Bos");
+        db_->insertGeneralData(g);
+
+        InspectionDetail d;
+        d.inspectionId = source;
+        d.scopeDescription = tricky;
+        d.notInspectedParts = QStringLiteral("Serverruimte");
+        d.notInspectedReason = QStringLiteral("Geen sleutel");
+        d.inspectionReason = QStringLiteral("Periodiek");
+        d.performedAccordingTo = QStringLiteral("NEN 3140");
+        d.testedAgainst = QStringLiteral("mm\u00B2");
+        d.inleiding = QStringLiteral("niet in het bestand");
+        db_->insertInspectionDetail(d);
+
+        Switchboard s1;
+        s1.inspectionId = source;
+        s1.name = QStringLiteral("HV-01");
+        s1.location = tricky;
+        s1.shortCircuitCurrent = 6000;
+        s1.cableCrossSection = -16;
+        s1.mainSwitchPoles = 4;
+        s1.visualInspection.set(QStringLiteral("Regel \"met\" & <tekens>\n\tnieuw"), QStringLiteral("Nee"));
+        s1.opmerking = QStringLiteral("niet in het bestand");
+        Switchboard s2;
+        s2.inspectionId = source;
+        s2.name = QStringLiteral("OV-02");
+        s2.system.clear();
+        s2.visualInspection = {};
+        s2.measurements = {};
+        db_->insertSwitchboard(s1);
+        db_->insertSwitchboard(s2);
+
+        SolarInstallation solar;
+        solar.inspectionId = source;
+        solar.location = QStringLiteral("Dak");
+        solar.panelSublocation = tricky;
+        solar.panelCount = 24;
+        solar.wattPeak = 9600;
+        solar.constructionType = QStringLiteral("2019");
+        solar.roofType = QStringLiteral("niet in het bestand");
+        db_->insertSolarInstallation(solar);
+
+        for (const char* code : {"Rd", "Or"}) {
+            Defect defect;
+            defect.inspectionId = source;
+            defect.location = QStringLiteral("Kelder");
+            defect.classification = QString::fromLatin1(code);
+            defect.description = tricky + QString::fromLatin1(code);
+            defect.toelichting = QStringLiteral("niet in het bestand");
+            db_->insertDefect(defect);
+        }
+
+        const QString xmlPath = XmlExportService(*db_).exportInspection(source);
+        const std::int64_t copy = import(package(readFile(xmlPath), QFileInfo(xmlPath).fileName()));
+        QVERIFY(copy != source);
+        QCOMPARE(db_->getInspection(copy)->status, QStringLiteral("draft"));
+
+        const TitlePage t = *db_->getTitlePage(copy);
+        QCOMPARE(t.title, page.title);
+        QCOMPARE(t.inspectionDate, page.inspectionDate);
+        QCOMPARE(t.identificationCode, page.identificationCode);
+        QCOMPARE(t.projectNumber, page.projectNumber);
+        QCOMPARE(t.subtitle, QString());
+
+        GeneralData expectedGeneral = g;
+        expectedGeneral.clientPhone.clear();
+        GeneralData gotGeneral = *db_->getGeneralData(copy);
+        expectedGeneral.id = gotGeneral.id;
+        expectedGeneral.inspectionId = copy;
+        QCOMPARE(gotGeneral, expectedGeneral);
+
+        InspectionDetail expectedDetail = d;
+        expectedDetail.inleiding.clear();
+        InspectionDetail gotDetail = *db_->getInspectionDetail(copy);
+        expectedDetail.id = gotDetail.id;
+        expectedDetail.inspectionId = copy;
+        QCOMPARE(gotDetail, expectedDetail);
+
+        const std::vector<Switchboard> boards = db_->getSwitchboards(copy);
+        QCOMPARE(boards.size(), std::size_t(2));
+        for (std::size_t i = 0; i < 2; ++i) {
+            Switchboard expected = i == 0 ? s1 : s2;
+            expected.opmerking.clear();
+            expected.id = boards[i].id;
+            expected.inspectionId = copy;
+            expected.sortOrder = boards[i].sortOrder;
+            QCOMPARE(boards[i], expected);
+        }
+
+        const std::vector<SolarInstallation> solars = db_->getSolarInstallations(copy);
+        QCOMPARE(solars.size(), std::size_t(1));
+        SolarInstallation expectedSolar = solar;
+        expectedSolar.roofType.reset();
+        expectedSolar.id = solars[0].id;
+        expectedSolar.inspectionId = copy;
+        QCOMPARE(solars[0], expectedSolar);
+
+        const std::vector<Defect> defects = db_->getDefects(copy);
+        const std::vector<Defect> originals = db_->getDefects(source);
+        QCOMPARE(defects.size(), std::size_t(2));
+        for (std::size_t i = 0; i < 2; ++i) {
+            Defect expected = originals[i];
+            expected.toelichting.clear();
+            expected.id = defects[i].id;
+            expected.inspectionId = copy;
+            expected.sortOrder = defects[i].sortOrder;
+            QCOMPARE(defects[i], expected);
+        }
+    }
+
+    void choosesTheFirstXmlFileEntry_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<QString>("title");
+        const QByteArray pdf("%PDF-1.4");
+        QTest::newRow("after the PDF") << package(titled("een")) << QStringLiteral("een");
+        QTest::newRow("first of two, in archive order")
+            << ZipArchive::encode({{QStringLiteral("z.xml"), titled("eerste")}, {QStringLiteral("a.xml"), titled("tweede")}})
+            << QStringLiteral("eerste");
+        QTest::newRow("upper case, inside a folder")
+            << ZipArchive::encode({{QStringLiteral("r.pdf"), pdf}, {QStringLiteral("map/INSPECTIE.XML"), titled("hoofd")}})
+            << QStringLiteral("hoofd");
+        QTest::newRow("a folder named like a file does not count")
+            << ZipArchive::encode({{QStringLiteral("oud.xml/"), QByteArray()}, {QStringLiteral("b.Xml"), titled("b")}})
+            << QStringLiteral("b");
+        QTest::newRow("entry names are never paths")
+            << rawZip({stored("../../buiten.xml", titled("veilig"))}) << QStringLiteral("veilig");
+    }
+
+    void choosesTheFirstXmlFileEntry()
+    {
+        QFETCH(QByteArray, zip);
+        QFETCH(QString, title);
+        QCOMPARE(db_->getTitlePage(import(zip))->title, title);
+        QVERIFY(!QFileInfo::exists(QFileInfo(dirs_->documents()).dir().filePath(QStringLiteral("buiten.xml"))));
+    }
+
+    // What the document lacks stays empty: no defaults of a new record are put in.
+    void takesValuesByTheDocumentsRules()
+    {
+        const std::int64_t id = import(package(document(
+            "<switchboards><switchboard><name>A</name><cable_length>12.5</cable_length>"
+            "<main_switch_current>+40</main_switch_current><main_switch_poles>vier</main_switch_poles>"
+            "<measurements><item name=\"x\">Ja</item><item>zonder naam</item><item name=\"x\">Nee</item>"
+            "<other>overgeslagen</other></measurements><name>tweede naam</name></switchboard></switchboards>"
+            "<solar_installations><solar_installation><panel_count>12.5</panel_count>"
+            "<watt_peak> 300 </watt_peak></solar_installation></solar_installations>"
+            "<defects><defect><description>a<b>b</b><![CDATA[<c>]]></description></defect>"
+            "<defect><classification> </classification></defect></defects>"
+            "<defects><defect/></defects>")));
+        const Switchboard s = db_->getSwitchboards(id).at(0);
+        QCOMPARE(s.name, QStringLiteral("A"));
+        QCOMPARE(s.system, QString());
+        QCOMPARE(s.protection, QString());
+        QVERIFY(s.visualInspection.empty());
+        QCOMPARE(s.measurements, (OrderedStringMap{{QStringLiteral("x"), QStringLiteral("Nee")},
+                                                   {QString(), QStringLiteral("zonder naam")}}));
+        QVERIFY(!s.cableLength);
+        QCOMPARE(s.mainSwitchCurrent, std::optional<std::int64_t>(40));
+        QVERIFY(!s.mainSwitchPoles);
+        const SolarInstallation solar = db_->getSolarInstallations(id).at(0);
+        QVERIFY(!solar.panelCount);
+        QCOMPARE(solar.wattPeak, std::optional<std::int64_t>(300));
+        const std::vector<Defect> defects = db_->getDefects(id);
+        QCOMPARE(defects.size(), std::size_t(2));
+        QCOMPARE(defects[0].description, QStringLiteral("ab<c>"));
+        QCOMPARE(defects[0].classification, QStringLiteral("Ge"));
+        QCOMPARE(defects[1].classification, QStringLiteral("Ge"));
+        QVERIFY(!db_->getTitlePage(id));
+        QVERIFY(!db_->getGeneralData(id));
+    }
+
+    void bareDocumentGivesAnEmptyDraftEachTime()
+    {
+        const QByteArray zip = package(document("  <created_at>2000</created_at>\n  <status>exported</status>"));
+        const std::int64_t first = import(zip);
+        const std::int64_t second = import(zip);
+        QVERIFY(first != second);
+        for (std::int64_t id : {first, second}) {
+            const Inspection i = *db_->getInspection(id);
+            QCOMPARE(i.status, QStringLiteral("draft"));
+            QVERIFY(i.createdAt.startsWith(QString::number(QDate::currentDate().year())));
+            QVERIFY(db_->getDefects(id).empty());
+            QVERIFY(!db_->getInspectionDetail(id));
+        }
+    }
+
+    void refusesDamagedAndHostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<QString>("message");
+        const QByteArray xml = titled("x");
+        const QByteArray deep = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+        QTest::newRow("not a ZIP file") << QByteArray("no archive at all") << "Geen geldig ZIP-bestand";
+        QTest::newRow("no XML entry")
+            << ZipArchive::encode({{QStringLiteral("rapport.pdf"), QByteArray("%PDF")}, {QStringLiteral("xml"), xml}})
+            << "Exception: Geen XML-bestand gevonden in ZIP";
+        QTest::newRow("not well-formed") << package("<inspection><title_page></inspection>") << "XML-bestand is ongeldig";
+        QTest::newRow("no root element") << package("<?xml version=\"1.0\"?>\n") << "XML-bestand is ongeldig";
+        QTest::newRow("trailing damage") << package(xml + "<second/>") << "XML-bestand is ongeldig";
+        QTest::newRow("entity expansion")
+            << package("<?xml version=\"1.0\"?><!DOCTYPE i [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;"
+                       "&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><i><title_page><title>&c;"
+                       "</title></title_page></i>")
+            << "DTD";
+        QTest::newRow("external entity")
+            << package("<!DOCTYPE i [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><i>&x;</i>") << "DTD";
+        QTest::newRow("undeclared entity") << package("<i><title_page><title>&x;</title></title_page></i>") << "XML";
+        QTest::newRow("absurd nesting") << package("<i>" + deep + "</i>") << "te diep genest";
+        QTest::newRow("absurd number of records")
+            << package(document("<defects>" + QByteArray("<defect/>").repeated(InspectionXmlReader::maxRecords + 1)
+                                + "</defects>"))
+            << "te veel onderdelen";
+        QTest::newRow("invalid UTF-8") << package(titled("caf\xC3")) << "geen geldige UTF-8";
+        QTest::newRow("encoded surrogate") << package(titled("\xED\xA0\x80")) << "geen geldige UTF-8";
+        QTest::newRow("encrypted entry")
+            << rawZip({{"a.xml", xml, 0, 1, crcOf(xml), quint32(xml.size())}}) << "versleuteld";
+        QTest::newRow("CRC mismatch")
+            << rawZip({{"a.xml", xml, 0, 0, crcOf(xml) ^ 1, quint32(xml.size())}}) << "ZIP-bestand beschadigd";
+        QTest::newRow("inflates past the cap, honestly declared")
+            << rawZip({{"a.xml", zeroBomb(64), 8, 0, 0, 64u << 20}}) << "te groot";
+        QTest::newRow("inflates past the cap, declared small")
+            << rawZip({{"a.xml", zeroBomb(1024), 8, 0, 0, 1000}}) << "groter dan toegestaan";
+    }
+
+    void refusesDamagedAndHostileInput()
+    {
+        QFETCH(QByteArray, zip);
+        QFETCH(QString, message);
+        const long peakBefore = peakMemoryKb();
+        const QString failure = failureOf([&] { import(zip); });
+        QVERIFY2(failure.contains(message), qPrintable(failure));
+        QVERIFY(db_->getInspections().empty());
+        // A capped read stays far below what an unbounded one would take (1 GB).
+        QVERIFY2(peakMemoryKb() - peakBefore < 300 * 1024, qPrintable(QString::number(peakMemoryKb() - peakBefore)));
+    }
+
+    // One transaction: a write that fails midway leaves no new inspection.
+    void failedWriteLeavesNothing()
+    {
+        const QByteArray zip = package(document(
+            "<general_data><client><company>C</company></client></general_data>"
+            "<switchboards><switchboard><name>A</name></switchboard></switchboards>"
+            "<defects><defect><description>d</description></defect></defects>"));
+        DatabaseServiceTestAccess::database(*db_).execute(QStringLiteral("DROP TABLE defects"));
+        QVERIFY(!failureOf([&] { import(zip); }).isEmpty());
+        auto& raw = DatabaseServiceTestAccess::database(*db_);
+        for (const char* table : {"inspections", "general_data", "switchboards"})
+            QCOMPARE(raw.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table))).at(0)
+                         .value(QStringLiteral("n")),
+                     SqlValue(std::int64_t(0)));
+    }
+};
+
+QTEST_GUILESS_MAIN(XmlImportServiceTest)
+#include "xml_import_service_test.moc"
