@@ -11,7 +11,7 @@ packages=(
   qt6-qpa-plugins libgl-dev
   # libraries
   libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
-  libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
+  libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # fonts embedded into the reports
   fonts-liberation2
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures

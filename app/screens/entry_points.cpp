@@ -2,6 +2,8 @@
 
 #include "app/screens/unavailable_page.h"
 #include "app/services/pdf_export_service.h"
+#include "app/services/xml_export_service.h"
+#include "app/services/xml_import_service.h"
 #include "app/ui/navigator.h"
 #include "app/utils/app_exception.h"
 
@@ -29,6 +31,10 @@ void EntryPoints::reset()
         GeneratedReport report = PdfExportService().generatePdf(id);
         return BuiltDocument(std::move(report.path), std::move(report.omitted));
     };
+    documents_[DocumentEntry::XmlExport] = [](std::int64_t id) {
+        return BuiltDocument(XmlExportService().exportInspection(id));
+    };
+    zipImporter_ = [](const QByteArray& zip) { return XmlImportService().importFromZip(zip); };
 }
 
 void EntryPoints::setPage(PageEntry entry, PageFactory factory)

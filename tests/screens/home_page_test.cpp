@@ -1,3 +1,4 @@
+#include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/platform/zip_archive.h"
 #include "app/screens/home_page.h"
@@ -26,6 +27,20 @@ public:
 
 private:
     QStringList* shared_;
+};
+
+// An open dialog in which the user picks one given file.
+class ChosenFile : public FileDialogs {
+public:
+    explicit ChosenFile(QString path) : path_(std::move(path)) {}
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return path_; }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    QString path_;
 };
 
 QString writeFile(const QString& path, const QByteArray& bytes)
@@ -279,24 +294,49 @@ private Q_SLOTS:
         QCOMPARE(zip.read(zip.entries()[1]), QByteArray("<inspection/>"));
     }
 
-    void documentsWithoutBuilderFailVisibly_data()
+    void failingDocumentsAreShown_data()
     {
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("prefix");
-        QTest::newRow("xml") << int(TileAction::Xml) << "Export mislukt: Exception: ";
-        QTest::newRow("zip") << int(TileAction::Zip) << "Export mislukt: Exception: ";
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("report") << int(TileAction::Pdf) << int(DocumentEntry::ReportPdf)
+                                << "PDF generatie mislukt: Exception: kapot";
+        QTest::newRow("xml") << int(TileAction::Xml) << int(DocumentEntry::XmlExport)
+                             << "Export mislukt: Exception: kapot";
+        QTest::newRow("zip") << int(TileAction::Zip) << int(DocumentEntry::XmlExport)
+                             << "Export mislukt: Exception: kapot";
     }
-    void documentsWithoutBuilderFailVisibly()
+    void failingDocumentsAreShown()
     {
+        QFETCH(int, action);
+        QFETCH(int, failing);
+        QFETCH(QString, message);
+        EntryPoints::instance().setDocument(DocumentEntry(failing), [](std::int64_t) -> BuiltDocument {
+            throw AppException(QStringLiteral("kapot"));
+        });
         addInspection();
         HomePage* home = openHome();
-        QFETCH(int, action);
-        QFETCH(QString, prefix);
         home->tiles()[0]->menuAction(TileAction(action))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 10000);
-        QVERIFY2(f_->messenger()->currentText().startsWith(prefix),
-                 qPrintable(f_->messenger()->currentText()));
+        QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
+        QCOMPARE(f_->messenger()->currentText(), message);
         QVERIFY(shared_.isEmpty());
+    }
+
+    void ownZipPackageImportsAndOpensTheNewInspection()
+    {
+        const std::int64_t id = addInspection(QStringLiteral("Keuring"));
+        HomePage* home = openHome();
+        home->tileOf(id)->menuAction(TileAction::Zip)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(shared_.size(), 1, 30000);
+
+        FileDialogs::install(std::make_unique<ChosenFile>(shared_[0]));
+        home->importZip();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InspectionMenuPage*>(f_->nav()->top()), 30000);
+        const std::vector<Inspection> all = DatabaseService::instance().getInspections();
+        QCOMPARE(all.size(), std::size_t(2));
+        const auto imported = DatabaseService::instance().getTitlePage(*(all[0].id == id ? all[1].id : all[0].id));
+        QVERIFY(imported);
+        QCOMPARE(imported->title, QStringLiteral("Keuring"));
     }
 
     void reportActionWritesAndSharesTheReport()
