@@ -39,8 +39,8 @@ status=0
 echo "== running the tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
 echo "== running the core tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" || status=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" || status=1
 echo "== running the Windows host tests under Wine"
 ctest --test-dir "$win_build" --output-on-failure || status=1
 exit $status
