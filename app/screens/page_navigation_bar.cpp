@@ -33,14 +33,14 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
     shadow->setColor(QColor(0, 0, 0, 40));
     setGraphicsEffect(shadow);
 
-    struct Spec {
+    struct NavButton {
         Target target;
         IconKind icon;
         const char* label;
     };
-    std::vector<Spec> specs;
+    std::vector<NavButton> navButtons;
     if (variant == Variant::Menu) {
-        specs = {{Target::Inspections, IconKind::List, "Inspecties"},
+        navButtons = {{Target::Inspections, IconKind::List, "Inspecties"},
                  {Target::Switchboards, IconKind::Network, "Verdelers"},
                  {Target::Solar, IconKind::Solar, "Zonnestroom"},
                  {Target::Emergency, IconKind::EmergencyExit, "Noodverlichting"},
@@ -49,7 +49,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
                  {Target::Herstel, IconKind::Spanner, "Herstel"},
                  {Target::Tekeningen, IconKind::Map, "Tekeningen"}};
     } else {
-        specs = {{Target::Inspections, IconKind::List, "Inspecties"},
+        navButtons = {{Target::Inspections, IconKind::List, "Inspecties"},
                  {Target::Inspection, IconKind::Home, "Inspectie"},
                  {Target::Switchboards, IconKind::Network, "Verdelers"},
                  {Target::Solar, IconKind::Solar, "Zonnestroom"},
@@ -65,11 +65,11 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
     row->addStretch(1);
-    for (const Spec& spec : specs) {
+    for (const NavButton& button : navButtons) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("NavBarButton"));
-        b->setText(QString::fromUtf8(spec.label));
-        b->setIcon(Icons::icon(spec.icon, kBlue, iconSize));
+        b->setText(QString::fromUtf8(button.label));
+        b->setIcon(Icons::icon(button.icon, kBlue, iconSize));
         b->setIconSize(QSize(iconSize, iconSize));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCursor(Qt::PointingHandCursor);
@@ -79,7 +79,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
                                         "QToolButton:pressed { background: rgba(25,118,210,0.20); }")
                              .arg(labelPt)
                              .arg(padH));
-        const Target target = spec.target;
+        const Target target = button.target;
         connect(b, &QToolButton::clicked, this, [this, target] { activate(target); });
         row->addWidget(b);
         row->addStretch(1);
