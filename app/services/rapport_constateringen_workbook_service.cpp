@@ -12,7 +12,7 @@ namespace dovalek {
 namespace {
 
 // Header text and column, in sheet order.
-const std::vector<std::pair<QString, QString>>& columns()
+const WorkbookFile::TextColumns& columns()
 {
     static const std::vector<std::pair<QString, QString>> list = {
         {QStringLiteral("Groep"), QStringLiteral("groep")},
@@ -38,20 +38,10 @@ QString RapportConstateringenWorkbookService::generateExcel()
 {
     XlsxWriter writer;
     writer.addSheet(QStringLiteral("Constateringen"));
-    std::vector<XlsxCell> header;
-    for (const auto& [title, column] : columns())
-        header.push_back(XlsxCell::text(title));
-    writer.appendRow(std::move(header));
+    writer.appendRow(WorkbookFile::headerRow(columns()));
     WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        for (const Row& row : db.query(kTable, {.orderBy = QStringLiteral("groep, beschrijving")})) {
-            const Row entry = RapportConstatering::fromMap(row).toMap();
-            std::vector<XlsxCell> cells;
-            for (const auto& [title, column] : columns()) {
-                const auto* text = std::get_if<QString>(&entry.value(column));
-                cells.push_back(XlsxCell::text(text ? *text : QString()));
-            }
-            writer.appendRow(std::move(cells));
-        }
+        for (const Row& row : db.query(kTable, {.orderBy = QStringLiteral("groep, beschrijving")}))
+            writer.appendRow(WorkbookFile::textRow(columns(), RapportConstatering::fromMap(row).toMap()));
     });
     const QString path = WorkbookFile::exportPath(QStringLiteral("rapport_constateringen"));
     writer.save(path);

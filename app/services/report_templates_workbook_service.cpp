@@ -15,7 +15,7 @@ const QString kTypeHeader = QStringLiteral("TypeRapport");
 
 // Header text and template column, in sheet order. "getoets" is how the
 // exchanged workbooks spell it; changing it would orphan their column.
-const std::vector<std::pair<QString, QString>>& columns()
+const WorkbookFile::TextColumns& columns()
 {
     static const std::vector<std::pair<QString, QString>> list = {
         {QStringLiteral("TypeRapport"), QStringLiteral("type_rapport")},
@@ -58,19 +58,9 @@ QString ReportTemplatesWorkbookService::generateExcel(const std::vector<ReportTe
 {
     XlsxWriter writer;
     writer.addSheet(QStringLiteral("Rapport teksten"));
-    std::vector<XlsxCell> header;
-    for (const auto& [title, column] : columns())
-        header.push_back(XlsxCell::text(title));
-    writer.appendRow(std::move(header));
-    for (const ReportTemplate& t : templates) {
-        const Row values = t.toMap();
-        std::vector<XlsxCell> cells;
-        for (const auto& [title, column] : columns()) {
-            const auto* text = std::get_if<QString>(&values.value(column));
-            cells.push_back(XlsxCell::text(text ? *text : QString()));
-        }
-        writer.appendRow(std::move(cells));
-    }
+    writer.appendRow(WorkbookFile::headerRow(columns()));
+    for (const ReportTemplate& t : templates)
+        writer.appendRow(WorkbookFile::textRow(columns(), t.toMap()));
     const QString path = WorkbookFile::exportPath(QStringLiteral("rapport_teksten"));
     writer.save(path);
     return path;

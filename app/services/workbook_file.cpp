@@ -11,6 +11,26 @@
 
 namespace dovalek {
 
+WorkbookFile::CellRow WorkbookFile::headerRow(const TextColumns& columns)
+{
+    CellRow cells;
+    cells.reserve(columns.size());
+    for (const auto& [title, column] : columns)
+        cells.push_back(XlsxCell::text(title));
+    return cells;
+}
+
+WorkbookFile::CellRow WorkbookFile::textRow(const TextColumns& columns, const Row& values)
+{
+    CellRow cells;
+    cells.reserve(columns.size());
+    for (const auto& [title, column] : columns) {
+        const auto* text = std::get_if<QString>(&values.value(column));
+        cells.push_back(XlsxCell::text(text ? *text : QString()));
+    }
+    return cells;
+}
+
 namespace {
 
 // Far beyond any workbook an inspector exchanges, and the reader's own bound.

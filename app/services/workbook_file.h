@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/row.h"
 #include "app/platform/xlsx_cell.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dovalek {
@@ -17,6 +19,13 @@ class WorkbookFile {
 public:
     using Header = QHash<QString, int>;
     using CellRow = std::vector<XlsxCell>;
+    // Header text and column name, in sheet order, of a sheet of text cells.
+    using TextColumns = std::vector<std::pair<QString, QString>>;
+
+    // The header row of such a sheet.
+    static CellRow headerRow(const TextColumns& columns);
+    // One record's row: the text of each column, "" where it holds none.
+    static CellRow textRow(const TextColumns& columns, const Row& values);
 
     // "<exports folder>/<prefix>_<milliseconds since the epoch>.xlsx"; the
     // folder is made when missing.
