@@ -292,12 +292,20 @@ PdfDocument PdfExportService::buildReport(const ReportData& data, QStringList& o
     return ReportBuilder::build(data, omitted);
 }
 
+GeneratedReport PdfExportService::writeExport(const PdfDocument& document, const QString& prefix, QStringList omitted)
+{
+    GeneratedReport result;
+    const QString dir = PhotoService::instance().getExportsDir();
+    result.path = QDir(dir).filePath(prefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf"));
+    omitted += writeDocumentNoting(document, result.path);
+    omitted.removeDuplicates();
+    result.omitted = std::move(omitted);
+    return result;
+}
+
 QString PdfExportService::generateSamplePdf() const
 {
-    const QString dir = PhotoService::instance().getExportsDir();
-    const QString path = QDir(dir).filePath(QStringLiteral("voorbeeld_%1.pdf").arg(QDateTime::currentMSecsSinceEpoch()));
-    writeDocument(buildSampleDocument(), path);
-    return path;
+    return writeExport(buildSampleDocument(), QStringLiteral("voorbeeld_")).path;
 }
 
 } // namespace dovalek

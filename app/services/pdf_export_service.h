@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/models/defect.h"
 #include "app/pdf/pdf_document.h"
+#include "app/utils/app_exception.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,28 @@ struct GeneratedReport {
     QStringList omitted;
 };
 
+// A document that would hold nothing (the findings of an inspection without
+// defects): nothing is written and the status stays as it was.
+class NothingToReport : public AppException {
+public:
+    using AppException::AppException;
+};
+
+// What the inspector entered on the dangerous-situation page.
+struct MeldingInput {
+    Defect defect;
+    std::int64_t displayNumber = 0;
+    QString inspectorSignature;
+    QString customerSignature;
+    std::int64_t inspectionId = 0;
+    QString installatieverantwoordelijkeNaam;
+    QString installatieverantwoordelijkeTelefoon;
+    QString message;
+    QString inspectorName;
+    QString customerName;
+    QString opmerkingen;
+};
+
 // The builder of the program's PDF documents. Each document is gathered,
 // laid out and then written into the exports folder; the methods are
 // synchronous and meant to run off the UI thread.
@@ -36,6 +60,21 @@ public:
     // A failure before the write leaves no file and the status as it was.
     GeneratedReport generatePdf(std::int64_t inspectionId) const;
 
+    // The findings report "<id>_constatering_<ms>.pdf" and the switchboard
+    // findings report "<id>_schakelv_constatering_<ms>.pdf": ensure a repair
+    // token for every defect, write, then mark the inspection "exported".
+    GeneratedReport generateConstateriungPdf(std::int64_t inspectionId) const;
+    GeneratedReport generateSwitchboardsConstateriungPdf(std::int64_t inspectionId) const;
+    // The repair report "<id>_herstel_<ms>.pdf"; reads only, then "exported".
+    GeneratedReport generateHerstelPdf(std::int64_t inspectionId) const;
+    // The emergency-lighting reports "<id>_noodverlichting_<ms>.pdf" and
+    // "<id>_noodverlichting_intern_<ms>.pdf"; then "exported".
+    GeneratedReport generateNoodverlichtingPdf(std::int64_t inspectionId) const;
+    GeneratedReport generateNoodverlichtingInternPdf(std::int64_t inspectionId) const;
+    // The report of one dangerous situation, "<id>_melding_<defect id>_<ms>.pdf";
+    // the inspection's status stays as it is.
+    GeneratedReport generateMeldingGevaarlijkeSituatiePdf(const MeldingInput& input) const;
+
     // Lays out the report of gathered data (also for tests and benchmarks).
     static PdfDocument buildReport(const ReportData& data, QStringList& omitted);
 
@@ -50,8 +89,14 @@ public:
     static void writeDocument(const PdfDocument& document, const QString& path);
     // As writeDocument, returning the images that could not be decoded.
     static QStringList writeDocumentNoting(const PdfDocument& document, const QString& path);
+    // Writes the document into the exports folder as `prefix` + the current
+    // milliseconds since the epoch + ".pdf"; what the writer could not use is
+    // added to `omitted`.
+    static GeneratedReport writeExport(const PdfDocument& document, const QString& prefix, QStringList omitted = {});
 
 private:
+    DatabaseService& database() const;
+
     DatabaseService* db_ = nullptr;
 };
 

@@ -45,6 +45,29 @@ std::vector<QByteArray> ReportGatherer::renderPdfPages(const QString& path)
     return pages;
 }
 
+void ReportGatherer::readAnnotations(DatabaseService& db, ReportData& data)
+{
+    for (const Defect& d : data.defects) {
+        if (d.hasAnnotations && d.id)
+            data.annotationsByDefect[*d.id] = db.getAllAnnotationsForDefect(*d.id);
+    }
+}
+
+void ReportGatherer::ensureHerstelTokens(DatabaseService& db, ReportData& data)
+{
+    for (const Defect& d : data.defects) {
+        if (d.id)
+            data.herstelTokens[*d.id] = db.ensureHerstelToken(*d.id);
+    }
+}
+
+std::optional<QByteArray> ReportGatherer::headerLogo(const std::optional<CompanyDetails>& company)
+{
+    if (company && company->logoPath)
+        return readIfExists(*company->logoPath);
+    return std::nullopt;
+}
+
 ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
 {
     ReportData data;
@@ -93,14 +116,8 @@ ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
         }
     }
 
-    for (const Defect& d : data.defects) {
-        if (d.hasAnnotations && d.id)
-            data.annotationsByDefect[*d.id] = db.getAllAnnotationsForDefect(*d.id);
-    }
-    for (const Defect& d : data.defects) {
-        if (d.id)
-            data.herstelTokens[*d.id] = db.ensureHerstelToken(*d.id);
-    }
+    readAnnotations(db, data);
+    ensureHerstelTokens(db, data);
 
     data.bijlagen = db.getBijlagen(id);
     for (const Bijlage& b : data.bijlagen) {
@@ -122,8 +139,7 @@ ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
             data.pagesByBijlage[*b.id] = std::move(pages);
     }
 
-    if (data.company && data.company->logoPath)
-        data.headerLogo = readIfExists(*data.company->logoPath);
+    data.headerLogo = headerLogo(data.company);
 
     bool anyDanger = false;
     for (const Defect& d : data.defects)
