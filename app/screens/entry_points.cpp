@@ -20,6 +20,24 @@ EntryPoints::EntryPoints()
     reset();
 }
 
+namespace {
+
+// A report operation of a new builder, as the home screen calls it: a new
+// service per action, and "nothing to report" as an outcome, not a failure.
+EntryPoints::DocumentBuilder pdfDocument(GeneratedReport (PdfExportService::*generate)(std::int64_t) const)
+{
+    return [generate](std::int64_t id) {
+        try {
+            GeneratedReport report = (PdfExportService().*generate)(id);
+            return BuiltDocument(std::move(report.path), std::move(report.omitted));
+        } catch (const NothingToReport& nothing) {
+            return BuiltDocument::nothingWritten(nothing.message());
+        }
+    };
+}
+
+} // namespace
+
 void EntryPoints::reset()
 {
     pages_.clear();
@@ -27,10 +45,14 @@ void EntryPoints::reset()
     zipImporter_ = {};
     // The example report needs no database and is part of the program from the start.
     documents_[DocumentEntry::SamplePdf] = [](std::int64_t) { return BuiltDocument(PdfExportService().generateSamplePdf()); };
-    documents_[DocumentEntry::ReportPdf] = [](std::int64_t id) {
-        GeneratedReport report = PdfExportService().generatePdf(id);
-        return BuiltDocument(std::move(report.path), std::move(report.omitted));
-    };
+    documents_[DocumentEntry::ReportPdf] = pdfDocument(&PdfExportService::generatePdf);
+    documents_[DocumentEntry::ConstateringPdf] = pdfDocument(&PdfExportService::generateConstateriungPdf);
+    documents_[DocumentEntry::SwitchboardsConstateringPdf] =
+        pdfDocument(&PdfExportService::generateSwitchboardsConstateriungPdf);
+    documents_[DocumentEntry::HerstelPdf] = pdfDocument(&PdfExportService::generateHerstelPdf);
+    documents_[DocumentEntry::NoodverlichtingPdf] = pdfDocument(&PdfExportService::generateNoodverlichtingPdf);
+    documents_[DocumentEntry::NoodverlichtingInternPdf] =
+        pdfDocument(&PdfExportService::generateNoodverlichtingInternPdf);
     documents_[DocumentEntry::XmlExport] = [](std::int64_t id) {
         return BuiltDocument(XmlExportService().exportInspection(id));
     };

@@ -55,14 +55,23 @@ enum class DocumentEntry {
 
 // A written document and what it had to leave out (a photo that would not
 // decode, a drawing that could not be rendered); the caller shows both.
+// Without a path nothing was written, and `reason` says why (an inspection
+// without defects has no findings to report).
 struct BuiltDocument {
     BuiltDocument(QString filePath = {}, QStringList leftOut = {})
         : path(std::move(filePath))
         , notices(std::move(leftOut))
     {
     }
+    static BuiltDocument nothingWritten(QString why)
+    {
+        BuiltDocument document;
+        document.reason = std::move(why);
+        return document;
+    }
     QString path;
     QStringList notices;
+    QString reason;
 };
 
 // The one place through which the home screen, the inspection menu, the

@@ -367,6 +367,10 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
         this, std::function<BuiltDocument()>([build, inspectionId] { return build(inspectionId); }),
         [this, busy](const BuiltDocument& document) {
             busy->close();
+            if (document.path.isEmpty()) {
+                showSnack(document.reason);
+                return;
+            }
             if (!document.notices.isEmpty())
                 showError(AppLocalizations::of(this).documentLeftOut(document.notices));
             shareDocument(this, document.path);

@@ -1,30 +1,17 @@
 #include "app/services/report_builder.h"
 
+#include "app/services/report_findings.h"
 #include "app/services/report_primitives.h"
 #include "app/services/report_sections.h"
 #include "app/services/report_title_page.h"
 
 #include <QDate>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace dovalek {
 
 namespace {
 
 using P = ReportPrimitives;
-
-struct Providers {
-    QMutex mutex;
-    ReportBuilder::FindingsPages findings;
-    ReportBuilder::DangerPages danger;
-};
-
-Providers& providers()
-{
-    static Providers p;
-    return p;
-}
 
 template <typename Map>
 const typename Map::mapped_type* lookup(const Map& map, const std::optional<std::int64_t>& id)
@@ -36,18 +23,6 @@ const typename Map::mapped_type* lookup(const Map& map, const std::optional<std:
 }
 
 } // namespace
-
-void ReportBuilder::setFindingsPages(FindingsPages provider)
-{
-    QMutexLocker lock(&providers().mutex);
-    providers().findings = std::move(provider);
-}
-
-void ReportBuilder::setDangerPages(DangerPages provider)
-{
-    QMutexLocker lock(&providers().mutex);
-    providers().danger = std::move(provider);
-}
 
 QString ReportBuilder::dangerMessage(const ReportData& data, const QString& today)
 {
@@ -80,9 +55,9 @@ QString ReportBuilder::dangerMessage(const ReportData& data, const QString& toda
     return text;
 }
 
-std::vector<DangerSituationInput> ReportBuilder::dangerInputs(const ReportData& data, const QString& today)
+std::vector<DangerPagesInput> ReportBuilder::dangerInputs(const ReportData& data, const QString& today)
 {
-    std::vector<DangerSituationInput> inputs;
+    std::vector<DangerPagesInput> inputs;
     QString message;
     bool messageMade = false;
     const FinalAssessment* fa = data.finalAssessment ? &*data.finalAssessment : nullptr;
@@ -94,10 +69,13 @@ std::vector<DangerSituationInput> ReportBuilder::dangerInputs(const ReportData& 
             message = dangerMessage(data, today);
             messageMade = true;
         }
-        DangerSituationInput in;
-        in.defect = &d;
+        DangerPagesInput in;
+        in.company = data.company;
+        in.defect = d;
         in.displayNumber = d.defectNumber ? *d.defectNumber : std::int64_t(i + 1);
-        in.date = today;
+        in.general = data.general;
+        in.titlePage = data.titlePage;
+        in.headerLogo = data.headerLogo;
         in.message = message;
         if (fa) {
             in.inspectorName = fa->naam1.isEmpty() ? fa->naam2 : fa->naam1;
@@ -112,14 +90,6 @@ std::vector<DangerSituationInput> ReportBuilder::dangerInputs(const ReportData& 
 
 PdfDocument ReportBuilder::build(const ReportData& data, QStringList& omitted)
 {
-    FindingsPages findings;
-    DangerPages danger;
-    {
-        QMutexLocker lock(&providers().mutex);
-        findings = providers().findings;
-        danger = providers().danger;
-    }
-
     PdfDocument doc;
     const ReportSections sections(omitted);
     const BlockPtr header = P::logoHeader(data.headerLogo);
@@ -154,23 +124,24 @@ PdfDocument ReportBuilder::build(const ReportData& data, QStringList& omitted)
                                  pages ? *pages : kNoPages));
     }
 
-    if (findings)
-        findings(doc, data, omitted);
+    ReportFindings::addDefectPhotoPages(
+        doc,
+        {data.defects, data.annotationsByDefect, data.headerLogo, data.herstelTokens,
+         data.company ? std::optional<QString>(data.company->herstelWebDomain) : std::nullopt},
+        omitted);
 
     if (data.detail && !data.detail->herstelVerklaring.isEmpty())
         section({P::sectionTitle(QStringLiteral("Herstelverklaring")), P::gap(10),
                  P::textBlock(data.detail->herstelVerklaring)});
 
     const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    const std::vector<DangerSituationInput> dangers = dangerInputs(data, today);
+    const std::vector<DangerPagesInput> dangers = dangerInputs(data, today);
     if (!dangers.empty()) {
         doc.addSinglePage({P::logoHeader(data.headerLogo), P::gap(10),
                            P::sectionTitle(QStringLiteral("Bijlage Melding gevaarlijke situatie"))});
-        if (danger) {
-            for (const DangerSituationInput& in : dangers) {
-                for (std::vector<BlockPtr>& page : danger(data, in, omitted))
-                    doc.addSinglePage(std::move(page));
-            }
+        for (const DangerPagesInput& in : dangers) {
+            for (PdfDocument::Run& page : ReportDangerPages::build(in, omitted))
+                doc.addRun(std::move(page));
         }
     }
 

@@ -351,6 +351,28 @@ private Q_SLOTS:
         QCOMPARE(DatabaseService::instance().getInspection(id)->status, QStringLiteral("exported"));
     }
 
+    void findingsOfAnInspectionWithoutDefectsWriteNothing_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("findings") << int(TileAction::PdfConstatering);
+        QTest::newRow("switchboard findings") << int(TileAction::PdfSchakelv);
+        QTest::newRow("repair") << int(TileAction::PdfHerstel);
+    }
+    void findingsOfAnInspectionWithoutDefectsWriteNothing()
+    {
+        QFETCH(int, action);
+        const std::int64_t id = addInspection();
+        const QString statusBefore = DatabaseService::instance().getInspection(id)->status;
+        HomePage* home = openHome();
+        home->tiles()[0]->menuAction(TileAction(action))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
+        QCOMPARE(f_->messenger()->currentText(),
+                 QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
+        QVERIFY(shared_.isEmpty());
+        QVERIFY(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(DatabaseService::instance().getInspection(id)->status, statusBefore);
+    }
+
     void versionLabel_data()
     {
         QTest::addColumn<QString>("version");
