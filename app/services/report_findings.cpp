@@ -263,8 +263,11 @@ BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<Defe
     auto painter = [source, natural, shape, readable, annotations](Canvas& canvas, const QRectF& box) {
         const QRectF photo(box.topLeft(), printedSize(shape, box.width()));
         canvas.add(ImageItem{photo, source, readable ? natural : QSize(), ImageFit::Stretch});
-        if (!readable)
+        if (!readable) {
+            // A frame shows where the photo belongs.
+            canvas.add(RectItem{photo.adjusted(0.5, 0.5, -0.5, -0.5), QColor(), kGrid, 1.0, 0.0});
             return;
+        }
         canvas.pushClip(photo);
         for (const DefectAnnotation& a : annotations) {
             if (isPdfArrow(a))

@@ -1,6 +1,8 @@
 #include "app/db/database_service.h"
+#include "app/platform/pdf_renderer.h"
 #include "app/services/pdf_export_service.h"
 #include "app/utils/format_error.h"
+#include "tests/services/qr_scan.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -41,6 +43,8 @@ class PdfExportFindingsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { PdfRenderer::install(std::make_unique<QtPdfRenderer>()); }
+
     void init()
     {
         dirs_ = std::make_unique<test::TempAppDirs>();
@@ -107,6 +111,25 @@ private slots:
         }
     }
 
+    // Scanned from the written pages, each block's code leads to its own
+    // defect's repair form.
+    void qrCodesInTheFileScanToTheirDefects()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = test::ReportFixture().fill(db, files_);
+        setDomain(db, QStringLiteral("herstel.example.nl:8443"));
+        const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
+        QStringList expected;
+        for (const Defect& d : db.getDefects(id))
+            expected.append(QStringLiteral("https://herstel.example.nl:8443/herstel?token=") + *db.getHerstel(*d.id)->herstelToken);
+        QStringList scanned;
+        for (const QImage& page : PdfRenderer::instance().renderPages(report.path, 3.0))
+            scanned += test::scanQrCodes(page);
+        expected.sort();
+        scanned.sort();
+        QCOMPARE(scanned, expected);
+    }
+
     // The switchboard block of this report prints every line, with "-" for
     // what is empty, and both checklist headings also over empty lists.
     void switchboardLinesAlwaysPrinted_data()
@@ -168,9 +191,9 @@ private slots:
         QVERIFY(QDir(QDir(dirs_->documents()).filePath(QStringLiteral("exports"))).entryList(QDir::Files).isEmpty());
     }
 
-    void findingsWithoutSwitchboardsButDefectsIsNoMend()
+    // Defects alone are something to report in the switchboard document.
+    void switchboardReportOfDefectsOnly()
     {
-        // Defects alone are something to report in the switchboard document.
         DatabaseService& db = DatabaseService::instance();
         test::ReportFixture fixture;
         fixture.switchboards = 0;

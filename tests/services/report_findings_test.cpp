@@ -4,6 +4,7 @@
 #include "app/services/report_findings.h"
 #include "app/services/report_primitives.h"
 #include "app/utils/format_error.h"
+#include "tests/services/qr_scan.h"
 #include "tests/support/report_fixture.h"
 
 #include <QPainterPath>
@@ -11,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zbar.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace dovalek;
@@ -126,37 +127,22 @@ std::vector<QPointF> corners(const PathItem& p)
     return out;
 }
 
-// Reads a drawn QR code back: its modules painted as pixels, scanned by zbar.
+// Reads a drawn QR code back: its modules painted as pixels, then scanned.
 QString decodeQr(const QrItem& qr)
 {
     constexpr int kPixels = 6;
     constexpr int kMargin = 4 * kPixels;
-    const int side = qr.size * kPixels + 2 * kMargin;
-    QByteArray pixels(side * side, char(0xFF));
+    QImage image(qr.size * kPixels + 2 * kMargin, qr.size * kPixels + 2 * kMargin, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
     for (int y = 0; y < qr.size; ++y) {
         for (int x = 0; x < qr.size; ++x) {
             if (!qr.modules[size_t(y) * size_t(qr.size) + size_t(x)])
                 continue;
             for (int dy = 0; dy < kPixels; ++dy)
-                for (int dx = 0; dx < kPixels; ++dx)
-                    pixels[(kMargin + y * kPixels + dy) * side + kMargin + x * kPixels + dx] = 0;
+                std::fill_n(image.scanLine(kMargin + y * kPixels + dy) + kMargin + x * kPixels, kPixels, uchar(0));
         }
     }
-    using namespace zbar; // the C interface, which the header wraps in a namespace for C++
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(side), unsigned(side));
-    zbar_image_set_data(image, pixels.constData(), unsigned(pixels.size()), nullptr);
-    QString text;
-    if (zbar_scan_image(scanner, image) > 0) {
-        const zbar_symbol_t* symbol = zbar_image_first_symbol(image);
-        text = QString::fromUtf8(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
-    }
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return text;
+    return test::scanQrCodes(image).value(0);
 }
 
 // The error-correction level in a QR code's format information (row 8, next
