@@ -1,4 +1,6 @@
 #include "app/db/database_service.h"
+#include "app/platform/pdf_renderer.h"
+#include "app/pdf/pdf_painter.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
 #include "app/services/pdf_export_service.h"
@@ -90,6 +92,19 @@ GeneralData generalData()
     g.inspectorPhone = QStringLiteral("030-1234567");
     g.inspectorEmail = QStringLiteral("info@keurbedrijf.nl");
     return g;
+}
+
+// Long enough that page 1 and page 2 each continue, ending pages inside cut
+// text and inside a box.
+DangerPagesInput longInput()
+{
+    DangerPagesInput in;
+    in.defect.classification = QStringLiteral("Rd");
+    in.displayNumber = 1;
+    in.message = words(QStringLiteral("m"), 1800, 60);
+    in.defect.description = words(QStringLiteral("d"), 1500);
+    in.opmerkingen = words(QStringLiteral("o"), 1200);
+    return in;
 }
 
 DangerPagesInput input()
@@ -478,13 +493,11 @@ private slots:
     // the same colour, and every word shows whole exactly once.
     void longTextsContinueOnFurtherPages()
     {
-        DangerPagesInput in = input();
+        DangerPagesInput in = longInput();
+        in.general = generalData();
         in.headerLogo = logo_;
         in.defect.photo1Path = landscape_;
-        in.message = words(QStringLiteral("m"), 1800, 60);
-        in.defect.description = words(QStringLiteral("d"), 1500);
         in.defect.toelichting = words(QStringLiteral("t"), 1500, 45);
-        in.opmerkingen = words(QStringLiteral("o"), 1200);
         in.customerName = words(QStringLiteral("k"), 40);
         in.installatieverantwoordelijkeNaam = words(QStringLiteral("n"), 30);
         const RecordingBackend rec = lay(in);
@@ -517,6 +530,36 @@ private slots:
                     const double shown = item.clip ? std::min(t->baseline.y(), item.clip->bottom()) : t->baseline.y();
                     QVERIFY2(shown <= kPageHeight - ReportDangerPages::kMargin + 0.01, qPrintable(t->text));
                 }
+            }
+        }
+    }
+
+    // In the written file every page, the continued ones too, is coloured to its edges.
+    void writtenPagesAreColouredToTheEdges()
+    {
+        QStringList omitted;
+        PdfDocument doc;
+        for (PdfDocument::Run& run : ReportDangerPages::build(longInput(), omitted))
+            doc.addRun(std::move(run));
+        TextMeasurer measurer;
+        const DisplayList list = doc.layout(measurer);
+        QVERIFY(list.pages.size() > 4);
+        const QString path = dir_.filePath(QStringLiteral("lang.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(PdfPainter::toBytes(list));
+        file.close();
+
+        const std::vector<QImage> pages = QtPdfRenderer().renderPages(path, 0.25);
+        QCOMPARE(pages.size(), list.pages.size());
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const QImage& page = pages[i];
+            for (const QPoint& corner : {QPoint(2, 2), QPoint(page.width() - 3, 2), QPoint(2, page.height() - 3),
+                                         QPoint(page.width() - 3, page.height() - 3)}) {
+                const QColor c = page.pixelColor(corner);
+                QVERIFY2(qAbs(c.red() - kBackground.red()) <= 2 && qAbs(c.green() - kBackground.green()) <= 2
+                             && qAbs(c.blue() - kBackground.blue()) <= 2,
+                         qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(c.name())));
             }
         }
     }
