@@ -203,11 +203,12 @@ public:
 
     void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted)
     {
+        // The clip of the previous page's last item must not cut this page's background.
+        clip_.reset();
+        painter_.setClipping(false);
         if (page.background.isValid())
             painter_.fillRect(dev(QRectF(0, 0, kPageWidth, kPageHeight)), page.background);
         size_t imageIndex = 0;
-        clip_.reset();
-        painter_.setClipping(false);
         for (const DisplayItem& item : page.items) {
             setClip(item.clip);
             if (const auto* image = std::get_if<ImageItem>(&item.primitive)) {

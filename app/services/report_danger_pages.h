@@ -40,6 +40,10 @@ struct DangerPagesInput {
 // rather than cutting text off.
 class ReportDangerPages {
 public:
+    // Content stands this far from every edge of the coloured page.
+    static constexpr double kMargin = 28.0;
+    static double contentWidth();
+
     // The runs of page 1 and page 2, in order. What could not be used (a
     // signature that is no image) is named in `omitted`.
     static std::vector<PdfDocument::Run> build(const DangerPagesInput& in, QStringList& omitted);

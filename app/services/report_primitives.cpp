@@ -239,22 +239,8 @@ BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& fu
     stack->add(gap(6));
 
     BlockPtr image;
-    if (!signature.isEmpty()) {
-        const auto decoded = QByteArray::fromBase64Encoding(signature.toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
-        std::shared_ptr<ImageBlock> block;
-        if (decoded && !decoded.decoded.isEmpty())
-            block = std::make_shared<ImageBlock>(ImageDecoder::fromBytes(decoded.decoded), ImageFit::Contain, 158.0,
-                                                 58.0);
-        // An unreadable signature leaves its box empty instead of costing the report.
-        if (!block || block->unreadable()) {
-            if (omitted)
-                omitted->append(name.isEmpty() ? QStringLiteral("Handtekening kan niet worden gelezen")
-                                               : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(name));
-        } else {
-            image = block;
-        }
-    }
+    if (const auto source = signatureImage(signature, name, omitted))
+        image = std::make_shared<ImageBlock>(*source, ImageFit::Contain, 158.0, 58.0);
     BoxBlock::Style boxStyle;
     boxStyle.border = QColor(0xBD, 0xBD, 0xBD);
     boxStyle.padding = QMarginsF(1, 1, 1, 1);
@@ -262,6 +248,28 @@ BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& fu
     box->setSize(160.0, 60.0);
     stack->add(box);
     return stack;
+}
+
+std::optional<ImageSource> ReportPrimitives::signatureImage(const QString& signature, const QString& signer,
+                                                          QStringList* omitted)
+{
+    if (signature.isEmpty())
+        return std::nullopt;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded && !decoded.decoded.isEmpty()) {
+        ImageSource source = ImageDecoder::fromBytes(decoded.decoded);
+        try {
+            ImageDecoder::probe(source);
+            return source;
+        } catch (const AppException&) {
+        }
+    }
+    // An unreadable signature leaves its box empty instead of costing the document.
+    if (omitted)
+        omitted->append(signer.isEmpty() ? QStringLiteral("Handtekening kan niet worden gelezen")
+                                         : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(signer));
+    return std::nullopt;
 }
 
 BlockPtr ReportPrimitives::gap(double height)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pdf/block.h"
+#include "app/pdf/display_list.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/table_block.h"
 
@@ -47,6 +48,11 @@ public:
     // named in `omitted`.
     static BlockPtr signatoryBlock(const QString& name, const QString& function, const QString& date,
                                    const QString& signature, QStringList* omitted = nullptr);
+    // The image of a signature (standard Base64 of a PNG); none for an empty
+    // text. A text that is no Base64 of an image gives none as well and is
+    // named in `omitted` with its signer.
+    static std::optional<ImageSource> signatureImage(const QString& signature, const QString& signer,
+                                                     QStringList* omitted);
     static BlockPtr gap(double height);
     static BlockPtr pageBreak();
 
