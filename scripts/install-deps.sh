@@ -14,8 +14,8 @@ packages=(
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # fonts embedded into the reports
   fonts-liberation2
-  # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures
-  libcpp-httplib-dev openssl poppler-utils xvfb xauth python3
+  # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
+  libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )

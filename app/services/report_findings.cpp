@@ -1,0 +1,428 @@
+#include "app/services/report_findings.h"
+
+#include "app/models/classification_colors.h"
+#include "app/pdf/box_block.h"
+#include "app/pdf/canvas.h"
+#include "app/pdf/divider_block.h"
+#include "app/pdf/drawing_block.h"
+#include "app/pdf/image_decoder.h"
+#include "app/pdf/row_block.h"
+#include "app/pdf/slots_block.h"
+#include "app/pdf/spacer_block.h"
+#include "app/pdf/stack_block.h"
+#include "app/pdf/text_measurer.h"
+#include "app/services/report_primitives.h"
+#include "app/services/report_sections.h"
+#include "app/utils/app_exception.h"
+#include "app/utils/format_error.h"
+
+#include <QFileInfo>
+#include <QPainterPath>
+#include <QUrl>
+
+#include <qrcodegen/qrcodegen.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace dovalek {
+
+namespace {
+
+using P = ReportPrimitives;
+
+constexpr double kPhotoHeight = 180.0;
+constexpr double kPhotoGap = 8.0;
+constexpr double kMarkPen = 1.5;
+constexpr double kHeadLength = 6.0;
+constexpr double kHeadSpread = 0.5; // radians off the line, each side
+constexpr double kQrSize = 50.0;
+constexpr int kQrQuietModules = 2; // light border inside the square, so a photo below never touches the code
+constexpr double kDividerBand = 16.0;
+constexpr double kLabelWidth = 110.0;
+constexpr std::size_t kPhotoDefectsPerPage = 2;
+constexpr std::size_t kOtherDefectsPerPage = 4;
+
+const QColor kGrid(0xBD, 0xBD, 0xBD);
+
+bool fileExists(const std::optional<QString>& path)
+{
+    return path && !path->isEmpty() && QFileInfo(*path).isFile();
+}
+
+BlockPtr hgap(double width)
+{
+    return std::make_shared<SpacerBlock>(0.0, width);
+}
+
+// The slots of one findings page: equal shares of what the page has left, a
+// divider line centred in the band between two neighbours.
+class DividedSlotsBlock : public Block {
+public:
+    explicit DividedSlotsBlock(std::vector<BlockPtr> blocks)
+        : count_(blocks.size()), slots_(std::make_shared<SlotsBlock>(std::move(blocks), kDividerBand)),
+          divider_(std::make_shared<DividerBlock>(kGrid, 1.0, kDividerBand))
+    {
+    }
+
+    double height(TextMeasurer& measurer, double width) override { return slots_->height(measurer, width); }
+    void flatten(TextMeasurer&, double x, double width, std::vector<FlowAtom>& out) override
+    {
+        out.push_back(FlowAtom{FlowAtom::Kind::Fill, this, x, width, 0.0});
+    }
+    void paint(Canvas& canvas, const QRectF& rect) override
+    {
+        if (count_ == 0)
+            return;
+        const double n = double(count_);
+        const double share = std::max(0.0, (rect.height() - kDividerBand * (n - 1)) / n);
+        for (std::size_t i = 1; i < count_; ++i) {
+            const double top = rect.top() + double(i) * share + double(i - 1) * kDividerBand;
+            divider_->paint(canvas, QRectF(rect.left(), top, rect.width(), kDividerBand));
+        }
+        slots_->paint(canvas, rect);
+    }
+
+    static double share(double available, std::size_t count)
+    {
+        return (available - kDividerBand * double(count - 1)) / double(count);
+    }
+
+private:
+    std::size_t count_;
+    std::shared_ptr<SlotsBlock> slots_;
+    std::shared_ptr<DividerBlock> divider_;
+};
+
+// A QR code at the lowest error correction (a short address gets the largest
+// modules), drawn in the given square with a quiet zone of light modules.
+BlockPtr qrSquare(const QString& text, double size)
+{
+    std::vector<bool> modules;
+    int count = 0;
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        const auto code = qrcodegen::QrCode::encodeSegments(qrcodegen::QrSegment::makeSegments(utf8.constData()),
+                                                            qrcodegen::QrCode::Ecc::LOW, 1, 40, -1, false);
+        const int n = code.getSize();
+        count = n + 2 * kQrQuietModules;
+        modules.assign(std::size_t(count) * std::size_t(count), false);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x)
+                modules[std::size_t(y + kQrQuietModules) * std::size_t(count) + std::size_t(x + kQrQuietModules)] =
+                    code.getModule(x, y);
+        }
+    } catch (const std::length_error&) {
+        throw AppException(QStringLiteral("Tekst is te lang voor een QR-code"));
+    }
+    auto painter = [modules = std::move(modules), count, size](Canvas& canvas, const QRectF& box) {
+        canvas.add(QrItem{QRectF(box.topLeft(), QSizeF(size, size)), count, modules, Qt::black});
+    };
+    return std::make_shared<DrawingBlock>(painter, size, size);
+}
+
+QPointF atFraction(const QRectF& photo, double fx, double fy)
+{
+    return QPointF(photo.left() + fx * photo.width(), photo.top() + fy * photo.height());
+}
+
+void drawPdfArrowHead(Canvas& canvas, const QPointF& tail, const QPointF& tip, const QColor& color)
+{
+    const double theta = std::atan2(tip.y() - tail.y(), tip.x() - tail.x());
+    auto path = std::make_shared<QPainterPath>(tip);
+    path->lineTo(tip - kHeadLength * QPointF(std::cos(theta - kHeadSpread), std::sin(theta - kHeadSpread)));
+    path->lineTo(tip - kHeadLength * QPointF(std::cos(theta + kHeadSpread), std::sin(theta + kHeadSpread)));
+    path->closeSubpath();
+    canvas.add(PathItem{std::move(path), color, QColor(), 0.0});
+}
+
+void drawPdfArrow(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a)
+{
+    const QColor color = ReportFindings::pdfColorForPin(a.color);
+    const QPointF start = atFraction(photo, a.x, a.y);
+    const QPointF end = atFraction(photo, a.x + a.width, a.y + a.height);
+    canvas.add(LineItem{start, end, color, kMarkPen});
+    drawPdfArrowHead(canvas, start, end, color);
+    if (a.shape == u"double_arrow")
+        drawPdfArrowHead(canvas, end, start, color);
+}
+
+void drawPdfRect(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a)
+{
+    const QColor color = ReportFindings::pdfColorForPin(a.color);
+    const QRectF r = QRectF(atFraction(photo, a.x, a.y), atFraction(photo, a.x + a.width, a.y + a.height)).normalized();
+    canvas.add(RectItem{r, QColor(), color, kMarkPen, 0.0});
+    if (a.label.isEmpty())
+        return;
+    const TextStyle style = P::style(6);
+    TextMeasurer& m = canvas.measurer();
+    const double ascent = m.ascent(style);
+    const QRectF box(r.topLeft(), QSizeF(m.advance(a.label, style) + 2.0, ascent + m.descent(style) + 2.0));
+    canvas.add(RectItem{box, color, QColor(), 0.0, 0.0});
+    canvas.add(TextItem{QPointF(box.left() + 1.0, box.top() + 1.0 + ascent), a.label, style});
+}
+
+// The printed size of a photo of `natural` pixels in a cell `width` wide.
+QSizeF printedSize(const QSize& natural, double width)
+{
+    const double scale = std::min(width / natural.width(), kPhotoHeight / natural.height());
+    return QSizeF(natural.width() * scale, natural.height() * scale);
+}
+
+} // namespace
+
+bool ReportFindings::isPhotoDefect(const Defect& defect)
+{
+    return fileExists(defect.photo1Path) || fileExists(defect.photo2Path);
+}
+
+std::int64_t ReportFindings::displayNumber(const Defect& defect, std::size_t index)
+{
+    return defect.defectNumber ? *defect.defectNumber : std::int64_t(index + 1);
+}
+
+QColor ReportFindings::badgeFill(const QString& code)
+{
+    return ClassificationColors::reportBadge().colorFor(code);
+}
+
+QColor ReportFindings::badgeText(const QString& code)
+{
+    return ClassificationColors::reportBadgeText().colorFor(code);
+}
+
+QColor ReportFindings::pdfColorForPin(const QString& code)
+{
+    return ClassificationColors::pin().colorFor(code);
+}
+
+bool ReportFindings::isPdfArrow(const DefectAnnotation& annotation)
+{
+    return annotation.shape == u"arrow" || annotation.shape == u"double_arrow";
+}
+
+QString ReportFindings::defectLocationDashed(const Defect& defect)
+{
+    return ReportSections::dashed(defect.location, defect.locationA, defect.locationB);
+}
+
+BlockPtr ReportFindings::classificationSubTitle(const QString& code, const QString& location, std::int64_t number)
+{
+    BoxBlock::Style badgeStyle;
+    badgeStyle.fill = badgeFill(code);
+    badgeStyle.shape = BoxBlock::Shape::Ellipse;
+    auto badge = std::make_shared<BoxBlock>(P::text(code, P::style(8, true, badgeText(code)), TextAlign::Center),
+                                            badgeStyle);
+    badge->setSize(20.0, 20.0).setAlignment(HAlign::Left, HAlign::Center, VAlign::Center);
+
+    auto row = std::make_shared<RowBlock>(VAlign::Center, 6.0);
+    row->natural(P::text(QString::number(number) + QLatin1Char('.'), P::style(14, true)));
+    row->fixed(20.0, badge);
+    row->weighted(1.0, P::text(location, P::style(14, true)));
+    return P::padded(row, 0, 4);
+}
+
+QString ReportFindings::herstelUrl(const QString& domain, const QString& token)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setAuthority(domain, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        throw FormatError(QStringLiteral("CompanyDetails.herstel_web_domain"),
+                          QStringLiteral("\"%1\" is geen geldige domeinnaam voor het herstelformulier").arg(domain));
+    url.setPath(QStringLiteral("/herstel"));
+    // Every character but the unreserved ones is escaped, so a token can never
+    // end the parameter early or turn into another one.
+    url.setQuery(QStringLiteral("token=") + QString::fromLatin1(QUrl::toPercentEncoding(token)), QUrl::StrictMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+BlockPtr ReportFindings::herstelQrCode(const std::optional<QString>& domain, const std::optional<QString>& token)
+{
+    if (!domain || domain->isEmpty() || !token || token->isEmpty())
+        return std::make_shared<SpacerBlock>(0.0, 0.0);
+    return qrSquare(herstelUrl(*domain, *token), kQrSize);
+}
+
+BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<DefectAnnotation>& annotations)
+{
+    const ImageSource source = ImageDecoder::fromFile(path);
+    QSize natural;
+    try {
+        natural = ImageDecoder::probe(source);
+    } catch (const AppException&) {
+        // Not an image after all: its place stays empty and the writer names
+        // the file among what the document left out.
+        natural = QSize();
+    }
+    const bool readable = natural.isValid() && !natural.isEmpty();
+    const QSize shape = readable ? natural : QSize(4, 3);
+    // The marks are fractions of the photo as the editor showed it, so they
+    // go on the printed photo's own rectangle, whatever its format.
+    auto painter = [source, natural, shape, readable, annotations](Canvas& canvas, const QRectF& box) {
+        const QRectF photo(box.topLeft(), printedSize(shape, box.width()));
+        canvas.add(ImageItem{photo, source, readable ? natural : QSize(), ImageFit::Stretch});
+        if (!readable) {
+            // A frame shows where the photo belongs.
+            canvas.add(RectItem{photo.adjusted(0.5, 0.5, -0.5, -0.5), QColor(), kGrid, 1.0, 0.0});
+            return;
+        }
+        canvas.pushClip(photo);
+        for (const DefectAnnotation& a : annotations) {
+            if (isPdfArrow(a))
+                drawPdfArrow(canvas, photo, a);
+        }
+        for (const DefectAnnotation& a : annotations) {
+            if (!isPdfArrow(a))
+                drawPdfRect(canvas, photo, a);
+        }
+        canvas.popClip();
+    };
+    // As wide as the photo at full height, narrower when the cell is; the
+    // height follows the width.
+    const double fullWidth = kPhotoHeight * shape.width() / shape.height();
+    return std::make_shared<DrawingBlock>(painter, fullWidth, std::nullopt, double(shape.height()) / shape.width());
+}
+
+std::vector<DefectAnnotation> ReportFindings::annotationsOf(
+    const std::map<std::int64_t, std::vector<DefectAnnotation>>& byDefect, const Defect& defect, int photoNumber)
+{
+    std::vector<DefectAnnotation> out;
+    if (!defect.id)
+        return out;
+    const auto it = byDefect.find(*defect.id);
+    if (it == byDefect.end())
+        return out;
+    for (const DefectAnnotation& a : it->second) {
+        if (a.photoNumber == photoNumber)
+            out.push_back(a);
+    }
+    return out;
+}
+
+BlockPtr ReportFindings::defectsTable(const std::vector<Defect>& defects)
+{
+    std::vector<QStringList> rows;
+    rows.reserve(defects.size());
+    for (std::size_t i = 0; i < defects.size(); ++i) {
+        const Defect& d = defects[i];
+        rows.push_back({QString::number(displayNumber(d, i)), d.locationFull(), d.classification, d.description});
+    }
+    return P::standardTable({0.3, 1.2, 0.5, 2.3},
+                            {QStringLiteral("#"), QStringLiteral("Locatie"), QStringLiteral("Klasse"),
+                             QStringLiteral("Omschrijving")},
+                            rows);
+}
+
+namespace {
+
+struct Placed {
+    const Defect* defect;
+    std::int64_t number;
+};
+
+BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings::Inputs& in, QStringList& omitted)
+{
+    auto heading = std::make_shared<StackBlock>();
+    heading->add(ReportFindings::classificationSubTitle(d.classification, ReportFindings::defectLocationDashed(d), number));
+    if (!d.installationComponent.isEmpty())
+        heading->add(P::labelValue(QStringLiteral("Installatie onderdeel"), d.installationComponent, kLabelWidth));
+    if (!d.naamCode.isEmpty())
+        heading->add(P::labelValue(QStringLiteral("Naam/code"), d.naamCode, kLabelWidth));
+
+    std::optional<QString> token;
+    if (d.id) {
+        const auto it = in.herstelTokens.find(*d.id);
+        if (it != in.herstelTokens.end())
+            token = it->second;
+    }
+    auto top = std::make_shared<RowBlock>(VAlign::Top);
+    top->weighted(1.0, heading);
+    if (token)
+        top->fixed(8.0, hgap(8.0));
+    top->natural(ReportFindings::herstelQrCode(in.webDomain, token));
+
+    auto block = std::make_shared<StackBlock>();
+    block->add(top);
+    if (!d.installationComponent.isEmpty() || !d.naamCode.isEmpty())
+        block->add(P::gap(4));
+
+    auto photos = std::make_shared<RowBlock>(VAlign::Top, kPhotoGap);
+    bool anyPhoto = false;
+    const std::pair<const std::optional<QString>*, int> photoPaths[] = {{&d.photo1Path, 1}, {&d.photo2Path, 2}};
+    for (const auto& [path, photoNumber] : photoPaths) {
+        if (!path->has_value() || (*path)->isEmpty())
+            continue;
+        if (!QFileInfo(**path).isFile()) {
+            omitted.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(**path).fileName()));
+            continue;
+        }
+        photos->weighted(1.0, ReportFindings::defectPhoto(**path,
+                                                         ReportFindings::annotationsOf(in.annotationsByDefect, d, photoNumber)));
+        anyPhoto = true;
+    }
+    if (anyPhoto)
+        block->add(photos);
+    if (!d.description.isEmpty()) {
+        block->add(P::gap(6));
+        block->add(P::textBlock(d.description));
+    }
+    if (!d.toelichting.isEmpty()) {
+        block->add(P::gap(4));
+        block->add(P::labelValue(QStringLiteral("Toelichting"), d.toelichting));
+    }
+    return block;
+}
+
+} // namespace
+
+void ReportFindings::addDefectPhotoPages(PdfDocument& doc, const Inputs& in, QStringList& omitted)
+{
+    std::vector<Placed> placed;
+    for (const Defect& d : in.defects) {
+        if (d.id)
+            placed.push_back(Placed{&d, 0});
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        placed[i].number = displayNumber(*placed[i].defect, i);
+
+    TextMeasurer measurer;
+    const double width = PdfDocument::textWidth();
+    const double pageHeight = kPageHeight - 2 * PdfDocument::kMargin;
+
+    std::size_t i = 0;
+    while (i < placed.size()) {
+        const bool first = i == 0;
+        const bool withPhotos = isPhotoDefect(*placed[i].defect);
+        const std::size_t capacity = withPhotos ? kPhotoDefectsPerPage : kOtherDefectsPerPage;
+        std::size_t end = i + 1;
+        while (end < placed.size() && end - i < capacity && isPhotoDefect(*placed[end].defect) == withPhotos)
+            ++end;
+
+        std::vector<BlockPtr> page{P::logoHeader(in.headerLogo), P::gap(4)};
+        if (first) {
+            page.push_back(P::sectionTitle(QStringLiteral("Constatering(en)")));
+            page.push_back(P::gap(8));
+        }
+        double above = 0.0;
+        for (const BlockPtr& b : page)
+            above += b->height(measurer, width);
+
+        std::vector<BlockPtr> blocks;
+        const double share = DividedSlotsBlock::share(pageHeight - above, end - i);
+        for (std::size_t k = i; k < end; ++k) {
+            BlockPtr block = defectBlock(*placed[k].defect, placed[k].number, in, omitted);
+            // A share is a fixed box: what does not fit is cut off, so say so.
+            if (block->height(measurer, width) > share + 0.01)
+                omitted.append(QStringLiteral("Constatering %1 past niet in zijn deel van de pagina en is ingekort")
+                                   .arg(placed[k].number));
+            blocks.push_back(std::move(block));
+        }
+        page.push_back(std::make_shared<DividedSlotsBlock>(std::move(blocks)));
+        doc.addSinglePage(std::move(page));
+        i = end;
+    }
+}
+
+} // namespace dovalek

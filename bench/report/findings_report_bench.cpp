@@ -1,0 +1,140 @@
+// The findings report of a large inspection: 200 defects, most with two
+// phone photos (4000 x 3000 and 4000 x 2250) carrying a labelled rectangle,
+// an arrow and a double arrow each; every seventh defect without photos.
+// Prints the time of the report on one decoding thread and on every core and
+// the peak memory of the process.
+//
+// Usage: bench_findings_report [defects] [copy-of-the-pdf]
+
+#include "app/db/database_service.h"
+#include "app/models/company_details.h"
+#include "app/pdf/pdf_painter.h"
+#include "app/services/pdf_export_service.h"
+#include "tests/support/report_fixture.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace dovalek;
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+DefectAnnotation mark(std::int64_t defectId, int photo, int order, double x, double y, double w, double h,
+                      const QString& shape, const QString& color, const QString& label = QString())
+{
+    DefectAnnotation a;
+    a.defectId = defectId;
+    a.photoNumber = photo;
+    a.orderNumber = order;
+    a.x = x;
+    a.y = y;
+    a.width = w;
+    a.height = h;
+    a.shape = shape;
+    a.color = color;
+    a.label = label;
+    return a;
+}
+
+std::int64_t fill(DatabaseService& db, const QString& dir, int defects)
+{
+    const QDir d(dir);
+    const QString standard = d.filePath(QStringLiteral("basis_43.jpg"));
+    const QString wide = d.filePath(QStringLiteral("basis_169.jpg"));
+    test::ReportFixture::writeJpeg(standard, QSize(4000, 3000), QColor(0x43, 0xA0, 0x47));
+    test::ReportFixture::writeJpeg(wide, QSize(4000, 2250), QColor(0x1E, 0x88, 0xE5));
+
+    CompanyDetails company;
+    company.companyName = QStringLiteral("Keurbedrijf Test BV");
+    company.herstelWebDomain = QStringLiteral("herstel.keurbedrijf-test.nl");
+    db.saveCompanyDetails(company);
+
+    const std::int64_t id = db.createInspection();
+    const QStringList classes{QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"), QStringLiteral("Bl"),
+                              QStringLiteral("Pa")};
+    int photos = 0;
+    // Every photo its own file, as the photo service stores them.
+    auto copy = [&](const QString& from) {
+        const QString path = d.filePath(QStringLiteral("foto_%1.jpg").arg(++photos));
+        QFile::copy(from, path);
+        return path;
+    };
+    for (int i = 0; i < defects; ++i) {
+        Defect df;
+        df.inspectionId = id;
+        df.classification = classes[i % classes.size()];
+        df.location = QStringLiteral("Hoofdgebouw, tweede verdieping");
+        df.locationA = QStringLiteral("Technische ruimte %1").arg(i % 12 + 1);
+        df.locationB = i % 5 == 0 ? QStringLiteral("Onderverdeler OV-%1 naast de liftschacht").arg(i) : QString();
+        df.installationComponent = QStringLiteral("Eindgroep %1").arg(i % 16 + 1);
+        df.naamCode = i % 3 == 0 ? QStringLiteral("WCD-%1").arg(i) : QString();
+        df.description = QStringLiteral("De beschermingsleiding van de wandcontactdoos is niet aangesloten; bij een "
+                                        "fout kan de behuizing onder spanning komen te staan.");
+        df.toelichting = i % 2 ? QStringLiteral("Herstellen binnen drie maanden.") : QString();
+        if (i % 7 != 6) {
+            df.photo1Path = copy(standard);
+            df.photo2Path = copy(wide);
+        }
+        const std::int64_t defectId = db.insertDefect(df);
+        if (i % 7 == 6)
+            continue;
+        const QString c = classes[i % classes.size()];
+        db.insertAnnotation(mark(defectId, 1, 1, 0.3, 0.3, 0.4, 0.35, QStringLiteral("rect"), c, QStringLiteral("1")));
+        db.insertAnnotation(mark(defectId, 1, 2, 0.1, 0.9, 0.2, -0.5, QStringLiteral("arrow"), c));
+        db.insertAnnotation(mark(defectId, 2, 3, 0.2, 0.2, 0.5, 0.3, QStringLiteral("double_arrow"), QStringLiteral("Gr")));
+    }
+    return id;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const int defects = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    test::TempAppDirs dirs;
+    DatabaseService::resetInstance(QDir(dirs.appData()).filePath(QStringLiteral("inspections.db")));
+    DatabaseService& db = DatabaseService::instance();
+    const QString files = dirs.documents() + QStringLiteral("/fixture");
+    QDir().mkpath(files);
+
+    QElapsedTimer timer;
+    timer.start();
+    const std::int64_t id = fill(db, files, defects);
+    std::printf("fixture (%d defects): %.1f s\n", defects, timer.elapsed() / 1000.0);
+
+    // The first report makes the repair records; it warms up and is not counted.
+    PdfExportService(db).generateConstateriungPdf(id);
+    for (int threads : {1, 0}) {
+        PdfPainter::setDecodeThreads(threads);
+        timer.restart();
+        const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
+        const double seconds = timer.elapsed() / 1000.0;
+        std::printf("findings report, %s: %.2f s, %.1f MB, %lld omitted\n",
+                    threads == 1 ? "one decoding thread"
+                                 : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
+                    seconds, QFileInfo(report.path).size() / 1e6, qlonglong(report.omitted.size()));
+        for (const QString& note : report.omitted)
+            std::printf("  %s\n", qPrintable(note));
+        if (argc > 2 && threads == 0)
+            QFile::copy(report.path, QString::fromLocal8Bit(argv[2]));
+    }
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}

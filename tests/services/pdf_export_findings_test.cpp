@@ -1,0 +1,248 @@
+#include "app/db/database_service.h"
+#include "app/platform/pdf_renderer.h"
+#include "app/services/pdf_export_service.h"
+#include "app/utils/format_error.h"
+#include "tests/services/qr_scan.h"
+#include "tests/support/report_fixture.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace dovalek;
+
+namespace {
+
+using Generate = GeneratedReport (PdfExportService::*)(std::int64_t) const;
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void setDomain(DatabaseService& db, const QString& domain)
+{
+    CompanyDetails company = db.getCompanyDetails().value_or(CompanyDetails());
+    company.herstelWebDomain = domain;
+    db.saveCompanyDetails(company);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Generate)
+
+class PdfExportFindingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PdfRenderer::install(std::make_unique<QtPdfRenderer>()); }
+
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        DatabaseService::resetInstance(QDir(dirs_->appData()).filePath(QStringLiteral("inspections.db")));
+        files_ = dirs_->documents() + QStringLiteral("/fixture");
+        QVERIFY(QDir().mkpath(files_));
+    }
+    void cleanup()
+    {
+        DatabaseService::resetInstance();
+        dirs_.reset();
+    }
+
+    void reportsAreWrittenAndMarkedExported_data()
+    {
+        QTest::addColumn<Generate>("generate");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<int>("pages");
+        // Three photo defects: the overview page, then pages of two and one.
+        QTest::newRow("findings") << Generate(&PdfExportService::generateConstateriungPdf)
+                                  << QStringLiteral("%1_constatering_")
+                                  << QStringList{"Constateringen", "Constatering(en)", "Gebrek 1", "Gebrek 3"} << 3;
+        QTest::newRow("switchboard findings")
+            << Generate(&PdfExportService::generateSwitchboardsConstateriungPdf)
+            << QStringLiteral("%1_schakelv_constatering_")
+            << QStringList{"Verdeler: HV-01", "Visuele inspectie", "Metingen en beproevingen", "Verdeler: HV-02",
+                           "Constateringen", "Constatering(en)", "Gebrek 3"}
+            << 0;
+    }
+    void reportsAreWrittenAndMarkedExported()
+    {
+        QFETCH(Generate, generate);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, inOrder);
+        QFETCH(int, pages);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = test::ReportFixture().fill(db, files_);
+        setDomain(db, QStringLiteral("herstel.example.nl"));
+        const GeneratedReport report = (PdfExportService(db).*generate)(id);
+
+        QVERIFY2(report.omitted.isEmpty(), qPrintable(report.omitted.join(QLatin1Char('\n'))));
+        QVERIFY(QFileInfo(report.path).fileName().contains(
+            QRegularExpression(QStringLiteral("^") + prefix.arg(id) + QStringLiteral("\\d{13}\\.pdf$"))));
+        QCOMPARE(QFileInfo(report.path).absolutePath(), QDir(dirs_->documents()).filePath(QStringLiteral("exports")));
+        QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
+        for (const Defect& d : db.getDefects(id))
+            QVERIFY(db.getHerstel(*d.id) && db.getHerstel(*d.id)->herstelToken);
+        if (qEnvironmentVariableIsSet("DOVALEK_KEEP_REPORT"))
+            QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_REPORT") + QFileInfo(report.path).fileName());
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QString info = run(QStringLiteral("pdfinfo"), {report.path});
+        QVERIFY2(info.contains(QStringLiteral("Pages:")), qPrintable(info));
+        if (pages > 0)
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        const QString text = run(QStringLiteral("pdftotext"), {report.path, QStringLiteral("-")});
+        qsizetype at = 0;
+        for (const QString& t : inOrder) {
+            const qsizetype found = text.indexOf(t, at);
+            QVERIFY2(found >= 0, qPrintable(t));
+            at = found;
+        }
+    }
+
+    // Scanned from the written pages, each block's code leads to its own
+    // defect's repair form.
+    void qrCodesInTheFileScanToTheirDefects()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = test::ReportFixture().fill(db, files_);
+        setDomain(db, QStringLiteral("herstel.example.nl:8443"));
+        const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
+        QStringList expected;
+        for (const Defect& d : db.getDefects(id))
+            expected.append(QStringLiteral("https://herstel.example.nl:8443/herstel?token=") + *db.getHerstel(*d.id)->herstelToken);
+        QStringList scanned;
+        for (const QImage& page : PdfRenderer::instance().renderPages(report.path, 3.0))
+            scanned += test::scanQrCodes(page);
+        expected.sort();
+        scanned.sort();
+        QCOMPARE(scanned, expected);
+    }
+
+    // The switchboard block of this report prints every line, with "-" for
+    // what is empty, and both checklist headings also over empty lists.
+    void switchboardLinesAlwaysPrinted_data()
+    {
+        QTest::addColumn<bool>("checklist");
+        QTest::newRow("checklist included") << true;
+        QTest::newRow("checklist left out") << false;
+    }
+    void switchboardLinesAlwaysPrinted()
+    {
+        QFETCH(bool, checklist);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        Switchboard b;
+        b.inspectionId = id;
+        b.name = QStringLiteral("OV-9");
+        b.system = QString();
+        b.protectionClass = QString();
+        b.visualInspection = OrderedStringMap();
+        b.measurements = OrderedStringMap();
+        b.includeChecklistInPdf = checklist;
+        db.insertSwitchboard(b);
+
+        const GeneratedReport report = PdfExportService(db).generateSwitchboardsConstateriungPdf(id);
+        QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report.path, QStringLiteral("-")});
+        // Compared without white space: the text tool joins "- A" as it likes.
+        const QString bare = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* line : {"Verdeler:OV-9", "Locatie:", "Stelsel:-", "Kortsluitstroom:-A", "Beschermingsklasse:-",
+                                 "Beschermingsgraad"})
+            QVERIFY2(bare.contains(QString::fromUtf8(line)), line);
+        QCOMPARE(text.contains(QStringLiteral("Visuele inspectie")), checklist);
+        QCOMPARE(text.contains(QStringLiteral("Metingen en beproevingen")), checklist);
+        QVERIFY(!text.contains(QStringLiteral("Constatering")));
+    }
+
+    // A document without anything to report is not written; the status stays.
+    void nothingToReport_data()
+    {
+        QTest::addColumn<Generate>("generate");
+        QTest::newRow("findings") << Generate(&PdfExportService::generateConstateriungPdf);
+        QTest::newRow("switchboard findings") << Generate(&PdfExportService::generateSwitchboardsConstateriungPdf);
+    }
+    void nothingToReport()
+    {
+        QFETCH(Generate, generate);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        const QString before = db.getInspection(id)->status;
+        try {
+            (PdfExportService(db).*generate)(id);
+            QFAIL("a document was made");
+        } catch (const NothingToReport& e) {
+            QCOMPARE(e.message(), QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
+        }
+        QCOMPARE(db.getInspection(id)->status, before);
+        QVERIFY(QDir(QDir(dirs_->documents()).filePath(QStringLiteral("exports"))).entryList(QDir::Files).isEmpty());
+    }
+
+    // Defects alone are something to report in the switchboard document.
+    void switchboardReportOfDefectsOnly()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        test::ReportFixture fixture;
+        fixture.switchboards = 0;
+        fixture.defects = 1;
+        const std::int64_t id = fixture.fill(db, files_);
+        const GeneratedReport report = PdfExportService(db).generateSwitchboardsConstateriungPdf(id);
+        QVERIFY(QFileInfo(report.path).size() > 0);
+    }
+
+    void badDomainFailsBeforeWriting()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = test::ReportFixture().fill(db, files_);
+        setDomain(db, QStringLiteral("herstel.example.nl:poort"));
+        const QString before = db.getInspection(id)->status;
+        QVERIFY_THROWS_EXCEPTION(FormatError, PdfExportService(db).generateConstateriungPdf(id));
+        QCOMPARE(db.getInspection(id)->status, before);
+        QVERIFY(QDir(QDir(dirs_->documents()).filePath(QStringLiteral("exports"))).entryList(QDir::Files).isEmpty());
+    }
+
+    // A photo that has gone and one that is no image: the report is still
+    // written, and both are named for the inspector.
+    void unusablePhotosAreNamed()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        test::ReportFixture fixture;
+        fixture.defects = 1;
+        const std::int64_t id = fixture.fill(db, files_);
+        const Defect d = db.getDefects(id).front();
+        QVERIFY(QFile::remove(*d.photo1Path));
+        QFile broken(*d.photo2Path);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("geen foto");
+        broken.close();
+
+        const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
+        QVERIFY(QFileInfo(report.path).size() > 0);
+        QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
+        const QString notes = report.omitted.join(QLatin1Char('\n'));
+        QVERIFY2(notes.contains(QFileInfo(*d.photo1Path).fileName() + QStringLiteral(" is niet gevonden")),
+                 qPrintable(notes));
+        QVERIFY2(notes.contains(QFileInfo(*d.photo2Path).fileName() + QStringLiteral(" kan niet worden gelezen")),
+                 qPrintable(notes));
+    }
+
+private:
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    QString files_;
+};
+
+QTEST_MAIN(PdfExportFindingsTest)
+#include "pdf_export_findings_test.moc"
