@@ -338,7 +338,6 @@ private:
     friend struct DatabaseServiceInternals;
     friend struct RecordOps;
     friend struct SectionCopy;
-    friend class WorkbookStore;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.
