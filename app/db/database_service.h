@@ -316,12 +316,28 @@ public:
     void saveChanges(const CompanyInspector& before, const CompanyInspector& after);
     void saveChanges(const MeasurementInstrument& before, const MeasurementInstrument& after);
 
+    // Workbook and instrument-file imports. An import decodes and checks its
+    // file first, then makes its reads and writes inside runWorkbookImport,
+    // so that they are one transaction: a failure part-way stores nothing.
+    // Completes the schema of the tables the imports touch (each guard
+    // committed on its own), then runs `work` like runInTransaction.
+    void runWorkbookImport(const std::function<void()>& work);
+    // The first stored record, by id, with the natural key of its import.
+    std::optional<Standard> findStandard(const QString& category, const QString& value);
+    std::optional<RapportConstatering> findRapportConstatering(const QString& groep, const QString& beschrijving);
+    std::optional<ReportTemplate> findReportTemplateByType(const QString& typeRapport);
+    // The position after the inspection's own measurement groups (not a
+    // switchboard's): one above the highest volgorde, 0 when it has none.
+    std::int64_t nextMeasurementGroupVolgorde(std::int64_t inspectionId);
+    void saveChanges(const Standard& before, const Standard& after);
+    void saveChanges(const RapportConstatering& before, const RapportConstatering& after);
+    void saveChanges(const ReportTemplate& before, const ReportTemplate& after);
+
 private:
     friend class DatabaseServiceTestAccess;
     friend struct DatabaseServiceInternals;
     friend struct RecordOps;
     friend struct SectionCopy;
-    friend class WorkbookStore;
 
     // Runs `work` on the open database in one transaction, holding the lock;
     // an operation that must be all or nothing wraps its statements in it.

@@ -1,10 +1,10 @@
 #include "app/services/company_details_export_service.h"
 
+#include "app/db/database_service.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -98,7 +98,7 @@ const XlsxWorkbook::Sheet* nonEmptySheet(const XlsxWorkbook& workbook, const QSt
     return sheet && !sheet->rows.empty() ? sheet : nullptr;
 }
 
-bool importCompanyInfo(SqlDatabase& db, const XlsxWorkbook& workbook)
+bool importCompanyInfo(DatabaseService& database, const XlsxWorkbook& workbook)
 {
     const XlsxWorkbook::Sheet* sheet = nonEmptySheet(workbook, QStringLiteral("Bedrijfsgegevens"));
     if (!sheet)
@@ -115,8 +115,8 @@ bool importCompanyInfo(SqlDatabase& db, const XlsxWorkbook& workbook)
     if (collected.isEmpty())
         return false;
 
-    const auto rows = db.query(QStringLiteral("company_details"), {.limit = 1});
-    CompanyDetails company = rows.empty() ? CompanyDetails{} : CompanyDetails::fromMap(rows.front());
+    const std::optional<CompanyDetails> stored = database.getCompanyDetails();
+    CompanyDetails company = stored.value_or(CompanyDetails{});
     for (const CompanyRow& r : companyRows()) {
         const auto it = collected.constFind(r.label.toLower());
         if (it == collected.constEnd())
@@ -128,22 +128,19 @@ bool importCompanyInfo(SqlDatabase& db, const XlsxWorkbook& workbook)
             company.*r.path = *it;
         }
     }
-    Row values = company.toMap();
-    values.remove(u"id");
-    if (company.id)
-        db.update(QStringLiteral("company_details"), values, QStringLiteral("id = ?"), {*company.id});
+    if (stored)
+        database.saveChanges(*stored, company);
     else
-        db.insert(QStringLiteral("company_details"), values);
+        database.saveCompanyDetails(company);
     return true;
 }
 
-std::pair<int, int> importInspectors(SqlDatabase& db, const XlsxWorkbook& workbook, QHash<QString, std::int64_t>& idByName)
+std::pair<int, int> importInspectors(DatabaseService& database, const XlsxWorkbook& workbook,
+                                     QHash<QString, std::int64_t>& idByName)
 {
-    std::vector<CompanyInspector> existing;
-    for (const Row& row : db.query(QStringLiteral("company_inspectors"), {.orderBy = QStringLiteral("id")})) {
-        existing.push_back(CompanyInspector::fromMap(row));
-        idByName.insert(existing.back().name.toLower(), *existing.back().id);
-    }
+    std::vector<CompanyInspector> existing = database.getCompanyInspectors();
+    for (const CompanyInspector& inspector : existing)
+        idByName.insert(inspector.name.toLower(), *inspector.id);
     const XlsxWorkbook::Sheet* sheet = nonEmptySheet(workbook, QStringLiteral("Inspecteurs"));
     if (!sheet)
         return {0, 0};
@@ -163,14 +160,15 @@ std::pair<int, int> importInspectors(SqlDatabase& db, const XlsxWorkbook& workbo
         std::int64_t id = 0;
         if (match != existing.end()) {
             id = *match->id;
-            if (hasFunctie)
-                db.update(QStringLiteral("company_inspectors"), Row{{QStringLiteral("functie"), functie}},
-                          QStringLiteral("id = ?"), {id});
+            if (hasFunctie) {
+                CompanyInspector changed = *match;
+                changed.functie = functie;
+                database.saveChanges(*match, changed);
+                *match = changed; // a later row of the same name compares with what is stored now
+            }
             ++updated;
         } else {
-            Row values = CompanyInspector{std::nullopt, name, functie, {}}.toMap();
-            values.remove(u"id");
-            id = db.insert(QStringLiteral("company_inspectors"), values);
+            id = database.insertCompanyInspector(CompanyInspector{std::nullopt, name, functie, {}});
             ++added;
         }
         idByName.insert(name.toLower(), id);
@@ -178,16 +176,14 @@ std::pair<int, int> importInspectors(SqlDatabase& db, const XlsxWorkbook& workbo
     return {added, updated};
 }
 
-std::pair<int, int> importInstruments(SqlDatabase& db, const XlsxWorkbook& workbook,
+std::pair<int, int> importInstruments(DatabaseService& database, const XlsxWorkbook& workbook,
                                       const QHash<QString, std::int64_t>& idByName)
 {
     const XlsxWorkbook::Sheet* sheet = nonEmptySheet(workbook, QStringLiteral("Meetinstrumenten"));
     if (!sheet)
         return {0, 0};
     const WorkbookFile::Header header = WorkbookFile::headerIndex(sheet->rows.front(), true);
-    std::vector<MeasurementInstrument> existing;
-    for (const Row& row : db.query(QStringLiteral("measurement_instruments"), {.orderBy = QStringLiteral("inspector_id, id")}))
-        existing.push_back(MeasurementInstrument::fromMap(row));
+    std::vector<MeasurementInstrument> existing = database.getAllMeasurementInstruments();
 
     int added = 0;
     int updated = 0;
@@ -215,25 +211,22 @@ std::pair<int, int> importInstruments(SqlDatabase& db, const XlsxWorkbook& workb
                     instrument.*field = read(title);
             if (inspectorId)
                 instrument.inspectorId = inspectorId;
-            Row update = instrument.toMap();
-            update.remove(u"id");
-            db.update(QStringLiteral("measurement_instruments"), update, QStringLiteral("id = ?"), {*match->id});
+            database.saveChanges(*match, instrument);
+            *match = instrument;
             ++updated;
         } else {
             MeasurementInstrument instrument;
             instrument.inspectorId = inspectorId;
             for (const auto& [title, field] : instrumentColumns())
                 instrument.*field = read(title);
-            Row insert = instrument.toMap();
-            insert.remove(u"id");
-            db.insert(QStringLiteral("measurement_instruments"), insert);
+            database.insertMeasurementInstrument(instrument);
             ++added;
         }
     }
     return {added, updated};
 }
 
-bool importLayoutDefaults(SqlDatabase& db, const XlsxWorkbook& workbook)
+bool importLayoutDefaults(DatabaseService& database, const XlsxWorkbook& workbook)
 {
     const XlsxWorkbook::Sheet* sheet = nonEmptySheet(workbook, QStringLiteral("Titelpagina layout"));
     if (!sheet)
@@ -263,22 +256,15 @@ bool importLayoutDefaults(SqlDatabase& db, const XlsxWorkbook& workbook)
     if (collected.empty())
         return false;
 
-    const auto stored = db.query(QStringLiteral("title_page_defaults"), {.limit = 1});
-    const Row builtIn = TitlePage{}.toMap();
-    Row values{{QStringLiteral("id"), std::int64_t(1)}};
-    for (const auto& [element, prefix] : layoutElements()) {
-        for (const char* suffix : kLayoutSuffixes) {
-            const QString column = prefix + QLatin1String(suffix);
-            const auto it = collected.find(column);
-            double value = numberOf(builtIn.value(column), 0);
-            if (it != collected.end())
-                value = it->second;
-            else if (!stored.empty())
-                value = numberOf(stored.front().value(column), value);
-            values.set(column, value);
-        }
-    }
-    db.insert(QStringLiteral("title_page_defaults"), values, ConflictAlgorithm::Replace);
+    // The elements the sheet leaves out keep their stored (else built-in) place.
+    const TitlePageLayout stored =
+        database.getTitlePageLayoutDefaults().value_or(DatabaseService::builtInTitlePageLayout());
+    Row values = TitlePage{}.toMap();
+    for (const auto& [column, value] : stored)
+        values.set(column, value);
+    for (const auto& [column, value] : collected)
+        values.set(column, value);
+    database.saveTitlePageLayoutDefaults(TitlePage::fromMap(values));
     return true;
 }
 
@@ -350,12 +336,12 @@ CompanyDetailsImportResult CompanyDetailsExportService::importExcel(const QStrin
     ImportLock lock;
     const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
     CompanyDetailsImportResult result;
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        result.companyUpdated = importCompanyInfo(db, workbook);
+    database_.runWorkbookImport([&] {
+        result.companyUpdated = importCompanyInfo(database_, workbook);
         QHash<QString, std::int64_t> idByName;
-        std::tie(result.inspectorsAdded, result.inspectorsUpdated) = importInspectors(db, workbook, idByName);
-        std::tie(result.instrumentsAdded, result.instrumentsUpdated) = importInstruments(db, workbook, idByName);
-        result.layoutUpdated = importLayoutDefaults(db, workbook);
+        std::tie(result.inspectorsAdded, result.inspectorsUpdated) = importInspectors(database_, workbook, idByName);
+        std::tie(result.instrumentsAdded, result.instrumentsUpdated) = importInstruments(database_, workbook, idByName);
+        result.layoutUpdated = importLayoutDefaults(database_, workbook);
     });
     return result;
 }

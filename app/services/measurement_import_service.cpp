@@ -6,7 +6,6 @@
 #include "app/platform/xlsx_reader.h"
 #include "app/services/import_lock.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 #include "app/services/xls_biff_decoder.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/cell_number_format.h"
@@ -252,17 +251,10 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
         std::move(found.begin(), found.end(), std::back_inserter(groups));
     }
 
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+    database_.runWorkbookImport([&] {
         // After the groups already there, so that a second import of the same
         // file lists its groups after the first import's, not between them.
-        const SqlValue highest = db.scalar(
-            QStringLiteral("SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = ? AND switchboard_id IS NULL"),
-            {inspectionId});
-        std::int64_t volgorde = 0;
-        if (const auto* whole = std::get_if<std::int64_t>(&highest))
-            volgorde = *whole + 1;
-        else if (const auto* real = std::get_if<double>(&highest))
-            volgorde = static_cast<std::int64_t>(*real) + 1;
+        std::int64_t volgorde = database_.nextMeasurementGroupVolgorde(inspectionId);
         for (const ParsedGroup& parsed : groups) {
             MeasurementGroup group;
             group.inspectionId = inspectionId;
@@ -272,7 +264,7 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
             group.puntNummer = parsed.puntNummer;
             group.omschrijving = parsed.omschrijving;
             group.volgorde = volgorde++;
-            const std::int64_t groupId = db.insert(QStringLiteral("measurement_groups"), group.toMap());
+            const std::int64_t groupId = database_.insertMeasurementGroup(group);
             std::int64_t position = 0;
             for (const ParsedReading& parsedReading : parsed.readings) {
                 MeasurementReading reading;
@@ -281,7 +273,7 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
                 reading.metingType = parsedReading.metingType;
                 reading.waarden = parsedReading.values;
                 reading.volgorde = position++;
-                db.insert(QStringLiteral("measurement_readings"), reading.toMap());
+                database_.insertMeasurementReading(reading);
             }
         }
     });

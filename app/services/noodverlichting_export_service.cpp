@@ -1,19 +1,17 @@
 #include "app/services/noodverlichting_export_service.h"
 
+#include "app/db/database_service.h"
 #include "app/models/noodverlichting_installation.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 
 #include <cmath>
 
 namespace dovalek {
 
 namespace {
-
-const QString kTable = QStringLiteral("noodverlichting_installations");
 
 using Text = QString NoodverlichtingInstallation::*;
 
@@ -122,21 +120,16 @@ QString NoodverlichtingExportService::generateExcel(std::int64_t inspectionId)
         header.push_back(XlsxCell::text(c.header));
     writer.appendRow(std::move(header));
 
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        for (const Row& row : db.query(kTable, {.where = QStringLiteral("inspection_id = ?"),
-                                                .whereArgs = {inspectionId},
-                                                .orderBy = QStringLiteral("sort_order, id")})) {
-            const NoodverlichtingInstallation n = NoodverlichtingInstallation::fromMap(row);
-            std::vector<XlsxCell> cells{n.componentNr ? XlsxCell::integer(*n.componentNr) : XlsxCell()};
-            for (const TextColumn& c : textColumnsBeforeStatus())
-                cells.push_back(textOrEmpty(n.*c.field));
-            cells.push_back(textOrEmpty(n.herinspectieDatum()));
-            cells.push_back(XlsxCell::text(statusWord(n.status)));
-            for (const TextColumn& c : textColumnsAfterStatus())
-                cells.push_back(textOrEmpty(n.*c.field));
-            writer.appendRow(std::move(cells));
-        }
-    });
+    for (const NoodverlichtingInstallation& n : database_.getNoodverlichtingInstallations(inspectionId)) {
+        std::vector<XlsxCell> cells{n.componentNr ? XlsxCell::integer(*n.componentNr) : XlsxCell()};
+        for (const TextColumn& c : textColumnsBeforeStatus())
+            cells.push_back(textOrEmpty(n.*c.field));
+        cells.push_back(textOrEmpty(n.herinspectieDatum()));
+        cells.push_back(XlsxCell::text(statusWord(n.status)));
+        for (const TextColumn& c : textColumnsAfterStatus())
+            cells.push_back(textOrEmpty(n.*c.field));
+        writer.appendRow(std::move(cells));
+    }
     const QString path = WorkbookFile::exportPath(QStringLiteral("noodverlichting"));
     writer.save(path);
     return path;
@@ -153,10 +146,7 @@ int NoodverlichtingExportService::importExcel(const QString& path, std::int64_t 
     const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
 
     int added = 0;
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM noodverlichting_installations WHERE inspection_id = ?"),
-                                         {inspectionId});
-        std::int64_t sortOrder = std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : 0;
+    database_.runWorkbookImport([&] {
         for (std::size_t r = 1; r < rows.size(); ++r) {
             const auto& cells = rows[r];
             auto read = [&](const QString& name) { return WorkbookFile::cell(cells, header, name); };
@@ -173,14 +163,10 @@ int NoodverlichtingExportService::importExcel(const QString& path, std::int64_t 
             }
             n.inspectieDatum.replace(QLatin1Char('/'), QLatin1Char('-'));
             n.status = statusCode(read(QStringLiteral("Status")));
-            n.sortOrder = sortOrder++;
-            Row values = n.toMap();
-            values.remove(u"id");
-            db.insert(kTable, values);
+            // Lands after the inspection's fittings, and stamps the inspection.
+            database_.insertNoodverlichtingInstallation(n);
             ++added;
         }
-        if (added > 0)
-            WorkbookStore::stampInspection(db, inspectionId);
     });
     return added;
 }

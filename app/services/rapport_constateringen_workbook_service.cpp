@@ -1,11 +1,12 @@
 #include "app/services/rapport_constateringen_workbook_service.h"
 
+#include "app/db/database_service.h"
 #include "app/models/rapport_constatering.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
+#include "app/services/text_workbook_import.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 
 namespace dovalek {
 
@@ -25,8 +26,6 @@ const WorkbookFile::TextColumns& columns()
     return list;
 }
 
-const QString kTable = QStringLiteral("rapport_constateringen");
-
 } // namespace
 
 RapportConstateringenWorkbookService::RapportConstateringenWorkbookService(DatabaseService& database)
@@ -39,10 +38,8 @@ QString RapportConstateringenWorkbookService::generateExcel()
     XlsxWriter writer;
     writer.addSheet(QStringLiteral("Constateringen"));
     writer.appendRow(WorkbookFile::headerRow(columns()));
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        for (const Row& row : db.query(kTable, {.orderBy = QStringLiteral("groep, beschrijving")}))
-            writer.appendRow(WorkbookFile::textRow(columns(), RapportConstatering::fromMap(row).toMap()));
-    });
+    for (const RapportConstatering& entry : database_.getRapportConstateringen())
+        writer.appendRow(WorkbookFile::textRow(columns(), entry.toMap()));
     const QString path = WorkbookFile::exportPath(QStringLiteral("rapport_constateringen"));
     writer.save(path);
     return path;
@@ -53,44 +50,18 @@ RapportConstateringenImportResult RapportConstateringenWorkbookService::importEx
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
     const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
-    const auto& rows = workbook.sheets.front().rows;
-    RapportConstateringenImportResult result;
-    if (rows.empty())
-        return result;
-    const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
-
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            const auto& cells = rows[r];
-            const QString beschrijving = WorkbookFile::cell(cells, header, QStringLiteral("Beschrijving"));
-            if (beschrijving.isEmpty())
-                continue;
-            const QString groep = WorkbookFile::cell(cells, header, QStringLiteral("Groep"));
-            Row full;   // every field, for a new entry
-            Row present; // only the columns the sheet has, for an existing one
-            for (const auto& [title, column] : columns()) {
-                QString text = WorkbookFile::cell(cells, header, title);
-                if (column == QStringLiteral("kwalificatie") && text.isEmpty())
-                    text = QStringLiteral("Ge");
-                full.set(column, text);
-                if (WorkbookFile::has(header, title))
-                    present.set(column, text);
-            }
-            const auto existing = db.query(kTable, {.where = QStringLiteral("groep = ? AND beschrijving = ?"),
-                                                    .whereArgs = {groep, beschrijving},
-                                                    .orderBy = QStringLiteral("id"),
-                                                    .limit = 1,
-                                                    .columns = {QStringLiteral("id")}});
-            if (existing.empty()) {
-                db.insert(kTable, full);
-                ++result.added;
-            } else {
-                db.update(kTable, present, QStringLiteral("id = ?"), {existing.front().value(u"id")});
-                ++result.updated;
-            }
-        }
+    TextWorkbookImport::Counts counts;
+    database_.runWorkbookImport([&] {
+        counts = TextWorkbookImport::run<RapportConstatering>(
+            workbook.sheets.front().rows,
+            {columns(), QStringLiteral("Beschrijving"), {{QStringLiteral("kwalificatie"), QStringLiteral("Ge")}}},
+            [&](const RapportConstatering& e) { return database_.findRapportConstatering(e.groep, e.beschrijving); },
+            [&](const RapportConstatering& e) { database_.insertRapportConstatering(e); },
+            [&](const RapportConstatering& before, const RapportConstatering& after) {
+                database_.saveChanges(before, after);
+            });
     });
-    return result;
+    return {counts.added, counts.updated};
 }
 
 } // namespace dovalek

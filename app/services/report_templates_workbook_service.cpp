@@ -1,16 +1,16 @@
 #include "app/services/report_templates_workbook_service.h"
 
+#include "app/db/database_service.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
+#include "app/services/text_workbook_import.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 
 namespace dovalek {
 
 namespace {
 
-const QString kTable = QStringLiteral("report_templates");
 const QString kTypeHeader = QStringLiteral("TypeRapport");
 
 // Header text and template column, in sheet order. "getoets" is how the
@@ -71,41 +71,15 @@ ReportTemplatesImportResult ReportTemplatesWorkbookService::importExcel(const QS
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
     const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
-    const auto& rows = workbook.sheets.front().rows;
-    ReportTemplatesImportResult result;
-    if (rows.empty())
-        return result;
-    const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
-
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            const auto& cells = rows[r];
-            const QString type = WorkbookFile::cell(cells, header, kTypeHeader);
-            if (type.isEmpty())
-                continue;
-            Row full;
-            Row present;
-            for (const auto& [title, column] : columns()) {
-                const QString text = WorkbookFile::cell(cells, header, title);
-                full.set(column, text);
-                if (WorkbookFile::has(header, title))
-                    present.set(column, text);
-            }
-            const auto existing = db.query(kTable, {.where = QStringLiteral("type_rapport = ?"),
-                                                    .whereArgs = {type},
-                                                    .orderBy = QStringLiteral("id"),
-                                                    .limit = 1,
-                                                    .columns = {QStringLiteral("id")}});
-            if (existing.empty()) {
-                db.insert(kTable, full);
-                ++result.added;
-            } else {
-                db.update(kTable, present, QStringLiteral("id = ?"), {existing.front().value(u"id")});
-                ++result.updated;
-            }
-        }
+    TextWorkbookImport::Counts counts;
+    database_.runWorkbookImport([&] {
+        counts = TextWorkbookImport::run<ReportTemplate>(
+            workbook.sheets.front().rows, {columns(), kTypeHeader},
+            [&](const ReportTemplate& t) { return database_.findReportTemplateByType(t.typeRapport); },
+            [&](const ReportTemplate& t) { database_.insertReportTemplate(t); },
+            [&](const ReportTemplate& before, const ReportTemplate& after) { database_.saveChanges(before, after); });
     });
-    return result;
+    return {counts.added, counts.updated};
 }
 
 } // namespace dovalek

@@ -1,11 +1,11 @@
 #include "app/services/standards_export_service.h"
 
+#include "app/db/database_service.h"
 #include "app/models/standard.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
 #include "app/services/workbook_file.h"
-#include "app/services/workbook_store.h"
 #include "app/utils/app_exception.h"
 
 #include <QHash>
@@ -81,16 +81,14 @@ QString StandardsExportService::generateExcel(const QStringList& labels)
     XlsxWriter writer;
     writer.addSheet(kSheet);
     writer.appendRow({XlsxCell::text(kCategory), XlsxCell::text(kDisplayName), XlsxCell::text(kValue)});
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+    // One read, so that the workbook shows one state of the lists.
+    database_.runInTransaction([&] {
         const auto& list = categories();
         for (std::size_t i = 0; i < list.size(); ++i) {
             const QString label = i < std::size_t(labels.size()) ? labels[qsizetype(i)] : list[i].dutch;
             // The table's stored order, as the page lists them.
-            for (const Row& row : db.query(QStringLiteral("standards"),
-                                           {.where = QStringLiteral("category = ?"), .whereArgs = {list[i].key}})) {
-                const Standard entry = Standard::fromMap(row);
+            for (const Standard& entry : database_.getStandards(list[i].key))
                 writer.appendRow({XlsxCell::text(label), XlsxCell::text(entry.displayName), XlsxCell::text(entry.value)});
-            }
         }
     });
     const QString path = WorkbookFile::exportPath(QStringLiteral("standaarden"));
@@ -110,7 +108,7 @@ StandardsImportResult StandardsExportService::importExcel(const QString& path)
     const WorkbookFile::Header header = WorkbookFile::headerIndex(rows.front(), false);
     const bool hasDisplayName = WorkbookFile::has(header, kDisplayName);
 
-    WorkbookStore::transaction(database_, [&](SqlDatabase& db) {
+    database_.runWorkbookImport([&] {
         for (std::size_t r = 1; r < rows.size(); ++r) {
             const auto& row = rows[r];
             const QString value = WorkbookFile::cell(row, header, kValue);
@@ -124,22 +122,19 @@ StandardsImportResult StandardsExportService::importExcel(const QString& path)
             QString displayName = WorkbookFile::cell(row, header, kDisplayName);
             if (displayName.isEmpty())
                 displayName = value;
-            const auto existing = db.query(QStringLiteral("standards"),
-                                           {.where = QStringLiteral("category = ? AND value = ?"),
-                                            .whereArgs = {*key, value},
-                                            .orderBy = QStringLiteral("id"),
-                                            .limit = 1,
-                                            .columns = {QStringLiteral("id")}});
-            if (existing.empty()) {
-                db.insert(QStringLiteral("standards"), Standard{std::nullopt, *key, value, displayName}.toMap());
+            const std::optional<Standard> stored = database_.findStandard(*key, value);
+            if (!stored) {
+                database_.insertStandard(Standard{std::nullopt, *key, value, displayName});
                 ++result.added;
-            } else {
-                // Without the column the stored name stays: nothing in the sheet says otherwise.
-                if (hasDisplayName)
-                    db.update(QStringLiteral("standards"), Row{{QStringLiteral("display_name"), displayName}},
-                              QStringLiteral("id = ?"), {existing.front().value(u"id")});
-                ++result.updated;
+                continue;
             }
+            // Without the column the stored name stays: nothing in the sheet says otherwise.
+            if (hasDisplayName) {
+                Standard renamed = *stored;
+                renamed.displayName = displayName;
+                database_.saveChanges(*stored, renamed);
+            }
+            ++result.updated;
         }
     });
     return result;

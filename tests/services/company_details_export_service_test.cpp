@@ -151,6 +151,10 @@ private Q_SLOTS:
             << QString() << QString() << QString()
             << " Element | X |y|Breedte|Hoogte\nLogo (SCIOS)|0,8|#0.1|#0.2|#0.3\nTitel|#0.1|#0.1|#0.1|\nVoet|#1|#1|#1|#1\nfoto|NaN|#1|#1|#1"
             << CompanyDetailsImportResult{false, 0, 0, 0, 0, true} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.8";
+        QTest::newRow("a name or serial twice: the later row stands")
+            << QString() << "Naam|Functie\nAnna|Baas\nanna|Inspecteur" << "Serienummer|Status\nSN1|Uit\nsn1|Actief"
+            << QString() << CompanyDetailsImportResult{false, 0, 2, 0, 2, false}
+            << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
         QTest::newRow("layout with no usable row") << QString() << QString() << QString() << "Element|X\nTitel|#1"
                                                    << CompanyDetailsImportResult{} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
     }

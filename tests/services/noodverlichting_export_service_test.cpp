@@ -147,6 +147,27 @@ private Q_SLOTS:
         QCOMPARE(n.componentFunctie, QStringLiteral("Noodverlichting"));
     }
 
+    void importLandsAfterTheHighestPositionAndStamps()
+    {
+        // Positions 0 and 5 after deletions: counting the fittings would give
+        // the new ones 2 and 3, between the stored ones.
+        for (const auto& [name, position] : {std::pair{"Eerste", 0}, std::pair{"Laatste", 5}}) {
+            NoodverlichtingInstallation n;
+            n.name = QString::fromLatin1(name);
+            n.sortOrder = position;
+            add(n);
+        }
+        sql().update(QStringLiteral("inspections"), Row{{QStringLiteral("updated_at"), QStringLiteral("2000-01-01T00:00:00.000")}},
+                     QStringLiteral("id = ?"), {inspection_});
+
+        QCOMPARE(NoodverlichtingExportService(*db_).importExcel(workbook(QStringLiteral("Naam\nA\nB")), inspection_), 2);
+        QStringList order;
+        for (const NoodverlichtingInstallation& n : fittings())
+            order << n.name + u'@' + QString::number(n.sortOrder);
+        QCOMPARE(order.join(u','), QStringLiteral("Eerste@0,Laatste@5,A@6,B@7"));
+        QVERIFY(db_->getInspection(inspection_)->updatedAt != QStringLiteral("2000-01-01T00:00:00.000"));
+    }
+
     void failureMidwayStoresNothing()
     {
         sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON noodverlichting_installations WHEN NEW.name = 'FAIL' "

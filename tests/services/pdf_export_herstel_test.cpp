@@ -233,6 +233,16 @@ private slots:
             h.photo1Path = photo_;
         data.report.defects = {d};
         data.herstelByDefect.emplace(3, h);
+        // A mark on the second photo: drawn on that photo only, not on the repair photos.
+        DefectAnnotation mark;
+        mark.defectId = 3;
+        mark.photoNumber = 2;
+        mark.x = 0.5;
+        mark.y = 0.5;
+        mark.width = 0.25;
+        mark.height = 0.25;
+        mark.color = QStringLiteral("Rd");
+        data.report.annotationsByDefect[3] = {mark};
         QStringList omitted;
         const RecordingBackend rec = lay(data, &omitted);
 
@@ -256,6 +266,17 @@ private slots:
             QCOMPARE(repair[i].left(), left + double(i) * (half + 8.0));
         }
         QCOMPARE(omitted.join(QString()).contains(QStringLiteral("weg.jpg")), repairPhotos == 1);
+
+        std::vector<QRectF> marks;
+        for (const RectItem* r : rec.items<RectItem>(page)) {
+            if (r->pen == QColor(0xE5, 0x39, 0x35))
+                marks.push_back(r->rect);
+        }
+        QCOMPARE(marks.size(), size_t(defectPhotos ? 1 : 0));
+        if (defectPhotos) {
+            const QRectF second = above[1];
+            QCOMPARE(marks[0], QRectF(second.left() + 120.0, second.top() + 90.0, 60.0, 45.0));
+        }
     }
 
     void writtenReportIsMarkedExported()

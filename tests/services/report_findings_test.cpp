@@ -545,6 +545,7 @@ private slots:
         QTest::newRow("port too large") << "herstel.example.nl:99999";
         QTest::newRow("with scheme") << "https://herstel.example.nl";
         QTest::newRow("with user") << "iemand@herstel.example.nl";
+        QTest::newRow("with path") << "herstel.example.nl/app";
         QTest::newRow("blank") << " ";
     }
     void invalidDomainIsAFormatError()

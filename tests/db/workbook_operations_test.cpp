@@ -1,0 +1,96 @@
+#include "app/db/database_service.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QTest>
+
+using namespace dovalek;
+
+class WorkbookOperationsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<DatabaseService> s_;
+
+    std::int64_t group(std::int64_t inspectionId, std::int64_t volgorde, std::optional<std::int64_t> switchboardId = {})
+    {
+        MeasurementGroup g;
+        g.inspectionId = inspectionId;
+        g.switchboardId = switchboardId;
+        g.volgorde = volgorde;
+        return s_->insertMeasurementGroup(g);
+    }
+
+private slots:
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        s_ = std::make_unique<DatabaseService>(dirs_->appData() + QStringLiteral("/databases/inspections.db"));
+    }
+    void cleanup()
+    {
+        s_.reset();
+        dirs_.reset();
+    }
+
+    // A key stored twice always finds the same (oldest) row; keys compare exactly.
+    void findsTheOldestRowWithTheExactKey()
+    {
+        s_->deleteAllStandardsEverywhere();
+        s_->deleteAllRapportConstateringen();
+        s_->deleteAllReportTemplates();
+        const std::int64_t standard = s_->insertStandard({std::nullopt, QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("a")});
+        s_->insertStandard({std::nullopt, QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("b")});
+        RapportConstatering entry;
+        entry.groep = QStringLiteral("G");
+        entry.beschrijving = QStringLiteral("Lamp");
+        const std::int64_t constatering = s_->insertRapportConstatering(entry);
+        s_->insertRapportConstatering(entry);
+        ReportTemplate report;
+        report.typeRapport = QStringLiteral("NEN");
+        const std::int64_t templateId = s_->insertReportTemplate(report);
+        s_->insertReportTemplate(report);
+
+        QCOMPARE(s_->findStandard(QStringLiteral("system"), QStringLiteral("TT"))->id, standard);
+        QCOMPARE(s_->findRapportConstatering(QStringLiteral("G"), QStringLiteral("Lamp"))->id, constatering);
+        QCOMPARE(s_->findReportTemplateByType(QStringLiteral("NEN"))->id, templateId);
+
+        QVERIFY(!s_->findStandard(QStringLiteral("system"), QStringLiteral("tt")));
+        QVERIFY(!s_->findStandard(QStringLiteral("cable"), QStringLiteral("TT")));
+        QVERIFY(!s_->findRapportConstatering(QString(), QStringLiteral("Lamp")));
+        QVERIFY(!s_->findReportTemplateByType(QStringLiteral("nen")));
+    }
+
+    void nextGroupPositionCountsOnlyTheInspectionsOwnGroups()
+    {
+        const std::int64_t inspection = s_->createInspection();
+        const std::int64_t other = s_->createInspection();
+        QCOMPARE(s_->nextMeasurementGroupVolgorde(inspection), std::int64_t(0));
+        group(inspection, 0);
+        group(inspection, 4);
+        group(inspection, 9, std::int64_t(1)); // a switchboard's group has its own numbering
+        group(other, 7);
+        QCOMPARE(s_->nextMeasurementGroupVolgorde(inspection), std::int64_t(5));
+    }
+
+    void anImportThatFailsStoresNothing()
+    {
+        ReportTemplate report;
+        report.typeRapport = QStringLiteral("EIGEN");
+        report.rapporttitel = QStringLiteral("Oud");
+        s_->insertReportTemplate(report);
+        const auto countBefore = s_->getReportTemplates().size();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, s_->runWorkbookImport([&] {
+            const ReportTemplate stored = *s_->findReportTemplateByType(QStringLiteral("EIGEN"));
+            ReportTemplate renamed = stored;
+            renamed.rapporttitel = QStringLiteral("Nieuw");
+            s_->saveChanges(stored, renamed);
+            s_->insertReportTemplate(ReportTemplate{});
+            throw std::runtime_error("midway");
+        }));
+        QCOMPARE(s_->getReportTemplates().size(), countBefore);
+        QCOMPARE(s_->findReportTemplateByType(QStringLiteral("EIGEN"))->rapporttitel, QStringLiteral("Oud"));
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkbookOperationsTest)
+#include "workbook_operations_test.moc"
