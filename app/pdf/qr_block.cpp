@@ -10,17 +10,22 @@
 
 namespace dovalek {
 
-QrBlock::QrBlock(const QString& text, double size, HAlign align, QColor color)
+QrBlock::QrBlock(const QString& text, double size, HAlign align, QColor color, QrErrorCorrection level,
+                 int quietModules)
     : size_(size), align_(align), color_(color)
 {
     try {
         const QByteArray utf8 = text.toUtf8();
-        const auto code = qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
-        modules_ = code.getSize();
-        dark_.resize(size_t(modules_) * size_t(modules_));
-        for (int y = 0; y < modules_; ++y)
-            for (int x = 0; x < modules_; ++x)
-                dark_[size_t(y) * size_t(modules_) + size_t(x)] = code.getModule(x, y);
+        const auto ecc = level == QrErrorCorrection::Low ? qrcodegen::QrCode::Ecc::LOW : qrcodegen::QrCode::Ecc::MEDIUM;
+        const auto code = qrcodegen::QrCode::encodeSegments(qrcodegen::QrSegment::makeSegments(utf8.constData()), ecc,
+                                                            qrcodegen::QrCode::MIN_VERSION,
+                                                            qrcodegen::QrCode::MAX_VERSION, -1, false);
+        const int n = code.getSize();
+        modules_ = n + 2 * quietModules;
+        dark_.assign(size_t(modules_) * size_t(modules_), false);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                dark_[size_t(y + quietModules) * size_t(modules_) + size_t(x + quietModules)] = code.getModule(x, y);
     } catch (const std::length_error&) {
         throw AppException(QStringLiteral("Tekst is te lang voor een QR-code"));
     }

@@ -6,6 +6,7 @@
 #include "app/pdf/divider_block.h"
 #include "app/pdf/drawing_block.h"
 #include "app/pdf/image_decoder.h"
+#include "app/pdf/qr_block.h"
 #include "app/pdf/row_block.h"
 #include "app/pdf/slots_block.h"
 #include "app/pdf/spacer_block.h"
@@ -20,7 +21,6 @@
 #include <QPainterPath>
 #include <QUrl>
 
-#include <qrcodegen/qrcodegen.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -94,33 +94,6 @@ private:
     std::shared_ptr<SlotsBlock> slots_;
     std::shared_ptr<DividerBlock> divider_;
 };
-
-// A QR code at the lowest error correction (a short address gets the largest
-// modules), drawn in the given square with a quiet zone of light modules.
-BlockPtr qrSquare(const QString& text, double size)
-{
-    std::vector<bool> modules;
-    int count = 0;
-    try {
-        const QByteArray utf8 = text.toUtf8();
-        const auto code = qrcodegen::QrCode::encodeSegments(qrcodegen::QrSegment::makeSegments(utf8.constData()),
-                                                            qrcodegen::QrCode::Ecc::LOW, 1, 40, -1, false);
-        const int n = code.getSize();
-        count = n + 2 * kQrQuietModules;
-        modules.assign(std::size_t(count) * std::size_t(count), false);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x)
-                modules[std::size_t(y + kQrQuietModules) * std::size_t(count) + std::size_t(x + kQrQuietModules)] =
-                    code.getModule(x, y);
-        }
-    } catch (const std::length_error&) {
-        throw AppException(QStringLiteral("Tekst is te lang voor een QR-code"));
-    }
-    auto painter = [modules = std::move(modules), count, size](Canvas& canvas, const QRectF& box) {
-        canvas.add(QrItem{QRectF(box.topLeft(), QSizeF(size, size)), count, modules, Qt::black});
-    };
-    return std::make_shared<DrawingBlock>(painter, size, size);
-}
 
 QPointF atFraction(const QRectF& photo, double fx, double fy)
 {
@@ -242,7 +215,8 @@ BlockPtr ReportFindings::herstelQrCode(const std::optional<QString>& domain, con
 {
     if (!domain || domain->isEmpty() || !token || token->isEmpty())
         return std::make_shared<SpacerBlock>(0.0, 0.0);
-    return qrSquare(herstelUrl(*domain, *token), kQrSize);
+    return std::make_shared<QrBlock>(herstelUrl(*domain, *token), kQrSize, HAlign::Left, Qt::black,
+                                     QrErrorCorrection::Low, kQrQuietModules);
 }
 
 BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<DefectAnnotation>& annotations)
