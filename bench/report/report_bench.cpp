@@ -2,7 +2,9 @@
 // with two 12-megapixel photos each, 5 PDF drawings and 10 PDF attachments.
 // Prints the time of the whole report on one decoding thread and on every
 // core, the time of decoding just the 400 defect photos at print size on one
-// thread, their ratio and the peak memory of the process.
+// thread, their ratio and the peak memory of the process. "One decoding
+// thread" holds for everything the report does on other threads: the photos
+// and the rendering of the PDF drawings and attachments.
 //
 // The findings pages come from another part of the program; the benchmark
 // lays out a stand-in page per defect with its two photos at print size, so
@@ -30,7 +32,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace dovalek;
 
@@ -88,14 +93,25 @@ int main(int argc, char** argv)
     std::printf("fixture: %.1f s\n", timer.elapsed() / 1000.0);
     installFindingsStandIn();
 
+    // Other programs on the machine make single runs wander: every figure
+    // is the best of a few.
+    constexpr int kRuns = 3;
+    double loads[3] = {0, 0, 0};
+    if (getloadavg(loads, 3) > 0)
+        std::printf("load average: %.2f %.2f %.2f\n", loads[0], loads[1], loads[2]);
+
     // The floor: the 400 defect photos decoded at print size on one thread.
     const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint), int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
-    timer.restart();
-    for (const Defect& d : db.getDefects(id)) {
-        for (const auto& path : {d.photo1Path, d.photo2Path})
-            ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
+    const std::vector<Defect> defects = db.getDefects(id);
+    double floor = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.restart();
+        for (const Defect& d : defects) {
+            for (const auto& path : {d.photo1Path, d.photo2Path})
+                ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
+        }
+        floor = std::min(floor, timer.elapsed() / 1000.0);
     }
-    const double floor = timer.elapsed() / 1000.0;
     std::printf("decode 400 photos, one thread: %.2f s\n", floor);
 
     // The first report makes the 200 repair records; it warms up and is not counted.
@@ -103,9 +119,13 @@ int main(int argc, char** argv)
     double oneThread = 0.0;
     for (int threads : {1, 0}) {
         PdfPainter::setDecodeThreads(threads);
-        timer.restart();
-        const GeneratedReport report = PdfExportService(db).generatePdf(id);
-        const double seconds = timer.elapsed() / 1000.0;
+        double seconds = 1e9;
+        GeneratedReport report;
+        for (int run = 0; run < kRuns; ++run) {
+            timer.restart();
+            report = PdfExportService(db).generatePdf(id);
+            seconds = std::min(seconds, timer.elapsed() / 1000.0);
+        }
         if (threads == 1)
             oneThread = seconds;
         std::printf("report, %s: %.2f s (ratio to the floor %.2f), %.1f MB, %lld omitted\n",
