@@ -5,8 +5,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace dovalek {
 
@@ -39,6 +44,136 @@ bool swapsAxes(QImageIOHandler::Transformations t)
     return t.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
+// A packed page: the tag, its mode, the width and height, then the rows as
+// runs: a word with the top bit set and a count, followed by the one pixel
+// repeated; or a count alone, followed by that many pixels. Runs never cross
+// a row. All words little endian. Pages with too few runs to shrink (scans)
+// have their runs deflated as well.
+constexpr char kPackedTag[7] = {'D', 'V', 'K', 'P', 'I', 'X', '1'};
+constexpr char kRunsOnly = 'R';
+constexpr char kDeflated = 'Z';
+constexpr qsizetype kPackedHeader = sizeof(kPackedTag) + 1 + 2 * sizeof(quint32);
+constexpr quint32 kRepeat = 0x80000000u;
+constexpr int kShortestRun = 3;
+
+struct PackedHeader {
+    char mode = 0;
+    QSize size;
+};
+
+std::optional<PackedHeader> packedHeader(const QByteArray& bytes)
+{
+    if (bytes.size() < kPackedHeader || std::memcmp(bytes.constData(), kPackedTag, sizeof(kPackedTag)) != 0)
+        return std::nullopt;
+    const char* fields = bytes.constData() + sizeof(kPackedTag);
+    return PackedHeader{fields[0], QSize(int(qFromLittleEndian<quint32>(fields + 1)),
+                                         int(qFromLittleEndian<quint32>(fields + 5)))};
+}
+
+AppException damagedPage()
+{
+    return AppException(QStringLiteral("Afbeelding kan niet worden gelezen: beschadigde pagina"));
+}
+
+void putWord(std::vector<quint32>& out, quint32 word)
+{
+    out.push_back(qToLittleEndian(word));
+}
+
+std::vector<quint32> toRuns(const QImage& rgb)
+{
+    std::vector<quint32> out;
+    out.reserve(size_t(rgb.height()) * 16);
+    const int w = rgb.width();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(rgb.constScanLine(y));
+        int x = 0;
+        while (x < w) {
+            int run = 1;
+            while (x + run < w && row[x + run] == row[x])
+                ++run;
+            if (run >= kShortestRun) {
+                putWord(out, kRepeat | quint32(run));
+                putWord(out, row[x]);
+                x += run;
+                continue;
+            }
+            // Literal pixels up to where the next run starts.
+            int end = x + run;
+            while (end < w && !(end + kShortestRun <= w && row[end] == row[end + 1] && row[end] == row[end + 2]))
+                ++end;
+            putWord(out, quint32(end - x));
+            for (; x < end; ++x)
+                putWord(out, row[x]);
+        }
+    }
+    return out;
+}
+
+QImage fromRuns(const quint32* words, size_t count, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        throw damagedPage();
+    size_t i = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        int x = 0;
+        while (x < size.width()) {
+            if (i >= count)
+                throw damagedPage();
+            const quint32 word = qFromLittleEndian(words[i++]);
+            const quint32 n = word & ~kRepeat;
+            if (n == 0 || n > quint32(size.width() - x))
+                throw damagedPage();
+            if (word & kRepeat) {
+                if (i >= count)
+                    throw damagedPage();
+                std::fill_n(row + x, n, qFromLittleEndian(words[i++]));
+            } else {
+                if (n > count - i)
+                    throw damagedPage();
+                for (quint32 k = 0; k < n; ++k)
+                    row[x + int(k)] = qFromLittleEndian(words[i + k]);
+                i += n;
+            }
+            x += int(n);
+        }
+    }
+    if (i != count)
+        throw damagedPage();
+    return image;
+}
+
+QImage unpack(const QByteArray& bytes, const PackedHeader& header)
+{
+    if (header.size.isEmpty() || qint64(header.size.width()) * header.size.height() > (qint64(1) << 28))
+        throw damagedPage();
+    const char* body = bytes.constData() + kPackedHeader;
+    const qsizetype length = bytes.size() - kPackedHeader;
+    if (header.mode == kRunsOnly) {
+        if (length % 4 != 0)
+            throw damagedPage();
+        return fromRuns(reinterpret_cast<const quint32*>(body), size_t(length / 4), header.size);
+    }
+    if (header.mode != kDeflated)
+        throw damagedPage();
+    const QByteArray runs = qUncompress(reinterpret_cast<const uchar*>(body), length);
+    if (runs.isEmpty() || runs.size() % 4 != 0)
+        throw damagedPage();
+    return fromRuns(reinterpret_cast<const quint32*>(runs.constData()), size_t(runs.size() / 4), header.size);
+}
+
+QImage decodePacked(const QByteArray& bytes, const PackedHeader& header, const QSize& wanted)
+{
+    QImage image = unpack(bytes, header);
+    if (wanted.isValid() && !wanted.isEmpty() && (image.width() > wanted.width() || image.height() > wanted.height())) {
+        const QSize scaled = image.size().scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
 } // namespace
 
 ImageSource ImageDecoder::fromBytes(const QByteArray& bytes)
@@ -51,8 +186,49 @@ ImageSource ImageDecoder::fromFile(const QString& path)
     return ImageSource{nullptr, path};
 }
 
+QByteArray ImageDecoder::pack(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const std::vector<quint32> runs = toRuns(rgb);
+    const qsizetype runBytes = qsizetype(runs.size() * sizeof(quint32));
+    // Runs that save less than three quarters of the pixels are deflated too.
+    const bool deflate = runBytes > qsizetype(rgb.width()) * rgb.height();
+    QByteArray out(kPackedHeader, Qt::Uninitialized);
+    std::memcpy(out.data(), kPackedTag, sizeof(kPackedTag));
+    char* fields = out.data() + sizeof(kPackedTag);
+    fields[0] = deflate ? kDeflated : kRunsOnly;
+    qToLittleEndian<quint32>(quint32(rgb.width()), fields + 1);
+    qToLittleEndian<quint32>(quint32(rgb.height()), fields + 5);
+    const auto* body = reinterpret_cast<const char*>(runs.data());
+    if (deflate)
+        out.append(qCompress(reinterpret_cast<const uchar*>(body), runBytes, 1));
+    else
+        out.append(body, runBytes);
+    return out;
+}
+
+bool ImageDecoder::isPacked(const QByteArray& bytes)
+{
+    return packedHeader(bytes).has_value();
+}
+
+bool ImageDecoder::decodesWhole(const ImageSource& source)
+{
+    if (source.bytes)
+        return !source.bytes->startsWith("\xFF\xD8\xFF");
+    const QString suffix = QFileInfo(source.path).suffix().toLower();
+    return suffix != u"jpg" && suffix != u"jpeg";
+}
+
 QSize ImageDecoder::probe(const ImageSource& source)
 {
+    if (source.bytes) {
+        if (const auto packed = packedHeader(*source.bytes)) {
+            if (packed->size.isEmpty())
+                throw damagedPage();
+            return packed->size;
+        }
+    }
     Reader r(source);
     QSize size = r.reader.size();
     if (!size.isValid() || size.isEmpty()) {
@@ -70,6 +246,10 @@ QSize ImageDecoder::probe(const ImageSource& source)
 
 QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
 {
+    if (source.bytes) {
+        if (const auto packed = packedHeader(*source.bytes))
+            return decodePacked(*source.bytes, *packed, wanted);
+    }
     Reader r(source);
     QSize stored = r.reader.size();
     const bool swap = swapsAxes(r.reader.transformation());

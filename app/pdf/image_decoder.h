@@ -2,6 +2,7 @@
 
 #include "app/pdf/display_list.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -24,6 +25,20 @@ public:
     static QImage decode(const ImageSource& source, const QSize& wanted);
     static ImageSource fromBytes(const QByteArray& bytes);
     static ImageSource fromFile(const QString& path);
+
+    // Rendered pages (drawings and attachments that are PDFs) wait between
+    // gathering and writing in this lossless form: their pixels deflated at
+    // the fastest level, several times cheaper to make and to read than PNG
+    // and as small for pages that are mostly white. The bytes work as any
+    // other image source.
+    static QByteArray pack(const QImage& image);
+    static bool isPacked(const QByteArray& bytes);
+
+    // Whether decoding holds all the stored pixels at once, whatever size is
+    // wanted: true for packed pages and for formats other than JPEG (which
+    // decodes straight at a fraction of its size). Told from the first bytes
+    // of data held in memory and from the name of a file.
+    static bool decodesWhole(const ImageSource& source);
 };
 
 } // namespace dovalek

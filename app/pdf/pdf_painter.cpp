@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <variant>
 
 namespace dovalek {
@@ -93,8 +94,13 @@ public:
     static bool isSmall(const ImagePlan& p) { return qint64(p.wanted.width()) * p.wanted.height() <= kMaxPixels; }
     static QString key(const ImageItem& item, const ImagePlan& p)
     {
+        // Keyed by the bytes themselves: every page header makes its own
+        // source of the one logo, and all of them share its data. The display
+        // list keeps those data alive while the document is painted.
         const QString source = item.source.bytes
-                                   ? QString::number(reinterpret_cast<quintptr>(item.source.bytes.get()))
+                                   ? QStringLiteral("%1:%2")
+                                         .arg(reinterpret_cast<quintptr>(item.source.bytes->constData()))
+                                         .arg(item.source.bytes->size())
                                    : item.source.path;
         const QRectF crop = p.visible.translated(-p.draw.topLeft());
         return QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
@@ -121,9 +127,24 @@ private:
 
 struct PendingPage {
     std::vector<QFuture<Decoded>> images; // in the order of the page's image items
+    qint64 bytes = 0;                     // what the decoded images take at most
 };
 
-PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImageCache& cache)
+// How far decoding runs ahead of the page being painted: enough images to
+// keep every thread busy, within a bound on the decoded pixels held.
+constexpr qint64 kAheadBytes = 32LL * 1024 * 1024;
+constexpr size_t kAheadImagesPerThread = 4;
+// Images that are decoded whole and are this large (rendered pages, big
+// PNGs) take turns on one thread of their own, so that the memory they pass
+// through is that of one image however many cores there are.
+constexpr qint64 kLargeBytes = 4LL * 1024 * 1024;
+
+struct DecodingPools {
+    QThreadPool& photos;
+    QThreadPool& large;
+};
+
+PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, SmallImageCache& cache)
 {
     PendingPage pending;
     for (const DisplayItem& item : page.items) {
@@ -146,7 +167,12 @@ PendingPage startDecoding(const DisplayPage& page, QThreadPool& pool, SmallImage
             }
         }
         const ImageSource source = image->source;
-        pending.images.push_back(QtConcurrent::run(&pool, [source, p]() -> Decoded {
+        pending.bytes += qint64(p.wanted.width()) * p.wanted.height() * 4;
+        const qint64 whole = qint64(image->naturalSize.width()) * image->naturalSize.height() * 4;
+        const bool large = whole >= kLargeBytes && ImageDecoder::decodesWhole(source);
+        if (large)
+            pending.bytes += whole; // held whole before it is scaled
+        pending.images.push_back(QtConcurrent::run(large ? &pools.large : &pools.photos, [source, p]() -> Decoded {
             try {
                 QImage img = ImageDecoder::decode(source, p.wanted);
                 // Only the visible part goes into the file (a covered photo
@@ -304,6 +330,12 @@ void PdfPainter::setDecodeThreads(int threads)
     decodeThreads().store(std::max(0, threads));
 }
 
+int PdfPainter::decodeThreadCount()
+{
+    const int threads = decodeThreads().load();
+    return threads > 0 ? threads : std::max(2, QThread::idealThreadCount());
+}
+
 QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
     QStringList omitted;
@@ -314,8 +346,11 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     writer.setTitle(QString());
 
     QThreadPool pool;
-    const int threads = decodeThreads().load();
-    pool.setMaxThreadCount(threads > 0 ? threads : std::max(2, QThread::idealThreadCount()));
+    const int threads = decodeThreadCount();
+    pool.setMaxThreadCount(threads);
+    QThreadPool largePool;
+    largePool.setMaxThreadCount(1);
+    const DecodingPools pools{pool, threads > 1 ? largePool : pool};
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -324,22 +359,36 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     SmallImageCache cache;
     PagePainter pagePainter(painter);
 
-    std::optional<PendingPage> next;
-    if (!list.pages.empty())
-        next = startDecoding(list.pages.front(), pool, cache);
+    std::deque<PendingPage> ahead;
+    size_t started = 0;
+    qint64 bytesAhead = 0;
+    size_t imagesAhead = 0;
+    // Always the next page, and further pages while the bounds allow.
+    auto startAhead = [&] {
+        while (started < list.pages.size()
+               && (ahead.empty() || (bytesAhead < kAheadBytes && imagesAhead < kAheadImagesPerThread * size_t(threads)))) {
+            ahead.push_back(startDecoding(list.pages[started++], pools, cache));
+            bytesAhead += ahead.back().bytes;
+            imagesAhead += ahead.back().images.size();
+        }
+    };
     try {
+        startAhead();
         for (size_t i = 0; i < list.pages.size(); ++i) {
-            PendingPage current = std::move(*next);
-            next.reset();
-            if (i + 1 < list.pages.size())
-                next = startDecoding(list.pages[i + 1], pool, cache);
+            PendingPage current = std::move(ahead.front());
+            ahead.pop_front();
+            bytesAhead -= current.bytes;
+            imagesAhead -= current.images.size();
+            startAhead();
             if (i > 0 && !writer.newPage())
                 throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
             pagePainter.paint(list.pages[i], current, omitted);
         }
     } catch (...) {
-        pool.clear();
-        pool.waitForDone();
+        for (QThreadPool* p : {&pool, &largePool}) {
+            p->clear();
+            p->waitForDone();
+        }
         throw;
     }
     if (!painter.end())

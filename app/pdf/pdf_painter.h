@@ -12,8 +12,8 @@ class QIODevice;
 namespace dovalek {
 
 // Paints a display list as a PDF onto a device (1200 dpi, no metadata).
-// Photos are decoded at their printed size, a page ahead and in parallel, so
-// that memory stays bounded by two pages of images.
+// Photos are decoded at their printed size, some pages ahead and in parallel,
+// with a bound on the decoded images held however many there are.
 class PdfPainter {
 public:
     // Returns what was left out: one message per image that could not be decoded.
@@ -21,6 +21,8 @@ public:
     static QByteArray toBytes(const DisplayList& list);
     // How many threads decode photos; 0 (the default) uses every core.
     static void setDecodeThreads(int threads);
+    // The threads that setting comes to (at least two when every core is used).
+    static int decodeThreadCount();
 };
 
 } // namespace dovalek

@@ -1,41 +1,69 @@
 #include "app/platform/pdf_renderer.h"
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dovalek {
 
-std::vector<QImage> QtPdfRenderer::renderPages(const QString& path, double scale)
+namespace {
+
+// Pages without a background of their own are transparent: put them on
+// white, in place. Nearly every pixel is either opaque or clear.
+void putOnWhite(QImage& image)
 {
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            if (a == 255)
+                continue;
+            if (a == 0) {
+                line[x] = 0xFFFFFFFFu;
+                continue;
+            }
+            auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            line[x] = qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+std::vector<QImage> PdfRenderer::renderPages(const QString& path, double scale)
+{
+    std::vector<QImage> pages;
+    renderPages(path, scale, [&pages](QImage page) { pages.push_back(std::move(page)); });
+    return pages;
+}
+
+void QtPdfRenderer::renderPages(const QString& path, double scale, const std::function<void(QImage)>& page)
+{
+    // One document per call: QtPdf guards its engine itself, so calls from
+    // several threads only wait for each other while a page is drawn.
     QPdfDocument document;
     const QPdfDocument::Error error = document.load(path);
     if (error != QPdfDocument::Error::None)
         throw AppException(QStringLiteral("PDF kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
 
-    std::vector<QImage> pages;
-    pages.reserve(size_t(document.pageCount()));
     for (int i = 0; i < document.pageCount(); ++i) {
         const QSizeF points = document.pagePointSize(i);
         const QSize pixels(std::max(1, int(std::lround(points.width() * scale))),
                            std::max(1, int(std::lround(points.height() * scale))));
-        const QImage rendered = document.render(i, pixels);
+        QImage rendered = document.render(i, pixels);
         if (rendered.isNull())
             throw AppException(QStringLiteral("Pagina %1 van %2 kan niet worden weergegeven")
                                    .arg(i + 1)
                                    .arg(QFileInfo(path).fileName()));
-        // Pages without a background of their own are transparent: put them on white.
-        QImage page(rendered.size(), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        painter.drawImage(0, 0, rendered);
-        painter.end();
-        pages.push_back(page);
+        putOnWhite(rendered);
+        page(std::move(rendered));
     }
-    return pages;
 }
 
 } // namespace dovalek

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace dovalek {
@@ -15,14 +16,21 @@ class PdfRenderer : public PlatformService<PdfRenderer> {
 public:
     static const char* facilityName() { return "PDF renderer"; }
 
-    // Renders every page at `scale` pixels per point on a white background.
-    // Throws AppException when the file cannot be read as a PDF.
-    virtual std::vector<QImage> renderPages(const QString& path, double scale) = 0;
+    // Renders every page at `scale` pixels per point on a white background and
+    // hands each to `page` in order as soon as it is drawn, so that a long file
+    // never holds all its pages at once. Throws AppException when the file
+    // cannot be read as a PDF or a page cannot be drawn. Safe to call from
+    // several threads at once, each with its own file.
+    virtual void renderPages(const QString& path, double scale, const std::function<void(QImage)>& page) = 0;
+
+    // All pages at once; for short files.
+    std::vector<QImage> renderPages(const QString& path, double scale);
 };
 
 class QtPdfRenderer final : public PdfRenderer {
 public:
-    std::vector<QImage> renderPages(const QString& path, double scale) override;
+    using PdfRenderer::renderPages;
+    void renderPages(const QString& path, double scale, const std::function<void(QImage)>& page) override;
 };
 
 } // namespace dovalek

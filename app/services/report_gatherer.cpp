@@ -1,13 +1,19 @@
 #include "app/services/report_gatherer.h"
 
 #include "app/db/database_service.h"
+#include "app/pdf/image_decoder.h"
+#include "app/pdf/pdf_painter.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/utils/app_exception.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -24,24 +30,55 @@ std::optional<QByteArray> readIfExists(const QString& path)
     return file.readAll();
 }
 
+// Renders PDF files on other threads while the gathering goes on; the pages
+// are collected in the order the files were started. QtPdf draws one page at
+// a time however many threads ask, so a second thread (putting the last page
+// on white and packing it meanwhile) is all that pays; more would only hold
+// more pages.
+constexpr int kRenderThreads = 2;
+
+class PdfPagesInFlight {
+public:
+    PdfPagesInFlight() { pool_.setMaxThreadCount(std::min(kRenderThreads, PdfPainter::decodeThreadCount())); }
+    ~PdfPagesInFlight() { pool_.waitForDone(); } // a failed gathering waits for what still runs
+
+    void start(const QString& path)
+    {
+        running_.push_back(QtConcurrent::run(&pool_, [path] { return ReportGatherer::renderPdfPages(path); }));
+    }
+    std::vector<QByteArray> next() { return running_.at(taken_++).result(); }
+
+private:
+    QThreadPool pool_;
+    std::vector<QFuture<std::vector<QByteArray>>> running_;
+    size_t taken_ = 0;
+};
+
 } // namespace
 
 std::vector<QByteArray> ReportGatherer::renderPdfPages(const QString& path)
 {
     std::vector<QByteArray> pages;
     try {
-        for (const QImage& image : PdfRenderer::instance().renderPages(path, 2.0)) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            // Light compression: these pages are large and mostly white.
-            if (image.isNull() || !image.save(&buffer, "PNG", 80))
-                return {};
-            pages.push_back(std::move(png));
-        }
+        PdfRenderer::instance().renderPages(path, 2.0, [&pages](const QImage& image) {
+            if (image.isNull())
+                throw AppException(QStringLiteral("Lege pagina"));
+            pages.push_back(ImageDecoder::pack(image));
+        });
     } catch (const AppException&) {
         return {}; // a page that fails costs the whole file: no half drawings
     }
+    return pages;
+}
+
+std::vector<std::vector<QByteArray>> ReportGatherer::renderPdfFiles(const QStringList& paths)
+{
+    PdfPagesInFlight inFlight;
+    for (const QString& path : paths)
+        inFlight.start(path);
+    std::vector<std::vector<QByteArray>> pages;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        pages.push_back(inFlight.next());
     return pages;
 }
 
@@ -95,16 +132,37 @@ ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
     data.instruments = db.getAllMeasurementInstruments();
     data.steekproef = db.getSteekproefItems(id);
 
+    // PDF files render on other threads while the records are read; the
+    // files are taken in order once the database is done.
+    PdfPagesInFlight inFlight;
     data.tekeningen = db.getTekeningen(id);
+    std::vector<bool> drawingRenders;
     for (const Tekening& t : data.tekeningen) {
-        if (!t.id)
-            continue;
-        data.pinsByTekening[*t.id] = db.getTekeningPins(*t.id);
-        if (t.bestandPad.isEmpty())
+        drawingRenders.push_back(t.id && !t.bestandPad.isEmpty() && t.bestandType == u"pdf"
+                                 && QFileInfo(t.bestandPad).isFile());
+        if (drawingRenders.back())
+            inFlight.start(t.bestandPad);
+        if (t.id)
+            data.pinsByTekening[*t.id] = db.getTekeningPins(*t.id);
+    }
+
+    readAnnotations(db, data);
+    ensureHerstelTokens(db, data);
+
+    data.bijlagen = db.getBijlagen(id);
+    std::vector<bool> attachmentFound;
+    for (const Bijlage& b : data.bijlagen) {
+        attachmentFound.push_back(b.id && !b.bestandPad.isEmpty() && QFileInfo(b.bestandPad).isFile());
+        if (attachmentFound.back())
+            inFlight.start(b.bestandPad);
+    }
+
+    for (size_t i = 0; i < data.tekeningen.size(); ++i) {
+        const Tekening& t = data.tekeningen[i];
+        if (!t.id || t.bestandPad.isEmpty())
             continue;
         if (t.bestandType == u"pdf") {
-            std::vector<QByteArray> pages = QFileInfo(t.bestandPad).isFile() ? renderPdfPages(t.bestandPad)
-                                                                              : std::vector<QByteArray>();
+            std::vector<QByteArray> pages = drawingRenders[i] ? inFlight.next() : std::vector<QByteArray>();
             if (pages.empty())
                 data.omitted.append(QStringLiteral("Tekening \"%1\" kan niet worden weergegeven").arg(t.naam));
             else
@@ -116,18 +174,15 @@ ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
         }
     }
 
-    readAnnotations(db, data);
-    ensureHerstelTokens(db, data);
-
-    data.bijlagen = db.getBijlagen(id);
-    for (const Bijlage& b : data.bijlagen) {
+    for (size_t i = 0; i < data.bijlagen.size(); ++i) {
+        const Bijlage& b = data.bijlagen[i];
         if (!b.id)
             continue;
-        if (b.bestandPad.isEmpty() || !QFileInfo(b.bestandPad).isFile()) {
+        if (!attachmentFound[i]) {
             data.omitted.append(QStringLiteral("Bijlage \"%1\" is niet gevonden").arg(b.naam));
             continue;
         }
-        std::vector<QByteArray> pages = renderPdfPages(b.bestandPad);
+        std::vector<QByteArray> pages = inFlight.next();
         if (pages.empty() && QImageReader(b.bestandPad).canRead()) {
             // A picture kept as an attachment shows as its one page.
             if (auto bytes = readIfExists(b.bestandPad))

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +20,13 @@ class DatabaseService;
 class ReportGatherer {
 public:
     static ReportData gather(DatabaseService& db, std::int64_t inspectionId);
-    // The pages of a PDF file as PNG images at twice their point size on
-    // white; empty when the file cannot be rendered (then nothing of it is used).
+    // The pages of a PDF file as images at twice their point size on white,
+    // packed losslessly (ImageDecoder::pack); empty when the file cannot be
+    // rendered (then nothing of it is used).
     static std::vector<QByteArray> renderPdfPages(const QString& path);
+    // The pages of several files, rendered on other threads (no more than the
+    // PDF painter decodes on); in the order of the paths.
+    static std::vector<std::vector<QByteArray>> renderPdfFiles(const QStringList& paths);
 
     // Pieces the other documents gather the same way: the annotations of every
     // defect marked as having some, a repair token for every defect with an id

@@ -2,7 +2,9 @@
 // with two 12-megapixel photos each, 5 PDF drawings and 10 PDF attachments.
 // Prints the time of the whole report on one decoding thread and on every
 // core, the time of decoding just the 400 defect photos at print size on one
-// thread, their ratio and the peak memory of the process.
+// thread, their ratio and the peak memory of the process. "One decoding
+// thread" holds for everything the report does on other threads: the photos
+// and the rendering of the PDF drawings and attachments.
 //
 // The findings pages come from another part of the program; the benchmark
 // lays out a stand-in page per defect with its two photos at print size, so
@@ -30,7 +32,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace dovalek;
 
@@ -88,32 +93,50 @@ int main(int argc, char** argv)
     std::printf("fixture: %.1f s\n", timer.elapsed() / 1000.0);
     installFindingsStandIn();
 
+    // Other programs on the machine make single runs wander: the floor and
+    // the two reports take turns, and every figure is the best of its runs.
+    constexpr int kRuns = 3;
+    double loads[3] = {0, 0, 0};
+    if (getloadavg(loads, 3) > 0)
+        std::printf("load average: %.2f %.2f %.2f\n", loads[0], loads[1], loads[2]);
+
     // The floor: the 400 defect photos decoded at print size on one thread.
     const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint), int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
-    timer.restart();
-    for (const Defect& d : db.getDefects(id)) {
-        for (const auto& path : {d.photo1Path, d.photo2Path})
-            ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
-    }
-    const double floor = timer.elapsed() / 1000.0;
-    std::printf("decode 400 photos, one thread: %.2f s\n", floor);
+    const std::vector<Defect> defects = db.getDefects(id);
+    auto decodeFloor = [&] {
+        timer.restart();
+        for (const Defect& d : defects) {
+            for (const auto& path : {d.photo1Path, d.photo2Path})
+                ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
+        }
+        return timer.elapsed() / 1000.0;
+    };
 
     // The first report makes the 200 repair records; it warms up and is not counted.
     PdfExportService(db).generatePdf(id);
-    double oneThread = 0.0;
-    for (int threads : {1, 0}) {
-        PdfPainter::setDecodeThreads(threads);
-        timer.restart();
-        const GeneratedReport report = PdfExportService(db).generatePdf(id);
-        const double seconds = timer.elapsed() / 1000.0;
-        if (threads == 1)
-            oneThread = seconds;
-        std::printf("report, %s: %.2f s (ratio to the floor %.2f), %.1f MB, %lld omitted\n",
-                    threads == 1 ? "one decoding thread" : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
-                    seconds, seconds / floor, QFileInfo(report.path).size() / 1e6, qlonglong(report.omitted.size()));
-        if (argc > 1 && threads == 0)
-            QFile::copy(report.path, QString::fromLocal8Bit(argv[1]));
+    double floor = 1e9;
+    double best[2] = {1e9, 1e9}; // one decoding thread, every core
+    GeneratedReport report;
+    for (int run = 0; run < kRuns; ++run) {
+        floor = std::min(floor, decodeFloor());
+        for (int k = 0; k < 2; ++k) {
+            PdfPainter::setDecodeThreads(k == 0 ? 1 : 0);
+            timer.restart();
+            report = PdfExportService(db).generatePdf(id);
+            best[k] = std::min(best[k], timer.elapsed() / 1000.0);
+        }
     }
+    std::printf("decode 400 photos, one thread: %.2f s\n", floor);
+    for (int k = 0; k < 2; ++k) {
+        std::printf("report, %s: %.2f s (ratio to the floor %.2f)\n",
+                    k == 0 ? "one decoding thread" : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
+                    best[k], best[k] / floor);
+    }
+    std::printf("report file: %.1f MB, %lld omitted\n", QFileInfo(report.path).size() / 1e6,
+                qlonglong(report.omitted.size()));
+    if (argc > 1)
+        QFile::copy(report.path, QString::fromLocal8Bit(argv[1]));
+    const double oneThread = best[0];
     // Where the time goes, on every core.
     timer.restart();
     const ReportData data = ReportGatherer::gather(db, id);
