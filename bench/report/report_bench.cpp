@@ -5,21 +5,13 @@
 // thread, their ratio and the peak memory of the process. "One decoding
 // thread" holds for everything the report does on other threads: the photos
 // and the rendering of the PDF drawings and attachments.
-//
-// The findings pages come from another part of the program; the benchmark
-// lays out a stand-in page per defect with its two photos at print size, so
-// that the photos travel through the same image pipeline.
 
 #include "app/db/database_service.h"
-#include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
 #include "app/platform/pdf_renderer.h"
-#include "app/pdf/row_block.h"
 #include "app/services/pdf_export_service.h"
-#include "app/services/report_builder.h"
 #include "app/services/report_gatherer.h"
-#include "app/services/report_primitives.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -41,31 +33,15 @@ using namespace dovalek;
 
 namespace {
 
-constexpr double kPhotoWidth = 250.0;
-constexpr double kPhotoHeight = 190.0;
+// Two 4:3 photos side by side on a findings page print at 240 x 180 pt each.
+constexpr double kPhotoWidth = 240.0;
+constexpr double kPhotoHeight = 180.0;
 
 double peakMegabytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-void installFindingsStandIn()
-{
-    ReportBuilder::setFindingsPages([](PdfDocument& doc, const ReportData& data, QStringList&) {
-        for (const Defect& d : data.defects) {
-            auto row = std::make_shared<RowBlock>(VAlign::Top, 10.0);
-            for (const auto& path : {d.photo1Path, d.photo2Path}) {
-                if (path)
-                    row->fixed(kPhotoWidth, std::make_shared<ImageBlock>(ImageDecoder::fromFile(*path), ImageFit::Contain,
-                                                                         kPhotoWidth, kPhotoHeight));
-            }
-            doc.addSinglePage({ReportPrimitives::logoHeader(data.headerLogo),
-                               ReportPrimitives::sectionTitle(QStringLiteral("Constatering")),
-                               ReportPrimitives::textBlock(d.description), row});
-        }
-    });
 }
 
 } // namespace
@@ -91,7 +67,6 @@ int main(int argc, char** argv)
     timer.start();
     const std::int64_t id = fixture.fill(db, files);
     std::printf("fixture: %.1f s\n", timer.elapsed() / 1000.0);
-    installFindingsStandIn();
 
     // Other programs on the machine make single runs wander: the floor and
     // the two reports take turns, and every figure is the best of its runs.
