@@ -27,6 +27,10 @@ struct GeneratedReport {
 class NothingToReport : public AppException {
 public:
     using AppException::AppException;
+    static NothingToReport noDefects()
+    {
+        return NothingToReport(QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
+    }
 };
 
 // What the inspector entered on the dangerous-situation page.

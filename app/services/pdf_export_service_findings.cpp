@@ -11,7 +11,6 @@
 #include "app/services/report_primitives.h"
 #include "app/services/report_sections.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -46,13 +45,10 @@ BlockPtr switchboardBlock(const Switchboard& b, QStringList& omitted)
     auto photos = std::make_shared<RowBlock>(VAlign::Top, 8.0);
     bool anyPhoto = false;
     for (const std::optional<QString>* path : {&b.photo1Path, &b.photo2Path}) {
-        if (!path->has_value() || (*path)->isEmpty())
+        const std::optional<QString> present = P::presentPhoto(*path, &omitted);
+        if (!present)
             continue;
-        if (!QFileInfo(**path).isFile()) {
-            omitted.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(**path).fileName()));
-            continue;
-        }
-        photos->weighted(1.0, std::make_shared<ImageBlock>(ImageDecoder::fromFile(**path), ImageFit::Contain,
+        photos->weighted(1.0, std::make_shared<ImageBlock>(ImageDecoder::fromFile(*present), ImageFit::Contain,
                                                            std::nullopt, 130.0, HAlign::Center));
         anyPhoto = true;
     }
@@ -76,11 +72,6 @@ BlockPtr switchboardBlock(const Switchboard& b, QStringList& omitted)
 bool anyWithId(const std::vector<Defect>& defects)
 {
     return std::any_of(defects.begin(), defects.end(), [](const Defect& d) { return d.id.has_value(); });
-}
-
-NothingToReport nothingToReport()
-{
-    return NothingToReport(QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
 }
 
 // The defects, company, annotations and repair tokens of an inspection, read
@@ -116,7 +107,7 @@ GeneratedReport PdfExportService::generateConstateriungPdf(std::int64_t inspecti
     gatherFindings(db, data);
     // An empty document helps nobody and must not look like a finished report.
     if (!anyWithId(data.defects))
-        throw nothingToReport();
+        throw NothingToReport::noDefects();
 
     QStringList omitted;
     PdfDocument doc;
@@ -135,7 +126,7 @@ GeneratedReport PdfExportService::generateSwitchboardsConstateriungPdf(std::int6
     data.switchboards = db.getSwitchboards(inspectionId);
     gatherFindings(db, data);
     if (data.switchboards.empty() && !anyWithId(data.defects))
-        throw nothingToReport();
+        throw NothingToReport::noDefects();
 
     QStringList omitted;
     PdfDocument doc;

@@ -14,7 +14,7 @@ GeneratedReport PdfExportService::generateHerstelPdf(std::int64_t inspectionId) 
     // An empty document would only look like a report; the inspector is told instead.
     const auto& defects = data.report.defects;
     if (std::none_of(defects.begin(), defects.end(), [](const Defect& d) { return d.id.has_value(); }))
-        throw NothingToReport(QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
+        throw NothingToReport::noDefects();
     QStringList omitted;
     const PdfDocument document = ReportHerstel::build(data, omitted);
     GeneratedReport result = writeExport(document, QStringLiteral("%1_herstel_").arg(inspectionId), std::move(omitted));

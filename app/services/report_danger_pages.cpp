@@ -11,7 +11,6 @@
 #include "app/services/report_primitives.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -194,11 +193,6 @@ BlockPtr sigBox(const QString& signature, const QString& signer, QStringList& om
     return box;
 }
 
-bool fileExists(const std::optional<QString>& path)
-{
-    return path && !path->isEmpty() && QFileInfo(*path).isFile();
-}
-
 // One white box per photo, each in an equal share of the content width; the
 // photo keeps its aspect ratio and its box hugs it, centred in its share.
 BlockPtr photoRow(const std::vector<QString>& paths, double contentWidth)
@@ -328,10 +322,8 @@ std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues&
 
     std::vector<QString> photos;
     for (const auto& path : {d.photo1Path, d.photo2Path}) {
-        if (fileExists(path))
-            photos.push_back(*path);
-        else if (path && !path->isEmpty())
-            omitted.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(*path).fileName()));
+        if (const auto present = P::presentPhoto(path, &omitted))
+            photos.push_back(*present);
     }
     if (!photos.empty()) {
         b.push_back(photoRow(photos, ReportDangerPages::contentWidth()));

@@ -326,13 +326,10 @@ BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings:
     bool anyPhoto = false;
     const std::pair<const std::optional<QString>*, int> photoPaths[] = {{&d.photo1Path, 1}, {&d.photo2Path, 2}};
     for (const auto& [path, photoNumber] : photoPaths) {
-        if (!path->has_value() || (*path)->isEmpty())
+        const std::optional<QString> present = P::presentPhoto(*path, &omitted);
+        if (!present)
             continue;
-        if (!QFileInfo(**path).isFile()) {
-            omitted.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(**path).fileName()));
-            continue;
-        }
-        photos->weighted(1.0, ReportFindings::defectPhoto(**path,
+        photos->weighted(1.0, ReportFindings::defectPhoto(*present,
                                                          ReportFindings::annotationsOf(in.annotationsByDefect, d, photoNumber)));
         anyPhoto = true;
     }

@@ -10,7 +10,6 @@
 #include "app/services/report_gatherer.h"
 #include "app/services/report_primitives.h"
 
-#include <QFileInfo>
 
 namespace dovalek {
 
@@ -24,12 +23,7 @@ constexpr double kPhotoRowHeight = 180.0;
 // named in `omitted` and left out.
 std::optional<QString> present(const std::optional<QString>& path, QStringList& omitted)
 {
-    if (!path || path->isEmpty())
-        return std::nullopt;
-    if (QFileInfo(*path).isFile())
-        return path;
-    omitted.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(*path).fileName()));
-    return std::nullopt;
+    return ReportPrimitives::presentPhoto(path, &omitted);
 }
 
 // A row 180 pt high of one or two photos, each in an equal share, 8 pt apart.

@@ -16,7 +16,6 @@
 #include "app/services/report_sections.h"
 #include "app/services/report_title_page.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -135,16 +134,10 @@ BlockPtr ReportNoodverlichting::photoGrid(const NoodverlichtingInstallation& f, 
     for (const PhotoSlot& slot : kPhotoSlots) {
         const std::optional<QString>& path = f.*slot.path;
         const QString caption = QString::fromUtf8(slot.caption);
-        if (!path || path->isEmpty())
-            continue;
         if (!options.include.isEmpty() && !options.include.contains(caption))
             continue;
-        if (!QFileInfo(*path).isFile()) {
-            if (omitted)
-                omitted->append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(*path).fileName()));
-            continue;
-        }
-        selected.emplace_back(caption, *path);
+        if (const auto present = P::presentPhoto(path, omitted))
+            selected.emplace_back(caption, *present);
     }
     if (selected.empty())
         return std::make_shared<SpacerBlock>(0.0);

@@ -1,5 +1,7 @@
 #include "app/services/report_primitives.h"
 
+#include <QFileInfo>
+
 #include "app/pdf/box_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
@@ -269,6 +271,17 @@ std::optional<ImageSource> ReportPrimitives::signatureImage(const QString& signa
     if (omitted)
         omitted->append(signer.isEmpty() ? QStringLiteral("Handtekening kan niet worden gelezen")
                                          : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(signer));
+    return std::nullopt;
+}
+
+std::optional<QString> ReportPrimitives::presentPhoto(const std::optional<QString>& path, QStringList* omitted)
+{
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    if (QFileInfo(*path).isFile())
+        return path;
+    if (omitted)
+        omitted->append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(*path).fileName()));
     return std::nullopt;
 }
 

@@ -54,6 +54,9 @@ public:
     static std::optional<ImageSource> signatureImage(const QString& signature, const QString& signer,
                                                      QStringList* omitted);
     static BlockPtr gap(double height);
+    // The photo path when it is set and its file exists. A set path without a
+    // file is named in `omitted` ("Foto x is niet gevonden") and left out.
+    static std::optional<QString> presentPhoto(const std::optional<QString>& path, QStringList* omitted);
     static BlockPtr pageBreak();
 
     // The standard table: header row on light blue, grey grid, 9 pt cells.

@@ -17,7 +17,6 @@
 #include "app/services/report_primitives.h"
 #include "app/utils/app_exception.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include <array>
@@ -151,12 +150,8 @@ std::vector<QString> ReportSections::existingPhotos(const std::vector<std::optio
 {
     std::vector<QString> found;
     for (const auto& path : paths) {
-        if (!has(path))
-            continue;
-        if (QFileInfo(*path).isFile())
-            found.push_back(*path);
-        else
-            omitted_.append(QStringLiteral("Foto %1 is niet gevonden").arg(QFileInfo(*path).fileName()));
+        if (const auto present = P::presentPhoto(path, &omitted_))
+            found.push_back(*present);
     }
     return found;
 }
