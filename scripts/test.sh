@@ -22,8 +22,8 @@ cmake --build "$win_build"
 
 echo "== building the core with AddressSanitizer and UndefinedBehaviorSanitizer"
 asan_build="$build-asan"
-if ! cmake -S "$root" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDOVALEK_SANITIZE=ON \
-    -DDOVALEK_CORE_ONLY=ON -DDOVALEK_BUILD_BENCH=OFF > "$asan_build.configure.log" 2>&1; then
+if ! cmake -S "$root" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DDOVALEK_SANITIZE=ON -DDOVALEK_CORE_ONLY=ON -DDOVALEK_BUILD_BENCH=OFF > "$asan_build.configure.log" 2>&1; then
   cat "$asan_build.configure.log" >&2
   exit 1
 fi
