@@ -5,12 +5,11 @@
 #include "tests/services/qr_scan.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace dovalek;
@@ -18,15 +17,6 @@ using namespace dovalek;
 namespace {
 
 using Generate = GeneratedReport (PdfExportService::*)(std::int64_t) const;
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void setDomain(DatabaseService& db, const QString& domain)
 {
@@ -96,19 +86,14 @@ private slots:
         if (qEnvironmentVariableIsSet("DOVALEK_KEEP_REPORT"))
             QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_REPORT") + QFileInfo(report.path).fileName());
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!test::hasPdfTools())
             QSKIP("poppler-utils are not installed");
-        const QString info = run(QStringLiteral("pdfinfo"), {report.path});
-        QVERIFY2(info.contains(QStringLiteral("Pages:")), qPrintable(info));
+        const int count = test::pdfPageCount(report.path);
+        QVERIFY(count > 0);
         if (pages > 0)
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
-        const QString text = run(QStringLiteral("pdftotext"), {report.path, QStringLiteral("-")});
-        qsizetype at = 0;
-        for (const QString& t : inOrder) {
-            const qsizetype found = text.indexOf(t, at);
-            QVERIFY2(found >= 0, qPrintable(t));
-            at = found;
-        }
+            QCOMPARE(count, pages);
+        const QString missing = test::firstMissingInOrder(test::pdfText(report.path), inOrder);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     // Scanned from the written pages, each block's code leads to its own
@@ -155,9 +140,9 @@ private slots:
 
         const GeneratedReport report = PdfExportService(db).generateSwitchboardsConstateriungPdf(id);
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!test::hasPdfTools())
             QSKIP("poppler-utils are not installed");
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report.path, QStringLiteral("-")});
+        const QString text = test::pdfText(report.path, true);
         // Compared without white space: the text tool joins "- A" as it likes.
         const QString bare = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
         for (const char* line : {"Verdeler:OV-9", "Locatie:", "Stelsel:-", "Kortsluitstroom:-A", "Beschermingsklasse:-",

@@ -5,12 +5,11 @@
 #include "tests/support/repair_lighting_fixture.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -309,17 +308,13 @@ private slots:
         if (qEnvironmentVariableIsSet("DOVALEK_KEEP_HERSTEL"))
             QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_HERSTEL"));
 
-        const QString text = pdfToText(report.path);
-        if (text.isNull())
-            QSKIP("pdftotext is not installed");
-        qsizetype at = 0;
-        for (const QString& part : {QStringLiteral("Constateringen en Herstel"), QStringLiteral("P. Installateur"),
-                                    QStringLiteral("Hersteld: Nee"),
-                                    QStringLiteral("Geen herstelgegevens ingevoerd.")}) {
-            at = text.indexOf(part, at);
-            QVERIFY2(at >= 0, qPrintable(part));
-        }
-        QCOMPARE(pdfPages(report.path), 4);
+        if (!test::hasPdfTools())
+            QSKIP("poppler-utils are not installed");
+        const QString text = test::pdfText(report.path).simplified();
+        const QString missing = test::firstMissingInOrder(
+            text, {"Constateringen en Herstel", "P. Installateur", "Hersteld: Nee", "Geen herstelgegevens ingevoerd."});
+        QVERIFY2(!text.isEmpty() && missing.isEmpty(), qPrintable(missing));
+        QCOMPARE(test::pdfPageCount(report.path), 4);
         DatabaseService::resetInstance();
     }
 
@@ -349,28 +344,6 @@ private slots:
     }
 
 private:
-    // The text of a PDF file, or a null text when pdftotext is missing.
-    static QString pdfToText(const QString& path)
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            return QString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QStringLiteral("");
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
-    static int pdfPages(const QString& path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {path});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return -1;
-        const QString info = QString::fromUtf8(p.readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-
     QTemporaryDir tmp_;
     QString photo_;
 };

@@ -6,12 +6,11 @@
 #include "tests/support/repair_lighting_fixture.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -442,24 +441,14 @@ private slots:
         if (!keep.isEmpty())
             QFile::copy(report.path, keep);
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {report.path, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-        qsizetype at = 0;
-        for (const QString& part :
-             {QStringLiteral("Inleiding"), QStringLiteral("Algemene Gegevens"),
-              QStringLiteral("Noodverlichting component 1"), QStringLiteral("NV-04"), QStringLiteral("Constateringen"),
-              QStringLiteral("Constatering(en)")}) {
-            at = text.indexOf(part, at);
-            QVERIFY2(at >= 0, qPrintable(part));
-        }
-        p.start(QStringLiteral("pdfinfo"), {report.path});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
+        if (!test::hasPdfTools())
+            QSKIP("poppler-utils are not installed");
+        const QString text = test::pdfText(report.path).simplified();
+        const QString missing = test::firstMissingInOrder(
+            text, {"Inleiding", "Algemene Gegevens", "Noodverlichting component 1", "NV-04", "Constateringen",
+                   "Constatering(en)"});
+        QVERIFY2(!text.isEmpty() && missing.isEmpty(), qPrintable(missing));
+        QVERIFY(test::pdfPageCount(report.path) > 0);
         DatabaseService::resetInstance();
     }
 

@@ -5,11 +5,10 @@
 #include "app/utils/app_exception.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace dovalek;
@@ -52,22 +51,16 @@ private slots:
         QCOMPARE(data.pagesByBijlage.size(), size_t(2));
         QCOMPARE(data.pagesByBijlage.begin()->second.size(), size_t(2));
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report.path, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        qsizetype at = 0;
-        for (const char* title : {"Inleiding", "Algemene Gegevens", "Inspectie Details", "Eindbeoordeling",
-                                  "Verdeler: HV-01", "Verdeler: HV-02", "Zonnestroom-installatie", "Tekening Inspectie",
-                                  "Legenda", "Herstelverklaring", "Bijlage Melding gevaarlijke situatie", "Bijlagen",
-                                  "Meetrapport 1 (1/2)", "Meetrapport 1 (2/2)", "Foto bijlage 1"}) {
-            const qsizetype found = text.indexOf(QString::fromUtf8(title), at);
-            QVERIFY2(found >= 0, title);
-            at = found;
-        }
+        if (!test::hasPdfTools())
+            QSKIP("poppler-utils are not installed");
+        const QString text = test::pdfText(report.path, true);
+        QVERIFY(!text.isNull());
+        const QString missing = test::firstMissingInOrder(
+            text, {"Inleiding", "Algemene Gegevens", "Inspectie Details", "Eindbeoordeling", "Verdeler: HV-01",
+                   "Verdeler: HV-02", "Zonnestroom-installatie", "Tekening Inspectie", "Legenda", "Constatering(en)",
+                   "Herstelverklaring", "Bijlage Melding gevaarlijke situatie", "Bijlagen", "Meetrapport 1 (1/2)",
+                   "Meetrapport 1 (2/2)", "Foto bijlage 1"});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void damagedDrawingAndMissingPhotoStillGiveTheReport()

@@ -7,6 +7,7 @@
 #include "app/services/report_danger_pages.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <map>
@@ -624,29 +623,18 @@ private slots:
         if (qEnvironmentVariableIsSet("DOVALEK_KEEP_MELDING"))
             QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_MELDING"));
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        if (!test::hasPdfTools())
             QSKIP("poppler-utils are not installed");
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {report.path});
-        QVERIFY(info.waitForFinished(30000));
-        QCOMPARE(info.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), report.path, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        QCOMPARE(text.exitCode(), 0);
-        const QString content = QString::fromUtf8(text.readAllStandardOutput());
-        qsizetype at = 0;
-        for (const char* expected : {"Melding gevaarlijke situatie", "WB-2026-0815", "1 van 2", "Voorbeeld BV",
-                                     "Installatieverantwoordelijke", "K. de Wit", "Inspectie uitgevoerd door",
-                                     "gevaarlijke situatie geconstateerd", "2 van 2", "rd", "Open verdeler",
-                                     "Toelichting", "Opmerkingen", "Klant is mondeling ingelicht.", "Datum",
-                                     "Naam inspecteur", "M. Visser", "P. Jansen"}) {
-            const qsizetype found = content.indexOf(QString::fromUtf8(expected), at);
-            QVERIFY2(found >= 0, expected);
-            at = found;
-        }
+        QCOMPARE(test::pdfPageCount(report.path), 2);
+        const QString content = test::pdfText(report.path, true);
+        QVERIFY(!content.isNull());
+        const QString missing = test::firstMissingInOrder(
+            content, {"Melding gevaarlijke situatie", "WB-2026-0815", "1 van 2", "Voorbeeld BV",
+                      "Installatieverantwoordelijke", "K. de Wit", "Inspectie uitgevoerd door",
+                      "gevaarlijke situatie geconstateerd", "2 van 2", "rd", "Open verdeler", "Toelichting",
+                      "Opmerkingen", "Klant is mondeling ingelicht.", "Datum", "Naam inspecteur", "M. Visser",
+                      "P. Jansen"});
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         DatabaseService::resetInstance();
     }
 
