@@ -23,9 +23,7 @@ std::int64_t RepairLightingFixture::fill(DatabaseService& db, const QString& dir
 
     CompanyDetails company;
     const QString logo = d.filePath(QStringLiteral("rl_logo.png"));
-    QImage logoImage(300, 100, QImage::Format_ARGB32);
-    logoImage.fill(QColor(0x19, 0x76, 0xD2));
-    logoImage.save(logo);
+    ReportFixture::writeLogo(logo);
     company.logoPath = logo;
     company.companyName = QStringLiteral("Keurbedrijf Test BV");
     company.herstelWebDomain = QStringLiteral("herstel.example.nl");

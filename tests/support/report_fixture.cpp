@@ -27,6 +27,13 @@ void ReportFixture::writePdf(const QString& path, int pages, const QString& text
     p.end();
 }
 
+void ReportFixture::writeLogo(const QString& path)
+{
+    QImage logo(300, 100, QImage::Format_ARGB32);
+    logo.fill(QColor(0x19, 0x76, 0xD2));
+    logo.save(path);
+}
+
 void ReportFixture::writeJpeg(const QString& path, const QSize& size, const QColor& color)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -56,9 +63,7 @@ std::int64_t ReportFixture::fill(DatabaseService& db, const QString& dir) const
 
     CompanyDetails company;
     const QString logo = d.filePath(QStringLiteral("logo.png"));
-    QImage logoImage(300, 100, QImage::Format_ARGB32);
-    logoImage.fill(QColor(0x19, 0x76, 0xD2));
-    logoImage.save(logo);
+    writeLogo(logo);
     company.logoPath = logo;
     company.companyName = QStringLiteral("Keurbedrijf Test BV");
     db.saveCompanyDetails(company);

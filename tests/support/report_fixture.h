@@ -29,6 +29,8 @@ struct ReportFixture {
     // A PDF file of `pages` pages, each with a line of text and a frame.
     static void writePdf(const QString& path, int pages, const QString& text);
     static void writeJpeg(const QString& path, const QSize& size, const QColor& color);
+    // The fixtures' company logo: a plain blue 300 x 100 PNG.
+    static void writeLogo(const QString& path);
 };
 
 } // namespace dovalek::test
