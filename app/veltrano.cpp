@@ -1,6 +1,7 @@
 #include "app/veltrano.h"
 
 #include "app/l10n/app_language.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -16,12 +17,22 @@ Veltrano::Veltrano(QWidget* parent)
     setObjectName(QStringLiteral("Veltrano"));
     // Every start is in Dutch, whatever language the desktop uses.
     LanguageScope::apply(QStringLiteral("nl"));
+    queue_ = new DbQueue(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     navigator_ = new Navigator(this);
     layout->addWidget(navigator_);
     // Created after the navigator, so that messages stay above every page.
     messenger_ = new SnackMessenger(this);
+}
+
+Veltrano::~Veltrano()
+{
+    // The pages' leave hooks queue their last saves; the queue then finishes
+    // them before the window goes.
+    delete navigator_;
+    navigator_ = nullptr;
+    queue_->waitForIdle();
 }
 
 QString Veltrano::locale() const

@@ -5,6 +5,7 @@
 
 namespace dovalek {
 
+class DbQueue;
 class Navigator;
 class Page;
 class SnackMessenger;
@@ -18,6 +19,8 @@ public:
     static QStringList supportedLocales() { return {QStringLiteral("nl"), QStringLiteral("en")}; }
 
     explicit Veltrano(QWidget* parent = nullptr);
+    // Every page still makes its last save, and the window waits for it.
+    ~Veltrano() override;
 
     QString locale() const;
     // Switches the language of every page, dialog and control, and of Qt's own
@@ -32,6 +35,7 @@ public:
     Page* homePage() const;
     Navigator* navigator() const { return navigator_; }
     SnackMessenger* messenger() const { return messenger_; }
+    DbQueue* queue() const { return queue_; }
 
 Q_SIGNALS:
     void localeChanged(const QString& locale);
@@ -39,6 +43,7 @@ Q_SIGNALS:
 private:
     Navigator* navigator_ = nullptr;
     SnackMessenger* messenger_ = nullptr;
+    DbQueue* queue_ = nullptr;
 };
 
 } // namespace dovalek

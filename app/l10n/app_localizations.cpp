@@ -28,7 +28,7 @@ bool AppLocalizations::isNl() const
 #define DOVALEK_TEXT(getter, nl, en) \
     QString AppLocalizations::getter() const { return isNl() ? QStringLiteral(nl) : QStringLiteral(en); }
 #define DOVALEK_ALIAS(getter, other)
-#include "app/l10n/app_texts.def"
+#include "app/l10n/area_texts.def"
 #undef DOVALEK_TEXT
 #undef DOVALEK_ALIAS
 
@@ -207,7 +207,7 @@ std::vector<AppLocalizations::Entry> AppLocalizations::catalogue()
     return {
 #define DOVALEK_TEXT(getter, nl, en) {#getter, QStringLiteral(nl), QStringLiteral(en)},
 #define DOVALEK_ALIAS(getter, other)
-#include "app/l10n/app_texts.def"
+#include "app/l10n/area_texts.def"
 #include "app/l10n/handleiding_texts.def"
 #undef DOVALEK_TEXT
 #undef DOVALEK_ALIAS
@@ -219,7 +219,7 @@ std::vector<std::pair<const char*, const char*>> AppLocalizations::aliases()
     return {
 #define DOVALEK_TEXT(getter, nl, en)
 #define DOVALEK_ALIAS(getter, other) {#getter, #other},
-#include "app/l10n/app_texts.def"
+#include "app/l10n/area_texts.def"
 #undef DOVALEK_TEXT
 #undef DOVALEK_ALIAS
     };

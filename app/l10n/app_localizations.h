@@ -11,7 +11,8 @@ class QWidget;
 namespace dovalek {
 
 // Every text that a page shows in both languages. The wordings live side by side
-// in app_texts.def and handleiding_texts.def; each line there becomes a getter.
+// in the area tables app/l10n/texts/<area>.def and handleiding_texts.def; each
+// line there becomes a getter, and a getter named twice fails the build.
 // Dutch is used exactly when the language is "nl" (of any country), English
 // otherwise. The object is a small immutable value: pages take a fresh one with
 // of() each time they (re)translate.
@@ -31,7 +32,7 @@ public:
 
 #define DOVALEK_TEXT(getter, nl, en) QString getter() const;
 #define DOVALEK_ALIAS(getter, other) QString getter() const { return other(); }
-#include "app/l10n/app_texts.def"
+#include "app/l10n/area_texts.def"
 #include "app/l10n/handleiding_texts.def"
 #undef DOVALEK_TEXT
 #undef DOVALEK_ALIAS

@@ -324,8 +324,8 @@ void CopySectionsDialog::updateControls()
 void CopySectionsDialog::load()
 {
     const std::int64_t targetId = target_.inspection.id.value_or(0);
-    runAsync<Counts>(
-        this, std::function<Counts()>([targetId] { return readCounts(DatabaseService::instance(), targetId); }),
+    runAsync(
+        this, [targetId] { return readCounts(DatabaseService::instance(), targetId); },
         [this](const Counts& counts) {
             targetCounts_ = counts;
             if (!sources_.empty())
@@ -350,8 +350,8 @@ void CopySectionsDialog::loadSourceCounts()
     sourceCountsLoading_ = true;
     updateControls();
     const std::int64_t sourceId = *sourceId_;
-    runAsync<Counts>(
-        this, std::function<Counts()>([sourceId] { return readCounts(DatabaseService::instance(), sourceId); }),
+    runAsync(
+        this, [sourceId] { return readCounts(DatabaseService::instance(), sourceId); },
         [this, sourceId](const Counts& counts) {
             if (sourceId_ != sourceId)
                 return;
@@ -388,10 +388,10 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
     const std::int64_t sourceId = *sourceId_;
     const std::int64_t targetId = target_.inspection.id.value_or(0);
     const bool sw = copySwitchboards_, so = copySolar_, de = copyDefects_;
-    runAsync<std::vector<DuplicateEntry>>(
-        this, std::function<std::vector<DuplicateEntry>()>([=] {
+    runAsync(
+        this, [=] {
             return findDuplicates(DatabaseService::instance(), sourceId, targetId, sw, so, de);
-        }),
+        },
         [this](const std::vector<DuplicateEntry>& entries) {
             entries_ = entries;
             // The check sees the target as it is now, copies of an earlier try included.
@@ -485,8 +485,8 @@ void CopySectionsDialog::executeCopy()
     const bool chosen[3] = {copySwitchboards_, copySolar_, copyDefects_};
     const std::vector<DuplicateEntry> entries = entries_;
     const auto alreadyCopied = copied_;
-    runAsync<CopyOutcome>(
-        this, std::function<CopyOutcome()>([=] {
+    runAsync(
+        this, [=] {
             DatabaseService& db = DatabaseService::instance();
             CopyOutcome outcome;
             outcome.copied = alreadyCopied;
@@ -537,7 +537,7 @@ void CopySectionsDialog::executeCopy()
                 outcome.error = errorText(std::current_exception());
             }
             return outcome;
-        }),
+        },
         [this](const CopyOutcome& outcome) {
             copied_ = outcome.copied;
             setBusy(false);

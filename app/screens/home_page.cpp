@@ -228,8 +228,8 @@ void HomePage::loadInspections()
     const int generation = ++loadGeneration_;
     error_.clear();
     showState(State::Loading);
-    runAsync<std::vector<InspectionTileInfo>>(
-        this, std::function<std::vector<InspectionTileInfo>()>([] { return readTiles(DatabaseService::instance()); }),
+    runAsync(
+        this, [] { return readTiles(DatabaseService::instance()); },
         [this, generation](const std::vector<InspectionTileInfo>& infos) {
             if (generation != loadGeneration_)
                 return;
@@ -294,8 +294,8 @@ void HomePage::openMenu(std::int64_t inspectionId)
 
 void HomePage::createInspection()
 {
-    runAsync<std::int64_t>(
-        this, std::function<std::int64_t()>([] { return DatabaseService::instance().createInspection(); }),
+    runAsync(
+        this, [] { return DatabaseService::instance().createInspection(); },
         [this](std::int64_t id) { openMenu(id); },
         [this](const QString& error) { showError(QStringLiteral("Aanmaken mislukt: ") + error); });
 }
@@ -312,8 +312,8 @@ void HomePage::deleteInspection(std::int64_t inspectionId)
         true);
     if (!yes)
         return;
-    runAsync<void>(
-        this, std::function<void()>([inspectionId] { DatabaseService::instance().deleteInspection(inspectionId); }),
+    runAsync(
+        this, [inspectionId] { DatabaseService::instance().deleteInspection(inspectionId); },
         [this] { loadInspections(); },
         [this](const QString& error) { showError(AppLocalizations::of(this).deleteFailed() + error); });
 }
@@ -322,10 +322,10 @@ void HomePage::duplicateInspection(std::int64_t inspectionId)
 {
     auto busy = showBusy(this);
     const QString suffix = AppLocalizations::of(this).copySuffix();
-    runAsync<std::int64_t>(
+    runAsync(
         this,
-        std::function<std::int64_t()>(
-            [inspectionId, suffix] { return DatabaseService::instance().duplicateInspection(inspectionId, suffix); }),
+        
+            [inspectionId, suffix] { return DatabaseService::instance().duplicateInspection(inspectionId, suffix); },
         [this, busy](std::int64_t) {
             busy->close();
             loadInspections();
@@ -363,8 +363,8 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(entry);
     const bool sample = entry == DocumentEntry::SamplePdf;
-    runAsync<BuiltDocument>(
-        this, std::function<BuiltDocument()>([build, inspectionId] { return build(inspectionId); }),
+    runAsync(
+        this, [build, inspectionId] { return build(inspectionId); },
         [this, busy](const BuiltDocument& document) {
             busy->close();
             if (document.path.isEmpty()) {
@@ -386,8 +386,8 @@ void HomePage::exportXml(std::int64_t inspectionId)
 {
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(DocumentEntry::XmlExport);
-    runAsync<BuiltDocument>(
-        this, std::function<BuiltDocument()>([build, inspectionId] { return build(inspectionId); }),
+    runAsync(
+        this, [build, inspectionId] { return build(inspectionId); },
         [this, busy](const BuiltDocument& document) {
             busy->close();
             showSnack(AppLocalizations::of(this).xmlExported(document.path));
@@ -403,9 +403,9 @@ void HomePage::exportZip(std::int64_t inspectionId)
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder pdf = EntryPoints::instance().document(DocumentEntry::ReportPdf);
     const EntryPoints::DocumentBuilder xml = EntryPoints::instance().document(DocumentEntry::XmlExport);
-    runAsync<ZipOutcome>(
+    runAsync(
         this,
-        std::function<ZipOutcome()>([pdf, xml, inspectionId] {
+        [pdf, xml, inspectionId] {
             ZipOutcome outcome;
             QString pdfPath;
             QString xmlPath;
@@ -430,7 +430,7 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 outcome.error = errorText(std::current_exception());
             }
             return outcome;
-        }),
+        },
         [this, busy](const ZipOutcome& outcome) {
             busy->close();
             if (outcome.exportFailed) {
@@ -461,14 +461,14 @@ void HomePage::importZip()
     auto busy = showBusy(this);
     const QString path = *chosen;
     const EntryPoints::ZipImporter importer = EntryPoints::instance().zipImporter();
-    runAsync<std::int64_t>(
+    runAsync(
         this,
-        std::function<std::int64_t()>([path, importer] {
+        [path, importer] {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + path);
             return importer(file.readAll());
-        }),
+        },
         [this, busy](std::int64_t id) {
             busy->close();
             openMenu(id);

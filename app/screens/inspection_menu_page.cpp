@@ -210,8 +210,8 @@ void InspectionMenuPage::reload()
     if (loading_)
         stack_->setCurrentIndex(0);
     const std::int64_t id = inspectionId_;
-    runAsync<Data>(
-        this, std::function<Data()>([id] { return readData(id); }),
+    runAsync(
+        this, [id] { return readData(id); },
         [this, generation](const Data& data) {
             if (generation != loadGeneration_)
                 return;
@@ -295,8 +295,8 @@ void InspectionMenuPage::complete()
     if (!yes)
         return;
     const std::int64_t id = inspectionId_;
-    runAsync<void>(
-        this, std::function<void()>([id] { DatabaseService::instance().completeInspection(id); }),
+    runAsync(
+        this, [id] { DatabaseService::instance().completeInspection(id); },
         [this] {
             if (Navigator* nav = navigator())
                 nav->popToRoot();
@@ -313,8 +313,8 @@ void InspectionMenuPage::reopen()
     if (!yes)
         return;
     const std::int64_t id = inspectionId_;
-    runAsync<void>(
-        this, std::function<void()>([id] { DatabaseService::instance().updateInspectionStatus(id, QStringLiteral("draft")); }),
+    runAsync(
+        this, [id] { DatabaseService::instance().updateInspectionStatus(id, QStringLiteral("draft")); },
         [this] {
             data_.status = QStringLiteral("draft");
             updateCompletion();
@@ -335,8 +335,8 @@ void InspectionMenuPage::selectReportType(const std::optional<QString>& type)
     data_.reportType = type;
     typeCard_->setSelected(type);
     const std::int64_t id = inspectionId_;
-    runAsync<std::optional<InspectionDetail>>(
-        this, std::function<std::optional<InspectionDetail>()>([id] {
+    runAsync(
+        this, [id] {
             DatabaseService& db = DatabaseService::instance();
             auto details = db.getInspectionDetail(id);
             if (!details) {
@@ -346,7 +346,7 @@ void InspectionMenuPage::selectReportType(const std::optional<QString>& type)
                 details = db.getInspectionDetail(id);
             }
             return details;
-        }),
+        },
         [this, type, shownBefore](const std::optional<InspectionDetail>& details) {
             if (!details) {
                 revertReportType(shownBefore);
@@ -358,8 +358,8 @@ void InspectionMenuPage::selectReportType(const std::optional<QString>& type)
                 InspectionDetail cleared = *details;
                 cleared.typeRapport.clear();
                 const InspectionDetail before = *details;
-                runAsync<void>(
-                    this, std::function<void()>([before, cleared] { DatabaseService::instance().saveChanges(before, cleared); }),
+                runAsync(
+                    this, [before, cleared] { DatabaseService::instance().saveChanges(before, cleared); },
                     [this] { Q_EMIT reportTypeSettled(); },
                     [this, stored](const QString& error) {
                         revertReportType(stored);
@@ -396,8 +396,8 @@ void InspectionMenuPage::selectReportType(const std::optional<QString>& type)
 void InspectionMenuPage::applyTemplate(const ReportTemplate& chosen, const std::optional<QString>& stored)
 {
     const std::int64_t id = inspectionId_;
-    runAsync<void>(
-        this, std::function<void()>([id, chosen] { DatabaseService::instance().applyReportTemplate(id, chosen); }),
+    runAsync(
+        this, [id, chosen] { DatabaseService::instance().applyReportTemplate(id, chosen); },
         [this, type = chosen.typeRapport] {
             SnackMessage message(AppLocalizations::of(this).reportTextsLoadedPrefix() + type);
             message.duration = SnackMessage::short2s;

@@ -1,28 +1,32 @@
 #pragma once
 
 #include "app/ui/error_text.h"
-#include "app/ui/page.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace dovalek {
 
 // Runs `job` off the UI thread and hands its result, or the text of its failure,
-// to the callbacks on the UI thread. The watcher belongs to `context` (usually
-// the page): when the context is gone, or is a page already taken off its
-// navigator, the result is dropped and no callback runs. The job itself must
-// not touch the context or any widget. There is no nested event loop.
+// to the callbacks on the UI thread. The watcher belongs to `context`: when the
+// context is gone, or lies inside a page already taken off its navigator, the
+// result is dropped and no callback runs (the job itself still runs to its end,
+// so a save is never cut off). The job must not touch the context or any widget.
+// There is no nested event loop.
 //
-//   auto busy = std::make_shared<BusyOverlay::Handle>(BusyOverlay::show(this));
-//   runAsync<QString>(this, std::function<QString()>([id] { return PdfExportService(db).generatePdf(id); }),
-//       [this, busy](const QString& path) { busy->close(); ShareSheet::instance().share(this, path); },
-//       [this, busy](const QString& error) { busy->close(); showError(l10n.pdfFailed(error)); });
+//   runAsync(this, [id] { return PdfExportService().generatePdf(id); },
+//       [this](const GeneratedReport& report) { ... },
+//       [this](const QString& error) { showError(l10n.pdfFailed(error)); });
+//
+// Page database work goes through DbQueue instead (one thread, first in, first
+// out); runAsync is for long documents and imports on the global pool.
 template <typename T>
 struct AsyncOutcome {
     std::optional<T> value;
@@ -35,27 +39,23 @@ struct AsyncOutcome<void> {
     std::exception_ptr failure;
 };
 
-namespace detail {
-inline bool contextStillWants(const QPointer<QObject>& context)
-{
-    if (!context)
-        return false;
-    const auto* page = qobject_cast<const Page*>(context.data());
-    return !page || !page->isRemoved();
-}
-} // namespace detail
+using AsyncError = std::function<void(const QString& error)>;
 
-template <typename T, typename OnDone>
-void runAsync(QObject* context, std::function<T()> job, OnDone onDone,
-              std::function<void(const QString& error)> onError = {})
+namespace detail {
+// False once the context is gone or any page above it has been removed.
+bool contextStillWants(const QPointer<QObject>& context);
+
+template <typename Job, typename OnDone>
+void runOn(QThreadPool* pool, QObject* context, Job job, OnDone onDone, AsyncError onError)
 {
+    using T = std::remove_cvref_t<std::invoke_result_t<Job&>>;
     auto* watcher = new QFutureWatcher<AsyncOutcome<T>>(context);
     QPointer<QObject> guard(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, guard, onDone = std::move(onDone), onError = std::move(onError)]() mutable {
-                         const AsyncOutcome<T> outcome = watcher->result();
+                         AsyncOutcome<T> outcome = watcher->result();
                          watcher->deleteLater();
-                         if (!detail::contextStillWants(guard))
+                         if (!contextStillWants(guard))
                              return;
                          if (outcome.failure) {
                              if (onError)
@@ -65,22 +65,29 @@ void runAsync(QObject* context, std::function<T()> job, OnDone onDone,
                          if constexpr (std::is_void_v<T>)
                              onDone();
                          else
-                             onDone(*outcome.value);
+                             onDone(std::move(*outcome.value));
                      });
-    watcher->setFuture(QtConcurrent::run([job = std::move(job)]() {
+    watcher->setFuture(QtConcurrent::run(pool, [job = std::move(job)]() mutable {
         AsyncOutcome<T> outcome;
         try {
             if constexpr (std::is_void_v<T>) {
                 job();
                 outcome.done = true;
             } else {
-                outcome.value = job();
+                outcome.value.emplace(job());
             }
         } catch (...) {
             outcome.failure = std::current_exception();
         }
         return outcome;
     }));
+}
+} // namespace detail
+
+template <typename Job, typename OnDone>
+void runAsync(QObject* context, Job job, OnDone onDone, AsyncError onError = {})
+{
+    detail::runOn(QThreadPool::globalInstance(), context, std::move(job), std::move(onDone), std::move(onError));
 }
 
 } // namespace dovalek

@@ -61,14 +61,20 @@ void Navigator::pop()
 
 void Navigator::popToRoot()
 {
-    while (entries_.size() > 1)
+    removingAll_ = true;
+    while (entries_.size() > 2)
+        removeTop();
+    removingAll_ = false;
+    if (entries_.size() > 1)
         removeTop();
 }
 
 void Navigator::replaceAll(Page* page)
 {
+    removingAll_ = true;
     while (!entries_.empty())
         removeTop();
+    removingAll_ = false;
     push(page);
 }
 
@@ -109,6 +115,10 @@ void Navigator::removeTop()
     showTop();
     if (entry.ended)
         entry.ended();
+    // The page below learns that it is on top again; its reload queues behind
+    // the save that the leave hook above queued.
+    if (Page* below = top(); below && !removingAll_)
+        below->resumed();
     // Later: the removal may have started from one of the page's own buttons.
     page->deleteLater();
 }

@@ -13,8 +13,9 @@ class Page;
 
 // The stack of pages of one main window, the root page at the bottom. Pushing
 // never blocks; a back arrow shows whenever a page lies below, and Esc or
-// Alt+Left go back. Every removal calls the page's leave hook (its last save),
-// then the "ended" callback given with its push, then destroys the page.
+// Alt+Left go back. Every removal calls the page's leave hook (its last save,
+// which queues and never waits), then the "ended" callback given with its
+// push, then resumed() of the page now on top, then destroys the page.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ private:
 
     QStackedLayout* stack_ = nullptr;
     std::vector<Entry> entries_;
+    // Pages passed over on the way down are not resumed.
+    bool removingAll_ = false;
 };
 
 } // namespace dovalek

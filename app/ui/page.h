@@ -43,6 +43,9 @@ public:
     // Called once, just before the page leaves the navigator: the place for a
     // page's last save. A failure is shown to the user and the page still goes.
     virtual void leave() {}
+    // Called when the page is on top again after the page above it left (not
+    // after a push). Data pages reload here.
+    virtual void resumed() {}
     // Back was asked for (arrow, Esc, Alt+Left). True when the page handled it
     // itself; by default search and selection mode end first.
     virtual bool handleBack();

@@ -180,10 +180,10 @@ private Q_SLOTS:
         auto gate = std::make_shared<QSemaphore>();
         bool delivered = false;
         bool failed = false;
-        runAsync<int>(page, std::function<int()>([gate] {
+        runAsync(page, [gate] {
             gate->acquire();
             return 42;
-        }), [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
+        }, [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
         nav->pop();
         gate->release();
         QTest::qWait(100);
@@ -193,8 +193,8 @@ private Q_SLOTS:
         // The same job for a page that stays delivers its result and its failure.
         int result = 0;
         QString error;
-        runAsync<int>(nav->top(), std::function<int()>([] { return 7; }), [&](int v) { result = v; });
-        runAsync<void>(nav->top(), std::function<void()>([] { throw AppException(QStringLiteral("kapot")); }),
+        runAsync(nav->top(), [] { return 7; }, [&](int v) { result = v; });
+        runAsync(nav->top(), [] { throw AppException(QStringLiteral("kapot")); },
                        [] {}, [&](const QString& e) { error = e; });
         QTRY_COMPARE(result, 7);
         QTRY_COMPARE(error, QStringLiteral("Exception: kapot"));

@@ -1,0 +1,15 @@
+#include "app/ui/data_page.h"
+
+namespace dovalek {
+
+DataPage::DataPage(QWidget* parent)
+    : Page(parent)
+    , states_(new LoadStateView(this))
+    , loader_(new StateLoader(this, states_))
+{
+    setBody(states_);
+    connect(states_, &LoadStateView::retryRequested, this, [this] { reload(); });
+    connect(loader_, &StateLoader::loaded, this, &DataPage::loaded);
+}
+
+} // namespace dovalek
