@@ -1,7 +1,7 @@
 #include "app/main.h"
 
 #include "app/platform/sqlite_library.h"
-#include "app/screens/home_page.h"
+#include "app/screens/shell/home_page.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 

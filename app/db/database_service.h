@@ -12,6 +12,7 @@
 #include "app/models/general_data.h"
 #include "app/models/herstel.h"
 #include "app/models/inspection.h"
+#include "app/models/inspection_summary.h"
 #include "app/models/inspection_detail.h"
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_instrument.h"
@@ -83,6 +84,11 @@ public:
     // Inspections.
     std::int64_t createInspection();
     std::vector<Inspection> getInspections();
+    // Every inspection, newest first, with its title page's project number,
+    // title and date and its general data's address name, in one query (the
+    // first title page and general data of an inspection, as getTitlePage and
+    // getGeneralData read them).
+    std::vector<InspectionSummary> getInspectionSummaries();
     std::optional<Inspection> getInspection(std::int64_t id);
     void updateInspectionStatus(std::int64_t id, const QString& status);
     // Removes the inspection and every row that belongs to it, in one
@@ -292,6 +298,8 @@ public:
     // writes the title page, details and final assessment together.
     void completeInspection(std::int64_t inspectionId);
     void applyReportTemplate(std::int64_t inspectionId, const ReportTemplate& chosen);
+    // Empties the report type of the inspection's details (nothing to do without details).
+    void clearReportType(std::int64_t inspectionId);
 
     void saveChanges(const GeneralData& before, const GeneralData& after);
     void saveChanges(const InspectionDetail& before, const InspectionDetail& after);

@@ -63,6 +63,52 @@ std::vector<Inspection> DatabaseService::getInspections()
     return list;
 }
 
+namespace {
+
+QString textOf(const SqlValue& value)
+{
+    const QString* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+} // namespace
+
+std::vector<InspectionSummary> DatabaseService::getInspectionSummaries()
+{
+    std::lock_guard lock(mutex_);
+    // One query instead of two look-ups per inspection: the list of thousands of
+    // inspections then reads in a few milliseconds. The grouped subqueries pick
+    // the first row per inspection, the one getTitlePage and getGeneralData read.
+    static const QString sql = QStringLiteral(
+        "SELECT i.id, i.created_at, i.updated_at, i.status,"
+        " t.project_number AS summary_project_number, t.title AS summary_title,"
+        " t.inspection_date AS summary_inspection_date, g.inspection_address_name AS summary_address_name"
+        " FROM inspections i"
+        " LEFT JOIN (SELECT inspection_id, MIN(id) AS first_id FROM title_pages GROUP BY inspection_id) tf"
+        "   ON tf.inspection_id = i.id"
+        " LEFT JOIN title_pages t ON t.id = tf.first_id"
+        " LEFT JOIN (SELECT inspection_id, MIN(id) AS first_id FROM general_data GROUP BY inspection_id) gf"
+        "   ON gf.inspection_id = i.id"
+        " LEFT JOIN general_data g ON g.id = gf.first_id"
+        " ORDER BY i.created_at DESC, i.id DESC");
+    std::vector<InspectionSummary> list;
+    const std::vector<Row> rows = database_().rawQuery(sql);
+    list.reserve(rows.size());
+    for (const Row& row : rows) {
+        InspectionSummary summary;
+        summary.projectNumber = textOf(row.value(u"summary_project_number"));
+        summary.title = textOf(row.value(u"summary_title"));
+        summary.inspectionDate = textOf(row.value(u"summary_inspection_date"));
+        summary.addressName = textOf(row.value(u"summary_address_name"));
+        Row own;
+        for (const char* column : {"id", "created_at", "updated_at", "status"})
+            own.set(QString::fromLatin1(column), row.value(QString::fromLatin1(column)));
+        summary.inspection = Inspection::fromMap(own);
+        list.push_back(std::move(summary));
+    }
+    return list;
+}
+
 std::optional<Inspection> DatabaseService::getInspection(std::int64_t id)
 {
     std::lock_guard lock(mutex_);

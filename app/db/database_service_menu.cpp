@@ -17,6 +17,19 @@ void DatabaseService::completeInspection(std::int64_t inspectionId)
     });
 }
 
+void DatabaseService::clearReportType(std::int64_t inspectionId)
+{
+    std::lock_guard lock(mutex_);
+    transaction_([&](SqlDatabase&) {
+        const std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
+        if (!details)
+            return;
+        InspectionDetail cleared = *details;
+        cleared.typeRapport.clear();
+        saveChanges(*details, cleared);
+    });
+}
+
 void DatabaseService::applyReportTemplate(std::int64_t inspectionId, const ReportTemplate& chosen)
 {
     std::lock_guard lock(mutex_);

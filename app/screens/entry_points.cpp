@@ -1,5 +1,6 @@
 #include "app/screens/entry_points.h"
 
+#include "app/screens/areas.h"
 #include "app/screens/unavailable_page.h"
 #include "app/services/pdf_export_service.h"
 #include "app/services/xml_export_service.h"
@@ -57,6 +58,18 @@ void EntryPoints::reset()
         return BuiltDocument(XmlExportService().exportInspection(id));
     };
     zipImporter_ = [](const QByteArray& zip) { return XmlImportService().importFromZip(zip); };
+    registerShellPages(*this);
+    registerTitlePagePages(*this);
+    registerContentPages(*this);
+    registerAssessmentPages(*this);
+    registerDefectsPages(*this);
+    registerDrawingsPages(*this);
+    registerSwitchboardsPages(*this);
+    registerMeasurementsPages(*this);
+    registerSolarPages(*this);
+    registerLightingPages(*this);
+    registerReferencePages(*this);
+    registerRemotePages(*this);
 }
 
 void EntryPoints::setPage(PageEntry entry, PageFactory factory)
@@ -120,9 +133,19 @@ EntryPoints::ZipImporter EntryPoints::zipImporter() const
     };
 }
 
+std::vector<PageEntry> EntryPoints::allPages()
+{
+    std::vector<PageEntry> all;
+    for (int e = int(PageEntry::Home); e <= int(PageEntry::RapportConstateringen); ++e)
+        all.push_back(PageEntry(e));
+    return all;
+}
+
 QString EntryPoints::pageName(PageEntry entry)
 {
     switch (entry) {
+    case PageEntry::Home: return QStringLiteral("HomePage");
+    case PageEntry::InspectionMenu: return QStringLiteral("InspectionMenuPage");
     case PageEntry::TitlePage: return QStringLiteral("TitlePageScreen");
     case PageEntry::Inleiding: return QStringLiteral("InleidingPage");
     case PageEntry::GeneralData: return QStringLiteral("GeneralDataPage");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ class Page;
 
 // The pages of the other areas of the program that the shell opens.
 enum class PageEntry {
+    // The shell's own pages: the list of inspections (no id) and the menu of one.
+    Home,
+    InspectionMenu,
     // Built with the inspection id.
     TitlePage,
     Inleiding,
@@ -39,6 +43,7 @@ enum class PageEntry {
     Standards,
     ReportTemplates,
     RapportConstateringen,
+    // allPages() runs from Home to RapportConstateringen: add new entries above it.
 };
 
 // The documents that the home screen has made, each returning the written file.
@@ -105,12 +110,14 @@ public:
     bool hasZipImporter() const { return bool(zipImporter_); }
     ZipImporter zipImporter() const;
 
-    // Back to what the program has built in (tests start from here). Each area
-    // whose page or builder exists registers it here, one line per entry.
+    // Back to what the program has built in (tests start from here): every
+    // area's registration function (app/screens/areas.h) runs once.
     void reset();
 
     // The class name of the page an entry stands for ("TitlePageScreen").
     static QString pageName(PageEntry entry);
+    // Every entry, in declaration order (the screenshot gallery opens them all).
+    static std::vector<PageEntry> allPages();
 
 private:
     EntryPoints();

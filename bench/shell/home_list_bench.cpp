@@ -1,75 +1,124 @@
-// Time from opening the home screen to its filled list, and of a reload, with
-// many inspections that each have a title page and general data; and the time
-// of writing a ZIP package of a large report.
-// bench_home_list [inspections] [package megabytes]
+// The home screen with many inspections: time from the window's first frame
+// to a usable list (loaded, painted) and to a list scrolled to its end and
+// painted, for 500 and 5,000 inspections that each have a title page and
+// general data; and the time of writing a ZIP package of a large report.
+// bench_home_list [package megabytes]
 #include "app/db/database_service.h"
 #include "app/platform/app_paths.h"
-#include "app/screens/home_page.h"
+#include "app/screens/shell/home_page.h"
 #include "app/services/inspection_package.h"
+#include "app/ui/register_view.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListView>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace dovalek;
 
-int main(int argc, char** argv)
+namespace {
+
+void fill(int count)
 {
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
-    const int megabytes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 60;
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
     DatabaseService& db = DatabaseService::instance();
-    for (int i = 0; i < count; ++i) {
-        const std::int64_t id = db.createInspection();
-        TitlePage page;
-        page.inspectionId = id;
-        page.title = QStringLiteral("Inspectie %1").arg(i);
-        page.projectNumber = QStringLiteral("P-%1").arg(i);
-        db.insertTitlePage(page);
-        GeneralData general;
-        general.inspectionId = id;
-        general.inspectionAddressName = QStringLiteral("Adres %1").arg(i);
-        db.insertGeneralData(general);
-    }
-
-    {
-        QElapsedTimer reads;
-        reads.start();
-        for (const Inspection& inspection : db.getInspections()) {
-            db.getTitlePage(*inspection.id);
-            db.getGeneralData(*inspection.id);
+    db.runInTransaction([&] {
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t id = db.createInspection();
+            TitlePage page;
+            page.inspectionId = id;
+            page.title = QStringLiteral("Periodieke inspectie gebouw %1").arg(i);
+            page.projectNumber = QStringLiteral("P-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
+            page.inspectionDate = QStringLiteral("12-03-2026");
+            db.insertTitlePage(page);
+            GeneralData general;
+            general.inspectionId = id;
+            general.inspectionAddressName = QStringLiteral("Adres %1").arg(i);
+            db.insertGeneralData(general);
         }
-        std::printf("record-reads-ms %lld\n", static_cast<long long>(reads.elapsed()));
-    }
+    });
+}
 
+// Paints everything that is due now, as a frame would.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+}
+
+struct Run {
+    qint64 usableMs;
+    qint64 scrolledMs;
+};
+
+Run openHome()
+{
     Veltrano root;
-    root.resize(1100, 800);
+    root.resize(1280, 720);
     root.show();
+    QTest::qWaitForWindowExposed(&root);
+    settle();
     QElapsedTimer timer;
     timer.start();
     auto* home = new HomePage;
     QSignalSpy loaded(home, &HomePage::loaded);
     root.setHomePage(home);
+    root.repaint();
     loaded.wait(60000);
-    QApplication::processEvents();
-    std::printf("home-first-list-ms %lld (%d inspections)\n", static_cast<long long>(timer.elapsed()), count);
-    timer.restart();
-    home->loadInspections();
-    loaded.wait(60000);
-    QApplication::processEvents();
-    std::printf("home-reload-ms %lld\n", static_cast<long long>(timer.elapsed()));
+    root.repaint();
+    const qint64 usable = timer.elapsed();
+    QListView* list = home->list()->listView();
+    list->scrollToBottom();
+    settle();
+    root.repaint();
+    const qint64 scrolled = timer.elapsed();
+    if (list->verticalScrollBar()->value() != list->verticalScrollBar()->maximum())
+        std::printf("warning: the list did not reach its end\n");
+    return {usable, scrolled};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    const int megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
+    QTemporaryDir dir;
+    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
+
+    int stored = 0;
+    for (int count : {500, 5000}) {
+        DatabaseService::resetInstance();
+        fill(count - stored);
+        stored = count;
+        QElapsedTimer reads;
+        reads.start();
+        const auto summaries = DatabaseService::instance().getInspectionSummaries();
+        const qint64 readMs = reads.elapsed();
+        // Best of three: the first run also warms the fonts and the style.
+        Run best{1 << 30, 1 << 30};
+        for (int i = 0; i < 3; ++i) {
+            const Run run = openHome();
+            best.usableMs = std::min(best.usableMs, run.usableMs);
+            best.scrolledMs = std::min(best.scrolledMs, run.scrolledMs);
+        }
+        std::printf("inspections %d: summary-read-ms %lld, first-frame-to-usable-list-ms %lld, "
+                    "first-frame-to-scrolled-list-ms %lld\n",
+                    int(summaries.size()), static_cast<long long>(readMs), static_cast<long long>(best.usableMs),
+                    static_cast<long long>(best.scrolledMs));
+    }
 
     // A report with many photos is mostly incompressible image data.
     const QString pdf = dir.filePath(QStringLiteral("rapport_1_1.pdf"));
@@ -86,7 +135,8 @@ int main(int argc, char** argv)
         x.open(QIODevice::WriteOnly);
         x.write(QByteArray(200 * 1024, 'x'));
     }
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     InspectionPackage::write(pdf, xml, dir.filePath(QStringLiteral("exports")), QStringLiteral("pakket.zip"));
     std::printf("zip-package-ms %lld (%d MB report)\n", static_cast<long long>(timer.elapsed()), megabytes);
     QThreadPool::globalInstance()->waitForDone();

@@ -1,5 +1,5 @@
 #include "app/screens/copy_sections_dialog.h"
-#include "app/screens/home_page.h"
+#include "app/screens/shell/home_page.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QCheckBox>

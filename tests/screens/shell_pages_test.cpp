@@ -1,5 +1,5 @@
 #include "app/screens/handleiding_page.h"
-#include "app/screens/home_page.h"
+#include "app/screens/shell/home_page.h"
 #include "app/screens/privacy_screen.h"
 #include "app/screens/settings_page.h"
 #include "app/screens/unavailable_page.h"

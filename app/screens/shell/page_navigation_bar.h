@@ -33,8 +33,9 @@ public:
     QToolButton* button(const QString& label) const;
     bool isCompact() const { return variant_ != Variant::Standard; }
 
-private:
     enum class Target { Inspections, Inspection, Switchboards, Solar, Emergency, Battery, Defects, Herstel, Tekeningen };
+
+private:
     void activate(Target target);
 
     Variant variant_;

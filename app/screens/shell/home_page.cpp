@@ -1,4 +1,4 @@
-#include "app/screens/home_page.h"
+#include "app/screens/shell/home_page.h"
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
@@ -6,36 +6,33 @@
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/copy_sections_dialog.h"
 #include "app/screens/handleiding_page.h"
-#include "app/screens/inspection_menu_page.h"
 #include "app/screens/privacy_screen.h"
 #include "app/screens/settings_page.h"
+#include "app/screens/shell/inspection_items.h"
 #include "app/services/inspection_package.h"
 #include "app/services/photo_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/busy_overlay.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/error_text.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
+#include "app/ui/register_view.h"
+#include "app/ui/register_model.h"
 #include "app/ui/snack_messenger.h"
-#include "app/ui/spinner.h"
 #include "app/ui/theme.h"
 #include "app/utils/app_exception.h"
 #include "app/veltrano.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -61,29 +58,6 @@ void shareDocument(Page* page, const QString& path)
     }
 }
 
-std::vector<InspectionTileInfo> readTiles(DatabaseService& db)
-{
-    std::vector<InspectionTileInfo> infos;
-    for (Inspection& inspection : db.getInspections()) {
-        InspectionTileInfo info;
-        info.inspection = std::move(inspection);
-        const std::int64_t id = info.inspection.id.value_or(0);
-        // A tile whose records cannot be read still shows the inspection.
-        try {
-            if (const auto page = db.getTitlePage(id)) {
-                info.projectNumber = page->projectNumber;
-                info.title = page->title;
-                info.inspectionDate = page->inspectionDate;
-            }
-            if (const auto general = db.getGeneralData(id))
-                info.addressName = general->inspectionAddressName;
-        } catch (const std::exception&) {
-        }
-        infos.push_back(std::move(info));
-    }
-    return infos;
-}
-
 struct ZipOutcome {
     QString path;
     bool exportFailed = false;
@@ -91,10 +65,38 @@ struct ZipOutcome {
     QStringList notices;
 };
 
+enum class Tone { Plain, Warning, Danger };
+
+using Text = QString (AppLocalizations::*)() const;
+
+struct MenuEntry {
+    TileAction action;
+    IconKind icon;
+    Text label;
+    Tone tone = Tone::Plain;
+    bool separatorBefore = false;
+};
+
+using L = AppLocalizations;
+const MenuEntry kMenu[] = {
+    {TileAction::Zip, IconKind::Folder, &L::exportZip},
+    {TileAction::Xml, IconKind::Document, &L::exportXml},
+    {TileAction::Pdf, IconKind::Document, &L::generatePdf},
+    {TileAction::PdfConstatering, IconKind::Warning, &L::generateConstateriungPdf},
+    {TileAction::PdfSchakelv, IconKind::Document, &L::generateSwitchboardConstateriungPdf},
+    {TileAction::PdfHerstel, IconKind::Spanner, &L::generateHerstelPdf},
+    {TileAction::PdfNoodverlichting, IconKind::EmergencyExit, &L::generateNoodverlichtingPdf},
+    {TileAction::PdfNoodverlichtingIntern, IconKind::EmergencyExit, &L::generateNoodverlichtingInternPdf},
+    {TileAction::SamplePdf, IconKind::Document, &L::samplePdf, Tone::Warning, true},
+    {TileAction::CopySections, IconKind::Download, &L::copySectionsAction, Tone::Plain, true},
+    {TileAction::Duplicate, IconKind::Copy, &L::duplicateInspection},
+    {TileAction::Delete, IconKind::Delete, &L::deleteLabel, Tone::Danger},
+};
+
 } // namespace
 
 HomePage::HomePage(QWidget* parent)
-    : Page(parent)
+    : DataPage(parent)
 {
     setObjectName(QStringLiteral("HomePage"));
     appBar()->setHomeStyle(QString());
@@ -112,78 +114,27 @@ HomePage::HomePage(QWidget* parent)
     privacyButton_->setObjectName(QStringLiteral("PrivacyButton"));
     languageButton_ = appBar()->addTextAction(QString(), [this] { toggleLanguage(); });
     languageButton_->setObjectName(QStringLiteral("LanguageButton"));
-    languageButton_->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     settingsButton_ = appBar()->addAction(IconKind::Settings, QString(), [this] {
         if (Navigator* nav = navigator())
             nav->push(new SettingsPage);
     });
     settingsButton_->setObjectName(QStringLiteral("SettingsButton"));
 
-    stack_ = new QStackedWidget(this);
+    list_ = new RegisterView;
+    list_->setObjectName(QStringLiteral("HomeList"));
+    list_->setRowMenuEnabled(true);
+    list_->setBottomClearance(floatingButtonClearance);
+    connect(list_, &RegisterView::opened, this, &HomePage::openMenu);
+    connect(list_, &RegisterView::menuRequested, this,
+            [this](std::int64_t id, QPoint globalPos) { menuFor(id)->popup(globalPos); });
+    setContent(list_);
+    setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).homeLoadFailed() + error; });
 
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    spinner_ = new Spinner(36, loading);
-    loadingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-
-    auto* error = new QWidget(stack_);
-    auto* errorLayout = new QVBoxLayout(error);
-    errorLayout->setContentsMargins(24, 24, 24, 24);
-    errorLayout->addStretch(1);
-    auto* errorIcon = new QLabel(error);
-    errorIcon->setPixmap(Icons::pixmap(IconKind::Warning, Theme::colors().error, 48, devicePixelRatioF()));
-    errorIcon->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(errorIcon);
-    errorText_ = new QLabel(error);
-    errorText_->setObjectName(QStringLiteral("HomeErrorText"));
-    errorText_->setAlignment(Qt::AlignCenter);
-    errorText_->setWordWrap(true);
-    errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    errorLayout->addWidget(errorText_);
-    auto* errorButtons = new QHBoxLayout;
-    errorButtons->addStretch(1);
-    retryButton_ = new QPushButton(Icons::icon(IconKind::Refresh), QStringLiteral("Opnieuw proberen"), error);
-    retryButton_->setObjectName(QStringLiteral("RetryButton"));
-    connect(retryButton_, &QPushButton::clicked, this, &HomePage::loadInspections);
-    copyErrorButton_ = new QPushButton(Icons::icon(IconKind::Copy), QStringLiteral("Foutmelding kopiëren"), error);
-    copyErrorButton_->setObjectName(QStringLiteral("CopyErrorButton"));
-    connect(copyErrorButton_, &QPushButton::clicked, this, &HomePage::copyError);
-    errorButtons->addWidget(retryButton_);
-    errorButtons->addSpacing(12);
-    errorButtons->addWidget(copyErrorButton_);
-    errorButtons->addStretch(1);
-    errorLayout->addSpacing(16);
-    errorLayout->addLayout(errorButtons);
-    errorLayout->addStretch(1);
-    stack_->addWidget(error);
-
-    emptyText_ = new QLabel(stack_);
-    emptyText_->setObjectName(QStringLiteral("HomeEmptyText"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setStyleSheet(QStringLiteral("color: #74777F; font-size: 16px;"));
-    stack_->addWidget(emptyText_);
-
-    scroll_ = new QScrollArea(stack_);
-    scroll_->setObjectName(QStringLiteral("HomeList"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    listBody_ = new QWidget(scroll_);
-    listBody_->setStyleSheet(InspectionTile::tileStyleSheet());
-    listLayout_ = new QVBoxLayout(listBody_);
-    listLayout_->setContentsMargins(16, 8, 16, floatingButtonClearance);
-    listLayout_->setSpacing(8);
-    listLayout_->addStretch(1);
-    scroll_->setWidget(listBody_);
-    stack_->addWidget(scroll_);
-
-    setBody(stack_);
     setFloatingButton(IconKind::Add, QString(), [this] { createInspection(); });
-    retranslate();
-
     version_ = versionLabel(QCoreApplication::applicationVersion());
     appBar()->setSubtitle(version_);
-    loadInspections();
+    retranslate();
+    reload();
 }
 
 QString HomePage::versionLabel(const QString& programVersion)
@@ -194,72 +145,84 @@ QString HomePage::versionLabel(const QString& programVersion)
     return QStringLiteral("v") + pieces.value(0) + QLatin1Char('+') + pieces.value(1);
 }
 
-InspectionTile* HomePage::tileOf(std::int64_t inspectionId) const
-{
-    for (InspectionTile* tile : tiles_)
-        if (tile->inspectionId() == inspectionId)
-            return tile;
-    return nullptr;
-}
-
 void HomePage::retranslate()
 {
-    const auto l10n = AppLocalizations::of(this);
-    appBar()->setTitle(l10n.inspections());
-    importButton_->setToolTip(QStringLiteral("ZIP importeren"));
-    guideButton_->setToolTip(l10n.userGuide());
-    privacyButton_->setToolTip(l10n.privacyPolicyMenuItem());
-    languageButton_->setText(l10n.isNl() ? QStringLiteral("EN") : QStringLiteral("NL"));
-    emptyText_->setText(l10n.noInspections());
+    const auto t = AppLocalizations::of(this);
+    appBar()->setTitle(t.inspections());
+    importButton_->setToolTip(t.importZipTooltip());
+    guideButton_->setToolTip(t.userGuide());
+    privacyButton_->setToolTip(t.privacyPolicyMenuItem());
+    languageButton_->setText(t.isNl() ? t.languageToEnglish() : t.languageToDutch());
+    list_->setEmptyText(t.noInspections());
     if (floatingButton())
-        floatingButton()->setLabel(l10n.newInspection());
-    if (state_ == State::Error)
-        errorText_->setText(error_);
+        floatingButton()->setLabel(t.newInspection());
+    // The numbered titles and the status chips are texts of the language.
+    if (!summaries_.empty())
+        list_->model()->setItems(inspectionItems(summaries_, t));
+    retranslateMenu();
 }
 
-void HomePage::showState(State state)
+void HomePage::reload()
 {
-    state_ = state;
-    stack_->setCurrentIndex(int(state));
+    load([] { return DatabaseService::instance().getInspectionSummaries(); },
+         [this](std::vector<InspectionSummary> summaries) { show(std::move(summaries)); });
 }
 
-void HomePage::loadInspections()
+void HomePage::resumed()
 {
-    const int generation = ++loadGeneration_;
-    error_.clear();
-    showState(State::Loading);
-    runAsync(
-        this, [] { return readTiles(DatabaseService::instance()); },
-        [this, generation](const std::vector<InspectionTileInfo>& infos) {
-            if (generation != loadGeneration_)
-                return;
-            rebuildList(infos);
-            showState(infos.empty() ? State::Empty : State::List);
-            Q_EMIT loaded();
-        },
-        [this, generation](const QString& error) {
-            if (generation != loadGeneration_)
-                return;
-            error_ = QStringLiteral("Database openen mislukt: ") + error;
-            errorText_->setText(error_);
-            showState(State::Error);
-            Q_EMIT loaded();
-        });
-}
-
-void HomePage::rebuildList(std::vector<InspectionTileInfo> infos)
-{
-    for (InspectionTile* tile : tiles_)
-        tile->deleteLater();
-    tiles_.clear();
-    infos_ = std::move(infos);
-    for (const InspectionTileInfo& info : infos_) {
-        auto* tile = new InspectionTile(info, [this](TileAction action, std::int64_t id) { runTileAction(action, id); },
-                                        listBody_);
-        connect(tile, &InspectionTile::opened, this, &HomePage::openMenu);
-        listLayout_->insertWidget(listLayout_->count() - 1, tile);
-        tiles_.push_back(tile);
+    // Only the inspection menu changes what the list shows; the guide, the
+    // privacy statement and the settings do not.
+    if (reloadWhenBack_) {
+        reloadWhenBack_ = false;
+        reload();
     }
+}
+
+void HomePage::show(std::vector<InspectionSummary> summaries)
+{
+    summaries_ = std::move(summaries);
+    // An empty list shows the list's own empty text, with the floating button.
+    list_->model()->setItems(inspectionItems(summaries_, AppLocalizations::of(this)));
+}
+
+QMenu* HomePage::menuFor(std::int64_t inspectionId)
+{
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        menu_->setObjectName(QStringLiteral("InspectionMenu"));
+        const ThemeColors& colors = Theme::colors();
+        for (const MenuEntry& entry : kMenu) {
+            const QColor colour = entry.tone == Tone::Warning ? colors.warningStrong
+                : entry.tone == Tone::Danger                  ? colors.danger
+                                                              : QColor();
+            if (entry.separatorBefore)
+                menu_->addSeparator();
+            QAction* action = menu_->addAction(Icons::icon(entry.icon, colour, 20), QString());
+            action->setObjectName(QStringLiteral("TileAction%1").arg(int(entry.action)));
+            const TileAction kind = entry.action;
+            // The inspection is the one the menu was opened for, by id.
+            connect(action, &QAction::triggered, this, [this, kind] { runTileAction(kind, menuInspection_); });
+            menuActions_.push_back(action);
+        }
+        retranslateMenu();
+    }
+    menuInspection_ = inspectionId;
+    return menu_;
+}
+
+QAction* HomePage::menuAction(std::int64_t inspectionId, TileAction action)
+{
+    menuFor(inspectionId);
+    return menuActions_.at(std::size_t(action));
+}
+
+void HomePage::retranslateMenu()
+{
+    if (!menu_)
+        return;
+    const auto t = AppLocalizations::of(this);
+    for (std::size_t i = 0; i < menuActions_.size(); ++i)
+        menuActions_[i]->setText((t.*kMenu[i].label)());
 }
 
 void HomePage::runTileAction(TileAction action, std::int64_t inspectionId)
@@ -285,19 +248,16 @@ void HomePage::openMenu(std::int64_t inspectionId)
     Navigator* nav = navigator();
     if (!nav)
         return;
-    QPointer<HomePage> self(this);
-    nav->push(new InspectionMenuPage(inspectionId), [self] {
-        if (self && !self->isRemoved())
-            self->loadInspections();
-    });
+    reloadWhenBack_ = true;
+    nav->push(EntryPoints::instance().makePage(PageEntry::InspectionMenu, inspectionId));
 }
 
 void HomePage::createInspection()
 {
-    runAsync(
+    DbQueue::of(this).run(
         this, [] { return DatabaseService::instance().createInspection(); },
         [this](std::int64_t id) { openMenu(id); },
-        [this](const QString& error) { showError(QStringLiteral("Aanmaken mislukt: ") + error); });
+        [this](const QString& error) { showError(AppLocalizations::of(this).createFailed() + error); });
 }
 
 void HomePage::deleteInspection(std::int64_t inspectionId)
@@ -305,16 +265,15 @@ void HomePage::deleteInspection(std::int64_t inspectionId)
     const bool yes = ConfirmDialog::ask(
         this,
         [this] {
-            const auto l10n = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{l10n.deleteInspection(), l10n.deleteInspectionConfirm(), l10n.deleteLabel(),
-                                        l10n.cancel()};
+            const auto t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.deleteInspection(), t.deleteInspectionConfirm(), t.deleteLabel(), t.cancel()};
         },
         true);
     if (!yes)
         return;
-    runAsync(
+    DbQueue::of(this).run(
         this, [inspectionId] { DatabaseService::instance().deleteInspection(inspectionId); },
-        [this] { loadInspections(); },
+        [this] { reload(); },
         [this](const QString& error) { showError(AppLocalizations::of(this).deleteFailed() + error); });
 }
 
@@ -322,13 +281,11 @@ void HomePage::duplicateInspection(std::int64_t inspectionId)
 {
     auto busy = showBusy(this);
     const QString suffix = AppLocalizations::of(this).copySuffix();
-    runAsync(
-        this,
-        
-            [inspectionId, suffix] { return DatabaseService::instance().duplicateInspection(inspectionId, suffix); },
+    DbQueue::of(this).run(
+        this, [inspectionId, suffix] { return DatabaseService::instance().duplicateInspection(inspectionId, suffix); },
         [this, busy](std::int64_t) {
             busy->close();
-            loadInspections();
+            reload();
         },
         [this, busy](const QString& error) {
             busy->close();
@@ -340,8 +297,10 @@ void HomePage::copySections(std::int64_t inspectionId)
 {
     std::vector<InspectionTileInfo> sources;
     std::optional<InspectionTileInfo> target;
-    for (const InspectionTileInfo& info : infos_) {
-        if (info.inspection.id == inspectionId)
+    for (const InspectionSummary& summary : summaries_) {
+        InspectionTileInfo info{summary.inspection, summary.projectNumber, summary.addressName, summary.title,
+                                summary.inspectionDate};
+        if (summary.inspection.id == inspectionId)
             target = info;
         else
             sources.push_back(info);
@@ -349,7 +308,7 @@ void HomePage::copySections(std::int64_t inspectionId)
     if (!target)
         return;
     if (sources.empty()) {
-        showSnack(QStringLiteral("Er is geen andere inspectie om onderdelen van over te nemen"));
+        showSnack(AppLocalizations::of(this).noOtherInspection());
         return;
     }
     QPointer<HomePage> self(this);
@@ -377,8 +336,8 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
         },
         [this, busy, sample](const QString& error) {
             busy->close();
-            const auto l10n = AppLocalizations::of(this);
-            showError(sample ? l10n.samplePdfFailed(error) : l10n.pdfFailed(error));
+            const auto t = AppLocalizations::of(this);
+            showError(sample ? t.samplePdfFailed(error) : t.pdfFailed(error));
         });
 }
 
@@ -433,40 +392,43 @@ void HomePage::exportZip(std::int64_t inspectionId)
         },
         [this, busy](const ZipOutcome& outcome) {
             busy->close();
+            const auto t = AppLocalizations::of(this);
             if (outcome.exportFailed) {
-                showError(AppLocalizations::of(this).exportFailed(outcome.error));
+                showError(t.exportFailed(outcome.error));
                 return;
             }
             if (!outcome.error.isEmpty()) {
-                showError(QStringLiteral("ZIP aanmaken mislukt: ") + outcome.error);
+                showError(t.zipPackageFailed() + outcome.error);
                 return;
             }
             if (!outcome.notices.isEmpty())
-                showError(AppLocalizations::of(this).documentLeftOut(outcome.notices));
+                showError(t.documentLeftOut(outcome.notices));
             shareDocument(this, outcome.path);
         });
 }
 
 void HomePage::importZip()
 {
+    const auto t = AppLocalizations::of(this);
     std::optional<QString> chosen;
     try {
-        chosen = FileDialogs::instance().openFile(this, QStringLiteral("ZIP importeren"), {QStringLiteral("ZIP (*.zip)")});
+        chosen = FileDialogs::instance().openFile(this, t.importZipTooltip(), {t.zipFilter()});
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Importeren mislukt: ") + errorText(e));
+        showError(t.importFailed() + errorText(e));
         return;
     }
     if (!chosen || isRemoved())
         return;
     auto busy = showBusy(this);
     const QString path = *chosen;
+    const QString unreadable = t.fileUnreadable();
     const EntryPoints::ZipImporter importer = EntryPoints::instance().zipImporter();
     runAsync(
         this,
-        [path, importer] {
+        [path, importer, unreadable] {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
-                throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + path);
+                throw AppException(unreadable + path);
             return importer(file.readAll());
         },
         [this, busy](std::int64_t id) {
@@ -475,7 +437,7 @@ void HomePage::importZip()
         },
         [this, busy](const QString& error) {
             busy->close();
-            showError(QStringLiteral("Importeren mislukt: ") + error);
+            showError(AppLocalizations::of(this).importFailed() + error);
         });
 }
 
@@ -485,20 +447,14 @@ void HomePage::toggleLanguage()
     Veltrano::setLocale(this, nl ? QStringLiteral("en") : QStringLiteral("nl"));
 }
 
-void HomePage::copyError()
-{
-    QApplication::clipboard()->setText(error_);
-    showSnack(QStringLiteral("Foutmelding gekopieerd"));
-}
-
 void HomePage::keyPressEvent(QKeyEvent* event)
 {
     // The desktop's counterpart of pulling the list down.
     if (event->key() == Qt::Key_F5) {
-        loadInspections();
+        reload();
         return;
     }
-    Page::keyPressEvent(event);
+    DataPage::keyPressEvent(event);
 }
 
 } // namespace dovalek

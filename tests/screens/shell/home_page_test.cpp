@@ -1,18 +1,23 @@
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/platform/zip_archive.h"
-#include "app/screens/home_page.h"
-#include "app/screens/inspection_menu_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/screens/shell/inspection_menu_page.h"
 #include "app/services/photo_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/floating_action_button.h"
-#include "app/widgets/status_chip.h"
+#include "app/screens/shell/inspection_items.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
+#include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QToolButton>
 
 using namespace dovalek;
@@ -92,8 +97,15 @@ private:
     static void reload(HomePage* home)
     {
         QSignalSpy loaded(home, &HomePage::loaded);
-        home->loadInspections();
+        home->reload();
         QVERIFY(loaded.wait(10000));
+    }
+    static std::vector<std::int64_t> ids(HomePage* home) { return home->list()->model()->ids(); }
+    static RegisterItem itemOf(HomePage* home, std::int64_t id)
+    {
+        const RegisterModel* model = home->list()->model();
+        const int row = model->rowOf(id);
+        return row < 0 ? RegisterItem{} : model->item(row);
     }
 
 private Q_SLOTS:
@@ -114,21 +126,20 @@ private Q_SLOTS:
         auto* home = new HomePage;
         QSignalSpy loaded(home, &HomePage::loaded);
         f_->root->setHomePage(home);
-        QCOMPARE(home->state(), HomePage::State::Loading);
+        QCOMPARE(home->states()->state(), LoadStateView::State::Loading);
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(home->state(), HomePage::State::Empty);
-        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("HomeEmptyText"))->text(),
-                 QStringLiteral("Geen inspecties gevonden.\nMaak een nieuwe inspectie aan."));
+        QCOMPARE(home->states()->state(), LoadStateView::State::Content);
+        auto* empty = home->list()->findChild<QLabel*>(QStringLiteral("RegisterEmptyText"));
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(empty->text(), QStringLiteral("Geen inspecties gevonden.\nMaak een nieuwe inspectie aan."));
         QCOMPARE(home->floatingButton()->text(), QStringLiteral("Nieuwe Inspectie"));
 
         const std::int64_t older = addInspection();
         QTest::qWait(5); // created_at orders the list
         const std::int64_t newer = addInspection();
         reload(home);
-        QCOMPARE(home->state(), HomePage::State::List);
-        QCOMPARE(home->tiles().size(), std::size_t(2));
-        QCOMPARE(home->tiles()[0]->inspectionId(), newer);
-        QCOMPARE(home->tiles()[1]->inspectionId(), older);
+        QVERIFY(!empty->isVisible());
+        QCOMPARE(ids(home), (std::vector<std::int64_t>{newer, older}));
     }
 
     void failedLoadShowsTheErrorWithRetryAndCopy()
@@ -137,22 +148,22 @@ private Q_SLOTS:
         const QString blocker = writeFile(f_->dirs->documents() + QStringLiteral("/blocker"), "x");
         DatabaseService::resetInstance(blocker + QStringLiteral("/inspections.db"));
         HomePage* home = openHome();
-        QCOMPARE(home->state(), HomePage::State::Error);
-        QVERIFY2(home->errorMessage().startsWith(QLatin1String("Database openen mislukt: ")),
-                 qPrintable(home->errorMessage()));
-        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("HomeErrorText"))->text(), home->errorMessage());
+        QCOMPARE(home->states()->state(), LoadStateView::State::Error);
+        const QString error = home->states()->errorText();
+        QVERIFY2(error.startsWith(QLatin1String("Database openen mislukt: ")), qPrintable(error));
+        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("LoadErrorText"))->text(), error);
 
         QSignalSpy loaded(home, &HomePage::loaded);
         home->findChild<QPushButton*>(QStringLiteral("RetryButton"))->click();
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(home->state(), HomePage::State::Error);
+        QCOMPARE(home->states()->state(), LoadStateView::State::Error);
 
         home->findChild<QPushButton*>(QStringLiteral("CopyErrorButton"))->click();
-        QCOMPARE(QApplication::clipboard()->text(), home->errorMessage());
+        QCOMPARE(QApplication::clipboard()->text(), error);
         QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Foutmelding gekopieerd"));
     }
 
-    void tileShowsHeadingsAndStatus_data()
+    void rowShowsHeadingsAndStatus_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("project");
@@ -160,17 +171,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<QString>("chip");
-        QTest::addColumn<int>("tone");
-        const int success = int(StatusChip::Tone::Success), info = int(StatusChip::Tone::Info),
-                  warning = int(StatusChip::Tone::Warning);
-        QTest::newRow("no records") << QString() << QString() << QString() << "draft" << true << "Concept" << warning;
+        QTest::addColumn<QColor>("colour");
+        const ThemeColors& c = Theme::colors();
+        QTest::newRow("no records") << QString() << QString() << QString() << "draft" << true << "Concept"
+                                    << c.warningStrong;
         QTest::newRow("empty title, project and address")
-            << QString() << "P-17" << "Stadhuis" << "completed" << true << "Afgerond" << success;
+            << QString() << "P-17" << "Stadhuis" << "completed" << true << "Afgerond" << c.success;
         QTest::newRow("titled, exported") << "Keuring hal" << QString() << QString() << "exported" << false
-                                          << "Geëxporteerd" << info;
-        QTest::newRow("unknown status") << "X" << QString() << "Depot" << "archived" << false << "Concept" << warning;
+                                          << "Geëxporteerd" << c.info;
+        QTest::newRow("unknown status") << "X" << QString() << "Depot" << "archived" << false << "Concept"
+                                        << c.warningStrong;
     }
-    void tileShowsHeadingsAndStatus()
+    void rowShowsHeadingsAndStatus()
     {
         QFETCH(QString, title);
         QFETCH(QString, project);
@@ -179,20 +191,45 @@ private Q_SLOTS:
         const std::int64_t id = addInspection(title, project, address);
         DatabaseService::instance().updateInspectionStatus(id, status);
         HomePage* home = openHome();
-        InspectionTile* tile = home->tileOf(id);
-        QVERIFY(tile);
+        const RegisterItem item = itemOf(home, id);
         QFETCH(bool, numbered);
         QFETCH(QString, chip);
-        QFETCH(int, tone);
-        QCOMPARE(tile->shownTitle(), numbered ? QStringLiteral("Inspectie #%1").arg(id) : title);
-        auto* projectLine = tile->findChild<QLabel*>(QStringLiteral("TileProjectNumber"));
-        auto* addressLine = tile->findChild<QLabel*>(QStringLiteral("TileAddressName"));
-        QCOMPARE(projectLine->isHidden(), project.isEmpty());
-        QCOMPARE(projectLine->text(), project);
-        QCOMPARE(addressLine->isHidden(), address.isEmpty());
-        QCOMPARE(addressLine->text(), address);
-        QCOMPARE(tile->statusChip()->text(), chip);
-        QCOMPARE(int(tile->statusChip()->tone()), tone);
+        QFETCH(QColor, colour);
+        QCOMPARE(item.id, id);
+        QCOMPARE(item.title, numbered ? QStringLiteral("Inspectie #%1").arg(id) : title);
+        QStringList overline;
+        for (const QString& line : {project, address})
+            if (!line.isEmpty())
+                overline << line;
+        QCOMPARE(item.overline, overline);
+        QCOMPARE(item.chip, chip);
+        QCOMPARE(item.chipColour, colour);
+    }
+
+    void clickingARowOpensThatInspection()
+    {
+        addInspection(QStringLiteral("Eerste"));
+        QTest::qWait(5);
+        const std::int64_t second = addInspection(QStringLiteral("Tweede"));
+        HomePage* home = openHome();
+        QListView* view = home->list()->listView();
+        const QModelIndex index = view->model()->index(0, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_COMPARE_WITH_TIMEOUT(f_->nav()->depth(), 2, 10000);
+        auto* menu = qobject_cast<InspectionMenuPage*>(f_->nav()->top());
+        QVERIFY(menu);
+        QCOMPARE(menu->inspectionId(), second);
+    }
+
+    void languageSwitchRenamesNumberedTitlesAndChips()
+    {
+        const std::int64_t id = addInspection();
+        HomePage* home = openHome();
+        home->toggleLanguage();
+        QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspection #%1").arg(id));
+        QCOMPARE(itemOf(home, id).chip, QStringLiteral("Draft"));
+        home->toggleLanguage();
+        QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspectie #%1").arg(id));
     }
 
     void newInspectionOpensTheMenuAndTheListReloadsOnReturn()
@@ -206,9 +243,8 @@ private Q_SLOTS:
         QSignalSpy loaded(home, &HomePage::loaded);
         f_->nav()->pop();
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(home->tiles().size(), std::size_t(1));
-        QCOMPARE(home->tiles()[0]->inspectionId(), id);
-        QCOMPARE(home->tiles()[0]->shownTitle(), QStringLiteral("Inspectie #%1").arg(id));
+        QCOMPARE(ids(home), std::vector<std::int64_t>{id});
+        QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspectie #%1").arg(id));
     }
 
     void deleteAsksFirstAndRemovesOnlyThatInspection_data()
@@ -226,7 +262,7 @@ private Q_SLOTS:
         QString asked;
         test::answerNextQuestion(this, confirm, &asked);
         QSignalSpy loaded(home, &HomePage::loaded);
-        home->tileOf(gone)->menuAction(TileAction::Delete)->trigger();
+        home->menuAction(gone, TileAction::Delete)->trigger();
         QCOMPARE(asked, QStringLiteral("Inspectie verwijderen"));
         if (confirm)
             QVERIFY(loaded.wait(10000));
@@ -234,7 +270,7 @@ private Q_SLOTS:
             QTest::qWait(50);
         QCOMPARE(DatabaseService::instance().getInspection(gone).has_value(), !confirm);
         QVERIFY(DatabaseService::instance().getInspection(keep).has_value());
-        QCOMPARE(home->tiles().size(), std::size_t(confirm ? 1 : 2));
+        QCOMPARE(ids(home).size(), std::size_t(confirm ? 1 : 2));
     }
 
     void duplicateAddsACopyWithTheSuffix()
@@ -242,11 +278,11 @@ private Q_SLOTS:
         addInspection(QStringLiteral("Keuring"));
         HomePage* home = openHome();
         QSignalSpy loaded(home, &HomePage::loaded);
-        home->tiles()[0]->menuAction(TileAction::Duplicate)->trigger();
+        home->menuAction(ids(home).front(), TileAction::Duplicate)->trigger();
         QVERIFY(loaded.wait(10000));
         QStringList titles;
-        for (InspectionTile* tile : home->tiles())
-            titles << tile->shownTitle();
+        for (std::int64_t id : ids(home))
+            titles << itemOf(home, id).title;
         titles.sort();
         QCOMPARE(titles, (QStringList{QStringLiteral("Keuring"), QStringLiteral("Keuring (kopie)")}));
     }
@@ -255,7 +291,7 @@ private Q_SLOTS:
     {
         addInspection();
         HomePage* home = openHome();
-        home->tiles()[0]->menuAction(TileAction::CopySections)->trigger();
+        home->menuAction(ids(home).front(), TileAction::CopySections)->trigger();
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(f_->messenger()->currentText(),
                  QStringLiteral("Er is geen andere inspectie om onderdelen van over te nemen"));
@@ -280,7 +316,7 @@ private Q_SLOTS:
             return writeFile(exports + QStringLiteral("/%1_1.xml").arg(i), "<inspection/>");
         });
         HomePage* home = openHome();
-        home->tileOf(id)->menuAction(TileAction::Zip)->trigger();
+        home->menuAction(id, TileAction::Zip)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(shared_.size(), 1, 10000);
         QFETCH(QString, package);
         const QString expected = package.contains(QLatin1String("%1")) ? package.arg(id) : package;
@@ -316,7 +352,7 @@ private Q_SLOTS:
         });
         addInspection();
         HomePage* home = openHome();
-        home->tiles()[0]->menuAction(TileAction(action))->trigger();
+        home->menuAction(ids(home).front(), TileAction(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
         QCOMPARE(f_->messenger()->currentText(), message);
         QVERIFY(shared_.isEmpty());
@@ -326,7 +362,7 @@ private Q_SLOTS:
     {
         const std::int64_t id = addInspection(QStringLiteral("Keuring"));
         HomePage* home = openHome();
-        home->tileOf(id)->menuAction(TileAction::Zip)->trigger();
+        home->menuAction(id, TileAction::Zip)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(shared_.size(), 1, 30000);
 
         FileDialogs::install(std::make_unique<ChosenFile>(shared_[0]));
@@ -343,7 +379,7 @@ private Q_SLOTS:
     {
         const std::int64_t id = addInspection();
         HomePage* home = openHome();
-        home->tiles()[0]->menuAction(TileAction::Pdf)->trigger();
+        home->menuAction(ids(home).front(), TileAction::Pdf)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!shared_.isEmpty(), 30000);
         const QFileInfo report(shared_.front());
         QVERIFY(report.exists());
@@ -364,7 +400,7 @@ private Q_SLOTS:
         const std::int64_t id = addInspection();
         const QString statusBefore = DatabaseService::instance().getInspection(id)->status;
         HomePage* home = openHome();
-        home->tiles()[0]->menuAction(TileAction(action))->trigger();
+        home->menuAction(ids(home).front(), TileAction(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
         QCOMPARE(f_->messenger()->currentText(),
                  QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));

@@ -2,37 +2,33 @@
 
 #include "app/models/report_template.h"
 #include "app/screens/entry_points.h"
-#include "app/ui/page.h"
-
-#include <QPointer>
+#include "app/ui/data_page.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace dovalek {
 
+class DatabaseService;
 class MenuCard;
 class PageNavigationBar;
 class ReportTypeCard;
-class Spinner;
 
 // The hub of one inspection: the report-type choice, a card per section with
 // its badge, and the button that completes the inspection or sets it back to
-// draft. Counts, badges and status are read when the menu opens and again
-// whenever a page above it closes.
-class InspectionMenuPage : public Page {
+// draft. What it shows is read when it opens and whenever it is on top again.
+class InspectionMenuPage : public DataPage {
     Q_OBJECT
 public:
     // What the menu shows of the inspection.
     struct Data {
         std::vector<ReportTemplate> templates;
         std::optional<QString> reportType;
+        // Whether applying a template would overwrite texts already written.
+        bool hasMethodTexts = false;
         int switchboards = 0;
         int solarInstallations = 0;
         int noodverlichting = 0;
@@ -41,10 +37,13 @@ public:
         QString status = QStringLiteral("draft");
     };
 
+    // Everything the menu shows, read in one go off the UI thread.
+    static Data read(DatabaseService& db, std::int64_t inspectionId);
+
     explicit InspectionMenuPage(std::int64_t inspectionId, QWidget* parent = nullptr);
 
     std::int64_t inspectionId() const { return inspectionId_; }
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return !loader()->hasShownContent(); }
     const Data& data() const { return data_; }
     PageNavigationBar* navigationBar() const { return navBar_; }
     ReportTypeCard* reportTypeCard() const { return typeCard_; }
@@ -55,40 +54,25 @@ public:
     void selectReportType(const std::optional<QString>& type);
     void complete();
     void reopen();
-    void reload();
+    void reload() override;
 
     void retranslate() override;
 
 Q_SIGNALS:
-    void loaded();
     // A report-type choice has ended, stored or not.
     void reportTypeSettled();
 
 private:
-    void apply(const Data& data);
-    void showLoadError(const QString& error);
+    void apply(Data data);
     void updateCards();
     void updateCompletion();
-    void revertReportType(const std::optional<QString>& stored);
-    void applyTemplate(const ReportTemplate& chosen, const std::optional<QString>& stored);
-    void onNavigatorChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
+    void showReportType(const std::optional<QString>& type);
+    void reportTypeFailed(const std::optional<QString>& stored, const QString& error);
 
     std::int64_t inspectionId_;
-    bool loading_ = true;
-    int loadGeneration_ = 0;
     Data data_;
-    bool coveredByPage_ = false;
-    bool navigatorConnected_ = false;
 
     PageNavigationBar* navBar_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
-    Spinner* spinner_ = nullptr;
-    QLabel* loadError_ = nullptr;
     ReportTypeCard* typeCard_ = nullptr;
     std::vector<MenuCard*> cards_;
     QPushButton* completion_ = nullptr;

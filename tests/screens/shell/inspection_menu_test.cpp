@@ -1,13 +1,15 @@
-#include "app/screens/home_page.h"
-#include "app/screens/inspection_menu_page.h"
-#include "app/screens/page_navigation_bar.h"
+#include "app/screens/shell/home_page.h"
+#include "app/screens/shell/inspection_menu_page.h"
+#include "app/screens/shell/page_navigation_bar.h"
 #include "app/screens/unavailable_page.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/report_type_card.h"
-#include "app/widgets/status_chip.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QComboBox>
+#include <QListView>
 
 using namespace dovalek;
 
@@ -59,7 +61,9 @@ private:
         QSignalSpy settled(menu, &InspectionMenuPage::reportTypeSettled);
         const int index = menu->reportTypeCard()->comboBox()->findData(type);
         menu->reportTypeCard()->pick(index);
-        QVERIFY(settled.wait(10000));
+        // A declined question settles at once, a write when the queue has run it.
+        if (settled.isEmpty())
+            QVERIFY(settled.wait(10000));
     }
 
 private Q_SLOTS:
@@ -148,9 +152,11 @@ private Q_SLOTS:
         const std::int64_t second = addDefect(id, QStringLiteral("Or"));
         // Opened from its tile, as the user does, so that the list reloads when it ends.
         QSignalSpy listed(home_, &HomePage::loaded);
-        home_->loadInspections();
+        home_->reload();
         QVERIFY(listed.wait(10000));
-        QTest::mouseClick(home_->tileOf(id), Qt::LeftButton);
+        QListView* rows = home_->list()->listView();
+        const QModelIndex row = rows->model()->index(0, 0);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(row).center());
         auto* menu = qobject_cast<InspectionMenuPage*>(f_->nav()->top());
         QVERIFY(menu);
         QTRY_VERIFY_WITH_TIMEOUT(!menu->isLoading(), 10000);
@@ -170,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("completed"));
         QCOMPARE(db.getDefect(first)->defectNumber, std::optional<std::int64_t>(1));
         QCOMPARE(db.getDefect(second)->defectNumber, std::optional<std::int64_t>(2));
-        QCOMPARE(home_->tileOf(id)->statusChip()->tone(), StatusChip::Tone::Success);
+        const RegisterModel* model = home_->list()->model();
+        QCOMPARE(model->item(model->rowOf(id)).chip, QStringLiteral("Afgerond"));
     }
 
     void reopeningKeepsTheUserOnTheMenu()

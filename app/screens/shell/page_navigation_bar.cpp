@@ -1,11 +1,11 @@
-#include "app/screens/page_navigation_bar.h"
+#include "app/screens/shell/page_navigation_bar.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/home_page.h"
-#include "app/screens/inspection_menu_page.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -15,7 +15,38 @@ namespace dovalek {
 
 namespace {
 
-const QColor kBlue(0x19, 0x76, 0xD2);
+using Text = QString (AppLocalizations::*)() const;
+
+struct NavButton {
+    PageNavigationBar::Target target;
+    IconKind icon;
+    Text label;
+};
+
+using T = PageNavigationBar::Target;
+const NavButton kButtons[] = {
+    {T::Inspections, IconKind::List, &AppLocalizations::navInspections},
+    {T::Inspection, IconKind::Home, &AppLocalizations::navInspection},
+    {T::Switchboards, IconKind::Network, &AppLocalizations::navSwitchboards},
+    {T::Solar, IconKind::Solar, &AppLocalizations::navSolar},
+    {T::Emergency, IconKind::EmergencyExit, &AppLocalizations::menuNoodverlichting},
+    {T::Battery, IconKind::Battery, &AppLocalizations::navBattery},
+    {T::Defects, IconKind::Warning, &AppLocalizations::navDefects},
+    {T::Herstel, IconKind::Spanner, &AppLocalizations::menuHerstel},
+    {T::Tekeningen, IconKind::Map, &AppLocalizations::navTekeningen},
+};
+
+// Which buttons a variant shows, in this order.
+bool shows(PageNavigationBar::Variant variant, T target)
+{
+    switch (target) {
+    case T::Inspection: return variant != PageNavigationBar::Variant::Menu;
+    case T::Battery:
+    case T::Herstel:
+    case T::Tekeningen: return variant == PageNavigationBar::Variant::Menu;
+    default: return true;
+    }
+}
 
 } // namespace
 
@@ -26,59 +57,30 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
 {
     setObjectName(QStringLiteral("PageNavigationBar"));
     setFixedHeight(56);
-    setStyleSheet(QStringLiteral("#PageNavigationBar { background: white; border-bottom: 1px solid #E0E2EC; }"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(6);
     shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 40));
+    shadow->setColor(Theme::colors().shadow);
     setGraphicsEffect(shadow);
 
-    struct NavButton {
-        Target target;
-        IconKind icon;
-        const char* label;
-    };
-    std::vector<NavButton> navButtons;
-    if (variant == Variant::Menu) {
-        navButtons = {{Target::Inspections, IconKind::List, "Inspecties"},
-                 {Target::Switchboards, IconKind::Network, "Verdelers"},
-                 {Target::Solar, IconKind::Solar, "Zonnestroom"},
-                 {Target::Emergency, IconKind::EmergencyExit, "Noodverlichting"},
-                 {Target::Battery, IconKind::Battery, "Accu"},
-                 {Target::Defects, IconKind::Warning, "Gebreken"},
-                 {Target::Herstel, IconKind::Spanner, "Herstel"},
-                 {Target::Tekeningen, IconKind::Map, "Tekeningen"}};
-    } else {
-        navButtons = {{Target::Inspections, IconKind::List, "Inspecties"},
-                 {Target::Inspection, IconKind::Home, "Inspectie"},
-                 {Target::Switchboards, IconKind::Network, "Verdelers"},
-                 {Target::Solar, IconKind::Solar, "Zonnestroom"},
-                 {Target::Emergency, IconKind::EmergencyExit, "Noodverlichting"},
-                 {Target::Defects, IconKind::Warning, "Gebreken"}};
-    }
     const bool compact = isCompact();
     const int iconSize = compact ? 20 : 22;
-    const int labelPt = compact ? 9 : 10;
-    const int padH = compact ? 6 : 8;
-
+    const auto t = AppLocalizations::of(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
     row->addStretch(1);
-    for (const NavButton& button : navButtons) {
+    for (const NavButton& button : kButtons) {
+        if (!shows(variant, button.target))
+            continue;
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("NavBarButton"));
-        b->setText(QString::fromUtf8(button.label));
-        b->setIcon(Icons::icon(button.icon, kBlue, iconSize));
+        b->setProperty("compact", compact);
+        b->setText((t.*button.label)());
+        b->setIcon(Icons::icon(button.icon, Theme::colors().primary, iconSize));
         b->setIconSize(QSize(iconSize, iconSize));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QToolButton { color: #1976D2; font-size: %1pt; border: none; border-radius: 8px;"
-                                        " padding: 4px %2px; background: transparent; }"
-                                        "QToolButton:hover { background: rgba(25,118,210,0.10); }"
-                                        "QToolButton:pressed { background: rgba(25,118,210,0.20); }")
-                             .arg(labelPt)
-                             .arg(padH));
         const Target target = button.target;
         connect(b, &QToolButton::clicked, this, [this, target] { activate(target); });
         row->addWidget(b);
@@ -112,14 +114,14 @@ void PageNavigationBar::activate(Target target)
     switch (target) {
     case Target::Inspections:
         // A fresh list, and nothing left below it to go back to.
-        nav->replaceAll(new HomePage);
+        nav->replaceAll(entries.makePage(PageEntry::Home));
         break;
-    case Target::Inspection: nav->push(new InspectionMenuPage(inspectionId_)); break;
+    case Target::Inspection: nav->push(entries.makePage(PageEntry::InspectionMenu, inspectionId_)); break;
     case Target::Switchboards: nav->push(entries.makePage(PageEntry::SwitchboardsList, inspectionId_)); break;
     case Target::Solar: nav->push(entries.makePage(PageEntry::SolarInstallationsList, inspectionId_)); break;
     case Target::Emergency: nav->push(entries.makePage(PageEntry::NoodverlichtingList, inspectionId_)); break;
     case Target::Battery:
-        SnackMessenger::post(this, SnackMessage(QStringLiteral("Accu-installaties: binnenkort beschikbaar")));
+        SnackMessenger::post(this, SnackMessage(AppLocalizations::of(this).navBatterySoon()));
         break;
     case Target::Defects: nav->push(entries.makePage(PageEntry::DefectsList, inspectionId_)); break;
     case Target::Herstel: nav->push(entries.makePage(PageEntry::HerstelOverview, inspectionId_)); break;

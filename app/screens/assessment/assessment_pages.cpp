@@ -1,0 +1,12 @@
+#include "app/screens/areas.h"
+
+#include "app/screens/entry_points.h"
+
+namespace dovalek {
+
+// Until this area's pages exist, its entries open the page that says so.
+void registerAssessmentPages(EntryPoints& /*entries*/)
+{
+}
+
+} // namespace dovalek

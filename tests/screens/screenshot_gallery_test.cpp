@@ -1,0 +1,190 @@
+// Opens every page of the program on fixture data, in Dutch and in English, at
+// the window's size and at a narrow one, and checks that each shows itself
+// without a load failure. With DOVALEK_SCREENSHOTS=<folder> it also writes a
+// PNG of each (<page>_<language>_<width>.png), so that anyone can look at all
+// pages at once. A page that is not built yet shows its placeholder.
+#include "app/db/database_service.h"
+#include "app/screens/entry_points.h"
+#include "app/screens/handleiding_page.h"
+#include "app/screens/privacy_screen.h"
+#include "app/screens/settings_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/screens/unavailable_page.h"
+#include "app/ui/data_page.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/navigator.h"
+#include "app/ui/register_view.h"
+#include "app/veltrano.h"
+#include "tests/screens/shell_test_support.h"
+
+#include <QDir>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+
+#include <functional>
+
+using namespace dovalek;
+
+namespace {
+
+struct Shot {
+    QString name;
+    std::function<Page*(std::int64_t inspectionId)> make;
+};
+
+std::int64_t sample(const QString& title, const QString& project, const QString& address, const QString& date,
+                    const QString& status)
+{
+    DatabaseService& db = DatabaseService::instance();
+    const std::int64_t id = db.createInspection();
+    TitlePage page;
+    page.inspectionId = id;
+    page.title = title;
+    page.projectNumber = project;
+    page.inspectionDate = date;
+    db.insertTitlePage(page);
+    GeneralData general;
+    general.inspectionId = id;
+    general.inspectionAddressName = address;
+    db.insertGeneralData(general);
+    db.updateInspectionStatus(id, status);
+    return id;
+}
+
+// The inspections every page is shown with; the last one is the one opened.
+std::int64_t fixture()
+{
+    sample(QStringLiteral("Periodieke inspectie NEN 3140"), QStringLiteral("P-2026-031"),
+           QStringLiteral("Gemeentehuis Zuidwijk"), QStringLiteral("12-03-2026"), QStringLiteral("exported"));
+    sample(QStringLiteral("Keuring bedrijfshal"), QStringLiteral("P-2026-044"), QStringLiteral("Bedrijfshal De Vaart"),
+           QStringLiteral("02-04-2026"), QStringLiteral("completed"));
+    sample(QString(), QString(), QString(), QString(), QStringLiteral("draft"));
+    const std::int64_t id = sample(QStringLiteral("Scope 10 zonnestroom en noodverlichting, hoofdgebouw en bijgebouwen"),
+                                   QString(), QStringLiteral("Basisschool De Linde"), QStringLiteral("20-05-2026"),
+                                   QStringLiteral("draft"));
+    Defect red;
+    red.inspectionId = id;
+    red.classification = QStringLiteral("Rd");
+    red.description = QStringLiteral("Ontbrekende aardverbinding");
+    DatabaseService::instance().insertDefect(red);
+    return id;
+}
+
+std::vector<Shot> shots()
+{
+    std::vector<Shot> list;
+    bool placeholder = false;
+    for (PageEntry entry : EntryPoints::allPages()) {
+        if (entry == PageEntry::Home)
+            continue; // the root of every shot
+        // Entries without their page all show the same placeholder: one shot of it.
+        if (!EntryPoints::instance().hasPage(entry)) {
+            if (placeholder)
+                continue;
+            placeholder = true;
+            list.push_back({QStringLiteral("Unavailable"),
+                            [entry](std::int64_t id) { return EntryPoints::instance().makePage(entry, id); }});
+            continue;
+        }
+        list.push_back({EntryPoints::pageName(entry),
+                        [entry](std::int64_t id) { return EntryPoints::instance().makePage(entry, id); }});
+    }
+    list.push_back({QStringLiteral("SettingsPage"), [](std::int64_t) { return new SettingsPage; }});
+    list.push_back({QStringLiteral("PrivacyScreen"), [](std::int64_t) { return new PrivacyScreen; }});
+    list.push_back({QStringLiteral("HandleidingPage"), [](std::int64_t) { return new HandleidingPage; }});
+    return list;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+} // namespace
+
+class ScreenshotGalleryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> shell_;
+    std::int64_t inspection_ = 0;
+    QString folder_;
+
+    void save(QWidget* widget, const QString& name)
+    {
+        if (folder_.isEmpty())
+            return;
+        settle();
+        QVERIFY(widget->grab().save(QDir(folder_).filePath(name + QStringLiteral(".png"))));
+    }
+
+    // Waits until a data page has shown what it read, and checks it did not fail.
+    void waitUntilLoaded(Page* page)
+    {
+        if (auto* data = qobject_cast<DataPage*>(page)) {
+            QTRY_VERIFY_WITH_TIMEOUT(data->states()->state() != LoadStateView::State::Loading, 10000);
+            QVERIFY2(data->states()->state() != LoadStateView::State::Error,
+                     qPrintable(data->states()->errorText()));
+        }
+        settle();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        folder_ = qEnvironmentVariable("DOVALEK_SCREENSHOTS");
+        if (!folder_.isEmpty())
+            QVERIFY(QDir().mkpath(folder_));
+        shell_ = std::make_unique<test::ShellFixture>();
+        inspection_ = fixture();
+    }
+
+    void cleanupTestCase() { shell_.reset(); }
+
+    void everyPageShows_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
+            for (int width : {1280, 600})
+                QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
+    }
+
+    void everyPageShows()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Veltrano* root = shell_->root.get();
+        root->setLocale(language);
+        root->resize(width, 720);
+        auto* home = new HomePage;
+        root->setHomePage(home);
+        waitUntilLoaded(home);
+        QCOMPARE(home->list()->model()->rowCount(), 4);
+        const QString suffix = QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
+        save(root, QStringLiteral("HomePage") + suffix);
+
+        // The row menu of the first inspection, as it pops up.
+        QMenu* menu = home->menuFor(home->list()->model()->ids().front());
+        menu->popup(root->mapToGlobal(QPoint(width / 2, 120)));
+        save(menu, QStringLiteral("HomePage_menu") + suffix);
+        menu->hide();
+
+        for (const Shot& shot : shots()) {
+            Page* page = shot.make(inspection_);
+            root->navigator()->push(page);
+            QCOMPARE(root->navigator()->top(), page);
+            QVERIFY(page->isVisible());
+            waitUntilLoaded(page);
+            save(root, shot.name + suffix);
+            root->navigator()->popToRoot();
+            DbQueue::of(root).waitForIdle();
+        }
+    }
+};
+
+QTEST_MAIN(ScreenshotGalleryTest)
+#include "screenshot_gallery_test.moc"
