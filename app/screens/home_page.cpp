@@ -338,22 +338,22 @@ void HomePage::duplicateInspection(std::int64_t inspectionId)
 
 void HomePage::copySections(std::int64_t inspectionId)
 {
-    std::vector<InspectionTileInfo> sources;
-    std::optional<InspectionTileInfo> target;
+    std::vector<CopySectionsDialog::CopySource> sources;
+    bool found = false;
     for (const InspectionTileInfo& info : infos_) {
         if (info.inspection.id == inspectionId)
-            target = info;
+            found = true;
         else
-            sources.push_back(info);
+            sources.push_back({info.inspection.id.value_or(0), info.projectNumber, info.addressName, info.title});
     }
-    if (!target)
+    if (!found)
         return;
     if (sources.empty()) {
         showSnack(QStringLiteral("Er is geen andere inspectie om onderdelen van over te nemen"));
         return;
     }
     QPointer<HomePage> self(this);
-    const std::optional<QString> summary = CopySectionsDialog::run(this, *target, sources);
+    const std::optional<QString> summary = CopySectionsDialog::run(this, inspectionId, sources);
     if (summary && self)
         showSnack(*summary);
 }
