@@ -48,6 +48,16 @@ namespace dovalek {
 // What a section copy does with one source record.
 enum class DuplicateCopyAction { skip, copyMarked, copyUnmarked, replace };
 
+// How many records an inspection holds per section, counted in one call.
+struct InspectionCounts {
+    std::int64_t switchboards = 0;
+    std::int64_t solar = 0;
+    std::int64_t noodverlichting = 0;
+    std::int64_t defects = 0;
+    // Defects classified "Rd".
+    std::int64_t redDefects = 0;
+};
+
 // The 32 layout values of a title page, by column name, in block order.
 using TitlePageLayout = std::vector<std::pair<QString, double>>;
 
@@ -263,6 +273,16 @@ public:
     QString ensureHerstelToken(std::int64_t defectId);
     // 16 bytes from the operating system's secure source, Base64url without "=".
     static QString newHerstelToken();
+
+    // Counts of an inspection's records, without reading them; each runs the
+    // schema guard that the matching get runs.
+    std::int64_t countSwitchboards(std::int64_t inspectionId);
+    std::int64_t countSolarInstallations(std::int64_t inspectionId);
+    std::int64_t countNoodverlichtingInstallations(std::int64_t inspectionId);
+    std::int64_t countDefects(std::int64_t inspectionId);
+    std::int64_t countDefectsWithClassification(std::int64_t inspectionId, const QString& classification);
+    // All of the above under one hold of the lock, so they describe one moment.
+    InspectionCounts countInspectionSections(std::int64_t inspectionId);
 
     // Reference data.
     std::vector<Standard> getStandards(const QString& category);

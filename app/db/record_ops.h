@@ -67,6 +67,15 @@ struct RecordOps {
         return T::fromMap(found.front());
     }
 
+    // The number of the table's rows that match, without reading them.
+    static std::int64_t count(DatabaseService& s, const Table& t, const QString& where, const SqlArgs& args)
+    {
+        Use use(s, t);
+        const SqlValue n =
+            use.db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(name(t), where), args);
+        return std::get<std::int64_t>(n);
+    }
+
     template <class T>
     static std::optional<T> byId(DatabaseService& s, const Table& t, std::int64_t id)
     {

@@ -1,8 +1,11 @@
 #include "app/screens/copy_sections_dialog.h"
 
-#include "app/ui/async_job.h"
+#include "app/l10n/app_localizations.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
+#include "app/ui/state_loader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,106 +20,97 @@ namespace dovalek {
 
 namespace {
 
+using Service = SectionCopyService;
+
 const DuplicateCopyAction kActions[] = {DuplicateCopyAction::skip, DuplicateCopyAction::copyMarked,
                                         DuplicateCopyAction::copyUnmarked, DuplicateCopyAction::replace};
 
 void fillActions(QComboBox* combo, DuplicateCopyAction current)
 {
     for (DuplicateCopyAction a : kActions)
-        combo->addItem(CopySectionsDialog::actionLabel(a), int(a));
+        combo->addItem(Service::actionLabel(a), int(a));
     combo->setCurrentIndex(int(current));
 }
 
-QString joinLabel(const QString& head, const QString& location)
+QString sectionTitle(const AppLocalizations& t, Service::Section section)
 {
-    return head.isEmpty() ? location : head + QStringLiteral(" (") + location + QLatin1Char(')');
-}
-
-CopySectionsDialog::Counts readCounts(DatabaseService& db, std::int64_t id)
-{
-    return {int(db.getSwitchboards(id).size()), int(db.getSolarInstallations(id).size()),
-            int(db.getDefects(id).size())};
-}
-
-template <typename Record, typename Label>
-void collect(std::vector<CopySectionsDialog::DuplicateEntry>& out, CopySectionsDialog::Section section,
-             const std::vector<Record>& sources, const std::vector<Record>& targets, Label label)
-{
-    for (const Record& s : sources) {
-        for (const Record& t : targets) {
-            if (!s.matchesForDuplicate(t))
-                continue;
-            if (s.id && t.id)
-                out.push_back({section, *s.id, *t.id, label(s), label(t), DuplicateCopyAction::skip});
-            break;
-        }
+    switch (section) {
+    case Service::Section::Switchboards: return t.copySectionsSwitchboards();
+    case Service::Section::Solar: return t.copySectionsSolar();
+    case Service::Section::Defects: return t.copySectionsDefects();
     }
+    return {};
 }
 
-struct CopyOutcome {
-    std::set<std::pair<CopySectionsDialog::Section, std::int64_t>> copied;
-    QString error;
+// What the dialog shows first: the target's counts and those of the first source.
+struct Loaded {
+    Service::Counts target;
+    std::optional<Service::Counts> source;
 };
 
 } // namespace
 
-CopySectionsDialog::CopySectionsDialog(QWidget* parent, InspectionTileInfo target,
-                                       std::vector<InspectionTileInfo> sources)
+CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, std::vector<CopySource> sources)
     : DialogFrame(parent)
-    , target_(std::move(target))
+    , targetId_(targetId)
     , sources_(std::move(sources))
 {
     setObjectName(QStringLiteral("CopySectionsDialog"));
     setRelativeWidth(0.9, 360, 640);
-    pages_ = new QStackedWidget(this);
-    bodyLayout()->addWidget(pages_);
-
-    // Loading.
-    auto* loadingPage = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loadingPage);
-    loadingPage->setFixedHeight(80);
-    spinner_ = new Spinner(28, loadingPage);
-    loadingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    pages_->addWidget(loadingPage);
+    const AppLocalizations t = AppLocalizations::of(this);
+    view_ = new LoadStateView(this);
+    steps_ = new QStackedWidget;
+    view_->setContent(steps_);
+    bodyLayout()->addWidget(view_);
+    loader_ = new StateLoader(this, view_);
+    loader_->setErrorText(
+        [this](const QString& error) { return AppLocalizations::of(this).copySectionsLoadFailed() + error; });
+    connect(loader_, &StateLoader::loaded, this, &CopySectionsDialog::settled);
+    connect(view_, &LoadStateView::retryRequested, this, &CopySectionsDialog::load);
 
     // Step one.
-    auto* one = new QWidget(pages_);
+    auto* one = new QWidget(steps_);
     auto* oneLayout = new QVBoxLayout(one);
     oneLayout->setContentsMargins(0, 0, 0, 0);
-    oneLayout->addWidget(new QLabel(QStringLiteral("Overnemen van:"), one));
+    oneLayout->addWidget(new QLabel(t.copySectionsSourceLabel(), one));
     sourceChoice_ = new QComboBox(one);
     sourceChoice_->setObjectName(QStringLiteral("CopySource"));
     sourceChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sourceChoice_->setMinimumContentsLength(20);
-    for (const InspectionTileInfo& info : sources_)
-        sourceChoice_->addItem(sourceLabel(info), QVariant::fromValue<qint64>(info.inspection.id.value_or(0)));
+    for (const CopySource& source : sources_)
+        sourceChoice_->addItem(Service::sourceLabel(source), QVariant::fromValue<qint64>(source.id));
     connect(sourceChoice_, &QComboBox::activated, this, [this](int index) {
         chooseSource(sourceChoice_->itemData(index).toLongLong());
     });
     oneLayout->addWidget(sourceChoice_);
     oneLayout->addSpacing(12);
-    oneLayout->addWidget(new QLabel(QStringLiteral("Onderdelen:"), one));
-    for (int i = 0; i < 3; ++i) {
+    oneLayout->addWidget(new QLabel(t.copySectionsSectionsLabel(), one));
+    for (Section section : Service::kSections) {
+        const int i = int(section);
         boxes_[i] = new QCheckBox(one);
         boxes_[i]->setChecked(true);
         boxes_[i]->setObjectName(QStringLiteral("CopySection%1").arg(i));
         boxNotes_[i] = new QLabel(one);
-        boxNotes_[i]->setStyleSheet(QStringLiteral("color: #74777F; font-size: 12px; margin-left: 26px;"));
-        connect(boxes_[i], &QCheckBox::toggled, this, [this, i](bool on) {
-            (i == 0 ? copySwitchboards_ : i == 1 ? copySolar_ : copyDefects_) = on;
+        boxNotes_[i]->setObjectName(QStringLiteral("CopySectionNote"));
+        connect(boxes_[i], &QCheckBox::toggled, this, [this, section](bool on) {
+            if (on)
+                sections_.insert(section);
+            else
+                sections_.erase(section);
             updateControls();
         });
         oneLayout->addWidget(boxes_[i]);
         oneLayout->addWidget(boxNotes_[i]);
     }
     oneLayout->addStretch(1);
-    pages_->addWidget(one);
+    steps_->addWidget(one);
 
     // Step two.
-    auto* two = new QWidget(pages_);
+    auto* two = new QWidget(steps_);
     auto* twoLayout = new QVBoxLayout(two);
     twoLayout->setContentsMargins(0, 0, 0, 0);
     duplicatesText_ = new QLabel(two);
+    duplicatesText_->setObjectName(QStringLiteral("CopyDuplicatesText"));
     duplicatesText_->setWordWrap(true);
     twoLayout->addWidget(duplicatesText_);
     auto* allRow = new QHBoxLayout;
@@ -125,7 +119,8 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, InspectionTileInfo targe
     fillActions(allAction_, actionForAll_);
     connect(allAction_, &QComboBox::activated, this,
             [this](int index) { actionForAll_ = DuplicateCopyAction(allAction_->itemData(index).toInt()); });
-    applyAll_ = new QPushButton(QStringLiteral("Toepassen op alle"), two);
+    applyAll_ = new QPushButton(t.copySectionsApplyAll(), two);
+    applyAll_->setObjectName(QStringLiteral("CopyApplyAll"));
     connect(applyAll_, &QPushButton::clicked, this, &CopySectionsDialog::applyToAll);
     allRow->addWidget(allAction_, 1);
     allRow->addWidget(applyAll_);
@@ -138,129 +133,45 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, InspectionTileInfo targe
     entryLayout_->setContentsMargins(0, 4, 8, 4);
     scroll->setWidget(entryList_);
     twoLayout->addWidget(scroll, 1);
-    pages_->addWidget(two);
+    steps_->addWidget(two);
 
     // Buttons.
     busySpinner_ = new Spinner(18, this);
     busySpinner_->hide();
     buttonRow()->addWidget(busySpinner_);
-    back_ = new QPushButton(QStringLiteral("Terug"), this);
+    back_ = new QPushButton(t.copySectionsBack(), this);
+    back_->setObjectName(QStringLiteral("CopyBack"));
     connect(back_, &QPushButton::clicked, this, &CopySectionsDialog::goBack);
-    cancel_ = new QPushButton(QStringLiteral("Annuleren"), this);
+    cancel_ = new QPushButton(t.copySectionsCancel(), this);
+    cancel_->setObjectName(QStringLiteral("CopyCancel"));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    confirm_ = new QPushButton(QStringLiteral("Overnemen"), this);
-    confirm_->setObjectName(QStringLiteral("PrimaryButton"));
+    confirm_ = new QPushButton(t.copySectionsConfirm(), this);
+    confirm_->setObjectName(QStringLiteral("CopyConfirm"));
+    confirm_->setProperty("filled", true);
     connect(confirm_, &QPushButton::clicked, this, &CopySectionsDialog::goToDuplicateCheckOrCopy);
-    execute_ = new QPushButton(QStringLiteral("Bevestigen"), this);
-    execute_->setObjectName(QStringLiteral("PrimaryButton"));
+    execute_ = new QPushButton(t.copySectionsExecute(), this);
+    execute_->setObjectName(QStringLiteral("CopyExecute"));
+    execute_->setProperty("filled", true);
     connect(execute_, &QPushButton::clicked, this, &CopySectionsDialog::executeCopy);
     buttonRow()->addWidget(back_);
     buttonRow()->addWidget(cancel_);
     buttonRow()->addWidget(confirm_);
     buttonRow()->addWidget(execute_);
 
+    if (!sources_.empty())
+        sourceId_ = sources_.front().id;
     retranslate();
     updateControls();
     load();
 }
 
-std::optional<QString> CopySectionsDialog::run(QWidget* parent, const InspectionTileInfo& target,
-                                               const std::vector<InspectionTileInfo>& sources)
+std::optional<QString> CopySectionsDialog::run(QWidget* parent, std::int64_t targetId,
+                                               const std::vector<CopySource>& sources)
 {
-    CopySectionsDialog dialog(parent, target, sources);
+    CopySectionsDialog dialog(parent, targetId, sources);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.result();
-}
-
-QString CopySectionsDialog::sectionKind(Section section)
-{
-    switch (section) {
-    case Section::Switchboards: return QStringLiteral("Verdeler");
-    case Section::Solar: return QStringLiteral("Zonnestroom-installatie");
-    case Section::Defects: return QStringLiteral("Constatering");
-    }
-    return {};
-}
-
-QString CopySectionsDialog::actionLabel(DuplicateCopyAction action)
-{
-    switch (action) {
-    case DuplicateCopyAction::skip: return QStringLiteral("Niet overnemen");
-    case DuplicateCopyAction::copyMarked: return QStringLiteral("Overnemen en markeren");
-    case DuplicateCopyAction::copyUnmarked: return QStringLiteral("Overnemen zonder markeren");
-    case DuplicateCopyAction::replace: return QStringLiteral("Overnemen en bestaand vervangen");
-    }
-    return {};
-}
-
-QString CopySectionsDialog::summaryMessage(const std::vector<DuplicateEntry>& entries)
-{
-    int marked = 0;
-    int replaced = 0;
-    int skipped = 0;
-    for (const DuplicateEntry& e : entries) {
-        marked += e.action == DuplicateCopyAction::copyMarked;
-        replaced += e.action == DuplicateCopyAction::replace;
-        skipped += e.action == DuplicateCopyAction::skip;
-    }
-    QStringList parts;
-    if (marked > 0)
-        parts << QString::number(marked) + QStringLiteral(" gemarkeerd");
-    if (replaced > 0)
-        parts << QString::number(replaced) + QStringLiteral(" vervangen");
-    if (skipped > 0)
-        parts << QString::number(skipped) + QStringLiteral(" overgeslagen");
-    if (parts.isEmpty())
-        return QStringLiteral("Onderdelen overgenomen");
-    return QStringLiteral("Onderdelen overgenomen (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-QString CopySectionsDialog::sourceLabel(const InspectionTileInfo& info)
-{
-    QStringList parts;
-    if (!info.projectNumber.isEmpty())
-        parts << info.projectNumber;
-    if (!info.addressName.isEmpty())
-        parts << info.addressName;
-    parts << (info.title.isEmpty() ? QStringLiteral("Inspectie #") + QString::number(info.inspection.id.value_or(0))
-                                   : info.title);
-    return parts.join(QStringLiteral(" · "));
-}
-
-QString CopySectionsDialog::switchboardLabel(const Switchboard& record)
-{
-    return joinLabel(record.name, record.locationFull());
-}
-
-QString CopySectionsDialog::solarLabel(const SolarInstallation& record)
-{
-    const QString location = record.locationFull();
-    return record.panelSublocation.isEmpty() ? location : location + QStringLiteral(" - ") + record.panelSublocation;
-}
-
-QString CopySectionsDialog::defectLabel(const Defect& record)
-{
-    return joinLabel(record.naamCode, record.locationFull());
-}
-
-std::vector<CopySectionsDialog::DuplicateEntry> CopySectionsDialog::findDuplicates(DatabaseService& db,
-                                                                                   std::int64_t sourceId,
-                                                                                   std::int64_t targetId,
-                                                                                   bool switchboards, bool solar,
-                                                                                   bool defects)
-{
-    std::vector<DuplicateEntry> entries;
-    if (switchboards)
-        collect(entries, Section::Switchboards, db.getSwitchboards(sourceId), db.getSwitchboards(targetId),
-                &CopySectionsDialog::switchboardLabel);
-    if (solar)
-        collect(entries, Section::Solar, db.getSolarInstallations(sourceId), db.getSolarInstallations(targetId),
-                &CopySectionsDialog::solarLabel);
-    if (defects)
-        collect(entries, Section::Defects, db.getDefects(sourceId), db.getDefects(targetId),
-                &CopySectionsDialog::defectLabel);
-    return entries;
 }
 
 QCheckBox* CopySectionsDialog::sectionBox(Section section) const
@@ -275,12 +186,13 @@ QComboBox* CopySectionsDialog::entryChoice(int index) const
 
 void CopySectionsDialog::retranslate()
 {
-    setTitle(step_ == 1 ? QStringLiteral("Onderdelen overnemen") : QStringLiteral("Duplicaten gevonden"));
+    const AppLocalizations t = AppLocalizations::of(this);
+    setTitle(step_ == 1 ? t.copySectionsTitle() : t.copySectionsDuplicatesTitle());
 }
 
 bool CopySectionsDialog::canConfirm() const
 {
-    return !busy_ && !loading_ && sourceId_ && (copySwitchboards_ || copySolar_ || copyDefects_);
+    return !busy_ && !loading_ && sourceId_ && !sections_.empty();
 }
 
 void CopySectionsDialog::setBusy(bool busy)
@@ -289,20 +201,24 @@ void CopySectionsDialog::setBusy(bool busy)
     updateControls();
 }
 
+void CopySectionsDialog::showFailure(const QString& text)
+{
+    SnackMessenger::post(this, SnackMessage::failure(text));
+}
+
 void CopySectionsDialog::updateControls()
 {
-    pages_->setCurrentIndex(loading_ ? 0 : step_);
+    const AppLocalizations t = AppLocalizations::of(this);
+    steps_->setCurrentIndex(step_ - 1);
     retranslate();
-    const int sourceCounts[3] = {sourceCounts_.switchboards, sourceCounts_.solar, sourceCounts_.defects};
-    const int targetCounts[3] = {targetCounts_.switchboards, targetCounts_.solar, targetCounts_.defects};
-    const char* titles[3] = {"Verdelers", "Zonnestroom", "Constateringen"};
-    for (int i = 0; i < 3; ++i) {
-        const QString count = sourceCountsLoaded_ && !sourceCountsLoading_
-            ? QStringLiteral(" (") + QString::number(sourceCounts[i]) + QLatin1Char(')')
-            : QStringLiteral(" (...)");
-        boxes_[i]->setText(QString::fromUtf8(titles[i]) + count);
-        boxNotes_[i]->setText(QStringLiteral("Doel heeft al: ") + QString::number(targetCounts[i]));
-        boxes_[i]->setEnabled(!busy_ && sourceCountsLoaded_ && !sourceCountsLoading_ && sourceCounts[i] > 0);
+    for (Section section : Service::kSections) {
+        const int i = int(section);
+        const QString count = sourceCountsLoaded_
+            ? QStringLiteral(" (") + QString::number(sourceCounts_.of(section)) + QLatin1Char(')')
+            : t.copySectionsCounting();
+        boxes_[i]->setText(sectionTitle(t, section) + count);
+        boxNotes_[i]->setText(t.copySectionsTargetHas() + QString::number(targetCounts_.of(section)));
+        boxes_[i]->setEnabled(!busy_ && sourceCountsLoaded_ && sourceCounts_.of(section) > 0);
     }
     sourceChoice_->setEnabled(!busy_);
     const bool one = step_ == 1;
@@ -323,56 +239,45 @@ void CopySectionsDialog::updateControls()
 
 void CopySectionsDialog::load()
 {
-    const std::int64_t targetId = target_.inspection.id.value_or(0);
-    runAsync(
-        this, [targetId] { return readCounts(DatabaseService::instance(), targetId); },
-        [this](const Counts& counts) {
-            targetCounts_ = counts;
-            if (!sources_.empty())
-                sourceId_ = sources_.front().inspection.id;
+    const std::int64_t targetId = targetId_;
+    const std::optional<std::int64_t> sourceId = sourceId_;
+    loader_->load(
+        [targetId, sourceId] {
+            Service service(DatabaseService::instance());
+            Loaded loaded{service.counts(targetId), std::nullopt};
+            if (sourceId)
+                loaded.source = service.counts(*sourceId);
+            return loaded;
+        },
+        [this](const Loaded& loaded) {
+            targetCounts_ = loaded.target;
+            if (loaded.source) {
+                sourceCounts_ = *loaded.source;
+                sourceCountsLoaded_ = true;
+            }
             loading_ = false;
             updateControls();
-            loadSourceCounts();
-            Q_EMIT settled();
-        },
-        [this](const QString& error) {
-            // The dialog stays on its progress indicator; "Annuleren" still closes it.
-            cancel_->setEnabled(true);
-            SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Laden mislukt: ") + error));
-            Q_EMIT settled();
         });
 }
 
 void CopySectionsDialog::loadSourceCounts()
 {
-    if (!sourceId_)
-        return;
-    sourceCountsLoading_ = true;
+    sourceCountsLoaded_ = false;
     updateControls();
     const std::int64_t sourceId = *sourceId_;
-    runAsync(
-        this, [sourceId] { return readCounts(DatabaseService::instance(), sourceId); },
-        [this, sourceId](const Counts& counts) {
-            if (sourceId_ != sourceId)
-                return;
-            sourceCounts_ = counts;
-            sourceCountsLoading_ = false;
-            sourceCountsLoaded_ = true;
-            updateControls();
-            Q_EMIT settled();
-        },
-        [this](const QString& error) {
-            SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Laden mislukt: ") + error));
-            Q_EMIT settled();
-        });
+    loader_->load([sourceId] { return Service(DatabaseService::instance()).counts(sourceId); },
+                  [this](const Service::Counts& counts) {
+                      sourceCounts_ = counts;
+                      sourceCountsLoaded_ = true;
+                      updateControls();
+                  });
 }
 
 void CopySectionsDialog::chooseSource(std::int64_t inspectionId)
 {
-    if (busy_ || sourceId_ == inspectionId)
+    if (busy_ || loading_ || sourceId_ == inspectionId)
         return;
     sourceId_ = inspectionId;
-    sourceCountsLoaded_ = false;
     copied_.clear();
     for (int i = 0; i < sourceChoice_->count(); ++i)
         if (sourceChoice_->itemData(i).toLongLong() == inspectionId)
@@ -386,34 +291,35 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
         return;
     setBusy(true);
     const std::int64_t sourceId = *sourceId_;
-    const std::int64_t targetId = target_.inspection.id.value_or(0);
-    const bool sw = copySwitchboards_, so = copySolar_, de = copyDefects_;
-    runAsync(
-        this, [=] {
-            return findDuplicates(DatabaseService::instance(), sourceId, targetId, sw, so, de);
+    const std::int64_t targetId = targetId_;
+    const Service::Sections sections = sections_;
+    DbQueue::of(this).run(
+        this,
+        [sourceId, targetId, sections] {
+            return Service(DatabaseService::instance()).findDuplicates(sourceId, targetId, sections);
         },
         [this](const std::vector<DuplicateEntry>& entries) {
             entries_ = entries;
             // The check sees the target as it is now, copies of an earlier try included.
             copied_.clear();
+            busy_ = false;
             if (entries_.empty()) {
-                busy_ = false;
                 executeCopy();
                 return;
             }
-            busy_ = false;
             showStepTwo();
             Q_EMIT settled();
         },
         [this](const QString& error) {
             setBusy(false);
-            SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Controle op duplicaten mislukt: ") + error));
+            showFailure(AppLocalizations::of(this).copySectionsCheckFailed() + error);
             Q_EMIT settled();
         });
 }
 
 void CopySectionsDialog::showStepTwo()
 {
+    const AppLocalizations t = AppLocalizations::of(this);
     for (QComboBox* c : entryChoices_)
         c->deleteLater();
     entryChoices_.clear();
@@ -422,27 +328,26 @@ void CopySectionsDialog::showStepTwo()
             w->deleteLater();
         delete item;
     }
-    duplicatesText_->setText(QString::number(entries_.size())
-                             + QStringLiteral(" record(en) komen mogelijk al voor in de doelinspectie. Kies een actie "
-                                              "voor alle duplicaten, of stel per record hieronder iets anders in:"));
+    duplicatesText_->setText(QString::number(entries_.size()) + t.copySectionsDuplicatesFound());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const DuplicateEntry& e = entries_[i];
         if (i > 0) {
             auto* line = new QFrame(entryList_);
+            line->setObjectName(QStringLiteral("CopyEntryDivider"));
             line->setFrameShape(QFrame::HLine);
-            line->setStyleSheet(QStringLiteral("color: #E0E2EC;"));
             entryLayout_->addWidget(line);
         }
         auto* row = new QWidget(entryList_);
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 4, 0, 4);
-        auto* title = new QLabel(sectionKind(e.section) + QStringLiteral(": ") + e.sourceLabel, row);
-        title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        auto* title = new QLabel(Service::sectionKind(e.section) + QStringLiteral(": ") + e.sourceLabel, row);
+        title->setObjectName(QStringLiteral("CopyEntryTitle"));
         title->setWordWrap(true);
-        auto* existing = new QLabel(QStringLiteral("Komt al voor als: ") + e.targetLabel, row);
-        existing->setStyleSheet(QStringLiteral("font-size: 12px; color: #44474E;"));
+        auto* existing = new QLabel(t.copySectionsExistsAs() + e.targetLabel, row);
+        existing->setObjectName(QStringLiteral("CopyEntryExisting"));
         existing->setWordWrap(true);
         auto* choice = new QComboBox(row);
+        choice->setObjectName(QStringLiteral("CopyEntryAction%1").arg(i));
         fillActions(choice, e.action);
         connect(choice, &QComboBox::activated, this,
                 [this, i, choice](int index) { entries_[i].action = DuplicateCopyAction(choice->itemData(index).toInt()); });
@@ -481,75 +386,32 @@ void CopySectionsDialog::executeCopy()
 {
     setBusy(true);
     const std::int64_t sourceId = sourceId_.value_or(0);
-    const std::int64_t targetId = target_.inspection.id.value_or(0);
-    const bool chosen[3] = {copySwitchboards_, copySolar_, copyDefects_};
+    const std::int64_t targetId = targetId_;
+    const Service::Sections sections = sections_;
     const std::vector<DuplicateEntry> entries = entries_;
-    const auto alreadyCopied = copied_;
-    runAsync(
-        this, [=] {
-            DatabaseService& db = DatabaseService::instance();
-            CopyOutcome outcome;
-            outcome.copied = alreadyCopied;
-            try {
-                for (Section section : {Section::Switchboards, Section::Solar, Section::Defects}) {
-                    if (!chosen[int(section)])
-                        continue;
-                    std::vector<std::int64_t> ids;
-                    if (section == Section::Switchboards)
-                        for (const Switchboard& r : db.getSwitchboards(sourceId))
-                            ids.push_back(r.id.value_or(0));
-                    else if (section == Section::Solar)
-                        for (const SolarInstallation& r : db.getSolarInstallations(sourceId))
-                            ids.push_back(r.id.value_or(0));
-                    else
-                        for (const Defect& r : db.getDefects(sourceId))
-                            ids.push_back(r.id.value_or(0));
-                    // One record per call, so that a failure leaves a clear line
-                    // between what was copied and what was not.
-                    for (std::int64_t id : ids) {
-                        if (outcome.copied.count({section, id}))
-                            continue;
-                        DuplicateCopyAction action = DuplicateCopyAction::copyUnmarked;
-                        DatabaseService::ReplaceTargets replace;
-                        for (const DuplicateEntry& e : entries) {
-                            if (e.section == section && e.sourceId == id) {
-                                action = e.action;
-                                if (action == DuplicateCopyAction::replace)
-                                    replace[id] = e.targetId;
-                            }
-                        }
-                        if (action != DuplicateCopyAction::skip) {
-                            DatabaseService::CopyActions actions;
-                            for (std::int64_t other : ids)
-                                actions[other] = DuplicateCopyAction::skip;
-                            actions[id] = action;
-                            if (section == Section::Switchboards)
-                                db.copySwitchboardsToInspection(sourceId, targetId, actions, replace);
-                            else if (section == Section::Solar)
-                                db.copySolarInstallationsToInspection(sourceId, targetId, actions, replace);
-                            else
-                                db.copyDefectsToInspection(sourceId, targetId, actions, replace);
-                        }
-                        outcome.copied.insert({section, id});
-                    }
-                }
-            } catch (...) {
-                outcome.error = errorText(std::current_exception());
-            }
-            return outcome;
+    const Service::Copied alreadyCopied = copied_;
+    const auto failed = [this](const QString& error) {
+        setBusy(false);
+        showFailure(AppLocalizations::of(this).copySectionsCopyFailed() + error);
+        Q_EMIT settled();
+    };
+    DbQueue::of(this).run(
+        this,
+        [sourceId, targetId, sections, entries, alreadyCopied] {
+            return Service(DatabaseService::instance()).execute(sourceId, targetId, sections, entries, alreadyCopied);
         },
-        [this](const CopyOutcome& outcome) {
+        [this, failed](const Service::Outcome& outcome) {
             copied_ = outcome.copied;
-            setBusy(false);
-            if (!outcome.error.isEmpty()) {
-                SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Overnemen mislukt: ") + outcome.error));
-                Q_EMIT settled();
+            if (outcome.error) {
+                failed(*outcome.error);
                 return;
             }
-            result_ = summaryMessage(entries_);
+            setBusy(false);
+            result_ = Service::summaryMessage(entries_);
             Q_EMIT settled();
             accept();
-        });
+        },
+        failed);
 }
 
 } // namespace dovalek

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "app/db/database_service.h"
-#include "app/screens/inspection_tile.h"
+#include "app/services/section_copy_service.h"
 #include "app/ui/dialog_frame.h"
 
-#include <QPointer>
-
 #include <cstdint>
+#include <iterator>
 #include <optional>
-#include <set>
-#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -21,49 +17,26 @@ class QVBoxLayout;
 
 namespace dovalek {
 
+class LoadStateView;
 class Spinner;
+class StateLoader;
 
 // Takes switchboards, solar installations and defects over from another
 // inspection. Step one chooses the source and the sections; when records of
 // the source already occur in the target, step two asks per record what to do.
-// Closes with a summary for the caller to show. The texts are Dutch only.
+// Closes with a summary for the caller to show. The work is SectionCopyService's,
+// on the window's database queue; the texts are Dutch only.
 class CopySectionsDialog : public DialogFrame {
     Q_OBJECT
 public:
-    enum class Section { Switchboards, Solar, Defects };
+    using Section = SectionCopyService::Section;
+    using DuplicateEntry = SectionCopyService::DuplicateEntry;
+    using CopySource = SectionCopyService::CopySource;
 
-    // One source record that already occurs in the target.
-    struct DuplicateEntry {
-        Section section;
-        std::int64_t sourceId;
-        std::int64_t targetId;
-        QString sourceLabel;
-        QString targetLabel;
-        DuplicateCopyAction action = DuplicateCopyAction::skip;
-    };
-
-    struct Counts {
-        int switchboards = 0;
-        int solar = 0;
-        int defects = 0;
-    };
-
-    CopySectionsDialog(QWidget* parent, InspectionTileInfo target, std::vector<InspectionTileInfo> sources);
+    CopySectionsDialog(QWidget* parent, std::int64_t targetId, std::vector<CopySource> sources);
 
     // Shows the dialog modally; the summary when it copied, nothing otherwise.
-    static std::optional<QString> run(QWidget* parent, const InspectionTileInfo& target,
-                                      const std::vector<InspectionTileInfo>& sources);
-
-    static QString sectionKind(Section section);
-    static QString actionLabel(DuplicateCopyAction action);
-    static QString summaryMessage(const std::vector<DuplicateEntry>& entries);
-    static QString sourceLabel(const InspectionTileInfo& info);
-    static QString switchboardLabel(const Switchboard& record);
-    static QString solarLabel(const SolarInstallation& record);
-    static QString defectLabel(const Defect& record);
-    // The duplicates of the chosen sections, in section order, then source order.
-    static std::vector<DuplicateEntry> findDuplicates(DatabaseService& db, std::int64_t sourceId, std::int64_t targetId,
-                                                      bool switchboards, bool solar, bool defects);
+    static std::optional<QString> run(QWidget* parent, std::int64_t targetId, const std::vector<CopySource>& sources);
 
     int step() const { return step_; }
     bool isBusy() const { return busy_; }
@@ -72,8 +45,10 @@ public:
     const std::vector<DuplicateEntry>& entries() const { return entries_; }
     std::optional<QString> result() const { return result_; }
 
+    LoadStateView* loadState() const { return view_; }
     QComboBox* sourceChoice() const { return sourceChoice_; }
     QCheckBox* sectionBox(Section section) const;
+    QPushButton* cancelButton() const { return cancel_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* backButton() const { return back_; }
     QPushButton* executeButton() const { return execute_; }
@@ -102,29 +77,29 @@ private:
     void updateControls();
     void showStepTwo();
     void setBusy(bool busy);
+    void showFailure(const QString& text);
 
-    InspectionTileInfo target_;
-    std::vector<InspectionTileInfo> sources_;
+    std::int64_t targetId_;
+    std::vector<CopySource> sources_;
     bool loading_ = true;
     bool busy_ = false;
     int step_ = 1;
     std::optional<std::int64_t> sourceId_;
-    bool copySwitchboards_ = true;
-    bool copySolar_ = true;
-    bool copyDefects_ = true;
-    Counts targetCounts_;
-    bool sourceCountsLoading_ = false;
+    SectionCopyService::Sections sections_{std::begin(SectionCopyService::kSections),
+                                           std::end(SectionCopyService::kSections)};
+    SectionCopyService::Counts targetCounts_;
     bool sourceCountsLoaded_ = false;
-    Counts sourceCounts_;
+    SectionCopyService::Counts sourceCounts_;
     std::vector<DuplicateEntry> entries_;
     DuplicateCopyAction actionForAll_ = DuplicateCopyAction::skip;
-    // Source records copied by a copy that then failed: a second confirm
+    // Source records dealt with by a copy that then failed: a second confirm
     // leaves them alone, so that nothing lands in the target twice.
-    std::set<std::pair<Section, std::int64_t>> copied_;
+    SectionCopyService::Copied copied_;
     std::optional<QString> result_;
 
-    QStackedWidget* pages_ = nullptr;
-    Spinner* spinner_ = nullptr;
+    LoadStateView* view_ = nullptr;
+    StateLoader* loader_ = nullptr;
+    QStackedWidget* steps_ = nullptr;
     QComboBox* sourceChoice_ = nullptr;
     QCheckBox* boxes_[3] = {};
     QLabel* boxNotes_[3] = {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/error_text.h"
+#include "app/utils/error_text.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "app/ui/confirm_dialog.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/next_answer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,16 @@
 #include <QVBoxLayout>
 
 namespace dovalek {
+
+namespace {
+
+NextAnswer<bool, ConfirmDialog::Texts>& nextAnswer()
+{
+    static NextAnswer<bool, ConfirmDialog::Texts> hook;
+    return hook;
+}
+
+} // namespace
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool destructive)
     : DialogFrame(parent)
@@ -38,6 +49,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool
 
 bool ConfirmDialog::ask(QWidget* parent, std::function<Texts()> texts, bool destructive)
 {
+    if (const std::optional<bool> answer = nextAnswer().take(texts()))
+        return *answer;
     ConfirmDialog dialog(parent, std::move(texts), destructive);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -45,6 +58,21 @@ bool ConfirmDialog::ask(QWidget* parent, std::function<Texts()> texts, bool dest
 bool ConfirmDialog::ask(QWidget* parent, const Texts& texts, bool destructive)
 {
     return ask(parent, std::function<Texts()>([texts] { return texts; }), destructive);
+}
+
+void ConfirmDialog::setNextAnswer(bool yes, std::function<void()> onAsked)
+{
+    nextAnswer().set(yes, std::move(onAsked));
+}
+
+QString ConfirmDialog::lastAskedTitle()
+{
+    return nextAnswer().lastAsked().title;
+}
+
+QString ConfirmDialog::lastAskedText()
+{
+    return nextAnswer().lastAsked().text;
 }
 
 void ConfirmDialog::retranslate()

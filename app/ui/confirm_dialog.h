@@ -29,6 +29,13 @@ public:
     static bool ask(QWidget* parent, std::function<Texts()> texts, bool destructive = false);
     static bool ask(QWidget* parent, const Texts& texts, bool destructive = false);
 
+    // For tests: the next ask() gives `yes` at once, without showing anything;
+    // `onAsked` runs when that question comes.
+    static void setNextAnswer(bool yes, std::function<void()> onAsked = {});
+    // The title and text of the last question asked, shown or answered in advance.
+    static QString lastAskedTitle();
+    static QString lastAskedText();
+
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* cancelButton() const { return cancel_; }
 

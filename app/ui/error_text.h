@@ -1,14 +1,5 @@
 #pragma once
 
-#include <QString>
-
-#include <exception>
-
-namespace dovalek {
-
-// The text a page shows for a failure: "Exception: " + message for AppException,
-// the failure's own text otherwise.
-QString errorText(const std::exception& failure);
-QString errorText(const std::exception_ptr& failure);
-
-} // namespace dovalek
+// errorText lives in the core (app/utils/error_text.h), where services need it
+// too; this header stays only until the last page that includes it moves on.
+#include "app/utils/error_text.h"

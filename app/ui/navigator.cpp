@@ -1,9 +1,9 @@
 #include "app/ui/navigator.h"
 
 #include "app/ui/app_bar.h"
-#include "app/ui/error_text.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
+#include "app/utils/error_text.h"
 
 #include <QKeySequence>
 #include <QShortcut>

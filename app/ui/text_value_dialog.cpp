@@ -1,6 +1,7 @@
 #include "app/ui/text_value_dialog.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/next_answer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,6 +9,21 @@
 #include <QVBoxLayout>
 
 namespace dovalek {
+
+namespace {
+
+struct Question {
+    QString title;
+    QString initial;
+};
+
+NextAnswer<std::optional<QString>, Question>& nextAnswer()
+{
+    static NextAnswer<std::optional<QString>, Question> hook;
+    return hook;
+}
+
+} // namespace
 
 TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial)
     : DialogFrame(parent)
@@ -36,10 +52,27 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
 
 std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts()> texts, const QString& initial)
 {
+    if (auto answer = nextAnswer().take({texts().title, initial}))
+        return *answer;
     TextValueDialog dialog(parent, std::move(texts), initial);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.value();
+}
+
+void TextValueDialog::setNextAnswer(std::optional<QString> answer)
+{
+    nextAnswer().set(std::move(answer));
+}
+
+QString TextValueDialog::lastAskedTitle()
+{
+    return nextAnswer().lastAsked().title;
+}
+
+QString TextValueDialog::lastAskedText()
+{
+    return nextAnswer().lastAsked().initial;
 }
 
 void TextValueDialog::retranslate()

@@ -25,6 +25,13 @@ public:
 
     static std::optional<QString> ask(QWidget* parent, std::function<Texts()> texts, const QString& initial = {});
 
+    // For tests: the next ask() gives `answer` at once (nothing: cancelled),
+    // without showing anything.
+    static void setNextAnswer(std::optional<QString> answer);
+    // The title and the initial text of the last question asked.
+    static QString lastAskedTitle();
+    static QString lastAskedText();
+
     QLineEdit* field() const { return field_; }
     std::optional<QString> value() const { return value_; }
 

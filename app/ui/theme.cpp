@@ -242,6 +242,13 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 
 /* Placeholder home page */
 )");
+    // The copy-sections dialog.
+    css += QStringLiteral(R"(
+#CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }
+QFrame#CopyEntryDivider { color: @surfaceVariant; }
+#CopyEntryTitle { font-weight: bold; }
+#CopyEntryExisting { font-size: 12px; color: @onSurfaceVariant; }
+)");
     QColor hoverTint = c.onSurface;
     hoverTint.setAlpha(20);
     const std::pair<const char*, QColor> roles[] = {

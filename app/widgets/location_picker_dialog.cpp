@@ -1,6 +1,7 @@
 #include "app/widgets/location_picker_dialog.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
 #include <QLabel>
@@ -9,6 +10,16 @@
 #include <QVBoxLayout>
 
 namespace dovalek {
+
+namespace {
+
+NextAnswer<std::optional<QString>, QStringList>& nextAnswer()
+{
+    static NextAnswer<std::optional<QString>, QStringList> hook;
+    return hook;
+}
+
+} // namespace
 
 LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* parent)
     : DialogFrame(parent, true)
@@ -49,10 +60,22 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
 
 std::optional<QString> LocationPickerDialog::pick(QWidget* parent, const QStringList& options)
 {
+    if (auto answer = nextAnswer().take(options))
+        return *answer;
     LocationPickerDialog dialog(options, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
+}
+
+void LocationPickerDialog::setNextAnswer(std::optional<QString> answer)
+{
+    nextAnswer().set(std::move(answer));
+}
+
+QStringList LocationPickerDialog::lastAskedOptions()
+{
+    return nextAnswer().lastAsked();
 }
 
 QStringList LocationPickerDialog::filtered(const QStringList& options, const QString& search)

@@ -21,6 +21,12 @@ public:
 
     static std::optional<QString> pick(QWidget* parent, const QStringList& options);
 
+    // For tests: the next pick() gives `answer` at once (nothing: closed),
+    // without showing anything.
+    static void setNextAnswer(std::optional<QString> answer);
+    // The options of the last pick().
+    static QStringList lastAskedOptions();
+
     // The options that contain the search text, ignoring case, in their order;
     // all of them for an empty search. Blanks count as typed.
     static QStringList filtered(const QStringList& options, const QString& search);

@@ -4,10 +4,10 @@
 #include "app/platform/photo_picker.h"
 #include "app/platform/widgets/file_drop.h"
 #include "app/services/photo_service.h"
-#include "app/ui/error_text.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
+#include "app/utils/error_text.h"
 
 #include <QEvent>
 #include <QFileInfo>

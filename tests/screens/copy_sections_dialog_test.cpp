@@ -1,15 +1,18 @@
 #include "app/screens/copy_sections_dialog.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/load_state_view.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/database_service_test_access.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 using namespace dovalek;
 
 namespace {
 
-using Entry = CopySectionsDialog::DuplicateEntry;
 using Section = CopySectionsDialog::Section;
 
 std::int64_t addSwitchboard(std::int64_t inspection, const QString& name, const QString& location)
@@ -31,11 +34,22 @@ std::int64_t addDefect(std::int64_t inspection, const QString& code, const QStri
     return DatabaseService::instance().insertDefect(d);
 }
 
-InspectionTileInfo infoOf(std::int64_t id)
+QStringList switchboardNames(std::int64_t inspection)
 {
-    InspectionTileInfo info;
-    info.inspection = *DatabaseService::instance().getInspection(id);
-    return info;
+    QStringList names;
+    for (const Switchboard& s : DatabaseService::instance().getSwitchboards(inspection))
+        names << s.name;
+    names.sort();
+    return names;
+}
+
+QStringList defectDescriptions(std::int64_t inspection)
+{
+    QStringList list;
+    for (const Defect& d : DatabaseService::instance().getDefects(inspection))
+        list << d.description;
+    list.sort();
+    return list;
 }
 
 } // namespace
@@ -46,19 +60,31 @@ private:
     std::unique_ptr<test::ShellFixture> f_;
     HomePage* home_ = nullptr;
 
+    // Runs a statement on the program's connection once the window's queue is idle.
+    void execute(const QString& sql)
+    {
+        f_->root->queue()->waitForIdle();
+        DatabaseServiceTestAccess::database(DatabaseService::instance()).execute(sql);
+    }
+
+    // The dialog after its first load (the target's and the source's counts).
     std::unique_ptr<CopySectionsDialog> open(std::int64_t target, std::int64_t source)
     {
-        auto dialog = std::make_unique<CopySectionsDialog>(home_, infoOf(target),
-                                                           std::vector<InspectionTileInfo>{infoOf(source)});
+        auto dialog = std::make_unique<CopySectionsDialog>(
+            home_, target, std::vector<CopySectionsDialog::CopySource>{{source, {}, {}, {}}});
+        QSignalSpy settled(dialog.get(), &CopySectionsDialog::settled);
         dialog->show();
-        // The target counts, then the source counts.
-        const bool ready = QTest::qWaitFor([&] {
-            const QString text = dialog->sectionBox(Section::Switchboards)->text();
-            return !dialog->isLoading() && !text.contains(QLatin1String("..."));
-        }, 10000);
-        if (!ready)
+        if (!settled.wait(10000))
             qWarning("the dialog did not finish loading");
         return dialog;
+    }
+
+    // Clicks `button` and waits for the check or copy that it starts.
+    static bool clickAndSettle(CopySectionsDialog* dialog, QPushButton* button)
+    {
+        QSignalSpy settled(dialog, &CopySectionsDialog::settled);
+        button->click();
+        return settled.wait(10000) && settled.count() == 1;
     }
 
 private Q_SLOTS:
@@ -70,78 +96,57 @@ private Q_SLOTS:
     }
     void cleanup() { f_.reset(); }
 
-    void summary_data()
-    {
-        QTest::addColumn<QList<int>>("actions");
-        QTest::addColumn<QString>("summary");
-        const int skip = int(DuplicateCopyAction::skip), marked = int(DuplicateCopyAction::copyMarked),
-                  unmarked = int(DuplicateCopyAction::copyUnmarked), replace = int(DuplicateCopyAction::replace);
-        QTest::newRow("no duplicates") << QList<int>{} << "Onderdelen overgenomen";
-        QTest::newRow("three skipped") << QList<int>{skip, skip, skip} << "Onderdelen overgenomen (3 overgeslagen)";
-        QTest::newRow("unmarked is not counted") << QList<int>{unmarked, unmarked} << "Onderdelen overgenomen";
-        QTest::newRow("all kinds in order") << QList<int>{skip, replace, marked, unmarked, marked}
-                                            << "Onderdelen overgenomen (2 gemarkeerd, 1 vervangen, 1 overgeslagen)";
-    }
-    void summary()
-    {
-        QFETCH(QList<int>, actions);
-        QFETCH(QString, summary);
-        std::vector<Entry> entries;
-        for (int a : actions)
-            entries.push_back({Section::Defects, 1, 2, {}, {}, DuplicateCopyAction(a)});
-        QCOMPARE(CopySectionsDialog::summaryMessage(entries), summary);
-    }
-
-    void labels()
-    {
-        Switchboard s;
-        s.location = QStringLiteral("Kelder");
-        s.locationA = QStringLiteral("Ruimte 2");
-        QCOMPARE(CopySectionsDialog::switchboardLabel(s), QStringLiteral("Kelder Ruimte 2"));
-        s.name = QStringLiteral("HV1");
-        QCOMPARE(CopySectionsDialog::switchboardLabel(s), QStringLiteral("HV1 (Kelder Ruimte 2)"));
-        SolarInstallation p;
-        p.location = QStringLiteral("Dak");
-        QCOMPARE(CopySectionsDialog::solarLabel(p), QStringLiteral("Dak"));
-        p.panelSublocation = QStringLiteral("Zuid");
-        QCOMPARE(CopySectionsDialog::solarLabel(p), QStringLiteral("Dak - Zuid"));
-        InspectionTileInfo info;
-        info.inspection.id = 9;
-        QCOMPARE(CopySectionsDialog::sourceLabel(info), QStringLiteral("Inspectie #9"));
-        info.projectNumber = QStringLiteral("P1");
-        info.addressName = QStringLiteral("Stadhuis");
-        info.title = QStringLiteral("Keuring");
-        QCOMPARE(CopySectionsDialog::sourceLabel(info), QStringLiteral("P1 · Stadhuis · Keuring"));
-    }
-
-    void findsTheFirstMatchOfEachSourceRecord()
+    void showsTheCountsOfSourceAndTarget()
     {
         DatabaseService& db = DatabaseService::instance();
         const std::int64_t source = db.createInspection();
         const std::int64_t target = db.createInspection();
-        const std::int64_t a = addSwitchboard(source, QStringLiteral("HV1"), QStringLiteral("Kelder"));
-        const std::int64_t b = addSwitchboard(source, QStringLiteral(" hv1 "), QStringLiteral("KELDER"));
+        addSwitchboard(source, QStringLiteral("HV1"), QStringLiteral("Kelder"));
         addSwitchboard(source, QStringLiteral("OV2"), QStringLiteral("Zolder"));
-        const std::int64_t first = addSwitchboard(target, QStringLiteral("HV1"), QStringLiteral("Kelder"));
-        addSwitchboard(target, QStringLiteral("hv1"), QStringLiteral("kelder"));
-        const std::int64_t d = addDefect(source, QStringLiteral("C1"), QStringLiteral("Geen aarding"));
-        const std::int64_t dt = addDefect(target, QStringLiteral("c1"), QStringLiteral("geen aarding "));
-        addDefect(source, QStringLiteral("C1"), QStringLiteral("Andere omschrijving"));
+        addDefect(target, QStringLiteral("C1"), QStringLiteral("Los"));
+        auto dialog = open(target, source);
+        QCOMPARE(dialog->loadState()->state(), LoadStateView::State::Content);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Onderdelen overnemen"));
+        QCOMPARE(dialog->sourceChoice()->currentText(), QStringLiteral("Inspectie #") + QString::number(source));
+        QCOMPARE(dialog->sectionBox(Section::Switchboards)->text(), QStringLiteral("Verdelers (2)"));
+        QCOMPARE(dialog->sectionBox(Section::Solar)->text(), QStringLiteral("Zonnestroom (0)"));
+        // A source without defects: count 0, still ticked, not changeable.
+        QCheckBox* defects = dialog->sectionBox(Section::Defects);
+        QCOMPARE(defects->text(), QStringLiteral("Constateringen (0)"));
+        QVERIFY(defects->isChecked());
+        QVERIFY(!defects->isEnabled());
+        QStringList notes;
+        for (QLabel* note : dialog->findChildren<QLabel*>(QStringLiteral("CopySectionNote")))
+            notes << note->text();
+        QCOMPARE(notes, (QStringList{"Doel heeft al: 0", "Doel heeft al: 0", "Doel heeft al: 1"}));
+        QVERIFY(dialog->confirmButton()->isEnabled());
 
-        std::vector<Entry> found = CopySectionsDialog::findDuplicates(db, source, target, true, true, true);
-        QCOMPARE(found.size(), std::size_t(3));
-        QCOMPARE(found[0].sourceId, a);
-        QCOMPARE(found[0].targetId, first);
-        QCOMPARE(found[1].sourceId, b);
-        QCOMPARE(found[1].targetId, first);
-        QCOMPARE(found[1].targetLabel, found[0].targetLabel);
-        QCOMPARE(found[2].section, Section::Defects);
-        QCOMPARE(found[2].sourceId, d);
-        QCOMPARE(found[2].targetId, dt);
-        QCOMPARE(found[2].sourceLabel, QStringLiteral("C1 (Kelder)"));
+        // Without any section there is nothing to confirm.
+        for (Section s : SectionCopyService::kSections)
+            dialog->sectionBox(s)->setChecked(false);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+    }
 
-        found = CopySectionsDialog::findDuplicates(db, source, target, false, true, true);
-        QCOMPARE(found.size(), std::size_t(1));
+    void aFailedLoadShowsTheErrorAndRetries()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        addSwitchboard(source, QStringLiteral("HV1"), QStringLiteral("Kelder"));
+        execute(QStringLiteral("ALTER TABLE switchboards RENAME TO switchboards_weg"));
+        auto dialog = open(target, source);
+        LoadStateView* view = dialog->loadState();
+        QCOMPARE(view->state(), LoadStateView::State::Error);
+        QVERIFY2(view->errorText().startsWith(QLatin1String("Laden mislukt: ")), qPrintable(view->errorText()));
+        QVERIFY(dialog->isLoading());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QVERIFY(dialog->cancelButton()->isEnabled());
+
+        execute(QStringLiteral("ALTER TABLE switchboards_weg RENAME TO switchboards"));
+        QVERIFY(clickAndSettle(dialog.get(), view->retryButton()));
+        QCOMPARE(view->state(), LoadStateView::State::Content);
+        QCOMPARE(dialog->sectionBox(Section::Switchboards)->text(), QStringLiteral("Verdelers (1)"));
+        QVERIFY(dialog->confirmButton()->isEnabled());
     }
 
     void withoutDuplicatesItCopiesAtOnce()
@@ -152,19 +157,17 @@ private Q_SLOTS:
         addSwitchboard(source, QStringLiteral("HV1"), QStringLiteral("Kelder"));
         addSwitchboard(source, QStringLiteral("OV2"), QStringLiteral("Zolder"));
         auto dialog = open(target, source);
-        // A source without defects: count 0, still ticked, not changeable.
-        QCheckBox* defects = dialog->sectionBox(Section::Defects);
-        QCOMPARE(defects->text(), QStringLiteral("Constateringen (0)"));
-        QVERIFY(defects->isChecked());
-        QVERIFY(!defects->isEnabled());
-        QCOMPARE(dialog->sectionBox(Section::Switchboards)->text(), QStringLiteral("Verdelers (2)"));
 
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->confirmButton()->click();
+        QVERIFY(dialog->isBusy());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
         QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
         QCOMPARE(dialog->step(), 1);
         QCOMPARE(dialog->result(), std::optional<QString>(QStringLiteral("Onderdelen overgenomen")));
-        QCOMPARE(db.getSwitchboards(target).size(), std::size_t(2));
+        QCOMPARE(switchboardNames(target), (QStringList{"HV1", "OV2"}));
     }
 
     void skippedDuplicatesStayOutAndTheRestIsCopied()
@@ -178,22 +181,25 @@ private Q_SLOTS:
         }
         addSwitchboard(source, QStringLiteral("Nieuw"), QStringLiteral("Zolder"));
         auto dialog = open(target, source);
-        QSignalSpy settled(dialog.get(), &CopySectionsDialog::settled);
-        dialog->confirmButton()->click();
-        QVERIFY(settled.wait(10000));
+        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
         QCOMPARE(dialog->step(), 2);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Duplicaten gevonden"));
         QCOMPARE(dialog->entries().size(), std::size_t(3));
-        QVERIFY(dialog->entryChoice(2));
+        QVERIFY(dialog->findChild<QComboBox*>(QStringLiteral("CopyEntryAction2")));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("CopyDuplicatesText"))->text(),
+                 QStringLiteral("3 record(en) komen mogelijk al voor in de doelinspectie. Kies een actie voor alle "
+                                "duplicaten, of stel per record hieronder iets anders in:"));
+        QStringList titles;
+        for (QLabel* title : dialog->findChildren<QLabel*>(QStringLiteral("CopyEntryTitle")))
+            titles << title->text();
+        QCOMPARE(titles, (QStringList{"Verdeler: A (Kelder)", "Verdeler: B (Kelder)", "Verdeler: C (Kelder)"}));
 
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->executeButton()->click();
         QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog->result(), std::optional<QString>(QStringLiteral("Onderdelen overgenomen (3 overgeslagen)")));
-        QStringList names;
-        for (const Switchboard& s : db.getSwitchboards(target))
-            names << s.name;
-        names.sort();
-        QCOMPARE(names, (QStringList{"A", "B", "C", "Nieuw"}));
+        QCOMPARE(switchboardNames(target), (QStringList{"A", "B", "C", "Nieuw"}));
     }
 
     void actionForAllAndBackForANewCheck()
@@ -204,15 +210,12 @@ private Q_SLOTS:
         addSwitchboard(source, QStringLiteral("A"), QStringLiteral("Kelder"));
         const std::int64_t old = addSwitchboard(target, QStringLiteral("A"), QStringLiteral("Kelder"));
         auto dialog = open(target, source);
-        QSignalSpy settled(dialog.get(), &CopySectionsDialog::settled);
-        dialog->confirmButton()->click();
-        QVERIFY(settled.wait(10000));
+        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
         QCOMPARE(dialog->step(), 2);
 
         dialog->backButton()->click();
         QCOMPARE(dialog->step(), 1);
-        dialog->confirmButton()->click();
-        QVERIFY(settled.wait(10000));
+        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
         QCOMPARE(dialog->entries().size(), std::size_t(1));
 
         dialog->allActionChoice()->setCurrentIndex(int(DuplicateCopyAction::replace));
@@ -223,10 +226,47 @@ private Q_SLOTS:
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->executeButton()->click();
         QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog->result(), std::optional<QString>(QStringLiteral("Onderdelen overgenomen (1 vervangen)")));
         const std::vector<Switchboard> after = db.getSwitchboards(target);
         QCOMPARE(after.size(), std::size_t(1));
         QVERIFY(after[0].id != old);
+    }
+
+    // The dialog keeps what a failed copy did: confirming again copies the rest only.
+    void confirmingAgainAfterAFailureCopiesOnlyTheRest()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        addSwitchboard(source, QStringLiteral("A"), QStringLiteral("Kelder"));
+        addSwitchboard(target, QStringLiteral("A"), QStringLiteral("Kelder"));
+        for (const char* d : {"d1", "d2", "d3"})
+            addDefect(source, QStringLiteral("C1"), QString::fromLatin1(d));
+        execute(QStringLiteral("CREATE TEMP TRIGGER fail BEFORE INSERT ON defects WHEN NEW.description = 'd2' "
+                               "BEGIN SELECT RAISE(ABORT, 'kapot'); END"));
+        auto dialog = open(target, source);
+        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
+        QCOMPARE(dialog->step(), 2);
+
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        QVERIFY(clickAndSettle(dialog.get(), dialog->executeButton()));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(dialog->step(), 2);
+        QVERIFY(!dialog->isBusy());
+        QVERIFY(dialog->executeButton()->isEnabled());
+        const QString shown = f_->messenger()->currentText();
+        QVERIFY2(shown.startsWith(QLatin1String("Overnemen mislukt: ")) && shown.contains(QLatin1String("kapot")),
+                 qPrintable(shown));
+        QCOMPARE(defectDescriptions(target), (QStringList{"d1"}));
+
+        execute(QStringLiteral("DROP TRIGGER fail"));
+        dialog->executeButton()->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog->result(), std::optional<QString>(QStringLiteral("Onderdelen overgenomen (1 overgeslagen)")));
+        QCOMPARE(defectDescriptions(target), (QStringList{"d1", "d2", "d3"}));
+        QCOMPARE(switchboardNames(target), (QStringList{"A"}));
     }
 };
 

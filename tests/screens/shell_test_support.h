@@ -12,6 +12,7 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,22 +51,16 @@ public:
     std::unique_ptr<Veltrano> root;
 };
 
-// Answers the next confirmation question once it is open: yes presses the
-// confirm button, no presses cancel. `asked` (when given) records the text.
+// Answers the next confirmation question without showing it: yes as if
+// confirmed, no as if cancelled. `asked` (when given) gets its title as soon as
+// it is asked, while `context` lives.
 inline void answerNextQuestion(QObject* context, bool yes, QString* asked = nullptr)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [context, yes, asked, attempt] {
-        auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, context, *attempt);
-            return;
-        }
-        if (asked)
-            *asked = dialog->windowTitle();
-        (yes ? dialog->confirmButton() : dialog->cancelButton())->click();
-    };
-    QTimer::singleShot(0, context, *attempt);
+    QPointer<QObject> guard(context);
+    ConfirmDialog::setNextAnswer(yes, [guard, asked] {
+        if (guard && asked)
+            *asked = ConfirmDialog::lastAskedTitle();
+    });
 }
 
 // Waits until `signal` of `object` fires (or the time runs out).

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace dovalek;
@@ -157,19 +158,17 @@ private Q_SLOTS:
 
         // A message raised while a modal dialog is open shows and times out under it.
         messenger->dismiss();
-        bool shownUnderDialog = false;
-        QTimer::singleShot(0, this, [&] {
-            SnackMessage quick(QStringLiteral("Kort"));
-            quick.duration = SnackMessage::short1s;
-            messenger->show(quick);
-            QTimer::singleShot(300, this, [&] {
-                shownUnderDialog = messenger->isVisible() && messenger->currentText() == QLatin1String("Kort");
-                QTimer::singleShot(1000, this, [] { QApplication::activeModalWidget()->close(); });
-            });
-        });
-        ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}});
-        QVERIFY(shownUnderDialog);
-        QVERIFY(!messenger->isShowing());
+        ConfirmDialog dialog(root_.get(), [] { return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}; }, false);
+        dialog.show();
+        QVERIFY(dialog.isModal());
+        SnackMessage quick(QStringLiteral("Kort"));
+        quick.duration = SnackMessage::short1s;
+        messenger->show(quick);
+        QTest::qWait(300);
+        QVERIFY(messenger->isVisible());
+        QCOMPARE(messenger->currentText(), QStringLiteral("Kort"));
+        QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 3000);
+        QVERIFY(dialog.isVisible());
     }
 
     void lateResultOfAPoppedPageIsDropped()
@@ -216,6 +215,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("abc"));
     }
 
+    // The dialog itself, driven through its own buttons and keys.
     void confirmDialogOnlyConfirmsThroughItsButton_data()
     {
         QTest::addColumn<int>("how");
@@ -229,42 +229,72 @@ private Q_SLOTS:
     {
         QFETCH(int, how);
         QFETCH(bool, confirmed);
-        QTimer::singleShot(0, this, [how] {
-            auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            switch (how) {
-            case 0: dialog->confirmButton()->click(); break;
-            case 1: dialog->cancelButton()->click(); break;
-            case 2: QTest::keyClick(dialog, Qt::Key_Escape); break;
-            default:
-                QTest::keyClick(dialog, Qt::Key_Return);
-                QTimer::singleShot(0, dialog, &QDialog::reject);
-                break;
-            }
-        });
-        const bool answer = ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}, true);
-        QCOMPARE(answer, confirmed);
+        ConfirmDialog dialog(root_.get(), [] { return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}; }, true);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        switch (how) {
+        case 0: dialog.confirmButton()->click(); break;
+        case 1: dialog.cancelButton()->click(); break;
+        case 2: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        default:
+            // Enter alone does nothing; the dialog stays open until it is closed.
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QCOMPARE(finished.count(), 0);
+            QVERIFY(dialog.isVisible());
+            dialog.close();
+            break;
+        }
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt() == QDialog::Accepted, confirmed);
     }
 
     void valueDialogGivesTheTextOrNothing()
     {
         const auto texts = [] { return TextValueDialog::Texts{QStringLiteral("Label"), QStringLiteral("Geen label"), {}}; };
-        QTimer::singleShot(0, this, [] {
-            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QCOMPARE(dialog->field()->text(), QStringLiteral("oud"));
-            dialog->field()->setText(QStringLiteral("nieuw"));
-            QTest::keyClick(dialog->field(), Qt::Key_Return);
-        });
-        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::optional<QString>(QStringLiteral("nieuw")));
+        TextValueDialog saved(root_.get(), texts, QStringLiteral("oud"));
+        QSignalSpy savedFinished(&saved, &QDialog::finished);
+        saved.show();
+        QCOMPARE(saved.field()->text(), QStringLiteral("oud"));
+        saved.field()->setText(QStringLiteral("nieuw"));
+        QTest::keyClick(saved.field(), Qt::Key_Return);
+        QCOMPARE(savedFinished.count(), 1);
+        QCOMPARE(saved.result(), int(QDialog::Accepted));
+        QCOMPARE(saved.value(), std::optional<QString>(QStringLiteral("nieuw")));
 
-        QTimer::singleShot(0, this, [] {
-            auto* dialog = qobject_cast<TextValueDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->field()->setText(QStringLiteral("weg"));
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")), std::nullopt);
+        TextValueDialog escaped(root_.get(), texts, QStringLiteral("oud"));
+        QSignalSpy escapedFinished(&escaped, &QDialog::finished);
+        escaped.show();
+        escaped.field()->setText(QStringLiteral("weg"));
+        QTest::keyClick(&escaped, Qt::Key_Escape);
+        QCOMPARE(escapedFinished.count(), 1);
+        QCOMPARE(escaped.result(), int(QDialog::Rejected));
+        QCOMPARE(escaped.value(), std::nullopt);
+    }
+
+    // Callers are tested through the hooks: the next question gets its answer
+    // without a dialog, once, and what was asked is kept.
+    void hooksAnswerTheNextQuestionOnce()
+    {
+        int heard = 0;
+        ConfirmDialog::setNextAnswer(true, [&] { ++heard; });
+        QVERIFY(ConfirmDialog::ask(root_.get(), ConfirmDialog::Texts{"Verwijderen", "Zeker?", "Ja", {}}, true));
+        QCOMPARE(heard, 1);
+        QCOMPARE(ConfirmDialog::lastAskedTitle(), QStringLiteral("Verwijderen"));
+        QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Zeker?"));
+        ConfirmDialog::setNextAnswer(false);
+        QVERIFY(!ConfirmDialog::ask(root_.get(), [] { return ConfirmDialog::Texts{"Afronden", {}, "Ja", {}}; }));
+        QCOMPARE(ConfirmDialog::lastAskedTitle(), QStringLiteral("Afronden"));
+        QCOMPARE(heard, 1);
+
+        const auto texts = [] { return TextValueDialog::Texts{QStringLiteral("Label"), {}, {}}; };
+        TextValueDialog::setNextAnswer(QStringLiteral("nieuw"));
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts, QStringLiteral("oud")),
+                 std::optional<QString>(QStringLiteral("nieuw")));
+        QCOMPARE(TextValueDialog::lastAskedTitle(), QStringLiteral("Label"));
+        QCOMPARE(TextValueDialog::lastAskedText(), QStringLiteral("oud"));
+        TextValueDialog::setNextAnswer(std::nullopt);
+        QCOMPARE(TextValueDialog::ask(root_.get(), texts), std::nullopt);
+        QCOMPARE(TextValueDialog::lastAskedText(), QString());
     }
 
 private:

@@ -189,6 +189,17 @@ private Q_SLOTS:
         QCOMPARE(closed.choice(), std::nullopt);
     }
 
+    void locationPickerHookAnswersWithoutShowing()
+    {
+        const QStringList options{"Meterkast", "Kelder"};
+        LocationPickerDialog::setNextAnswer(QStringLiteral("Kelder"));
+        QCOMPARE(LocationPickerDialog::pick(nullptr, options), std::optional<QString>(QStringLiteral("Kelder")));
+        QCOMPARE(LocationPickerDialog::lastAskedOptions(), options);
+        LocationPickerDialog::setNextAnswer(std::nullopt);
+        QCOMPARE(LocationPickerDialog::pick(nullptr, {"Zolder"}), std::nullopt);
+        QCOMPARE(LocationPickerDialog::lastAskedOptions(), QStringList{"Zolder"});
+    }
+
     void locationRowWithoutPickStillTakesText()
     {
         LocationRow row(QStringLiteral("Locatie A"));

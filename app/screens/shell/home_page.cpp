@@ -295,24 +295,23 @@ void HomePage::duplicateInspection(std::int64_t inspectionId)
 
 void HomePage::copySections(std::int64_t inspectionId)
 {
-    std::vector<InspectionTileInfo> sources;
-    std::optional<InspectionTileInfo> target;
+    std::vector<CopySectionsDialog::CopySource> sources;
+    bool found = false;
     for (const InspectionSummary& summary : summaries_) {
-        InspectionTileInfo info{summary.inspection, summary.projectNumber, summary.addressName, summary.title,
-                                summary.inspectionDate};
-        if (summary.inspection.id == inspectionId)
-            target = info;
+        const std::int64_t id = summary.inspection.id.value_or(0);
+        if (id == inspectionId)
+            found = true;
         else
-            sources.push_back(info);
+            sources.push_back({id, summary.projectNumber, summary.addressName, summary.title});
     }
-    if (!target)
+    if (!found)
         return;
     if (sources.empty()) {
         showSnack(AppLocalizations::of(this).noOtherInspection());
         return;
     }
     QPointer<HomePage> self(this);
-    const std::optional<QString> summary = CopySectionsDialog::run(this, *target, sources);
+    const std::optional<QString> summary = CopySectionsDialog::run(this, inspectionId, sources);
     if (summary && self)
         showSnack(*summary);
 }

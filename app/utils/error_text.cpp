@@ -1,4 +1,4 @@
-#include "app/ui/error_text.h"
+#include "app/utils/error_text.h"
 
 #include "app/utils/app_exception.h"
 
