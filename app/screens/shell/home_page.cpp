@@ -4,7 +4,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
-#include "app/screens/copy_sections_dialog.h"
+#include "app/screens/shell/copy_sections_dialog.h"
 #include "app/screens/handleiding_page.h"
 #include "app/screens/privacy_screen.h"
 #include "app/screens/settings_page.h"

@@ -92,15 +92,15 @@ InspectionMenuPage::Data InspectionMenuPage::read(DatabaseService& db, std::int6
             data.reportType = details->typeRapport;
         data.hasMethodTexts = hasMethodTexts(*details);
     }
-    data.switchboards = int(db.getSwitchboards(id).size());
-    data.solarInstallations = int(db.getSolarInstallations(id).size());
-    const std::vector<Defect> defects = db.getDefects(id);
-    data.defects = int(defects.size());
-    data.defectWarning = std::any_of(defects.begin(), defects.end(),
-                                     [](const Defect& d) { return d.classification == QLatin1String("Rd"); });
+    // Counts only: the badges never need the records with their photos and signatures.
+    const InspectionCounts counts = db.countInspectionSections(id);
+    data.switchboards = int(counts.switchboards);
+    data.solarInstallations = int(counts.solar);
+    data.noodverlichting = int(counts.noodverlichting);
+    data.defects = int(counts.defects);
+    data.defectWarning = counts.redDefects > 0;
     if (const auto inspection = db.getInspection(id))
         data.status = inspection->status;
-    data.noodverlichting = int(db.getNoodverlichtingInstallations(id).size());
     return data;
 }
 

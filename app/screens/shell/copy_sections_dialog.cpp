@@ -1,4 +1,4 @@
-#include "app/screens/copy_sections_dialog.h"
+#include "app/screens/shell/copy_sections_dialog.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/db_queue.h"

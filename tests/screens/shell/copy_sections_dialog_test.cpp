@@ -1,4 +1,4 @@
-#include "app/screens/copy_sections_dialog.h"
+#include "app/screens/shell/copy_sections_dialog.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/load_state_view.h"
