@@ -181,8 +181,6 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
 #Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
-#ReorderableRow[dragging="true"] #CardRow { border: 2px solid @primary; }
-#DragHandle { background: transparent; }
 
 /* Status chips */
 #StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
