@@ -42,6 +42,8 @@ ThemeColors makeColors()
     c.error = QColor(0xBA, 0x1A, 0x1A);
     c.onError = Qt::white;
     c.errorContainer = QColor(0xFF, 0xDA, 0xD6);
+    c.secondaryText = QColor(0x6B, 0x6F, 0x76);
+    c.tertiaryText = QColor(0x44, 0x47, 0x4E);
     return c;
 }
 
@@ -179,8 +181,6 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
 #Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
-#ReorderableRow[dragging="true"] #CardRow { border: 2px solid @primary; }
-#DragHandle { background: transparent; }
 
 /* Status chips */
 #StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
@@ -239,6 +239,8 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #PickerList::item:hover { background: @surfaceContainer; }
 #PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
 #EmptyText { color: @onSurfaceVariant; font-size: 14px; }
+#RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
+#RegisterList { border: none; background: transparent; outline: none; }
 
 /* Placeholder home page */
 )");

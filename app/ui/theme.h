@@ -30,6 +30,9 @@ struct ThemeColors {
     QColor error;
     QColor onError;
     QColor errorContainer;
+    // Grey text: the small lines above a card's title, and its date line.
+    QColor secondaryText;
+    QColor tertiaryText;
 };
 
 class Theme {

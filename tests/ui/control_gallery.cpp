@@ -7,11 +7,12 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 #include "app/widgets/autocomplete_text_field.h"
-#include "app/widgets/card_list_row.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/custom_dropdown.h"
 #include "app/widgets/custom_text_field.h"
@@ -20,7 +21,6 @@
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_container.h"
-#include "app/widgets/reorderable_list.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/segmented_selector.h"
@@ -167,7 +167,9 @@ public:
         right->addWidget(folded);
 
         right->addWidget(new SectionHeader(QStringLiteral("Gebreken")));
-        auto* list = new ReorderableList;
+        auto* list = new RegisterView;
+        list->setReorderable(true);
+        list->setRowMenuEnabled(true);
         const struct { const char* code; QColor color; const char* title; const char* sub; } rows[] = {
             {"Rd", QColor(0xD3, 0x2F, 0x2F), "Ontbrekende aardlekschakelaar",
              "Meterkast begane grond — groep 3 en 4 zijn niet beveiligd door een aardlekschakelaar, wat bij een "
@@ -175,17 +177,20 @@ public:
             {"Or", QColor(0xF5, 0x7C, 0x00), "Afdekplaat ontbreekt", "Kelder — wandcontactdoos bij de cv-ketel"},
             {"Ge", QColor(0xFB, 0xC0, 0x2D), "Aansluiting niet vast", "Zolder"},
         };
-        int id = 0;
+        std::vector<RegisterItem> items;
         for (const auto& r : rows) {
-            auto* row = new CardListRow;
-            row->setBadge(QString::fromLatin1(r.code), r.color, id == 2 ? Theme::colors().onSurface : Qt::white);
-            row->setTitle(QString::fromUtf8(r.title));
-            row->setSubtitle(QString::fromUtf8(r.sub));
-            row->addTrailingButton(IconKind::Edit, QStringLiteral("Wijzigen"), {});
-            row->overflowMenu()->addAction(QStringLiteral("Verwijderen"));
-            row->setSelected(id == 1);
-            list->addRow(row, ++id);
+            RegisterItem item;
+            item.id = std::int64_t(items.size()) + 1;
+            item.badge = QString::fromLatin1(r.code);
+            item.badgeColour = r.color;
+            item.title = QString::fromUtf8(r.title);
+            item.subtitle = QString::fromUtf8(r.sub);
+            item.thumbnail = item.id == 1 ? photo : QString();
+            item.marked = item.id == 2;
+            items.push_back(item);
         }
+        list->model()->setItems(std::move(items));
+        list->setMinimumHeight(340);
         right->addWidget(list);
         right->addWidget(new InfoCard(InfoCard::Tone::Info,
                                       QStringLiteral("Deze gegevens worden automatisch ingevuld bij nieuwe inspecties.")));

@@ -1,6 +1,5 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/flow_layout.h"
-#include "app/widgets/reorderable_list.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/segmented_selector.h"
 
@@ -14,38 +13,6 @@ using namespace dovalek;
 class CommonControlsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void dragStartsOnlyFromTheHandle()
-    {
-        ReorderableList list;
-        for (int id : {1, 2, 3}) {
-            auto* row = new QLabel(QStringLiteral("Rij %1").arg(id));
-            row->setFixedHeight(40);
-            list.addRow(row, id);
-        }
-        list.resize(300, 200);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QSignalSpy reordered(&list, &ReorderableList::reordered);
-
-        // A press on the row's own content is no drag.
-        QWidget* content = list.rowAt(0)->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        QTest::mousePress(content, Qt::LeftButton, {}, QPoint(150, 20));
-        QTest::mouseMove(list.rowAt(2), QPoint(150, 35));
-        QTest::mouseRelease(list.rowAt(2), Qt::LeftButton, {}, QPoint(150, 35));
-        QCOMPARE(list.order(), QVariantList({1, 2, 3}));
-
-        // From the handle the row follows the pointer and the new order is reported once.
-        QWidget* handle = list.handle(0);
-        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 20));
-        const QPoint below = handle->mapFrom(&list, list.rowAt(2)->geometry().center() + QPoint(0, 10));
-        QMouseEvent move(QEvent::MouseMove, below, handle->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(handle, &move);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
-        QCOMPARE(list.order(), QVariantList({2, 3, 1}));
-        QCOMPARE(reordered.count(), 1);
-        QCOMPARE(reordered.first().first().toList(), QVariantList({2, 3, 1}));
-    }
-
     void chipsToggleAndAskToBeDeleted()
     {
         QWidget box;

@@ -1,0 +1,418 @@
+#include "app/ui/card_delegate.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
+#include "app/ui/register_model.h"
+#include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace dovalek {
+
+namespace {
+
+// The gap around each card (16 at the sides like the home screen's list, 8
+// between cards) and the padding inside it.
+constexpr int kOuterX = 16;
+constexpr int kOuterY = 4;
+constexpr int kPadLeft = 16;
+constexpr int kPadLeftLeading = 4;
+constexpr int kPadRight = 8;
+constexpr int kPadY = 12;
+constexpr int kLeadingColumn = 32;
+constexpr int kLeadingGap = 8;
+constexpr int kCheckBox = 18;
+constexpr int kHandleIcon = 22;
+constexpr int kBadgeMin = 40;
+constexpr int kBadgePadX = 6;
+constexpr int kThumb = 56;
+constexpr int kMenuButton = 34;
+constexpr int kMenuIcon = 22;
+constexpr int kSpacing = 12;
+constexpr int kBadgeSpacing = 14;
+constexpr int kLineSpacing = 2;
+constexpr int kChipLineSpacing = 4;
+constexpr int kChipPadX = 8;
+constexpr int kChipPadY = 2;
+constexpr int kAsideChipSpacing = 8;
+// Texts are measured and laid out only this far: a longer subtitle fills two
+// lines at any width anyway, and a pasted page of text must not slow a list down.
+constexpr int kMeasureLimit = 400;
+constexpr int kPaintLimit = 2000;
+
+QFont withPixelSize(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    return f;
+}
+
+QString flattened(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return flat;
+}
+
+// Dark text on light badges (yellow), white on the others.
+QColor badgeTextColour(const QColor& background)
+{
+    return qGray(background.rgb()) > 170 ? Theme::colors().onSurface : Theme::colors().onPrimary;
+}
+
+RegisterItem itemOf(const QModelIndex& index)
+{
+    return index.data(RegisterModel::ItemRole).value<RegisterItem>();
+}
+
+int subtitleLines(const QString& subtitle, const QFontMetrics& m, int width)
+{
+    if (subtitle.isEmpty())
+        return 0;
+    const QString flat = flattened(subtitle);
+    return m.horizontalAdvance(flat, int(std::min<qsizetype>(flat.size(), kMeasureLimit))) > width ? 2 : 1;
+}
+
+bool hasChipLine(const RegisterItem& item)
+{
+    return !item.aside.isEmpty() || !item.chip.isEmpty();
+}
+
+} // namespace
+
+CardDelegate::Fonts::Fonts(const QFont& font)
+    : base(font)
+    , overline(withPixelSize(font, 12))
+    , title(withPixelSize(font, 15, QFont::DemiBold))
+    , subtitle(withPixelSize(font, 13))
+    , aside(withPixelSize(font, 12))
+    , chip(withPixelSize(font, 11, QFont::DemiBold))
+    , badge(withPixelSize(font, 13, QFont::Bold))
+    , overlineM(overline)
+    , titleM(title)
+    , subtitleM(subtitle)
+    , asideM(aside)
+    , chipM(chip)
+    , badgeM(badge)
+{
+}
+
+CardDelegate::CardDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , handleIcon_(Icons::icon(IconKind::DragHandle, Theme::colors().onSurfaceVariant, kHandleIcon))
+    , moreIcon_(Icons::icon(IconKind::More, {}, kMenuIcon))
+    , checkIcon_(Icons::icon(IconKind::Check, Theme::colors().onPrimary, kCheckBox))
+{
+}
+
+const CardDelegate::Fonts& CardDelegate::fonts(const QFont& font) const
+{
+    if (!fonts_ || fonts_->base != font)
+        fonts_.emplace(font);
+    return *fonts_;
+}
+
+QRect CardDelegate::cardRect(const QRect& rowRect)
+{
+    return rowRect.adjusted(kOuterX, kOuterY, -kOuterX, -kOuterY);
+}
+
+QSize CardDelegate::thumbnailSize()
+{
+    return {kThumb, kThumb};
+}
+
+int CardDelegate::leadingLeft(const QRect& card) const
+{
+    return card.left() + (checkable_ || reorderable_ ? kPadLeftLeading : kPadLeft);
+}
+
+QRect CardDelegate::checkRect(const QRect& rowRect) const
+{
+    if (!checkable_)
+        return {};
+    const QRect card = cardRect(rowRect);
+    return {leadingLeft(card), card.top(), kLeadingColumn, card.height()};
+}
+
+QRect CardDelegate::handleRect(const QRect& rowRect) const
+{
+    if (!reorderable_)
+        return {};
+    const QRect card = cardRect(rowRect);
+    return {leadingLeft(card) + (checkable_ ? kLeadingColumn : 0), card.top(), kLeadingColumn, card.height()};
+}
+
+QRect CardDelegate::menuButtonRect(const QRect& rowRect) const
+{
+    if (!rowMenu_)
+        return {};
+    const QRect card = cardRect(rowRect);
+    return {card.right() + 1 - kPadRight - kMenuButton, card.center().y() + 1 - kMenuButton / 2, kMenuButton,
+            kMenuButton};
+}
+
+CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const
+{
+    Geometry g;
+    g.card = cardRect(rowRect);
+    g.check = checkRect(rowRect);
+    g.handle = handleRect(rowRect);
+    g.menu = menuButtonRect(rowRect);
+    const int cy = g.card.center().y() + 1;
+    int left = leadingLeft(g.card);
+    if (checkable_ || reorderable_)
+        left += (checkable_ ? kLeadingColumn : 0) + (reorderable_ ? kLeadingColumn : 0) + kLeadingGap;
+    if (!item.badge.isEmpty()) {
+        const int w = std::max(kBadgeMin, f.badgeM.horizontalAdvance(item.badge) + 2 * kBadgePadX);
+        g.badge = QRect(left, cy - kBadgeMin / 2, w, kBadgeMin);
+        left += w + kBadgeSpacing;
+    }
+    int right = g.card.right() + 1 - kPadRight;
+    if (rowMenu_)
+        right -= kMenuButton + kLineSpacing;
+    else
+        right -= kSpacing;
+    if (!item.thumbnail.isEmpty()) {
+        g.thumbnail = QRect(right - kThumb, cy - kThumb / 2, kThumb, kThumb);
+        right -= kThumb + kSpacing;
+    }
+    g.text = QRect(left, g.card.top() + kPadY, std::max(1, right - left), std::max(0, g.card.height() - 2 * kPadY));
+    return g;
+}
+
+int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLineCount) const
+{
+    int h = 0;
+    for (const QString& line : item.overline) {
+        if (!line.isEmpty())
+            h += f.overlineM.height() + kLineSpacing;
+    }
+    h += f.titleM.height();
+    const int lines = subtitleLines(item.subtitle, f.subtitleM, textWidth);
+    if (lines > 0)
+        h += kLineSpacing + lines * f.subtitleM.height();
+    if (hasChipLine(item))
+        h += kChipLineSpacing + std::max(f.asideM.height(), f.chipM.height() + 2 * kChipPadY);
+    if (subtitleLineCount)
+        *subtitleLineCount = lines;
+    return h;
+}
+
+int CardDelegate::textWidthFor(const QStyleOptionViewItem& option)
+{
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
+QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RegisterItem item = itemOf(index);
+    const Fonts& f = fonts(option.font);
+    const int width = std::max(kOuterX * 2 + 200, textWidthFor(option));
+    const Geometry g = geometry(QRect(0, 0, width, 0), item, f);
+    int content = textHeight(item, f, g.text.width(), nullptr);
+    if (!item.badge.isEmpty())
+        content = std::max(content, kBadgeMin);
+    if (!item.thumbnail.isEmpty())
+        content = std::max(content, kThumb);
+    if (rowMenu_)
+        content = std::max(content, kMenuButton);
+    // The list stretches each row to its width, so a narrow hint never makes
+    // it scroll sideways.
+    return {1, 2 * kOuterY + 2 * kPadY + content};
+}
+
+void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RegisterItem item = itemOf(index);
+    const Fonts& f = fonts(option.font);
+    const ThemeColors& c = Theme::colors();
+    const Geometry g = geometry(option.rect, item, f);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The card.
+    const bool dragged = draggedId_ && *draggedId_ == item.id;
+    const bool current = option.state & QStyle::State_Selected;
+    QColor border = c.outlineVariant;
+    qreal borderWidth = 1.0;
+    if (dragged || current) {
+        border = c.primary;
+        borderWidth = dragged ? 2.0 : 1.5;
+    } else if (option.state & QStyle::State_MouseOver) {
+        border = c.outline;
+    }
+    painter->setPen(QPen(border, borderWidth));
+    painter->setBrush(item.marked ? c.primaryContainer : c.surface);
+    const qreal inset = borderWidth / 2;
+    painter->drawRoundedRect(QRectF(g.card).adjusted(inset, inset, -inset, -inset), 12, 12);
+
+    // Leading controls.
+    if (!g.check.isEmpty()) {
+        // Drawn here rather than by the style, so it looks the same on every
+        // desktop and under the application's style sheet.
+        QRectF box(0, 0, kCheckBox, kCheckBox);
+        box.moveCenter(QRectF(g.check).center());
+        const bool checked = isChecked_ && isChecked_(item.id);
+        if (checked) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(c.primary);
+            painter->drawRoundedRect(box, 3, 3);
+            checkIcon_.paint(painter, box.toAlignedRect());
+        } else {
+            painter->setPen(QPen(c.onSurfaceVariant, 2.0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+        }
+    }
+    if (!g.handle.isEmpty()) {
+        QRect icon(0, 0, kHandleIcon, kHandleIcon);
+        icon.moveCenter(g.handle.center());
+        handleIcon_.paint(painter, icon);
+    }
+
+    // The badge.
+    if (!g.badge.isEmpty()) {
+        const QColor fill = item.badgeColour.isValid() ? item.badgeColour : c.primary;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(g.badge, 8, 8);
+        painter->setPen(badgeTextColour(fill));
+        painter->setFont(f.badge);
+        painter->drawText(g.badge, Qt::AlignCenter, item.badge);
+    }
+
+    // The texts, centred as one block when the card is taller than they are.
+    int subtitleLineCount = 0;
+    const int block = textHeight(item, f, g.text.width(), &subtitleLineCount);
+    int y = g.text.top() + std::max(0, (g.text.height() - block) / 2);
+    const int x = g.text.left();
+    const int w = g.text.width();
+    auto line = [&](const QString& text, const QFont& font, const QFontMetrics& m, const QColor& colour) {
+        painter->setFont(font);
+        painter->setPen(colour);
+        painter->drawText(QRect(x, y, w, m.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          m.elidedText(text.left(kPaintLimit), Qt::ElideRight, w));
+        y += m.height();
+    };
+    for (const QString& over : item.overline) {
+        if (over.isEmpty())
+            continue;
+        line(flattened(over), f.overline, f.overlineM, c.secondaryText);
+        y += kLineSpacing;
+    }
+    line(flattened(item.title), f.title, f.titleM, c.onSurface);
+    if (subtitleLineCount > 0) {
+        y += kLineSpacing;
+        const QString text = flattened(item.subtitle).left(kPaintLimit);
+        if (subtitleLineCount == 1) {
+            line(text, f.subtitle, f.subtitleM, c.onSurfaceVariant);
+        } else {
+            // The first line breaks where the text wraps; the second takes the
+            // rest and ends in an ellipsis when it is longer still.
+            QTextLayout layout(text, f.subtitle);
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            QTextLine first = layout.createLine();
+            first.setLineWidth(w);
+            const int firstLength = first.isValid() ? first.textLength() : int(text.size());
+            layout.endLayout();
+            line(text.left(firstLength).trimmed(), f.subtitle, f.subtitleM, c.onSurfaceVariant);
+            line(text.mid(firstLength).trimmed(), f.subtitle, f.subtitleM, c.onSurfaceVariant);
+        }
+    }
+    if (hasChipLine(item)) {
+        y += kChipLineSpacing;
+        const int chipHeight = f.chipM.height() + 2 * kChipPadY;
+        const int lineHeight = std::max(f.asideM.height(), chipHeight);
+        const int chipWidth = item.chip.isEmpty() ? 0 : f.chipM.horizontalAdvance(item.chip) + 2 * kChipPadX;
+        int cx = x;
+        if (!item.aside.isEmpty()) {
+            const int room = std::max(0, w - (chipWidth ? chipWidth + kAsideChipSpacing : 0));
+            const QString aside = f.asideM.elidedText(flattened(item.aside).left(kPaintLimit), Qt::ElideRight, room);
+            painter->setFont(f.aside);
+            painter->setPen(c.tertiaryText);
+            const QRect asideRect(cx, y, room, lineHeight);
+            painter->drawText(asideRect, Qt::AlignLeft | Qt::AlignVCenter, aside);
+            cx += f.asideM.horizontalAdvance(aside) + kAsideChipSpacing;
+        }
+        if (chipWidth > 0) {
+            const QColor tone = item.chipColour.isValid() ? item.chipColour : c.onSurfaceVariant;
+            QColor fill = tone;
+            fill.setAlphaF(0.15f);
+            const QRect chip(cx, y + (lineHeight - chipHeight) / 2, std::min(chipWidth, x + w - cx), chipHeight);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            painter->drawRoundedRect(chip, 4, 4);
+            painter->setFont(f.chip);
+            painter->setPen(tone);
+            const QString text = chip.width() < chipWidth
+                ? f.chipM.elidedText(item.chip, Qt::ElideRight, chip.width() - 2 * kChipPadX)
+                : item.chip;
+            painter->drawText(chip, Qt::AlignCenter, text);
+        }
+    }
+
+    // The photo, when the cache has it; a neutral box meanwhile.
+    if (!g.thumbnail.isEmpty()) {
+        QPainterPath clip;
+        clip.addRoundedRect(g.thumbnail, 8, 8);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(c.surfaceVariant);
+        painter->drawPath(clip);
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap photo = ThumbnailCache::instance().get(item.thumbnail, (QSizeF(thumbnailSize()) * dpr).toSize());
+        if (!photo.isNull()) {
+            photo.setDevicePixelRatio(dpr);
+            QRectF target(QPointF(), photo.deviceIndependentSize());
+            target.moveCenter(QRectF(g.thumbnail).center());
+            painter->setClipPath(clip);
+            painter->drawPixmap(target, photo, QRectF(photo.rect()));
+            painter->setClipping(false);
+        }
+    }
+
+    if (!g.menu.isEmpty()) {
+        QRect icon(0, 0, kMenuIcon, kMenuIcon);
+        icon.moveCenter(g.menu.center());
+        moreIcon_.paint(painter, icon);
+    }
+    painter->restore();
+}
+
+bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && view) {
+        const AppLocalizations l10n = AppLocalizations::of(view);
+        const QRect handle = handleRect(option.rect);
+        const QRect menu = menuButtonRect(option.rect);
+        if (handle.contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), l10n.dragToReorder(), view->viewport(), handle);
+            return true;
+        }
+        if (menu.contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), l10n.moreOptions(), view->viewport(), menu);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace dovalek

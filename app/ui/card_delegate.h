@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/ui/register_item.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QStyledItemDelegate>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace dovalek {
+
+// Paints one register row as a card from its RegisterItem (the model's
+// ItemRole): an optional check box and drag handle, the badge, the grey
+// overline lines, the title, a subtitle of at most two lines, the date and
+// status chip line, the thumbnail and the "more" button. Sizes come from font
+// metrics alone, so thousands of rows are measured quickly; photos come from
+// the thumbnail cache and are never decoded here.
+class CardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CardDelegate)
+public:
+    explicit CardDelegate(QObject* parent = nullptr);
+
+    // Selection mode: a leading check box.
+    void setCheckable(bool on) { checkable_ = on; }
+    bool isCheckable() const { return checkable_; }
+    void setCheckedTest(std::function<bool(std::int64_t id)> isChecked) { isChecked_ = std::move(isChecked); }
+    // A leading drag handle.
+    void setReorderable(bool on) { reorderable_ = on; }
+    bool isReorderable() const { return reorderable_; }
+    // A trailing "more" button.
+    void setRowMenu(bool on) { rowMenu_ = on; }
+    bool hasRowMenu() const { return rowMenu_; }
+    // The row being dragged gets a stronger outline.
+    void setDraggedId(std::optional<std::int64_t> id) { draggedId_ = id; }
+
+    // The hit regions inside a row whose visual rect is `rowRect`; empty when
+    // the row has no such part.
+    QRect handleRect(const QRect& rowRect) const;
+    QRect menuButtonRect(const QRect& rowRect) const;
+    QRect checkRect(const QRect& rowRect) const;
+    // The card inside a row's rect (the rest is the gap between cards).
+    static QRect cardRect(const QRect& rowRect);
+    // The photo's box, in logical pixels.
+    static QSize thumbnailSize();
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    struct Fonts {
+        QFont base;
+        QFont overline;
+        QFont title;
+        QFont subtitle;
+        QFont aside;
+        QFont chip;
+        QFont badge;
+        QFontMetrics overlineM;
+        QFontMetrics titleM;
+        QFontMetrics subtitleM;
+        QFontMetrics asideM;
+        QFontMetrics chipM;
+        QFontMetrics badgeM;
+        explicit Fonts(const QFont& font);
+    };
+    // Where everything of one item goes inside its row.
+    struct Geometry {
+        QRect card;
+        QRect check;
+        QRect handle;
+        QRect badge;
+        QRect text;
+        QRect thumbnail;
+        QRect menu;
+    };
+
+    const Fonts& fonts(const QFont& font) const;
+    Geometry geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const;
+    int leadingLeft(const QRect& card) const;
+    int textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLines) const;
+    static int textWidthFor(const QStyleOptionViewItem& option);
+
+    bool checkable_ = false;
+    bool reorderable_ = false;
+    bool rowMenu_ = false;
+    std::function<bool(std::int64_t)> isChecked_;
+    std::optional<std::int64_t> draggedId_;
+    QIcon handleIcon_;
+    QIcon moreIcon_;
+    QIcon checkIcon_;
+    mutable std::optional<Fonts> fonts_;
+};
+
+} // namespace dovalek

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace dovalek {
+
+// What one row of a register shows of its record. Each register maps its
+// records to these with a pure function; the list paints only what is here.
+struct RegisterItem {
+    std::int64_t id = 0;
+    // A short code on a rounded square before the texts; hidden when empty.
+    QString badge;
+    QColor badgeColour;
+    // Small grey lines above the title (the home screen's project number and
+    // address); empty lines are left out.
+    QStringList overline;
+    QString title;
+    // Grey, at most two lines, the second elided.
+    QString subtitle;
+    // The status chip: its text in chipColour on chipColour at 15 % opacity.
+    QString chip;
+    QColor chipColour;
+    // Grey text before the chip (a date).
+    QString aside;
+    // A photo path shown at the right; may be empty.
+    QString thumbnail;
+    // A tinted row.
+    bool marked = false;
+
+    bool operator==(const RegisterItem&) const = default;
+};
+
+} // namespace dovalek
+
+Q_DECLARE_METATYPE(dovalek::RegisterItem)

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListView;
+class QModelIndex;
+class QSplitter;
+class QVBoxLayout;
+
+namespace dovalek {
+
+class CardDelegate;
+class RegisterModel;
+class RegisterProxy;
+
+// The list of a register: cards in a QListView over a search and sort proxy,
+// an empty text, and the record's detail beside the list when the view is
+// wide. Every action names the record's id, never a row, since the rows move
+// with searches, sorts and reloads.
+//
+// At 800 px and wider, with a detail factory, opening a row shows its detail
+// at the right of a splitter; narrower, `opened` asks the page to push an
+// editor. Resizing across the border keeps the opened record.
+class RegisterView : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RegisterView)
+public:
+    static constexpr int wideWidth = 800;
+
+    explicit RegisterView(QWidget* parent = nullptr);
+    ~RegisterView() override;
+
+    RegisterModel* model() const { return model_; }
+    RegisterProxy* proxy() const { return proxy_; }
+    QListView* listView() const { return list_; }
+    CardDelegate* delegate() const { return delegate_; }
+
+    // Shown instead of the list when the register holds nothing, and when a
+    // search hides every row.
+    void setEmptyText(const QString& text);
+    void setNoResultsText(const QString& text);
+
+    void setDetailFactory(std::function<QWidget*(std::int64_t id)> factory);
+    bool isWide() const { return splitter_ != nullptr; }
+    QWidget* detailWidget() const { return detail_; }
+    std::optional<std::int64_t> currentId() const { return currentId_; }
+    // Does what a click on the record's row does (a record just added).
+    void open(std::int64_t id);
+
+    // Rows get a check box and a click toggles it; leaving the mode clears it.
+    void setSelectionMode(bool on);
+    bool inSelectionMode() const { return selecting_; }
+    // The checked records in the model's order.
+    std::vector<std::int64_t> selectedIds() const;
+
+    // Rows can be dragged by their handle while no sort or search is active.
+    void setReorderable(bool on);
+    // Stores a new order after a drag, on the window's database queue; when
+    // it fails, the failure is shown and the previous order comes back.
+    void setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save);
+
+    void setRowMenuEnabled(bool on);
+    void scrollToId(std::int64_t id);
+
+Q_SIGNALS:
+    void opened(std::int64_t id);
+    void menuRequested(std::int64_t id, QPoint globalPos);
+    // The detail widget is about to be deleted: the last chance to save it.
+    void detailClosing(QWidget* detail);
+    void selectionChanged(int count);
+    void reordered(std::vector<std::int64_t> ids);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Press { None, Row, Menu, Handle };
+
+    bool viewportMouse(QEvent* event);
+    void activate(const QModelIndex& index);
+    void toggle(std::int64_t id);
+    void updateMode();
+    void showDetail(std::int64_t id);
+    void closeDetail();
+    void markCurrentRow();
+    void afterProxyChanged();
+    void updateEmptyState();
+    void updateDelegate();
+    void afterRowsChanged();
+    void updateDrop(QPoint pos);
+    void autoScroll();
+    void finishDrag();
+    void saveOrder(std::vector<std::int64_t> before, std::vector<std::int64_t> after);
+    void restoreOrder(const std::vector<std::int64_t>& order);
+    void thumbnailReady(const QString& path);
+    QModelIndex proxyIndexOf(std::int64_t id) const;
+    std::int64_t idAt(const QModelIndex& index) const;
+
+    RegisterModel* model_ = nullptr;
+    RegisterProxy* proxy_ = nullptr;
+    CardDelegate* delegate_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* listPane_ = nullptr;
+    QListView* list_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;
+    QWidget* dropLine_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* detailHost_ = nullptr;
+    QPointer<QWidget> detail_;
+    std::optional<std::int64_t> detailId_;
+    std::optional<std::int64_t> currentId_;
+    std::function<QWidget*(std::int64_t)> factory_;
+    QString emptyText_;
+    QString noResultsText_;
+
+    bool selecting_ = false;
+    QSet<std::int64_t> checked_;
+    bool reorderable_ = false;
+    bool rowMenu_ = false;
+    std::function<void(const std::vector<std::int64_t>&)> orderSaver_;
+
+    Press press_ = Press::None;
+    std::int64_t pressId_ = 0;
+    QPoint pressPos_;
+    QPoint lastPos_;
+    bool dragging_ = false;
+    int dropRow_ = -1;
+    QTimer scrollTimer_;
+
+    // Which rows show a photo, rebuilt after the items changed.
+    QHash<QString, std::vector<std::int64_t>> thumbnailIds_;
+    bool thumbnailsStale_ = true;
+};
+
+} // namespace dovalek

@@ -1,0 +1,400 @@
+#include "app/ui/card_delegate.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/page.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_proxy.h"
+#include "app/ui/register_view.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/thumbnail_cache.h"
+#include "app/utils/app_exception.h"
+#include "app/veltrano.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace dovalek;
+
+namespace {
+
+using Ids = std::vector<std::int64_t>;
+
+RegisterItem item(std::int64_t id, const char* title)
+{
+    RegisterItem it;
+    it.id = id;
+    it.overline = QStringList{QStringLiteral("P-%1").arg(id), QStringLiteral("Dorpsstraat %1").arg(id)};
+    it.title = QString::fromUtf8(title);
+    it.aside = QStringLiteral("05-03-2026");
+    it.chip = QStringLiteral("Concept");
+    it.chipColour = Qt::darkYellow;
+    return it;
+}
+
+std::vector<RegisterItem> sample()
+{
+    return {item(11, "Kantoor Noord"), item(12, "Bakkerij de Vries"), item(13, "Sporthal"), item(14, "Kelder school")};
+}
+
+// Moves with the left button held, in steps, the way a hand does.
+void drag(QWidget* viewport, QPoint from, QPoint to)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+}
+
+// Collects what the list's viewport repaints once armed.
+class PaintRecorder : public QObject {
+public:
+    bool armed = false;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (armed && event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class RegisterViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        root_ = std::make_unique<Veltrano>();
+        root_->resize(600, 700);
+        auto* page = new Page;
+        view_ = new RegisterView;
+        page->setBody(view_);
+        root_->setHomePage(page);
+        view_->model()->setItems(sample());
+        root_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+        QTRY_VERIFY(view_->width() > 500);
+    }
+    void cleanup()
+    {
+        root_.reset();
+        QTest::qWait(1);
+    }
+
+    void clickAndEnterOpenTheRowsRecord()
+    {
+        QSignalSpy opened(view_, &RegisterView::opened);
+        QSignalSpy menu(view_, &RegisterView::menuRequested);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(1).center());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().at(0).toLongLong(), 12);
+
+        // After a search the rows are others; the click still names the record.
+        view_->proxy()->setSearchText(QStringLiteral("kelder"));
+        QCOMPARE(view_->proxy()->rowCount(), 1);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(0).center());
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(opened.last().at(0).toLongLong(), 14);
+        QTest::keyClick(view_->listView(), Qt::Key_Return);
+        QCOMPARE(opened.count(), 3);
+        QCOMPARE(opened.last().at(0).toLongLong(), 14);
+        QCOMPARE(view_->currentId(), std::optional<std::int64_t>(14));
+
+        // Below the last row there is nothing to open.
+        view_->proxy()->setSearchText({});
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(100, viewport()->height() - 2));
+        QCOMPARE(opened.count(), 3);
+        QCOMPARE(menu.count(), 0);
+    }
+
+    void menuButtonAsksForTheRowsMenu()
+    {
+        QSignalSpy opened(view_, &RegisterView::opened);
+        QSignalSpy menu(view_, &RegisterView::menuRequested);
+        QVERIFY(view_->delegate()->menuButtonRect(rowRect(2)).isEmpty());
+        view_->setRowMenuEnabled(true);
+        const QRect button = view_->delegate()->menuButtonRect(rowRect(2));
+        QVERIFY(rowRect(2).contains(button));
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.first().at(0).toLongLong(), 13);
+        QCOMPARE(menu.first().at(1).toPoint(), viewport()->mapToGlobal(button.bottomLeft()));
+        QCOMPARE(opened.count(), 0);
+        // The rest of the row still opens it.
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, button.center() - QPoint(button.width() * 2, 0));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(menu.count(), 1);
+    }
+
+    void dragMovesOnlyFromTheHandleWhileNothingIsSortedOrSearched_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("fromHandle");
+        QTest::addColumn<Ids>("expected");
+        QTest::newRow("handle") << "" << true << Ids{12, 13, 11, 14};
+        QTest::newRow("row text") << "" << false << Ids{11, 12, 13, 14};
+        QTest::newRow("handle while sorted") << "sorted" << true << Ids{11, 12, 13, 14};
+        QTest::newRow("handle while searching") << "searching" << true << Ids{11, 12, 13, 14};
+    }
+
+    void dragMovesOnlyFromTheHandleWhileNothingIsSortedOrSearched()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, fromHandle);
+        QFETCH(Ids, expected);
+        view_->setReorderable(true);
+        if (state == QLatin1String("sorted")) {
+            // A sort that happens to keep the rows where they are.
+            view_->proxy()->setSortModes({{QStringLiteral("Nummer"),
+                                           [](const RegisterItem& a, const RegisterItem& b) { return a.id < b.id; }}});
+            view_->proxy()->setSortMode(0);
+        } else if (state == QLatin1String("searching")) {
+            view_->proxy()->setSearchText(QStringLiteral("dorpsstraat"));
+        }
+        QCOMPARE(view_->proxy()->rowCount(), 4);
+        QSignalSpy reordered(view_, &RegisterView::reordered);
+        QSignalSpy opened(view_, &RegisterView::opened);
+
+        const QRect handle = view_->delegate()->handleRect(rowRect(0));
+        QCOMPARE(handle.isEmpty(), state != QString());
+        const QPoint from = fromHandle ? (state.isEmpty() ? handle.center() : QPoint(40, rowRect(0).center().y()))
+                                       : rowRect(0).center();
+        drag(viewport(), from, QPoint(from.x(), rowRect(2).center().y()));
+
+        QCOMPARE(view_->model()->ids(), expected);
+        const bool moved = expected != Ids{11, 12, 13, 14};
+        QCOMPARE(reordered.count(), moved ? 1 : 0);
+        if (moved)
+            QCOMPARE(qvariant_cast<Ids>(reordered.first().at(0)), expected);
+        QCOMPARE(opened.count(), 0);
+    }
+
+    void orderSaverRunsOnTheQueueAndAFailurePutsTheOrderBack()
+    {
+        view_->setReorderable(true);
+        QMutex lock;
+        Ids saved;
+        QThread* savedOn = nullptr;
+        view_->setOrderSaver([&](const Ids& ids) {
+            QMutexLocker locked(&lock);
+            saved = ids;
+            savedOn = QThread::currentThread();
+        });
+        QSignalSpy reordered(view_, &RegisterView::reordered);
+        // Up from the last row to the second.
+        drag(viewport(), view_->delegate()->handleRect(rowRect(3)).center(), rowRect(1).center());
+        DbQueue::of(view_).waitForIdle();
+        QCOMPARE(reordered.count(), 1);
+        {
+            QMutexLocker locked(&lock);
+            QCOMPARE(saved, Ids({11, 14, 12, 13}));
+            QVERIFY(savedOn && savedOn != QThread::currentThread());
+        }
+        QCOMPARE(view_->model()->ids(), Ids({11, 14, 12, 13}));
+
+        view_->setOrderSaver([](const Ids&) { throw AppException(QStringLiteral("schijf vol")); });
+        drag(viewport(), view_->delegate()->handleRect(rowRect(0)).center(), rowRect(2).center());
+        QCOMPARE(reordered.count(), 2);
+        QCOMPARE(qvariant_cast<Ids>(reordered.last().at(0)), Ids({14, 12, 11, 13}));
+        DbQueue::of(view_).waitForIdle();
+        QTRY_COMPARE(view_->model()->ids(), Ids({11, 14, 12, 13}));
+        QCOMPARE(root_->messenger()->currentText(),
+                 QStringLiteral("Volgorde opslaan mislukt: Exception: schijf vol"));
+        QCOMPARE(reordered.count(), 2);
+    }
+
+    void wideViewShowsTheOpenedRecordBesideTheList()
+    {
+        QSignalSpy opened(view_, &RegisterView::opened);
+        QSignalSpy closing(view_, &RegisterView::detailClosing);
+        // Without a detail a wide register opens rows as pages too.
+        resizeTo(1000);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(0).center());
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(!splitter());
+
+        resizeTo(600);
+        view_->setDetailFactory([](std::int64_t id) {
+            auto* detail = new QLabel(QString::number(id));
+            detail->setObjectName(QStringLiteral("Detail"));
+            return detail;
+        });
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(1).center());
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(opened.last().at(0).toLongLong(), 12);
+        QVERIFY(!view_->isWide());
+        QVERIFY(!splitter());
+
+        resizeTo(1000);
+        QVERIFY(splitter());
+        QCOMPARE(detailText(), QStringLiteral("12"));
+        QVERIFY(splitter()->isAncestorOf(view_->listView()));
+        QCOMPARE(view_->currentId(), std::optional<std::int64_t>(12));
+
+        // Opening another row replaces the detail; the old one may save first.
+        QPointer<QWidget> first = view_->detailWidget();
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(2).center());
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(closing.count(), 1);
+        QCOMPARE(closing.first().at(0).value<QWidget*>(), first.data());
+        QCOMPARE(detailText(), QStringLiteral("13"));
+        QTRY_VERIFY(first.isNull());
+
+        // Narrow again: the page is asked to show the same record as a page.
+        resizeTo(600);
+        QVERIFY(!splitter());
+        QVERIFY(!view_->detailWidget());
+        QCOMPARE(closing.count(), 2);
+        QCOMPARE(opened.count(), 3);
+        QCOMPARE(opened.last().at(0).toLongLong(), 13);
+
+        // A removed record takes its detail with it.
+        resizeTo(1000);
+        QCOMPARE(detailText(), QStringLiteral("13"));
+        view_->model()->removeItem(13);
+        QCOMPARE(closing.count(), 3);
+        QVERIFY(!view_->detailWidget());
+        QCOMPARE(view_->currentId(), std::nullopt);
+        QCOMPARE(opened.count(), 3);
+    }
+
+    void selectionModeChecksRowsAndCounts()
+    {
+        QSignalSpy opened(view_, &RegisterView::opened);
+        QSignalSpy count(view_, &RegisterView::selectionChanged);
+        view_->setSelectionMode(true);
+        QVERIFY(!view_->delegate()->checkRect(rowRect(0)).isEmpty());
+        for (int row : {0, 2, 0, 1})
+            QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(row).center());
+        QCOMPARE(count.count(), 4);
+        QCOMPARE(count.at(0).at(0).toInt(), 1);
+        QCOMPARE(count.at(1).at(0).toInt(), 2);
+        QCOMPARE(count.at(2).at(0).toInt(), 1);
+        QCOMPARE(count.at(3).at(0).toInt(), 2);
+        QCOMPARE(view_->selectedIds(), Ids({12, 13}));
+        QCOMPARE(opened.count(), 0);
+
+        view_->model()->removeItem(13);
+        QCOMPARE(count.count(), 5);
+        QCOMPARE(count.last().at(0).toInt(), 1);
+        QCOMPARE(view_->selectedIds(), Ids({12}));
+
+        view_->setSelectionMode(false);
+        QCOMPARE(count.count(), 6);
+        QCOMPARE(count.last().at(0).toInt(), 0);
+        QVERIFY(view_->selectedIds().empty());
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(0).center());
+        QCOMPARE(opened.count(), 1);
+    }
+
+    void emptyAndNoResultTextsReplaceTheList()
+    {
+        view_->setEmptyText(QStringLiteral("Nog niets"));
+        view_->setNoResultsText(QStringLiteral("Niets gevonden"));
+        auto* label = view_->findChild<QLabel*>(QStringLiteral("RegisterEmptyText"));
+        QVERIFY(label);
+        QVERIFY(!label->isVisible());
+        view_->proxy()->setSearchText(QStringLiteral("zwembad"));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Niets gevonden"));
+        QVERIFY(!view_->listView()->isVisible());
+        view_->proxy()->setSearchText({});
+        QVERIFY(!label->isVisible());
+        view_->model()->setItems({});
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Nog niets"));
+    }
+
+    void rowHeightFollowsTheShownTexts()
+    {
+        auto height = [this](const RegisterItem& it) {
+            view_->model()->setItems({it});
+            return rowRect(0).height();
+        };
+        RegisterItem plain = item(1, "Kantoor");
+        plain.overline.clear();
+        plain.aside.clear();
+        plain.chip.clear();
+        RegisterItem blankLines = plain;
+        blankLines.overline = QStringList{QString(), QString()};
+        RegisterItem oneLine = plain;
+        oneLine.subtitle = QStringLiteral("Zolder");
+        RegisterItem twoLines = plain;
+        twoLines.subtitle = QStringLiteral("Meterkast begane grond, groep 3 en 4 ").repeated(8);
+        RegisterItem pasted = plain;
+        pasted.subtitle = twoLines.subtitle.repeated(500);
+        RegisterItem withOverline = plain;
+        withOverline.overline = QStringList{QStringLiteral("P-1"), QString()};
+
+        const int base = height(plain);
+        QCOMPARE(height(blankLines), base);
+        QVERIFY(height(oneLine) > base);
+        QVERIFY(height(twoLines) > height(oneLine));
+        QCOMPARE(height(pasted), height(twoLines));
+        QVERIFY(height(withOverline) > base);
+    }
+
+    void arrivingPhotoRepaintsOnlyItsRows()
+    {
+        ThumbnailCache::instance().clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rood.png"));
+        QImage red(240, 180, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        std::vector<RegisterItem> items = sample();
+        items[0].thumbnail = path;
+        items[2].thumbnail = path;
+
+        PaintRecorder recorder;
+        viewport()->installEventFilter(&recorder);
+        // Armed after the view has asked for the repaints it wants.
+        connect(&ThumbnailCache::instance(), &ThumbnailCache::ready, &recorder, [&] { recorder.armed = true; });
+        view_->model()->setItems(items);
+        QTRY_VERIFY(recorder.painted.contains(rowRect(0).center()) && recorder.painted.contains(rowRect(2).center()));
+
+        QVERIFY(!recorder.painted.intersects(rowRect(1)));
+        QVERIFY(!recorder.painted.intersects(rowRect(3)));
+        const QImage shown = viewport()->grab(rowRect(0)).toImage();
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
+        }
+        QVERIFY2(redPixels > 1000, qPrintable(QString::number(redPixels)));
+    }
+
+private:
+    QWidget* viewport() const { return view_->listView()->viewport(); }
+    QRect rowRect(int row) const { return view_->listView()->visualRect(view_->proxy()->index(row, 0)); }
+    QSplitter* splitter() const { return view_->findChild<QSplitter*>(QStringLiteral("RegisterSplitter")); }
+    QString detailText() const
+    {
+        auto* detail = qobject_cast<QLabel*>(view_->detailWidget());
+        return detail && detail->objectName() == QLatin1String("Detail") ? detail->text() : QString();
+    }
+    void resizeTo(int width)
+    {
+        root_->resize(width, 700);
+        QTRY_COMPARE(view_->width(), width);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<Veltrano> root_;
+    RegisterView* view_ = nullptr;
+};
+
+QTEST_MAIN(RegisterViewTest)
+#include "register_view_test.moc"
