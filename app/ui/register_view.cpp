@@ -28,6 +28,29 @@ constexpr int kAutoScrollMargin = 32;
 constexpr int kAutoScrollStep = 12;
 constexpr int kDropLineHeight = 2;
 
+// A list that can scroll a little past its last row, so that a floating
+// button over the page never covers the last card.
+class ClearanceListView : public QListView {
+public:
+    using QListView::QListView;
+    void setBottomClearance(int pixels)
+    {
+        clearance_ = pixels;
+        updateGeometries();
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        if (clearance_ > 0 && model() && model()->rowCount() > 0)
+            verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + clearance_);
+    }
+
+private:
+    int clearance_ = 0;
+};
+
 } // namespace
 
 RegisterView::RegisterView(QWidget* parent)
@@ -45,7 +68,7 @@ RegisterView::RegisterView(QWidget* parent)
     auto* pane = new QVBoxLayout(listPane_);
     pane->setContentsMargins(0, 0, 0, 0);
 
-    list_ = new QListView(listPane_);
+    list_ = new ClearanceListView(listPane_);
     list_->setObjectName(QStringLiteral("RegisterList"));
     list_->setModel(proxy_);
     list_->setItemDelegate(delegate_);
@@ -288,6 +311,11 @@ void RegisterView::setReorderable(bool on)
 void RegisterView::setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save)
 {
     orderSaver_ = std::move(save);
+}
+
+void RegisterView::setBottomClearance(int pixels)
+{
+    static_cast<ClearanceListView*>(list_)->setBottomClearance(pixels);
 }
 
 void RegisterView::setRowMenuEnabled(bool on)

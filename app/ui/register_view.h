@@ -70,6 +70,8 @@ public:
     void setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save);
 
     void setRowMenuEnabled(bool on);
+    // Free space the list can scroll to below its last row (a floating button's room).
+    void setBottomClearance(int pixels);
     void scrollToId(std::int64_t id);
 
 Q_SIGNALS:
