@@ -20,9 +20,14 @@ class AppLocalizationsTest : public QObject {
 private Q_SLOTS:
     void everyTextHasBothWordings()
     {
-        // The only texts that read the same in both languages.
+        // The only texts that read the same in both languages: words that are the
+        // same and texts the program shows in Dutch only.
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
-                                          "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel"};
+                                          "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
+                                          // The toolkit's Dutch-only texts.
+                                          "retry", "copyErrorText", "errorTextCopied", "unknownError",
+                                          "chooseLocation", "locationSearchHint", "noLocationOptions",
+                                          "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
             const QString name = QString::fromLatin1(entry.getter);
