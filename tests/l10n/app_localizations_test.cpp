@@ -21,13 +21,16 @@ private Q_SLOTS:
     void everyTextHasBothWordings()
     {
         // The only texts that read the same in both languages: words that are the
-        // same and texts the program shows in Dutch only.
+        // same, texts the program shows in Dutch only, and formats without words.
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
                                           "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
                                           // The toolkit's Dutch-only texts.
                                           "retry", "copyErrorText", "errorTextCopied", "unknownError",
                                           "chooseLocation", "locationSearchHint", "noLocationOptions",
-                                          "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty"};
+                                          "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty",
+                                          // The shell's.
+                                          "settingsRapportConstateringen", "privacyNumberedHeading",
+                                          "privacyBullet"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
             const QString name = QString::fromLatin1(entry.getter);
