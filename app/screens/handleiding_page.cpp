@@ -11,14 +11,34 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace dovalek {
 
 namespace {
 
-constexpr int kCardCount = 9;
-const IconKind kCardIcons[kCardCount] = {IconKind::Info,     IconKind::Add,      IconKind::Document,
-                                         IconKind::Checklist, IconKind::Network, IconKind::Review,
-                                         IconKind::Document, IconKind::Settings, IconKind::Share};
+using Text = QString (AppLocalizations::*)() const;
+
+// The cards top to bottom; the extra cards after the steps stand a little apart.
+struct GuideCard {
+    IconKind icon;
+    Text title;
+    Text body;
+    bool apart;
+};
+const GuideCard kCards[] = {
+    {IconKind::Info, &AppLocalizations::hdlIntroTitel, &AppLocalizations::hdlIntroTekst, false},
+    {IconKind::Add, &AppLocalizations::hdlStap1Titel, &AppLocalizations::hdlStap1Tekst, false},
+    {IconKind::Document, &AppLocalizations::hdlStap2Titel, &AppLocalizations::hdlStap2Tekst, false},
+    {IconKind::Checklist, &AppLocalizations::hdlStap3Titel, &AppLocalizations::hdlStap3Tekst, false},
+    {IconKind::Network, &AppLocalizations::hdlStap4Titel, &AppLocalizations::hdlStap4Tekst, false},
+    {IconKind::Review, &AppLocalizations::hdlStap5Titel, &AppLocalizations::hdlStap5Tekst, false},
+    {IconKind::Document, &AppLocalizations::hdlStap6Titel, &AppLocalizations::hdlStap6Tekst, false},
+    {IconKind::Settings, &AppLocalizations::hdlInstellingenTitel, &AppLocalizations::hdlInstellingenTekst, true},
+    {IconKind::Share, &AppLocalizations::hdlDelenTitel, &AppLocalizations::hdlDelenTekst, false},
+};
+const Text kTips[] = {&AppLocalizations::hdlTip1, &AppLocalizations::hdlTip2, &AppLocalizations::hdlTip3,
+                      &AppLocalizations::hdlTip4, &AppLocalizations::hdlTip5};
 
 QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& content)
 {
@@ -33,14 +53,12 @@ QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& c
     header->addWidget(iconLabel);
     title = new QLabel(card);
     title->setObjectName(QStringLiteral("GuideCardTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: %1; background: transparent;")
-                             .arg(Theme::colors().primary.name()));
     title->setWordWrap(true);
     header->addWidget(title, 1);
     layout->addLayout(header);
     auto* divider = new QFrame(card);
+    divider->setObjectName(QStringLiteral("Divider"));
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E2EC;"));
     layout->addWidget(divider);
     content = layout;
     return card;
@@ -49,10 +67,10 @@ QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& c
 QLabel* bodyLabel(QWidget* parent)
 {
     auto* body = new QLabel(parent);
+    body->setObjectName(QStringLiteral("GuideText"));
     body->setWordWrap(true);
     body->setTextFormat(Qt::PlainText);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->setStyleSheet(QStringLiteral("font-size: 14px; background: transparent;"));
     return body;
 }
 
@@ -69,13 +87,12 @@ HandleidingPage::HandleidingPage(QWidget* parent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(16, 16, 16, 32);
     layout->setSpacing(10);
-    for (int i = 0; i < kCardCount; ++i) {
-        // A wider gap between the steps and the extra cards.
-        if (i == 7)
+    for (const GuideCard& entry : kCards) {
+        if (entry.apart)
             layout->addSpacing(14);
         QLabel* title = nullptr;
         QVBoxLayout* content = nullptr;
-        QFrame* card = makeCard(column, kCardIcons[i], title, content);
+        QFrame* card = makeCard(column, entry.icon, title, content);
         QLabel* body = bodyLabel(card);
         content->addWidget(body);
         layout->addWidget(card);
@@ -84,7 +101,7 @@ HandleidingPage::HandleidingPage(QWidget* parent)
     layout->addSpacing(14);
     QVBoxLayout* tipsContent = nullptr;
     QFrame* tips = makeCard(column, IconKind::Lightbulb, tipsTitle_, tipsContent);
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < std::size(kTips); ++i) {
         QLabel* tip = bodyLabel(tips);
         tipsContent->addWidget(tip);
         tips_.push_back(tip);
@@ -101,20 +118,13 @@ void HandleidingPage::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.hdlTitel());
-    const QString titles[kCardCount] = {t.hdlIntroTitel(), t.hdlStap1Titel(), t.hdlStap2Titel(),
-                                        t.hdlStap3Titel(), t.hdlStap4Titel(), t.hdlStap5Titel(),
-                                        t.hdlStap6Titel(), t.hdlInstellingenTitel(), t.hdlDelenTitel()};
-    const QString bodies[kCardCount] = {t.hdlIntroTekst(), t.hdlStap1Tekst(), t.hdlStap2Tekst(),
-                                        t.hdlStap3Tekst(), t.hdlStap4Tekst(), t.hdlStap5Tekst(),
-                                        t.hdlStap6Tekst(), t.hdlInstellingenTekst(), t.hdlDelenTekst()};
-    for (int i = 0; i < kCardCount; ++i) {
-        cards_[std::size_t(i)].title->setText(titles[i]);
-        cards_[std::size_t(i)].body->setText(bodies[i]);
+    for (std::size_t i = 0; i < std::size(kCards); ++i) {
+        cards_[i].title->setText((t.*kCards[i].title)());
+        cards_[i].body->setText((t.*kCards[i].body)());
     }
     tipsTitle_->setText(t.hdlTipsTitel());
-    const QString tips[5] = {t.hdlTip1(), t.hdlTip2(), t.hdlTip3(), t.hdlTip4(), t.hdlTip5()};
-    for (int i = 0; i < 5; ++i)
-        tips_[std::size_t(i)]->setText(tips[i]);
+    for (std::size_t i = 0; i < std::size(kTips); ++i)
+        tips_[i]->setText((t.*kTips[i])());
 }
 
 QStringList HandleidingPage::cardTitles() const

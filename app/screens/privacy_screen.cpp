@@ -8,17 +8,41 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace dovalek {
 
 namespace {
 
-QLabel* textLabel(QWidget* parent, const QString& style = QStringLiteral("font-size: 14px;"))
+using Text = QString (AppLocalizations::*)() const;
+
+// The numbered sections in order. The first has no body of its own: it is an
+// introduction, a list of bullets and a closing line.
+struct PrivacySection {
+    Text title;
+    Text body;
+};
+const PrivacySection kSections[] = {
+    {&AppLocalizations::privacy1Titel, nullptr},
+    {&AppLocalizations::privacy2Titel, &AppLocalizations::privacy2Body},
+    {&AppLocalizations::privacy3Titel, &AppLocalizations::privacy3Body},
+    {&AppLocalizations::privacy4Titel, &AppLocalizations::privacy4Body},
+    {&AppLocalizations::privacy5Titel, &AppLocalizations::privacy5Body},
+    {&AppLocalizations::privacy6Titel, &AppLocalizations::privacy6Body},
+    {&AppLocalizations::privacy7Titel, &AppLocalizations::privacy7Body},
+    {&AppLocalizations::privacy8Titel, &AppLocalizations::privacy8Body},
+    {&AppLocalizations::privacy9Titel, &AppLocalizations::privacy9Body},
+    {&AppLocalizations::privacy10Titel, &AppLocalizations::privacy10Body},
+    {&AppLocalizations::privacy11Titel, &AppLocalizations::privacy11Body},
+};
+
+QLabel* textLabel(QWidget* parent, const char* objectName = "PrivacyText")
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setStyleSheet(style);
     return label;
 }
 
@@ -36,27 +60,27 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 20, 24, 32);
     layout->setSpacing(6);
-    heading_ = textLabel(column, QStringLiteral("font-size: 26px; font-weight: bold;"));
-    updated_ = textLabel(column, QStringLiteral("font-size: 12px; color: #74777F;"));
+    heading_ = textLabel(column, "PrivacyHeading");
+    updated_ = textLabel(column, "PrivacyUpdated");
     intro_ = textLabel(column);
     layout->addWidget(heading_);
     layout->addWidget(updated_);
     layout->addSpacing(12);
     layout->addWidget(intro_);
-    for (int n = 1; n <= 11; ++n) {
+    for (const PrivacySection& section : kSections) {
         layout->addSpacing(18);
-        QLabel* title = textLabel(column, QStringLiteral("font-size: 17px; font-weight: bold;"));
+        QLabel* title = textLabel(column, "PrivacySectionTitle");
         sectionTitles_.push_back(title);
         layout->addWidget(title);
-        if (n == 1) {
+        if (!section.body) {
             bulletsIntro_ = textLabel(column);
             layout->addWidget(bulletsIntro_);
             layout->addSpacing(4);
             for (int b = 0; b < 5; ++b) {
                 auto* row = new QHBoxLayout;
                 row->setContentsMargins(8, 0, 0, 4);
-                QLabel* dot = textLabel(column, QStringLiteral("font-size: 16px;"));
-                dot->setText(QStringLiteral("• "));
+                QLabel* dot = textLabel(column, "PrivacyBullet");
+                dot->setText(AppLocalizations::of(this).privacyBullet());
                 QLabel* text = textLabel(column);
                 row->addWidget(dot, 0, Qt::AlignTop);
                 row->addWidget(text, 1, Qt::AlignTop);
@@ -88,24 +112,20 @@ void PrivacyScreen::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.privacyTitel());
-    heading_->setText(t.isNl() ? QStringLiteral("Privacybeleid") : QStringLiteral("Privacy Policy"));
+    heading_->setText(t.privacyTitel());
     updated_->setText(t.privacyBijgewerkt());
     intro_->setText(t.privacyIntro());
-    const QString titles[11] = {t.privacy1Titel(), t.privacy2Titel(), t.privacy3Titel(), t.privacy4Titel(),
-                                t.privacy5Titel(), t.privacy6Titel(), t.privacy7Titel(), t.privacy8Titel(),
-                                t.privacy9Titel(), t.privacy10Titel(), t.privacy11Titel()};
-    for (int i = 0; i < 11; ++i)
-        sectionTitles_[std::size_t(i)]->setText(QString::number(i + 1) + QStringLiteral(". ") + titles[i]);
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < std::size(kSections); ++i) {
+        sectionTitles_[i]->setText(t.privacyNumberedHeading().arg(QString::number(i + 1), (t.*kSections[i].title)()));
+        if (kSections[i].body)
+            sectionBodies_[body++]->setText((t.*kSections[i].body)());
+    }
     bulletsIntro_->setText(t.privacy1Intro());
     const QStringList bullets = t.privacy1Bullets();
     for (std::size_t i = 0; i < bullets_.size(); ++i)
         bullets_[i]->setText(bullets.value(qsizetype(i)));
     bulletsEnd_->setText(t.privacy1Slot());
-    const QString bodies[10] = {t.privacy2Body(), t.privacy3Body(), t.privacy4Body(), t.privacy5Body(),
-                                t.privacy6Body(), t.privacy7Body(), t.privacy8Body(), t.privacy9Body(),
-                                t.privacy10Body(), t.privacy11Body()};
-    for (int i = 0; i < 10; ++i)
-        sectionBodies_[std::size_t(i)]->setText(bodies[i]);
 }
 
 QStringList PrivacyScreen::sectionHeadings() const

@@ -12,11 +12,27 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <optional>
+
 namespace dovalek {
 
 namespace {
 
-const IconKind kIcons[5] = {IconKind::Building, IconKind::Sliders, IconKind::Article, IconKind::Checklist, IconKind::Shield};
+// The entries top to bottom. An entry without a page opens the privacy
+// statement, which the shell itself provides.
+struct SettingsEntry {
+    IconKind icon;
+    QString (AppLocalizations::*text)() const;
+    std::optional<PageEntry> page;
+};
+const SettingsEntry kEntries[] = {
+    {IconKind::Building, &AppLocalizations::companyDetails, PageEntry::CompanyDetails},
+    {IconKind::Sliders, &AppLocalizations::standards, PageEntry::Standards},
+    {IconKind::Article, &AppLocalizations::reportTexts, PageEntry::ReportTemplates},
+    {IconKind::Checklist, &AppLocalizations::settingsRapportConstateringen, PageEntry::RapportConstateringen},
+    {IconKind::Shield, &AppLocalizations::privacyPolicyMenuItem, std::nullopt},
+};
 
 } // namespace
 
@@ -28,30 +44,23 @@ SettingsPage::SettingsPage(QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 12, 16, 16);
     layout->setSpacing(6);
-    for (int i = 0; i < 5; ++i) {
-        auto* entry = new QPushButton(body);
-        entry->setObjectName(QStringLiteral("SettingsEntry"));
-        entry->setIcon(Icons::icon(kIcons[i], Theme::colors().primary, 24));
-        entry->setIconSize(QSize(24, 24));
-        entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral(
-            "QPushButton#SettingsEntry { text-align: left; padding: 14px 16px; font-size: 15px; background: white; color: #1B1B1F;"
-            " border: 1px solid #E0E2EC; border-radius: 12px; }"
-            "QPushButton#SettingsEntry:hover { background: #F0F4FB; }"));
-        connect(entry, &QPushButton::clicked, this, [this, i] {
+    for (const SettingsEntry& entry : kEntries) {
+        auto* button = new QPushButton(body);
+        button->setObjectName(QStringLiteral("SettingsEntry"));
+        button->setIcon(Icons::icon(entry.icon, Theme::colors().primary, 24));
+        button->setIconSize(QSize(24, 24));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, page = entry.page] {
             Navigator* nav = navigator();
             if (!nav)
                 return;
-            switch (i) {
-            case 0: EntryPoints::instance().openPage(this, PageEntry::CompanyDetails); break;
-            case 1: EntryPoints::instance().openPage(this, PageEntry::Standards); break;
-            case 2: EntryPoints::instance().openPage(this, PageEntry::ReportTemplates); break;
-            case 3: EntryPoints::instance().openPage(this, PageEntry::RapportConstateringen); break;
-            default: nav->push(new PrivacyScreen); break;
-            }
+            if (page)
+                EntryPoints::instance().openPage(this, *page);
+            else
+                nav->push(new PrivacyScreen);
         });
-        layout->addWidget(entry);
-        entries_.push_back(entry);
+        layout->addWidget(button);
+        entries_.push_back(button);
     }
     layout->addStretch(1);
     setBody(body);
@@ -62,11 +71,8 @@ void SettingsPage::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.settings());
-    entries_[0]->setText(t.companyDetails());
-    entries_[1]->setText(t.standards());
-    entries_[2]->setText(t.reportTexts());
-    entries_[3]->setText(QStringLiteral("Rapport constateringen"));
-    entries_[4]->setText(t.isNl() ? QStringLiteral("Privacybeleid") : QStringLiteral("Privacy Policy"));
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
+        entries_[i]->setText((t.*kEntries[i].text)());
 }
 
 } // namespace dovalek

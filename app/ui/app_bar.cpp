@@ -190,7 +190,6 @@ QMenu* AppBar::overflowMenu()
         overflowMenu_ = new QMenu(overflowButton_);
         overflowButton_->setMenu(overflowMenu_);
         overflowButton_->setPopupMode(QToolButton::InstantPopup);
-        overflowButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         actionsLayout_->addWidget(overflowButton_);
         retranslate();
         balanceSides();

@@ -1,6 +1,7 @@
 #include "app/ui/busy_overlay.h"
 
 #include "app/ui/spinner.h"
+#include "app/ui/theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -102,7 +103,7 @@ bool BusyOverlay::eventFilter(QObject* watched, QEvent* event)
 void BusyOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 90));
+    p.fillRect(rect(), Theme::colors().scrim);
 }
 
 } // namespace dovalek

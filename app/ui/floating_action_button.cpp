@@ -16,7 +16,7 @@ FloatingActionButton::FloatingActionButton(IconKind icon, const QString& label, 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 70));
+    shadow->setColor(Theme::colors().shadow);
     setGraphicsEffect(shadow);
     setLabel(label);
 }

@@ -82,7 +82,7 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
             p.setBrush(color);
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPointF(18.5, 6), 5, 5);
-            p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(Theme::colors().card, 1.8, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(18.5, 3.5), QPointF(18.5, 8.5));
             p.drawLine(QPointF(16, 6), QPointF(21, 6));
         }
@@ -309,7 +309,7 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
     case IconKind::Sliders:
         for (auto [y, x] : {std::pair{6.5, 15.0}, std::pair{12.0, 8.0}, std::pair{17.5, 13.0}}) {
             p.drawLine(QPointF(3.5, y), QPointF(20.5, y));
-            p.setBrush(Qt::white);
+            p.setBrush(Theme::colors().card);
             p.drawEllipse(QPointF(x, y), 2.2, 2.2);
             p.setBrush(Qt::NoBrush);
         }

@@ -37,7 +37,7 @@ SnackMessenger::SnackMessenger(QWidget* window)
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 80));
+    shadow->setColor(Theme::colors().shadow);
     setGraphicsEffect(shadow);
 
     timer_.setSingleShot(true);

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace dovalek {
 
@@ -42,9 +46,106 @@ ThemeColors makeColors()
     c.error = QColor(0xBA, 0x1A, 0x1A);
     c.onError = Qt::white;
     c.errorContainer = QColor(0xFF, 0xDA, 0xD6);
+    c.onErrorContainer = QColor(0x93, 0x00, 0x0A);
+
+    c.primaryHover = c.primary.lighter(115);
+    c.primaryContainerHover = c.primaryContainer.darker(106);
+    c.errorHover = c.error.lighter(115);
+    c.hoverTint = c.onSurface;
+    c.hoverTint.setAlpha(20);
+    c.inverseSurface = QColor(0x31, 0x30, 0x33);
+    c.inverseOnSurface = QColor(0xF4, 0xEF, 0xF4);
+    c.inversePrimary = c.primaryContainer.darker(110);
+
+    c.card = Qt::white;
+    c.cardHover = QColor(0xF0, 0xF4, 0xFB);
+    c.accent = QColor::fromRgb(seed);
+    c.accentContainer = QColor(0xE3, 0xF2, 0xFD);
+
+    c.success = QColor(0x2E, 0x7D, 0x32);
+    c.successHover = QColor(0x38, 0x8E, 0x3C);
+    c.successContainer = QColor(0xDD, 0xF2, 0xDF);
+    c.onSuccessContainer = QColor(0x1B, 0x5E, 0x20);
+    c.warning = QColor(0x8A, 0x51, 0x00);
+    c.warningStrong = QColor(0xEF, 0x6C, 0x00);
+    c.warningContainer = QColor(0xFF, 0xF3, 0xE0);
+    c.onWarningContainer = QColor(0x6B, 0x3F, 0x00);
+    c.info = QColor(0x0D, 0x47, 0xA1);
+    c.infoContainer = QColor(0xE3, 0xEE, 0xFB);
+    c.danger = QColor(0xC6, 0x28, 0x28);
+    c.attention = QColor(0xD3, 0x2F, 0x2F);
+
+    c.divider = QColor(0xE0, 0xE2, 0xEC);
+    c.mutedText = QColor(0x74, 0x77, 0x7F);
     c.secondaryText = QColor(0x6B, 0x6F, 0x76);
     c.tertiaryText = QColor(0x44, 0x47, 0x4E);
+
+    c.scrim = QColor(0, 0, 0, 90);
+    c.shadow = QColor(0, 0, 0, 80);
     return c;
+}
+
+// The names by which the style sheet refers to the roles ("@primary").
+using ColorRole = QColor ThemeColors::*;
+const std::pair<QLatin1String, ColorRole> kSheetRoles[] = {
+    {QLatin1String("primary"), &ThemeColors::primary},
+    {QLatin1String("onPrimary"), &ThemeColors::onPrimary},
+    {QLatin1String("primaryContainer"), &ThemeColors::primaryContainer},
+    {QLatin1String("onPrimaryContainer"), &ThemeColors::onPrimaryContainer},
+    {QLatin1String("secondary"), &ThemeColors::secondary},
+    {QLatin1String("secondaryContainer"), &ThemeColors::secondaryContainer},
+    {QLatin1String("onSecondaryContainer"), &ThemeColors::onSecondaryContainer},
+    {QLatin1String("surface"), &ThemeColors::surface},
+    {QLatin1String("surfaceContainer"), &ThemeColors::surfaceContainer},
+    {QLatin1String("surfaceVariant"), &ThemeColors::surfaceVariant},
+    {QLatin1String("onSurface"), &ThemeColors::onSurface},
+    {QLatin1String("onSurfaceVariant"), &ThemeColors::onSurfaceVariant},
+    {QLatin1String("outline"), &ThemeColors::outline},
+    {QLatin1String("outlineVariant"), &ThemeColors::outlineVariant},
+    {QLatin1String("error"), &ThemeColors::error},
+    {QLatin1String("onError"), &ThemeColors::onError},
+    {QLatin1String("errorContainer"), &ThemeColors::errorContainer},
+    {QLatin1String("onErrorContainer"), &ThemeColors::onErrorContainer},
+    {QLatin1String("primaryHover"), &ThemeColors::primaryHover},
+    {QLatin1String("primaryContainerHover"), &ThemeColors::primaryContainerHover},
+    {QLatin1String("errorHover"), &ThemeColors::errorHover},
+    {QLatin1String("hoverTint"), &ThemeColors::hoverTint},
+    {QLatin1String("inverseSurface"), &ThemeColors::inverseSurface},
+    {QLatin1String("inverseOnSurface"), &ThemeColors::inverseOnSurface},
+    {QLatin1String("inversePrimary"), &ThemeColors::inversePrimary},
+    {QLatin1String("card"), &ThemeColors::card},
+    {QLatin1String("cardHover"), &ThemeColors::cardHover},
+    {QLatin1String("accent"), &ThemeColors::accent},
+    {QLatin1String("accentContainer"), &ThemeColors::accentContainer},
+    {QLatin1String("success"), &ThemeColors::success},
+    {QLatin1String("successHover"), &ThemeColors::successHover},
+    {QLatin1String("successContainer"), &ThemeColors::successContainer},
+    {QLatin1String("onSuccessContainer"), &ThemeColors::onSuccessContainer},
+    {QLatin1String("warning"), &ThemeColors::warning},
+    {QLatin1String("warningStrong"), &ThemeColors::warningStrong},
+    {QLatin1String("warningContainer"), &ThemeColors::warningContainer},
+    {QLatin1String("onWarningContainer"), &ThemeColors::onWarningContainer},
+    {QLatin1String("info"), &ThemeColors::info},
+    {QLatin1String("infoContainer"), &ThemeColors::infoContainer},
+    {QLatin1String("danger"), &ThemeColors::danger},
+    {QLatin1String("attention"), &ThemeColors::attention},
+    {QLatin1String("divider"), &ThemeColors::divider},
+    {QLatin1String("mutedText"), &ThemeColors::mutedText},
+    {QLatin1String("secondaryText"), &ThemeColors::secondaryText},
+    {QLatin1String("tertiaryText"), &ThemeColors::tertiaryText},
+    {QLatin1String("scrim"), &ThemeColors::scrim},
+    {QLatin1String("shadow"), &ThemeColors::shadow},
+};
+
+QString cssColor(const QColor& color)
+{
+    if (color.alpha() == 255)
+        return color.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 } // namespace
@@ -61,7 +162,7 @@ QPalette Theme::palette()
     QPalette p;
     p.setColor(QPalette::Window, c.surface);
     p.setColor(QPalette::WindowText, c.onSurface);
-    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Base, c.card);
     p.setColor(QPalette::AlternateBase, c.surfaceContainer);
     p.setColor(QPalette::ToolTipBase, c.onSurface);
     p.setColor(QPalette::ToolTipText, c.surface);
@@ -73,7 +174,7 @@ QPalette Theme::palette()
     p.setColor(QPalette::Highlight, c.primary);
     p.setColor(QPalette::HighlightedText, c.onPrimary);
     p.setColor(QPalette::Link, c.primary);
-    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Light, c.card);
     p.setColor(QPalette::Midlight, c.surfaceVariant);
     p.setColor(QPalette::Mid, c.outlineVariant);
     p.setColor(QPalette::Dark, c.outline);
@@ -89,8 +190,7 @@ QPalette Theme::palette()
 QString Theme::styleSheet()
 {
     const ThemeColors& c = colors();
-    auto n = [](const QColor& color) { return color.name(QColor::HexRgb); };
-    QString css = QStringLiteral(R"(
+    const QString css = QStringLiteral(R"(
 QWidget { font-size: 14px; }
 
 /* App bar: elevated surface with a centred title */
@@ -185,10 +285,10 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 /* Status chips */
 #StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
 #StatusChip[tone="neutral"] { background: @surfaceVariant; color: @onSurfaceVariant; }
-#StatusChip[tone="info"] { background: #E3EEFB; color: #0D47A1; }
-#StatusChip[tone="success"] { background: #DDF2DF; color: #1B5E20; }
-#StatusChip[tone="warning"] { background: #FFF1D6; color: #6B3F00; }
-#StatusChip[tone="error"] { background: @errorContainer; color: #93000A; }
+#StatusChip[tone="info"] { background: @infoContainer; color: @info; }
+#StatusChip[tone="success"] { background: @successContainer; color: @onSuccessContainer; }
+#StatusChip[tone="warning"] { background: @warningContainer; color: @onWarningContainer; }
+#StatusChip[tone="error"] { background: @errorContainer; color: @onErrorContainer; }
 
 /* Chips */
 QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
@@ -204,19 +304,72 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 
 /* Tinted info cards */
 #InfoCard { border-radius: 12px; border: none; }
-#InfoCard[tone="info"] { background: #E3EEFB; }
-#InfoCard[tone="info"] #InfoCardText { color: #0D47A1; }
-#InfoCard[tone="warning"] { background: #FFF1D6; }
-#InfoCard[tone="warning"] #InfoCardText { color: #6B3F00; }
+#InfoCard[tone="info"] { background: @infoContainer; }
+#InfoCard[tone="info"] #InfoCardText { color: @info; }
+#InfoCard[tone="warning"] { background: @warningContainer; }
+#InfoCard[tone="warning"] #InfoCardText { color: @onWarningContainer; }
 #InfoCard[tone="error"] { background: @errorContainer; }
-#InfoCard[tone="error"] #InfoCardText { color: #93000A; }
-#InfoCard[tone="success"] { background: #DDF2DF; }
-#InfoCard[tone="success"] #InfoCardText { color: #1B5E20; }
+#InfoCard[tone="error"] #InfoCardText { color: @onErrorContainer; }
+#InfoCard[tone="success"] { background: @successContainer; }
+#InfoCard[tone="success"] #InfoCardText { color: @onSuccessContainer; }
 
 /* Photo slot */
 #PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
 #PhotoRemove { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
 #PhotoRemove:hover { background: rgba(0, 0, 0, 200); }
+
+/* Overflow buttons open their menu without an arrow */
+#AppBarOverflow::menu-indicator, #CardRowOverflow::menu-indicator { image: none; width: 0; }
+
+/* Lines and empty faces */
+QFrame#Divider { color: @divider; }
+QLabel#EmptyText { color: @mutedText; font-size: 16px; }
+
+/* Inspection menu: section cards with their badges, the report type card, the completion button */
+#MenuCardIcon, #MenuCardChevron { background: transparent; }
+dovalek--MenuCard #CardTitle { font-weight: 500; }
+#MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
+#MenuCardBadge[badge="warning"] { background: @attention; }
+#MenuCardBadge[badge="empty"] { background: @warningStrong; }
+#ReportTypeCard { background: @accentContainer; border-radius: 12px; }
+#ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
+QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {
+    background: @card; border: 1px solid @outline; border-radius: 4px; padding: 10px 12px; font-size: 14px;
+}
+#ReportTypeHint { color: @mutedText; font-size: 12px; }
+QPushButton#CompletionButton {
+    background: @success; color: @onPrimary; border: none; border-radius: 20px; font-size: 16px; padding: 12px 24px;
+}
+QPushButton#CompletionButton:hover { background: @successHover; }
+QPushButton#CompletionButton[completed="true"] {
+    background: @card; color: @warningStrong; border: 1px solid @warningStrong;
+}
+QPushButton#CompletionButton[completed="true"]:hover { background: @warningContainer; }
+
+/* Home screen */
+QPushButton#LanguageButton { font-weight: bold; font-size: 16px; }
+
+/* Segments: round outer ends, square joints, neighbours share one border line */
+QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
+QPushButton#Segment[segment="middle"] { border-left: none; }
+QPushButton#Segment[segment="last"] {
+    border-left: none; border-top-right-radius: 16px; border-bottom-right-radius: 16px;
+}
+QPushButton#Segment[segment="only"] { border-radius: 16px; }
+
+/* Settings, guide and privacy statement */
+QPushButton#SettingsEntry {
+    text-align: left; padding: 14px 16px; font-size: 15px; background: @card; color: @onSurface;
+    border: 1px solid @divider; border-radius: 12px;
+}
+QPushButton#SettingsEntry:hover { background: @cardHover; }
+#GuideCardTitle { font-weight: bold; font-size: 15px; color: @primary; background: transparent; }
+#GuideText { font-size: 14px; background: transparent; }
+#PrivacyHeading { font-size: 26px; font-weight: bold; }
+#PrivacyUpdated { font-size: 12px; color: @mutedText; }
+#PrivacySectionTitle { font-size: 17px; font-weight: bold; }
+#PrivacyText { font-size: 14px; }
+#PrivacyBullet { font-size: 16px; }
 
 /* Snack bars and the busy overlay */
 #SnackBar { background: @inverseSurface; border-radius: 8px; }
@@ -238,7 +391,7 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #PickerList::item { padding: 10px 8px; border-radius: 8px; }
 #PickerList::item:hover { background: @surfaceContainer; }
 #PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
-#EmptyText { color: @onSurfaceVariant; font-size: 14px; }
+#PickerEmptyText { color: @onSurfaceVariant; font-size: 14px; }
 #RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
 #RegisterList { border: none; background: transparent; outline: none; }
 
@@ -251,42 +404,21 @@ QFrame#CopyEntryDivider { color: @surfaceVariant; }
 #CopyEntryTitle { font-weight: bold; }
 #CopyEntryExisting { font-size: 12px; color: @onSurfaceVariant; }
 )");
-    QColor hoverTint = c.onSurface;
-    hoverTint.setAlpha(20);
-    const std::pair<const char*, QColor> roles[] = {
-        {"@primaryContainerHover", c.primaryContainer.darker(106)},
-        {"@primaryHover", c.primary.lighter(115)},
-        {"@errorHover", c.error.lighter(115)},
-        {"@errorContainer", c.errorContainer},
-        {"@inverseSurface", QColor(0x31, 0x30, 0x33)},
-        {"@inverseOnSurface", QColor(0xF4, 0xEF, 0xF4)},
-        {"@inversePrimary", c.primaryContainer.darker(110)},
-        {"@hoverTint", hoverTint},
-        {"@onSecondaryContainer", c.onSecondaryContainer},
-        {"@secondaryContainer", c.secondaryContainer},
-        {"@primaryContainer", c.primaryContainer},
-        {"@onPrimaryContainer", c.onPrimaryContainer},
-        {"@primary", c.primary},
-        {"@onPrimary", c.onPrimary},
-        {"@surfaceContainer", c.surfaceContainer},
-        {"@surfaceVariant", c.surfaceVariant},
-        {"@surface", c.surface},
-        {"@onSurfaceVariant", c.onSurfaceVariant},
-        {"@onSurface", c.onSurface},
-        {"@outlineVariant", c.outlineVariant},
-        {"@outline", c.outline},
-        {"@onError", c.onError},
-        {"@error", c.error},
-    };
-    // Longer names first, so that "@primaryContainer" is not read as "@primary".
-    for (const auto& [name, color] : roles)
-        css.replace(QLatin1String(name), color.alpha() == 255 ? n(color)
-                                                              : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                                                    .arg(color.red())
-                                                                    .arg(color.green())
-                                                                    .arg(color.blue())
-                                                                    .arg(color.alpha()));
-    return css;
+    // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
+    // never eats the start of "@primaryContainer"; an unknown name stays visible.
+    static const QRegularExpression reference(QStringLiteral("@([A-Za-z]+)"));
+    QString resolved;
+    qsizetype done = 0;
+    for (auto it = reference.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        resolved += QStringView(css).mid(done, m.capturedStart() - done);
+        const auto role = std::find_if(std::begin(kSheetRoles), std::end(kSheetRoles),
+                                       [&](const auto& r) { return m.capturedView(1) == r.first; });
+        resolved += role == std::end(kSheetRoles) ? m.captured() : cssColor(c.*(role->second));
+        done = m.capturedEnd();
+    }
+    resolved += QStringView(css).mid(done);
+    return resolved;
 }
 
 void Theme::apply(QApplication& app)

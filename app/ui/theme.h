@@ -30,9 +30,50 @@ struct ThemeColors {
     QColor error;
     QColor onError;
     QColor errorContainer;
-    // Grey text: the small lines above a card's title, and its date line.
+    QColor onErrorContainer;
+
+    // Pointer and hover tints derived from the roles above.
+    QColor primaryHover;
+    QColor primaryContainerHover;
+    QColor errorHover;
+    QColor hoverTint;
+    // The snack bar's dark surface.
+    QColor inverseSurface;
+    QColor inverseOnSurface;
+    QColor inversePrimary;
+
+    // The white of cards, inputs and menus, also knocked out of filled icons.
+    QColor card;
+    // A white card under the pointer.
+    QColor cardHover;
+    // The seed blue itself, for headings and icons that show it unchanged, and its pale tint.
+    QColor accent;
+    QColor accentContainer;
+
+    // States: completed, draft or attention, exported, destructive.
+    QColor success;
+    QColor successHover;
+    QColor successContainer;
+    QColor onSuccessContainer;
+    QColor warning;
+    QColor warningStrong;
+    QColor warningContainer;
+    QColor onWarningContainer;
+    QColor info;
+    QColor infoContainer;
+    QColor danger;
+    // A section that holds something to look at (the inspection menu's badge).
+    QColor attention;
+
+    // Lines and the grey texts of lists and empty pages.
+    QColor divider;
+    QColor mutedText;
     QColor secondaryText;
     QColor tertiaryText;
+
+    // Behind a modal overlay, and under floating surfaces.
+    QColor scrim;
+    QColor shadow;
 };
 
 class Theme {

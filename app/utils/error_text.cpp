@@ -1,5 +1,6 @@
 #include "app/utils/error_text.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/utils/app_exception.h"
 
 namespace dovalek {
@@ -18,7 +19,7 @@ QString errorText(const std::exception_ptr& failure)
     } catch (const std::exception& e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("Onbekende fout");
+        return AppLocalizations::of().unknownError();
     }
 }
 

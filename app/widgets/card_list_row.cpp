@@ -7,11 +7,46 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace dovalek {
+
+namespace {
+// The badge's colours come with each record (a classification, a status), so
+// it paints them itself rather than through a style sheet of its own; the
+// application style sheet still gives its font and padding.
+class BadgeLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setColors(const QColor& background, const QColor& foreground)
+    {
+        background_ = background;
+        foreground_ = foreground;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(background_);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        p.setPen(foreground_);
+        p.setFont(font());
+        p.drawText(contentsRect(), int(alignment()), text());
+    }
+
+private:
+    QColor background_;
+    QColor foreground_;
+};
+} // namespace
 
 CardListRow::CardListRow(QWidget* parent)
     : QFrame(parent)
@@ -21,7 +56,7 @@ CardListRow::CardListRow(QWidget* parent)
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(16, 12, 8, 12);
     row_->setSpacing(14);
-    badge_ = new QLabel(this);
+    badge_ = new BadgeLabel(this);
     badge_->setObjectName(QStringLiteral("Badge"));
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setMinimumSize(40, 40);
@@ -46,7 +81,8 @@ CardListRow::CardListRow(QWidget* parent)
 void CardListRow::setBadge(const QString& text, const QColor& background, const QColor& foreground)
 {
     badge_->setText(text);
-    badge_->setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(background.name(), foreground.name()));
+    const QColor ink = foreground.isValid() ? foreground : Theme::colors().onPrimary;
+    static_cast<BadgeLabel*>(badge_)->setColors(background, ink);
     badge_->setVisible(!text.isEmpty());
 }
 
@@ -86,12 +122,12 @@ QMenu* CardListRow::overflowMenu()
 {
     if (!overflowMenu_) {
         overflowButton_ = new QToolButton(this);
+        overflowButton_->setObjectName(QStringLiteral("CardRowOverflow"));
         overflowButton_->setAutoRaise(true);
         overflowButton_->setIcon(Icons::icon(IconKind::More));
         overflowButton_->setIconSize(QSize(22, 22));
         overflowButton_->setToolTip(AppLocalizations::of(this).moreOptions());
         overflowButton_->setPopupMode(QToolButton::InstantPopup);
-        overflowButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         overflowMenu_ = new QMenu(overflowButton_);
         overflowButton_->setMenu(overflowMenu_);
         trailing_->addWidget(overflowButton_);

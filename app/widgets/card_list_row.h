@@ -22,7 +22,8 @@ class CardListRow : public QFrame {
 public:
     explicit CardListRow(QWidget* parent = nullptr);
 
-    void setBadge(const QString& text, const QColor& background, const QColor& foreground = Qt::white);
+    // The foreground is the theme's text on an accent (white) when not given.
+    void setBadge(const QString& text, const QColor& background, const QColor& foreground = {});
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
     QToolButton* addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick);

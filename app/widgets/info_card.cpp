@@ -1,6 +1,7 @@
 #include "app/widgets/info_card.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,19 +15,21 @@ struct ToneStyle {
     IconKind icon;
 };
 
+// The tint and the text colour come from the style sheet by the tone's name.
 ToneStyle styleOf(InfoCard::Tone tone)
 {
+    const ThemeColors& c = Theme::colors();
     switch (tone) {
     case InfoCard::Tone::Warning:
-        return {"warning", QColor(0x8A, 0x51, 0x00), IconKind::Warning};
+        return {"warning", c.warning, IconKind::Warning};
     case InfoCard::Tone::Error:
-        return {"error", QColor(0x93, 0x00, 0x0A), IconKind::Warning};
+        return {"error", c.onErrorContainer, IconKind::Warning};
     case InfoCard::Tone::Success:
-        return {"success", QColor(0x1B, 0x5E, 0x20), IconKind::Check};
+        return {"success", c.onSuccessContainer, IconKind::Check};
     case InfoCard::Tone::Info:
         break;
     }
-    return {"info", QColor(0x0D, 0x47, 0xA1), IconKind::Info};
+    return {"info", c.info, IconKind::Info};
 }
 } // namespace
 

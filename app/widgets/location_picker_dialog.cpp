@@ -1,5 +1,6 @@
 #include "app/widgets/location_picker_dialog.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
@@ -26,11 +27,12 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
     , options_(options)
 {
     setObjectName(QStringLiteral("LocationPickerDialog"));
-    setTitle(QStringLiteral("Kies locatie"));
+    const AppLocalizations l10n = AppLocalizations::of(this);
+    setTitle(l10n.chooseLocation());
     setRelativeWidth(0.4, 380, 520);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("SearchField"));
-    search_->setPlaceholderText(QStringLiteral("Zoeken..."));
+    search_->setPlaceholderText(l10n.locationSearchHint());
     search_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
     list_ = new QListWidget(this);
@@ -38,7 +40,7 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
     list_->setIconSize(QSize(20, 20));
     list_->setMinimumHeight(320);
     empty_ = new QLabel(this);
-    empty_->setObjectName(QStringLiteral("EmptyText"));
+    empty_->setObjectName(QStringLiteral("PickerEmptyText"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setWordWrap(true);
     empty_->setMinimumHeight(320);
@@ -93,9 +95,8 @@ QStringList LocationPickerDialog::filtered(const QStringList& options, const QSt
 
 QString LocationPickerDialog::emptyText(const QString& search)
 {
-    if (search.isEmpty())
-        return QStringLiteral("Geen opties beschikbaar.");
-    return QStringLiteral("Geen resultaten voor \"") + search + QStringLiteral("\".");
+    const AppLocalizations l10n = AppLocalizations::of();
+    return search.isEmpty() ? l10n.noLocationOptions() : l10n.noLocationResults().arg(search);
 }
 
 void LocationPickerDialog::rebuild()

@@ -1,5 +1,8 @@
 #include "app/widgets/menu_card.h"
 
+#include "app/l10n/app_localizations.h"
+#include "app/ui/theme.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,14 +21,13 @@ MenuCard::MenuCard(IconKind icon, QWidget* parent)
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(16);
     auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(Icons::pixmap(icon, QColor(0x19, 0x76, 0xD2), 26, devicePixelRatioF()));
-    iconLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+    iconLabel->setObjectName(QStringLiteral("MenuCardIcon"));
+    iconLabel->setPixmap(Icons::pixmap(icon, Theme::colors().accent, 26, devicePixelRatioF()));
     row->addWidget(iconLabel);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("CardTitle"));
-    title_->setStyleSheet(QStringLiteral("font-weight: 500;"));
     subtitle_ = new QLabel(this);
     subtitle_->setObjectName(QStringLiteral("CardSubtitle"));
     subtitle_->setWordWrap(true);
@@ -37,9 +39,9 @@ MenuCard::MenuCard(IconKind icon, QWidget* parent)
     badge_->hide();
     row->addWidget(badge_);
     auto* chevron = new QLabel(this);
-    chevron->setPixmap(Icons::pixmap(IconKind::ChevronDown, QColor(0x74, 0x77, 0x7F), 18, devicePixelRatioF())
+    chevron->setObjectName(QStringLiteral("MenuCardChevron"));
+    chevron->setPixmap(Icons::pixmap(IconKind::ChevronDown, Theme::colors().mutedText, 18, devicePixelRatioF())
                            .transformed(QTransform().rotate(-90)));
-    chevron->setStyleSheet(QStringLiteral("background: transparent;"));
     row->addWidget(chevron);
 }
 
@@ -51,14 +53,16 @@ void MenuCard::setTexts(const QString& title, const QString& subtitle)
 
 void MenuCard::setBadges(bool empty, bool warning)
 {
-    const char* style = "border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: white; background: %1;";
+    // The style sheet colours the badge by its kind.
+    const AppLocalizations l10n = AppLocalizations::of(this);
     if (warning) {
-        badge_->setText(QStringLiteral("Melding"));
-        badge_->setStyleSheet(QString::fromLatin1(style).arg(QStringLiteral("#D32F2F")));
+        badge_->setText(l10n.sectionBadgeWarning());
+        badge_->setProperty("badge", "warning");
     } else if (empty) {
-        badge_->setText(QStringLiteral("Leeg"));
-        badge_->setStyleSheet(QString::fromLatin1(style).arg(QStringLiteral("#EF6C00")));
+        badge_->setText(l10n.sectionBadgeEmpty());
+        badge_->setProperty("badge", "empty");
     }
+    Theme::repolish(badge_);
     badge_->setVisible(warning || empty);
 }
 

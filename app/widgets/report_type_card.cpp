@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/theme.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -16,27 +17,24 @@ ReportTypeCard::ReportTypeCard(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("ReportTypeCard"));
-    setStyleSheet(QStringLiteral("#ReportTypeCard { background: #E3F2FD; border-radius: 12px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(Icons::pixmap(IconKind::Folder, QColor(0x19, 0x76, 0xD2), 22, devicePixelRatioF()));
+    icon->setPixmap(Icons::pixmap(IconKind::Folder, Theme::colors().accent, 22, devicePixelRatioF()));
     header->addWidget(icon);
     heading_ = new QLabel(this);
-    heading_->setStyleSheet(QStringLiteral("color: #1976D2; font-weight: 600; font-size: 15px;"));
+    heading_->setObjectName(QStringLiteral("ReportTypeHeading"));
     header->addWidget(heading_, 1);
     layout->addLayout(header);
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("ReportTypeChoice"));
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(10);
-    combo_->setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1px solid #74777F; border-radius: 4px;"
-                                         " padding: 10px 12px; font-size: 14px; }"));
     layout->addWidget(combo_);
     hint_ = new QLabel(this);
-    hint_->setStyleSheet(QStringLiteral("color: #74777F; font-size: 12px;"));
+    hint_->setObjectName(QStringLiteral("ReportTypeHint"));
     layout->addWidget(hint_);
     connect(combo_, &QComboBox::activated, this, &ReportTypeCard::pick);
     retranslate();
@@ -84,7 +82,7 @@ void ReportTypeCard::refill()
     filling_ = true;
     combo_->clear();
     combo_->addItem(AppLocalizations::of(this).noReportTypeLinked(), QVariant());
-    combo_->setItemData(0, QColor(0x74, 0x77, 0x7F), Qt::ForegroundRole);
+    combo_->setItemData(0, Theme::colors().mutedText, Qt::ForegroundRole);
     int current = 0;
     for (const ReportTemplate& t : templates_) {
         combo_->addItem(t.rapporttitel.isEmpty() ? t.typeRapport : t.rapporttitel, t.typeRapport);

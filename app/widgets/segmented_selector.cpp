@@ -69,18 +69,13 @@ QPushButton* SegmentedSelector::segment(int index) const
 
 void SegmentedSelector::restyle()
 {
-    // The outer ends are round, the joints square; neighbours share one border line.
+    // The style sheet rounds the outer ends by each segment's place in the row.
     const int n = count();
     for (int i = 0; i < n; ++i) {
         QPushButton* b = segment(i);
-        QString css;
-        if (i > 0)
-            css += QStringLiteral("border-left: none;");
-        if (i == 0)
-            css += QStringLiteral("border-top-left-radius: 16px; border-bottom-left-radius: 16px;");
-        if (i == n - 1)
-            css += QStringLiteral("border-top-right-radius: 16px; border-bottom-right-radius: 16px;");
-        b->setStyleSheet(QStringLiteral("QPushButton#Segment { %1 }").arg(css));
+        const char* place = n == 1 ? "only" : i == 0 ? "first" : i == n - 1 ? "last" : "middle";
+        b->setProperty("segment", place);
+        Theme::repolish(b);
     }
 }
 

@@ -20,21 +20,17 @@ class AppLocalizationsTest : public QObject {
 private Q_SLOTS:
     void everyTextHasBothWordings()
     {
-        // The only texts that read the same in both languages: words both
-        // languages share, and the texts the program shows in Dutch only.
+        // The only texts that read the same in both languages: words that are the
+        // same, texts the program shows in Dutch only, and formats without words.
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
                                           "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
-                                          // Dutch only: the toolkit's load-state view.
-                                          "retry", "copyErrorText", "errorTextCopied",
-                                          // Dutch only: the copy-sections dialog.
-                                          "copySectionsTitle", "copySectionsDuplicatesTitle",
-                                          "copySectionsSourceLabel", "copySectionsSectionsLabel",
-                                          "copySectionsSwitchboards", "copySectionsSolar", "copySectionsDefects",
-                                          "copySectionsCounting", "copySectionsTargetHas",
-                                          "copySectionsDuplicatesFound", "copySectionsExistsAs",
-                                          "copySectionsApplyAll", "copySectionsBack", "copySectionsCancel",
-                                          "copySectionsConfirm", "copySectionsExecute", "copySectionsLoadFailed",
-                                          "copySectionsCheckFailed", "copySectionsCopyFailed"};
+                                          // The toolkit's Dutch-only texts.
+                                          "retry", "copyErrorText", "errorTextCopied", "unknownError",
+                                          "chooseLocation", "locationSearchHint", "noLocationOptions",
+                                          "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty",
+                                          // The shell's.
+                                          "settingsRapportConstateringen", "privacyNumberedHeading",
+                                          "privacyBullet"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
             const QString name = QString::fromLatin1(entry.getter);

@@ -1,0 +1,139 @@
+// Pages style their controls only by objectName and dynamic properties, so a
+// misspelt selector in the application style sheet would silently leave a
+// control unstyled. These cases polish real widgets under the sheet and read
+// back the colours and fonts that the rules give them.
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace dovalek;
+
+using ColorRole = QColor ThemeColors::*;
+Q_DECLARE_METATYPE(ColorRole)
+
+namespace {
+
+std::unique_ptr<QWidget> make(const QString& kind)
+{
+    if (kind == QLatin1String("button"))
+        return std::make_unique<QPushButton>();
+    if (kind == QLatin1String("label"))
+        return std::make_unique<QLabel>();
+    auto line = std::make_unique<QFrame>();
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+} // namespace
+
+class ThemeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(*qApp); }
+
+    void styleSheetResolvesEveryRole()
+    {
+        const QString css = Theme::styleSheet();
+        QVERIFY2(!css.contains(QLatin1Char('@')), qPrintable(css.mid(css.indexOf(QLatin1Char('@')), 40)));
+        // "@primary" must not have eaten the start of a longer role's name.
+        QVERIFY(css.contains(QStringLiteral("background: %1").arg(Theme::colors().primaryContainer.name())));
+        QVERIFY(css.contains(QStringLiteral("background: %1").arg(Theme::colors().successHover.name())));
+    }
+
+    void namedControlsTakeTheirColours_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("paletteRole");
+        QTest::addColumn<ColorRole>("expected");
+        const int text = QPalette::WindowText;
+        const int buttonText = QPalette::ButtonText;
+        const int fill = QPalette::Button;
+        QTest::newRow("completion button") << "button" << "CompletionButton" << QByteArray() << QVariant()
+                                           << buttonText << &ThemeColors::onPrimary;
+        QTest::newRow("completion button fill") << "button" << "CompletionButton" << QByteArray() << QVariant()
+                                                << fill << &ThemeColors::success;
+        QTest::newRow("completed: reopen") << "button" << "CompletionButton" << QByteArray("completed")
+                                           << QVariant(true) << buttonText << &ThemeColors::warningStrong;
+        QTest::newRow("completed: reopen fill") << "button" << "CompletionButton" << QByteArray("completed")
+                                                << QVariant(true) << fill << &ThemeColors::card;
+        QTest::newRow("not completed") << "button" << "CompletionButton" << QByteArray("completed")
+                                       << QVariant(false) << fill << &ThemeColors::success;
+        QTest::newRow("empty text") << "label" << "EmptyText" << QByteArray() << QVariant() << text
+                                    << &ThemeColors::mutedText;
+        QTest::newRow("divider") << "line" << "Divider" << QByteArray() << QVariant() << text << &ThemeColors::divider;
+        QTest::newRow("section badge: something to see") << "label" << "MenuCardBadge" << QByteArray("badge")
+                                                         << QVariant("warning") << int(QPalette::Window)
+                                                         << &ThemeColors::attention;
+        QTest::newRow("section badge: empty") << "label" << "MenuCardBadge" << QByteArray("badge")
+                                              << QVariant("empty") << int(QPalette::Window)
+                                              << &ThemeColors::warningStrong;
+        QTest::newRow("report type hint") << "label" << "ReportTypeHint" << QByteArray() << QVariant() << text
+                                          << &ThemeColors::mutedText;
+        QTest::newRow("settings entry") << "button" << "SettingsEntry" << QByteArray() << QVariant() << buttonText
+                                        << &ThemeColors::onSurface;
+    }
+    void namedControlsTakeTheirColours()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, objectName);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(int, paletteRole);
+        QFETCH(ColorRole, expected);
+        const std::unique_ptr<QWidget> widget = make(kind);
+        widget->setObjectName(objectName);
+        if (!property.isEmpty())
+            widget->setProperty(property.constData(), value);
+        widget->ensurePolished();
+        QCOMPARE(widget->palette().color(QPalette::ColorRole(paletteRole)).name(), (Theme::colors().*expected).name());
+    }
+
+    void propertyChangesRestyleAfterRepolish()
+    {
+        // The menu flips its completion button in place; the page repolishes it.
+        QPushButton button;
+        button.setObjectName(QStringLiteral("CompletionButton"));
+        button.ensurePolished();
+        QCOMPARE(button.palette().color(QPalette::ButtonText), Theme::colors().onPrimary);
+        button.setProperty("completed", true);
+        Theme::repolish(&button);
+        QCOMPARE(button.palette().color(QPalette::ButtonText), Theme::colors().warningStrong);
+    }
+
+    void namedLabelsTakeTheirFonts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("language button") << "button" << "LanguageButton" << 16 << true;
+        QTest::newRow("empty text") << "label" << "EmptyText" << 16 << false;
+        QTest::newRow("completion button") << "button" << "CompletionButton" << 16 << false;
+        QTest::newRow("privacy heading") << "label" << "PrivacyHeading" << 26 << true;
+        QTest::newRow("guide card title") << "label" << "GuideCardTitle" << 15 << true;
+    }
+    void namedLabelsTakeTheirFonts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, objectName);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        const std::unique_ptr<QWidget> widget = make(kind);
+        widget->setObjectName(objectName);
+        widget->ensurePolished();
+        QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QCOMPARE(widget->font().bold(), bold);
+    }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "theme_test.moc"
