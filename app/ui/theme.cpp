@@ -82,6 +82,11 @@ ThemeColors makeColors()
 
     c.scrim = QColor(0, 0, 0, 90);
     c.shadow = QColor(0, 0, 0, 80);
+    c.softShadow = QColor(0, 0, 0, 40);
+    c.accentHover = c.accent;
+    c.accentHover.setAlphaF(0.10f);
+    c.accentPressed = c.accent;
+    c.accentPressed.setAlphaF(0.20f);
     return c;
 }
 
@@ -128,6 +133,8 @@ const std::pair<QLatin1String, ColorRole> kSheetRoles[] = {
     {QLatin1String("info"), &ThemeColors::info},
     {QLatin1String("infoContainer"), &ThemeColors::infoContainer},
     {QLatin1String("danger"), &ThemeColors::danger},
+    {QLatin1String("accentHover"), &ThemeColors::accentHover},
+    {QLatin1String("accentPressed"), &ThemeColors::accentPressed},
     {QLatin1String("attention"), &ThemeColors::attention},
     {QLatin1String("divider"), &ThemeColors::divider},
     {QLatin1String("mutedText"), &ThemeColors::mutedText},
@@ -348,6 +355,13 @@ QPushButton#CompletionButton[completed="true"]:hover { background: @warningConta
 
 /* Home screen */
 QPushButton#LanguageButton { font-weight: bold; font-size: 16px; }
+#PageNavigationBar { background: @card; border-bottom: 1px solid @divider; }
+QToolButton#NavBarButton {
+    color: @accent; font-size: 10pt; border: none; border-radius: 8px; padding: 4px 8px; background: transparent;
+}
+QToolButton#NavBarButton[compact="true"] { font-size: 9pt; padding: 4px 6px; }
+QToolButton#NavBarButton:hover { background: @accentHover; }
+QToolButton#NavBarButton:pressed { background: @accentPressed; }
 
 /* Segments: round outer ends, square joints, neighbours share one border line */
 QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
@@ -395,10 +409,7 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
 #RegisterList { border: none; background: transparent; outline: none; }
 
-/* Placeholder home page */
-)");
-    // The copy-sections dialog.
-    css += QStringLiteral(R"(
+/* The copy-sections dialog */
 #CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }
 QFrame#CopyEntryDivider { color: @surfaceVariant; }
 #CopyEntryTitle { font-weight: bold; }

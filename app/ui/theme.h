@@ -74,6 +74,10 @@ struct ThemeColors {
     // Behind a modal overlay, and under floating surfaces.
     QColor scrim;
     QColor shadow;
+    // The lighter shadow under the navigation bar, and the accent's hover and press tints.
+    QColor softShadow;
+    QColor accentHover;
+    QColor accentPressed;
 };
 
 class Theme {

@@ -1,6 +1,5 @@
 #include "app/utils/error_text.h"
 
-#include "app/l10n/app_localizations.h"
 #include "app/utils/app_exception.h"
 
 namespace dovalek {
@@ -19,7 +18,8 @@ QString errorText(const std::exception_ptr& failure)
     } catch (const std::exception& e) {
         return errorText(e);
     } catch (...) {
-        return AppLocalizations::of().unknownError();
+        // Failure texts of the core are Dutch, like every AppException message.
+        return QStringLiteral("Onbekende fout");
     }
 }
 

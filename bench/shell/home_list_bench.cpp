@@ -67,7 +67,8 @@ Run openHome()
     Veltrano root;
     root.resize(1280, 720);
     root.show();
-    QTest::qWaitForWindowExposed(&root);
+    if (!QTest::qWaitForWindowExposed(&root))
+        std::printf("warning: the window was not exposed\n");
     settle();
     QElapsedTimer timer;
     timer.start();

@@ -25,7 +25,7 @@ private Q_SLOTS:
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
                                           "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
                                           // The toolkit's Dutch-only texts.
-                                          "retry", "copyErrorText", "errorTextCopied", "unknownError",
+                                          "retry", "copyErrorText", "errorTextCopied",
                                           "chooseLocation", "locationSearchHint", "noLocationOptions",
                                           "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty",
                                           // The shell's.

@@ -13,6 +13,7 @@
 #include "app/ui/data_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
+#include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/veltrano.h"
 #include "tests/screens/shell_test_support.h"

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shell/page_navigation_bar.h"
+#include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"

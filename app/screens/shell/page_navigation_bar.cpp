@@ -60,7 +60,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(6);
     shadow->setOffset(0, 1);
-    shadow->setColor(Theme::colors().shadow);
+    shadow->setColor(Theme::colors().softShadow);
     setGraphicsEffect(shadow);
 
     const bool compact = isCompact();
@@ -77,7 +77,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
         b->setObjectName(QStringLiteral("NavBarButton"));
         b->setProperty("compact", compact);
         b->setText((t.*button.label)());
-        b->setIcon(Icons::icon(button.icon, Theme::colors().primary, iconSize));
+        b->setIcon(Icons::icon(button.icon, Theme::colors().accent, iconSize));
         b->setIconSize(QSize(iconSize, iconSize));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCursor(Qt::PointingHandCursor);

@@ -107,7 +107,7 @@ private Q_SLOTS:
         auto* home = qobject_cast<HomePage*>(f_->nav()->top());
         QVERIFY(home);
         QVERIFY(home != oldHome);
-        QTRY_COMPARE_WITH_TIMEOUT(home->tiles().size(), std::size_t(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(home->inspections().size(), std::size_t(1), 10000);
         // Nothing is left to go back to.
         f_->nav()->back();
         QCOMPARE(f_->nav()->depth(), 1);
