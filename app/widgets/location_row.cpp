@@ -2,7 +2,7 @@
 
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/text_field.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -16,7 +16,7 @@ LocationRow::LocationRow(const QString& label, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    field_ = new CustomTextField(label, this);
+    field_ = new TextField(label, this);
     pick_ = new QToolButton(this);
     pick_->setObjectName(QStringLiteral("OutlinedIconButton"));
     pick_->setIcon(Icons::icon(IconKind::Pin, Theme::colors().primary));

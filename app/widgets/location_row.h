@@ -8,7 +8,7 @@ class QToolButton;
 
 namespace dovalek {
 
-class CustomTextField;
+class TextField;
 
 // The form row of one location: a one-line text field and beside it a button
 // with a pin ("Kies " + label) that runs onPick. Without onPick the button is
@@ -18,7 +18,7 @@ class LocationRow : public QWidget {
 public:
     explicit LocationRow(const QString& label, QWidget* parent = nullptr);
 
-    CustomTextField* field() const { return field_; }
+    TextField* field() const { return field_; }
     QToolButton* pickButton() const { return pick_; }
     QString text() const;
     void setText(const QString& text);
@@ -26,7 +26,7 @@ public:
     void setOnPick(std::function<void()> onPick);
 
 private:
-    CustomTextField* field_ = nullptr;
+    TextField* field_ = nullptr;
     QToolButton* pick_ = nullptr;
     std::function<void()> onPick_;
 };

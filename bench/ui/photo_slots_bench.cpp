@@ -1,7 +1,7 @@
 // How long a page with many photo slots takes to show its photos: camera-sized
 // JPEG files, each slot decoding at its own size. Prints the figures.
 #include "app/ui/theme.h"
-#include "app/widgets/photo_container.h"
+#include "app/widgets/photo_slot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     QWidget page;
     auto* grid = new QGridLayout(&page);
     for (int i = 0; i < count; ++i) {
-        auto* slot = new PhotoContainer(QStringLiteral("Foto %1").arg(i + 1));
+        auto* slot = new PhotoSlot(QStringLiteral("Foto %1").arg(i + 1));
         slot->setAspectRatio(4.0 / 3.0);
         slot->setPhotoPath(paths[i]);
         grid->addWidget(slot, i / 6, i % 6);

@@ -1,6 +1,6 @@
-#include "app/widgets/autocomplete_text_field.h"
-#include "app/widgets/custom_dropdown.h"
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/text_field.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 
@@ -23,7 +23,7 @@ class FormControlsTest : public QObject {
 private Q_SLOTS:
     void textFieldReportsUserEditsOnly()
     {
-        CustomTextField field(QStringLiteral("Naam"));
+        TextField field(QStringLiteral("Naam"));
         QStringList changes;
         field.setOnChanged([&](const QString& text) { changes << text; });
         field.show();
@@ -37,10 +37,10 @@ private Q_SLOTS:
     void clearButtonFollowsTheText()
     {
         int cleared = 0;
-        CustomTextField::Options options;
+        TextField::Options options;
         options.readOnly = true;
         options.onClear = [&] { ++cleared; };
-        CustomTextField field(QStringLiteral("Datum"), options);
+        TextField field(QStringLiteral("Datum"), options);
         field.show();
         QVERIFY(!field.clearButton()->isVisible());
         field.setText(QStringLiteral("05-03-2025"));
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(cleared, 1);
         QCOMPARE(field.text(), QStringLiteral("05-03-2025"));
 
-        CustomTextField plain(QStringLiteral("Naam"));
+        TextField plain(QStringLiteral("Naam"));
         plain.setText(QStringLiteral("x"));
         plain.show();
         QVERIFY(!plain.clearButton()->isVisible());
@@ -61,11 +61,11 @@ private Q_SLOTS:
     {
         QWidget form;
         auto* layout = new QVBoxLayout(&form);
-        CustomTextField::Options six;
+        TextField::Options six;
         six.maxLines = 6;
-        auto* multi = new CustomTextField(QStringLiteral("Omschrijving"), six, &form);
-        auto* single = new CustomTextField(QStringLiteral("Naam"), &form);
-        auto* next = new CustomTextField(QStringLiteral("Functie"), &form);
+        auto* multi = new TextField(QStringLiteral("Omschrijving"), six, &form);
+        auto* single = new TextField(QStringLiteral("Naam"), &form);
+        auto* next = new TextField(QStringLiteral("Functie"), &form);
         layout->addWidget(multi);
         layout->addWidget(single);
         layout->addWidget(next);
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void dropdownShowsOnlyAValueAmongItsItems()
     {
-        CustomDropdown dropdown(QStringLiteral("Reden"));
+        ChoiceField dropdown(QStringLiteral("Reden"));
         QStringList chosen;
         dropdown.setOnChanged([&](const QString& v) { chosen << v; });
         dropdown.setItems({"Periodiek", "Oplevering"});
@@ -119,7 +119,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        AutocompleteField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
         QStringList changes;
         field.setOnChanged([&](const QString& t) { changes << t; });
         field.show();
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
     void choosingASuggestionFillsTheField()
     {
-        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        AutocompleteField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
         QStringList changes;
         field.setOnChanged([&](const QString& t) { changes << t; });
         Q_EMIT field.completer()->activated(QStringLiteral("Kelder"));

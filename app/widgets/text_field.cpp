@@ -1,4 +1,4 @@
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/text_field.h"
 
 #include "app/ui/icons.h"
 
@@ -11,20 +11,20 @@
 
 namespace dovalek {
 
-CustomTextField::CustomTextField(const QString& label, QWidget* parent)
-    : CustomTextField(label, Options{}, parent)
+TextField::TextField(const QString& label, QWidget* parent)
+    : TextField(label, Options{}, parent)
 {
 }
 
-CustomTextField::CustomTextField(const QString& label, const Options& options, QWidget* parent)
+TextField::TextField(const QString& label, const Options& options, QWidget* parent)
     : OutlinedField(label, parent)
     , options_(options)
 {
-    setObjectName(QStringLiteral("CustomTextField"));
+    setObjectName(QStringLiteral("TextField"));
     build();
 }
 
-void CustomTextField::build()
+void TextField::build()
 {
     QWidget* editor = nullptr;
     if (isMultiLine()) {
@@ -107,12 +107,12 @@ void CustomTextField::build()
     updateClearButton();
 }
 
-QString CustomTextField::text() const
+QString TextField::text() const
 {
     return line_ ? line_->text() : multi_->toPlainText();
 }
 
-void CustomTextField::setText(const QString& text)
+void TextField::setText(const QString& text)
 {
     if (text == this->text())
         return;
@@ -126,24 +126,24 @@ void CustomTextField::setText(const QString& text)
     updateClearButton();
 }
 
-void CustomTextField::setHint(const QString& hint)
+void TextField::setHint(const QString& hint)
 {
     options_.hint = hint;
     floatingChanged(isFloating());
 }
 
-void CustomTextField::setOnClear(std::function<void()> onClear)
+void TextField::setOnClear(std::function<void()> onClear)
 {
     options_.onClear = std::move(onClear);
     updateClearButton();
 }
 
-bool CustomTextField::hasContent() const
+bool TextField::hasContent() const
 {
     return !text().isEmpty();
 }
 
-void CustomTextField::floatingChanged(bool floating)
+void TextField::floatingChanged(bool floating)
 {
     // The hint shares the place of the resting label, so it shows only once the label floated.
     const QString hint = floating ? options_.hint : QString();
@@ -153,7 +153,7 @@ void CustomTextField::floatingChanged(bool floating)
         multi_->setPlaceholderText(hint);
 }
 
-bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
+bool TextField::eventFilter(QObject* watched, QEvent* event)
 {
     const bool editorArea = watched == line_ || (multi_ && watched == multi_->viewport());
     if (editorArea && event->type() == QEvent::MouseButtonRelease && options_.onTap)
@@ -161,13 +161,13 @@ bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
     return OutlinedField::eventFilter(watched, event);
 }
 
-void CustomTextField::userEdited()
+void TextField::userEdited()
 {
     if (onChanged_)
         onChanged_(text());
 }
 
-void CustomTextField::updateClearButton()
+void TextField::updateClearButton()
 {
     if (clear_)
         clear_->setVisible(options_.onClear && !text().isEmpty());

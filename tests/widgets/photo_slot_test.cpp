@@ -1,4 +1,4 @@
-#include "app/widgets/photo_container.h"
+#include "app/widgets/photo_slot.h"
 
 #include "app/platform/photo_picker.h"
 #include "app/ui/snack_messenger.h"
@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-class PhotoContainerTest : public QObject {
+class PhotoSlotTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void firstImageByExtension_data()
@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, dropped);
         QFETCH(QString, taken);
-        const std::optional<QString> first = PhotoContainer::firstImage(dropped);
+        const std::optional<QString> first = PhotoSlot::firstImage(dropped);
         QCOMPARE(first.value_or(QString()), taken);
     }
 
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QFile(pdf).open(QIODevice::WriteOnly);
         QImage(8, 6, QImage::Format_RGB32).save(png, "PNG");
 
-        PhotoContainer slot(QStringLiteral("Foto"));
+        PhotoSlot slot(QStringLiteral("Foto"));
         QStringList selected;
         slot.setOnPhotoSelected([&](const QString& path) { selected << path; });
         slot.handleDrop({pdf});
@@ -82,7 +82,7 @@ private Q_SLOTS:
         test::TempAppDirs dirs;
         const QString photo = dirs.documents() + QStringLiteral("/weg.jpg");
         QImage(4, 3, QImage::Format_RGB32).save(photo, "JPG");
-        PhotoContainer slot(QStringLiteral("Foto"));
+        PhotoSlot slot(QStringLiteral("Foto"));
         slot.setOnRemove([] {});
         slot.setPhotoPath(photo);
         slot.show();
@@ -115,7 +115,7 @@ private Q_SLOTS:
 
         QWidget window;
         auto* messenger = new SnackMessenger(&window);
-        auto* slot = new PhotoContainer(QStringLiteral("Foto"), &window);
+        auto* slot = new PhotoSlot(QStringLiteral("Foto"), &window);
         QStringList selected;
         slot->setOnPhotoSelected([&](const QString& path) { selected << path; });
         window.show();
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     void aspectRatioKeepsTheShape()
     {
-        PhotoContainer slot(QStringLiteral(""));
+        PhotoSlot slot(QStringLiteral(""));
         slot.setBoxHeight(500);
         slot.setAspectRatio(4.0 / 3.0);
         slot.resize(400, 600);
@@ -142,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PhotoContainerTest)
-#include "photo_container_test.moc"
+QTEST_MAIN(PhotoSlotTest)
+#include "photo_slot_test.moc"

@@ -15,12 +15,12 @@ namespace dovalek {
 // empty drop zone, and gets a new photo from an image file picked or dropped
 // onto it. The new file is a copy made by the photo service; its path goes to
 // onPhotoSelected, and the caller stores it. The slot stores nothing itself.
-class PhotoContainer : public QWidget {
+class PhotoSlot : public QWidget {
     Q_OBJECT
 public:
     enum class Fit { Cover, Contain };
 
-    explicit PhotoContainer(const QString& label, QWidget* parent = nullptr);
+    explicit PhotoSlot(const QString& label, QWidget* parent = nullptr);
 
     void setPhotoPath(const std::optional<QString>& path);
     std::optional<QString> photoPath() const { return photoPath_; }

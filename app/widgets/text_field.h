@@ -15,7 +15,7 @@ namespace dovalek {
 // set from code. With one line Enter moves on to the next input; with more
 // lines (or expands) Enter starts a new line. With an onClear, a clear button
 // ("Wissen") shows while the field holds text; it only calls onClear.
-class CustomTextField : public OutlinedField {
+class TextField : public OutlinedField {
     Q_OBJECT
 public:
     enum class KeyboardType { Text, Phone, Email, Number, Decimal };
@@ -30,8 +30,8 @@ public:
         bool expands = false;
     };
 
-    CustomTextField(const QString& label, QWidget* parent = nullptr);
-    CustomTextField(const QString& label, const Options& options, QWidget* parent = nullptr);
+    TextField(const QString& label, QWidget* parent = nullptr);
+    TextField(const QString& label, const Options& options, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);

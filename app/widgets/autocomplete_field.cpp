@@ -1,4 +1,4 @@
-#include "app/widgets/autocomplete_text_field.h"
+#include "app/widgets/autocomplete_field.h"
 
 #include "app/ui/theme.h"
 
@@ -12,11 +12,11 @@
 
 namespace dovalek {
 
-AutocompleteTextField::AutocompleteTextField(const QString& label, const QStringList& options, QWidget* parent)
+AutocompleteField::AutocompleteField(const QString& label, const QStringList& options, QWidget* parent)
     : OutlinedField(label, parent)
     , options_(options)
 {
-    setObjectName(QStringLiteral("AutocompleteTextField"));
+    setObjectName(QStringLiteral("AutocompleteField"));
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
     line_->setMinimumHeight(36);
@@ -53,7 +53,7 @@ AutocompleteTextField::AutocompleteTextField(const QString& label, const QString
     updateSuggestions(false);
 }
 
-QStringList AutocompleteTextField::suggestionsFor(const QStringList& options, const QString& text)
+QStringList AutocompleteField::suggestionsFor(const QStringList& options, const QString& text)
 {
     if (text.isEmpty())
         return options;
@@ -66,34 +66,34 @@ QStringList AutocompleteTextField::suggestionsFor(const QStringList& options, co
     return result;
 }
 
-QString AutocompleteTextField::text() const
+QString AutocompleteField::text() const
 {
     return line_->text();
 }
 
-void AutocompleteTextField::setText(const QString& text)
+void AutocompleteField::setText(const QString& text)
 {
     line_->setText(text);
     updateSuggestions(false);
 }
 
-void AutocompleteTextField::setOptions(const QStringList& options)
+void AutocompleteField::setOptions(const QStringList& options)
 {
     options_ = options;
     updateSuggestions(false);
 }
 
-QStringList AutocompleteTextField::suggestions() const
+QStringList AutocompleteField::suggestions() const
 {
     return model_->stringList();
 }
 
-bool AutocompleteTextField::hasContent() const
+bool AutocompleteField::hasContent() const
 {
     return !line_->text().isEmpty();
 }
 
-bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
+bool AutocompleteField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == line_ && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, this, [this] {
@@ -103,7 +103,7 @@ bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
     return OutlinedField::eventFilter(watched, event);
 }
 
-void AutocompleteTextField::updateSuggestions(bool popup)
+void AutocompleteField::updateSuggestions(bool popup)
 {
     const QStringList matches = suggestionsFor(options_, line_->text());
     model_->setStringList(matches);

@@ -16,10 +16,10 @@ namespace dovalek {
 // while it has the focus: all options when empty, else those that contain the
 // text, ignoring case, in their order. Typing and choosing a suggestion both
 // call onChanged (a chosen suggestion also becomes the text).
-class AutocompleteTextField : public OutlinedField {
+class AutocompleteField : public OutlinedField {
     Q_OBJECT
 public:
-    AutocompleteTextField(const QString& label, const QStringList& options, QWidget* parent = nullptr);
+    AutocompleteField(const QString& label, const QStringList& options, QWidget* parent = nullptr);
 
     static QStringList suggestionsFor(const QStringList& options, const QString& text);
 

@@ -1,4 +1,4 @@
-#include "app/widgets/photo_container.h"
+#include "app/widgets/photo_slot.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/platform/photo_picker.h"
@@ -23,9 +23,9 @@
 namespace dovalek {
 
 // The rounded box that shows the photo or the drop zone.
-class PhotoContainer::Box : public QWidget {
+class PhotoSlot::Box : public QWidget {
 public:
-    explicit Box(PhotoContainer* owner)
+    explicit Box(PhotoSlot* owner)
         : QWidget(owner)
         , owner_(owner)
     {
@@ -160,7 +160,7 @@ private:
         return cache_;
     }
 
-    PhotoContainer* owner_;
+    PhotoSlot* owner_;
     QString path_;
     int height_ = 200;
     std::optional<double> ratio_;
@@ -169,10 +169,10 @@ private:
     QSize cacheFor_;
 };
 
-PhotoContainer::PhotoContainer(const QString& label, QWidget* parent)
+PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PhotoContainer"));
+    setObjectName(QStringLiteral("PhotoSlot"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -205,46 +205,46 @@ PhotoContainer::PhotoContainer(const QString& label, QWidget* parent)
         QtFileDrop().attach(box_, onDrop, onHover);
 }
 
-void PhotoContainer::setPhotoPath(const std::optional<QString>& path)
+void PhotoSlot::setPhotoPath(const std::optional<QString>& path)
 {
     photoPath_ = path;
     refresh();
 }
 
-bool PhotoContainer::hasPhoto() const
+bool PhotoSlot::hasPhoto() const
 {
     return photoPath_ && !photoPath_->isEmpty() && QFileInfo(*photoPath_).isFile();
 }
 
-void PhotoContainer::setLabel(const QString& label)
+void PhotoSlot::setLabel(const QString& label)
 {
     label_->setText(label);
     label_->setVisible(!label.isEmpty());
     box_->update();
 }
 
-void PhotoContainer::setOnRemove(std::function<void()> onRemove)
+void PhotoSlot::setOnRemove(std::function<void()> onRemove)
 {
     onRemove_ = std::move(onRemove);
     refresh();
 }
 
-void PhotoContainer::setBoxHeight(int height)
+void PhotoSlot::setBoxHeight(int height)
 {
     box_->setHeight(height);
 }
 
-void PhotoContainer::setAspectRatio(std::optional<double> ratio)
+void PhotoSlot::setAspectRatio(std::optional<double> ratio)
 {
     box_->setRatio(ratio);
 }
 
-void PhotoContainer::setFit(Fit fit)
+void PhotoSlot::setFit(Fit fit)
 {
     box_->setFit(fit);
 }
 
-std::optional<QString> PhotoContainer::firstImage(const QStringList& paths)
+std::optional<QString> PhotoSlot::firstImage(const QStringList& paths)
 {
     static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                            QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
@@ -258,7 +258,7 @@ std::optional<QString> PhotoContainer::firstImage(const QStringList& paths)
     return std::nullopt;
 }
 
-void PhotoContainer::handleDrop(const QStringList& paths)
+void PhotoSlot::handleDrop(const QStringList& paths)
 {
     setDragging(false);
     const std::optional<QString> image = firstImage(paths);
@@ -267,7 +267,7 @@ void PhotoContainer::handleDrop(const QStringList& paths)
     deliver([path = *image] { return PhotoService::instance().importDroppedFile(path); });
 }
 
-void PhotoContainer::pick()
+void PhotoSlot::pick()
 {
     // The desktop has no camera, so the picker goes straight to the file dialog;
     // where a camera exists, the user chooses the source first.
@@ -292,7 +292,7 @@ void PhotoContainer::pick()
     }
 }
 
-void PhotoContainer::deliver(const std::function<QString()>& makeCopy)
+void PhotoSlot::deliver(const std::function<QString()>& makeCopy)
 {
     try {
         const QString copy = makeCopy();
@@ -304,13 +304,13 @@ void PhotoContainer::deliver(const std::function<QString()>& makeCopy)
     }
 }
 
-void PhotoContainer::setDragging(bool dragging)
+void PhotoSlot::setDragging(bool dragging)
 {
     dragging_ = dragging;
     refresh();
 }
 
-void PhotoContainer::refresh()
+void PhotoSlot::refresh()
 {
     const bool shown = hasPhoto();
     box_->setPhoto(shown ? *photoPath_ : QString());
@@ -318,14 +318,14 @@ void PhotoContainer::refresh()
     box_->update();
 }
 
-bool PhotoContainer::eventFilter(QObject* watched, QEvent* event)
+bool PhotoSlot::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == box_ && event->type() == QEvent::Resize)
         remove_->move(box_->width() - remove_->width() - 8, 8);
     return QWidget::eventFilter(watched, event);
 }
 
-void PhotoContainer::resizeEvent(QResizeEvent* event)
+void PhotoSlot::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     remove_->move(box_->width() - remove_->width() - 8, 8);

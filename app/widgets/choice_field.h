@@ -14,10 +14,10 @@ namespace dovalek {
 // A labelled choice from a list of texts, full width. The value shows only when
 // it is one of the items: any other value (nothing, or a text saved before the
 // list changed) shows an empty choice and keeps working. Choosing calls onChanged.
-class CustomDropdown : public OutlinedField {
+class ChoiceField : public OutlinedField {
     Q_OBJECT
 public:
-    CustomDropdown(const QString& label, QWidget* parent = nullptr);
+    ChoiceField(const QString& label, QWidget* parent = nullptr);
 
     void setItems(const QStringList& items);
     QStringList items() const { return items_; }
