@@ -28,27 +28,18 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
     // The completer's own delegate ignores the style sheet's item rules.
     completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
-    // Set on the popup itself: as a window of its own it does not reliably take the
-    // application's rules for its object name.
-    const ThemeColors& c = Theme::colors();
-    completer_->popup()->setStyleSheet(
-        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
-                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
-                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
-            .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
+    FieldTheme::styleSuggestionPopup(completer_->popup());
     setEditor(line_);
 
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) {
         updateSuggestions(true);
-        if (onChanged_)
-            onChanged_(text);
+        Q_EMIT edited(text);
     });
     connect(line_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& chosen) {
         line_->setText(chosen);
         updateSuggestions(false);
-        if (onChanged_)
-            onChanged_(chosen);
+        Q_EMIT edited(chosen);
     });
     updateSuggestions(false);
 }

@@ -29,8 +29,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
             return;
         value_ = items_.at(index);
         refresh();
-        if (onChanged_)
-            onChanged_(items_.at(index));
+        Q_EMIT chosen(items_.at(index));
     });
 }
 

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QToolButton;
 
 namespace dovalek {
@@ -11,8 +9,9 @@ namespace dovalek {
 class TextField;
 
 // The form row of one location: a one-line text field and beside it a button
-// with a pin ("Kies " + label) that runs onPick. Without onPick the button is
-// disabled; typing still works.
+// with a pin ("Kies " + label) that asks for the picker (`pickRequested`). The
+// button is disabled until setPickEnabled(true); typing always works and is
+// reported by `edited`.
 class LocationRow : public QWidget {
     Q_OBJECT
 public:
@@ -21,14 +20,23 @@ public:
     TextField* field() const { return field_; }
     QToolButton* pickButton() const { return pick_; }
     QString text() const;
+    // Never emits `edited`.
     void setText(const QString& text);
-    void setOnChanged(std::function<void(const QString&)> onChanged);
-    void setOnPick(std::function<void()> onPick);
+    void setPickEnabled(bool enabled);
+
+Q_SIGNALS:
+    void edited(const QString& text);
+    void pickRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
+
+    QString label_;
     TextField* field_ = nullptr;
     QToolButton* pick_ = nullptr;
-    std::function<void()> onPick_;
 };
 
 } // namespace dovalek

@@ -4,14 +4,16 @@
 #include "app/platform/photo_picker.h"
 #include "app/platform/widgets/file_drop.h"
 #include "app/services/photo_service.h"
+#include "app/ui/async_job.h"
 #include "app/ui/error_text.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/spinner.h"
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,6 +34,9 @@ public:
         setObjectName(QStringLiteral("PhotoBox"));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ThumbnailCache& cache = ThumbnailCache::instance();
+        connect(&cache, &ThumbnailCache::ready, this, &Box::photoArrived);
+        connect(&cache, &ThumbnailCache::failed, this, &Box::photoArrived);
     }
 
     void setHeight(int height)
@@ -47,15 +52,32 @@ public:
     void setFit(Fit fit)
     {
         fit_ = fit;
-        cache_ = {};
         update();
     }
     void setPhoto(const QString& path)
     {
-        if (path != path_)
-            cache_ = {};
         path_ = path;
         update();
+    }
+
+    // What the box shows now; asking starts the decode of a photo not yet at hand.
+    Display display(QPixmap* photo = nullptr) const
+    {
+        if (owner_->isDragging())
+            return Display::Dragging;
+        if (owner_->isCopying())
+            return Display::Copying;
+        if (path_.isEmpty())
+            return Display::DropZone;
+        ThumbnailCache& cache = ThumbnailCache::instance();
+        const QSize target = deviceSize();
+        const QPixmap pixmap = cache.get(path_, target, aspectMode());
+        if (!pixmap.isNull()) {
+            if (photo)
+                *photo = pixmap;
+            return Display::Photo;
+        }
+        return cache.hasFailed(path_, target, aspectMode()) ? Display::CannotShow : Display::Decoding;
     }
 
     bool hasHeightForWidth() const override { return ratio_.has_value(); }
@@ -83,40 +105,42 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const bool dragging = owner_->isDragging();
+        QPixmap photo;
+        const Display shown = display(&photo);
+        const bool dragging = shown == Display::Dragging;
         const qreal border = dragging ? 2.5 : 1.0;
         const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
         QPainterPath shape;
         shape.addRoundedRect(r, 12, 12);
-        QColor background = dragging ? c.primaryContainer : c.surfaceContainer;
-        p.fillPath(shape, background);
+        p.fillPath(shape, dragging ? c.primaryContainer : c.surfaceContainer);
 
-        if (!dragging && !path_.isEmpty()) {
-            const QPixmap& photo = scaledPhoto();
-            if (!photo.isNull()) {
-                p.save();
-                p.setClipPath(shape);
-                const QSizeF size = photo.deviceIndependentSize();
-                p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), photo);
-                p.restore();
-            }
-        } else {
-            const QColor ink = dragging ? c.primary : c.onSurfaceVariant;
-            const IconKind icon = dragging ? IconKind::Download : IconKind::AddPhoto;
-            const QString text = dragging ? QStringLiteral("Sleep hier om toe te voegen") : owner_->label_->text();
-            const int iconSize = std::min(40, std::max(24, height() / 4));
-            QFont f = font();
-            f.setPixelSize(13);
-            const QFontMetrics m(f);
-            const int total = iconSize + (text.isEmpty() ? 0 : 8 + m.height());
-            const int top = (height() - total) / 2;
-            p.drawPixmap(QPointF((width() - iconSize) / 2.0, top), Icons::pixmap(icon, ink, iconSize));
-            if (!text.isEmpty()) {
-                p.setFont(f);
-                p.setPen(ink);
-                p.drawText(QRect(8, top + iconSize + 8, width() - 16, m.height()), Qt::AlignCenter,
-                           m.elidedText(text, Qt::ElideRight, width() - 16));
-            }
+        const AppLocalizations l10n = AppLocalizations::of(this);
+        switch (shown) {
+        case Display::Photo: {
+            // The cache gives the photo at about the box's size; small images are
+            // scaled up here, as they always were.
+            const QSizeF box = size();
+            const QSizeF drawn = photo.deviceIndependentSize().scaled(
+                box, fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+            p.save();
+            p.setClipPath(shape);
+            p.drawPixmap(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn),
+                         photo, QRectF(photo.rect()));
+            p.restore();
+            break;
+        }
+        case Display::Dragging:
+            drawNotice(p, IconKind::Download, l10n.photoSlotDropHere(), c.primary);
+            break;
+        case Display::DropZone:
+            drawNotice(p, IconKind::AddPhoto, owner_->label_->text(), c.onSurfaceVariant);
+            break;
+        case Display::CannotShow:
+            drawNotice(p, IconKind::Warning, l10n.photoSlotCannotShow(), c.onSurfaceVariant);
+            break;
+        case Display::Copying: // the spinner above the box says it
+        case Display::Decoding: // a moment only; the photo follows
+            break;
         }
         p.setPen(QPen(dragging ? c.primary : c.outlineVariant, border));
         p.setBrush(Qt::NoBrush);
@@ -124,6 +148,40 @@ protected:
     }
 
 private:
+    QSize deviceSize() const
+    {
+        const qreal dpr = devicePixelRatioF();
+        return QSize(qRound(width() * dpr), qRound(height() * dpr));
+    }
+    Qt::AspectRatioMode aspectMode() const
+    {
+        return fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+    }
+
+    void photoArrived(const QString& path)
+    {
+        if (path == path_)
+            update();
+    }
+
+    // An icon with a line of text under it, centred.
+    void drawNotice(QPainter& p, IconKind icon, const QString& text, const QColor& ink) const
+    {
+        const int iconSize = std::min(40, std::max(24, height() / 4));
+        QFont f = font();
+        f.setPixelSize(13);
+        const QFontMetrics m(f);
+        const int total = iconSize + (text.isEmpty() ? 0 : 8 + m.height());
+        const int top = (height() - total) / 2;
+        p.drawPixmap(QPointF((width() - iconSize) / 2.0, top), Icons::pixmap(icon, ink, iconSize));
+        if (text.isEmpty())
+            return;
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(QRect(8, top + iconSize + 8, width() - 16, m.height()), Qt::AlignCenter,
+                   m.elidedText(text, Qt::ElideRight, width() - 16));
+    }
+
     void updateShape()
     {
         if (ratio_)
@@ -133,40 +191,11 @@ private:
         updateGeometry();
     }
 
-    // Decoded at the box's size, so hundreds of full-size photos stay cheap.
-    const QPixmap& scaledPhoto()
-    {
-        const qreal dpr = devicePixelRatioF();
-        const QSize target = size() * dpr;
-        if (!cache_.isNull() && cacheFor_ == target)
-            return cache_;
-        cacheFor_ = target;
-        QImageReader reader(path_);
-        reader.setAutoTransform(true);
-        QSize source = reader.size();
-        if (source.isValid()) {
-            const bool oriented = reader.transformation() & QImageIOHandler::TransformationRotate90;
-            if (oriented)
-                source.transpose();
-            QSize scaled = source.scaled(target, fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding
-                                                                    : Qt::KeepAspectRatio);
-            if (oriented)
-                scaled.transpose();
-            reader.setScaledSize(scaled);
-        }
-        const QImage image = reader.read();
-        cache_ = QPixmap::fromImage(image);
-        cache_.setDevicePixelRatio(dpr);
-        return cache_;
-    }
-
     PhotoSlot* owner_;
     QString path_;
     int height_ = 200;
     std::optional<double> ratio_;
     Fit fit_ = Fit::Cover;
-    QPixmap cache_;
-    QSize cacheFor_;
 };
 
 PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
@@ -180,21 +209,22 @@ PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
     label_->setObjectName(QStringLiteral("PhotoLabel"));
     label_->setVisible(!label.isEmpty());
     box_ = new Box(this);
-    box_->setToolTip(QStringLiteral("Galerij"));
+    box_->setToolTip(AppLocalizations::of(this).photoSlotGallery());
     layout->addWidget(label_);
     layout->addWidget(box_);
 
     remove_ = new QToolButton(box_);
     remove_->setObjectName(QStringLiteral("PhotoRemove"));
-    remove_->setIcon(Icons::icon(IconKind::Delete, Qt::white, 18));
+    remove_->setIcon(Icons::icon(IconKind::Delete, FieldTheme::onPhotoScrim(), 18));
     remove_->setIconSize(QSize(18, 18));
     remove_->setFixedSize(32, 32);
     remove_->setCursor(Qt::PointingHandCursor);
     remove_->hide();
-    connect(remove_, &QToolButton::clicked, this, [this] {
-        if (onRemove_)
-            onRemove_();
-    });
+    connect(remove_, &QToolButton::clicked, this, &PhotoSlot::removeRequested);
+
+    spinner_ = new Spinner(32, box_);
+    spinner_->setObjectName(QStringLiteral("PhotoBusy"));
+    spinner_->hide();
     box_->installEventFilter(this);
 
     auto onDrop = [this](const QStringList& paths) { handleDrop(paths); };
@@ -223,9 +253,9 @@ void PhotoSlot::setLabel(const QString& label)
     box_->update();
 }
 
-void PhotoSlot::setOnRemove(std::function<void()> onRemove)
+void PhotoSlot::setRemovable(bool removable)
 {
-    onRemove_ = std::move(onRemove);
+    removable_ = removable;
     refresh();
 }
 
@@ -242,6 +272,11 @@ void PhotoSlot::setAspectRatio(std::optional<double> ratio)
 void PhotoSlot::setFit(Fit fit)
 {
     box_->setFit(fit);
+}
+
+PhotoSlot::Display PhotoSlot::display() const
+{
+    return box_->display();
 }
 
 std::optional<QString> PhotoSlot::firstImage(const QStringList& paths)
@@ -262,46 +297,64 @@ void PhotoSlot::handleDrop(const QStringList& paths)
 {
     setDragging(false);
     const std::optional<QString> image = firstImage(paths);
-    if (!image)
-        return;
-    deliver([path = *image] { return PhotoService::instance().importDroppedFile(path); });
+    if (image)
+        startCopy(*image);
 }
 
 void PhotoSlot::pick()
 {
+    if (copying_)
+        return;
     // The desktop has no camera, so the picker goes straight to the file dialog;
     // where a camera exists, the user chooses the source first.
-    bool camera = false;
+    PhotoSource source = PhotoSource::Gallery;
     if (PhotoPicker::isInstalled() && PhotoPicker::instance().hasCamera()) {
+        const AppLocalizations l10n = AppLocalizations::of(this);
         QMenu sheet(this);
-        QAction* takePhoto = sheet.addAction(Icons::icon(IconKind::Camera), QStringLiteral("Camera"));
-        QAction* gallery = sheet.addAction(Icons::icon(IconKind::Image), QStringLiteral("Galerij"));
+        QAction* camera = sheet.addAction(Icons::icon(IconKind::Camera), l10n.photoSlotCamera());
+        sheet.addAction(Icons::icon(IconKind::Image), l10n.photoSlotGallery());
         QAction* chosen = sheet.exec(box_->mapToGlobal(box_->rect().center()));
         if (!chosen)
             return;
-        camera = chosen == takePhoto;
-        Q_UNUSED(gallery);
+        source = chosen == camera ? PhotoSource::Camera : PhotoSource::Gallery;
     }
-    PhotoService& service = PhotoService::instance();
+    // The picker is a dialog and stays on the UI thread; only the copy moves off it.
+    std::optional<QString> picked;
     try {
-        const std::optional<QString> picked = camera ? service.takePhoto() : service.pickFromGallery();
-        if (picked && onSelected_)
-            onSelected_(*picked);
+        picked = PhotoPicker::instance().pickImage(source, PhotoPickerSettings{});
     } catch (const std::exception& e) {
-        SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Fout: ") + errorText(e)));
+        showFailure(errorText(e));
+        return;
     }
+    if (picked)
+        startCopy(*picked);
 }
 
-void PhotoSlot::deliver(const std::function<QString()>& makeCopy)
+void PhotoSlot::startCopy(const QString& source)
 {
-    try {
-        const QString copy = makeCopy();
-        if (onSelected_)
-            onSelected_(copy);
-    } catch (const std::exception& e) {
-        // The slot keeps its photo; the user learns why the new one did not arrive.
-        SnackMessenger::post(this, SnackMessage::failure(QStringLiteral("Fout: ") + errorText(e)));
-    }
+    if (copying_)
+        return;
+    copying_ = true;
+    refresh();
+    // A picked file is copied by the same rule as a dropped one: into the photos folder "0".
+    runAsync(
+        this, [source] { return PhotoService::instance().importDroppedFile(source); },
+        [this](const QString& copy) {
+            copying_ = false;
+            refresh();
+            Q_EMIT photoChosen(copy);
+        },
+        [this](const QString& error) {
+            // The slot keeps its photo; the user learns why the new one did not arrive.
+            copying_ = false;
+            refresh();
+            showFailure(error);
+        });
+}
+
+void PhotoSlot::showFailure(const QString& error)
+{
+    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).photoSlotFailed() + error));
 }
 
 void PhotoSlot::setDragging(bool dragging)
@@ -314,14 +367,17 @@ void PhotoSlot::refresh()
 {
     const bool shown = hasPhoto();
     box_->setPhoto(shown ? *photoPath_ : QString());
-    remove_->setVisible(shown && onRemove_ && !dragging_);
+    remove_->setVisible(shown && removable_ && !dragging_ && !copying_);
+    spinner_->setVisible(copying_);
     box_->update();
 }
 
 bool PhotoSlot::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_ && event->type() == QEvent::Resize)
+    if (watched == box_ && event->type() == QEvent::Resize) {
         remove_->move(box_->width() - remove_->width() - 8, 8);
+        spinner_->move((box_->width() - spinner_->width()) / 2, (box_->height() - spinner_->height()) / 2);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -329,6 +385,7 @@ void PhotoSlot::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     remove_->move(box_->width() - remove_->width() - 8, 8);
+    spinner_->move((box_->width() - spinner_->width()) / 2, (box_->height() - spinner_->height()) / 2);
 }
 
 } // namespace dovalek

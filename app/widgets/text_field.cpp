@@ -1,5 +1,6 @@
 #include "app/widgets/text_field.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 
 #include <QEvent>
@@ -35,7 +36,7 @@ void TextField::build()
         multi_->document()->setDocumentMargin(0);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
             if (!settingText_)
-                userEdited();
+                Q_EMIT edited(text());
             refresh();
             updateClearButton();
         });
@@ -72,7 +73,7 @@ void TextField::build()
         case KeyboardType::Text:
             break;
         }
-        connect(line_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+        connect(line_, &QLineEdit::textEdited, this, &TextField::edited);
         connect(line_, &QLineEdit::textChanged, this, [this] {
             refresh();
             updateClearButton();
@@ -96,15 +97,12 @@ void TextField::build()
     clear_->setAutoRaise(true);
     clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
     clear_->setIconSize(QSize(18, 18));
-    clear_->setToolTip(QStringLiteral("Wissen"));
     clear_->setCursor(Qt::PointingHandCursor);
     clear_->setFocusPolicy(Qt::NoFocus);
     row()->addWidget(clear_, 0, isMultiLine() ? Qt::AlignTop : Qt::AlignVCenter);
-    connect(clear_, &QToolButton::clicked, this, [this] {
-        if (options_.onClear)
-            options_.onClear();
-    });
+    connect(clear_, &QToolButton::clicked, this, &TextField::clearByUser);
     updateClearButton();
+    retranslate();
 }
 
 QString TextField::text() const
@@ -132,10 +130,17 @@ void TextField::setHint(const QString& hint)
     floatingChanged(isFloating());
 }
 
-void TextField::setOnClear(std::function<void()> onClear)
+void TextField::setClearable(bool clearable)
 {
-    options_.onClear = std::move(onClear);
+    options_.clearable = clearable;
     updateClearButton();
+}
+
+void TextField::clearByUser()
+{
+    setText(QString());
+    Q_EMIT edited(QString());
+    Q_EMIT cleared();
 }
 
 bool TextField::hasContent() const
@@ -156,21 +161,27 @@ void TextField::floatingChanged(bool floating)
 bool TextField::eventFilter(QObject* watched, QEvent* event)
 {
     const bool editorArea = watched == line_ || (multi_ && watched == multi_->viewport());
-    if (editorArea && event->type() == QEvent::MouseButtonRelease && options_.onTap)
-        options_.onTap();
+    if (editorArea && event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT tapped();
     return OutlinedField::eventFilter(watched, event);
 }
 
-void TextField::userEdited()
+void TextField::changeEvent(QEvent* event)
 {
-    if (onChanged_)
-        onChanged_(text());
+    OutlinedField::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void TextField::retranslate()
+{
+    clear_->setToolTip(AppLocalizations::of(this).fieldClear());
 }
 
 void TextField::updateClearButton()
 {
     if (clear_)
-        clear_->setVisible(options_.onClear && !text().isEmpty());
+        clear_->setVisible(options_.clearable && !text().isEmpty());
 }
 
 } // namespace dovalek

@@ -1,6 +1,9 @@
-// How long a page with many photo slots takes to show its photos: camera-sized
-// JPEG files, each slot decoding at its own size. Prints the figures.
+// How long a page with many photo slots takes to show: camera-sized JPEG files,
+// each slot asking the thumbnail cache for its own size. The first paint only
+// starts the decodes; the figures say how long that paint takes, how long
+// until every photo is decoded, and a repaint with all photos at hand.
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 #include "app/widgets/photo_slot.h"
 
 #include <QApplication>
@@ -53,6 +56,11 @@ int main(int argc, char** argv)
     (void)page.grab();
     const qint64 firstMs = first.elapsed();
 
+    QElapsedTimer decoded;
+    decoded.start();
+    ThumbnailCache::instance().waitForDecodes();
+    const qint64 decodedMs = decoded.elapsed();
+
     QElapsedTimer again;
     again.start();
     (void)page.grab();
@@ -60,6 +68,7 @@ int main(int argc, char** argv)
 
     std::printf("photo-slots %d photos of 4032x3024 (%lld KB each)\n", count, bytes / 1024);
     std::printf("first-paint-ms %lld (%.1f ms per slot)\n", firstMs, double(firstMs) / count);
+    std::printf("all-decoded-ms %lld (%.1f ms per photo)\n", decodedMs, double(decodedMs) / count);
     std::printf("repaint-ms %lld\n", againMs);
     return 0;
 }

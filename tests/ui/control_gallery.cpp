@@ -9,6 +9,7 @@
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 #include "app/veltrano.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/card_list_row.h"
@@ -90,7 +91,7 @@ public:
         left->addWidget(new TextField(QStringLiteral("Postcode Plaats"), hint));
         TextField::Options date;
         date.readOnly = true;
-        date.onClear = [] {};
+        date.clearable = true;
         auto* dateField = new TextField(QStringLiteral("Inspectiedatum"), date);
         dateField->setText(QStringLiteral("05-03-2026"));
         left->addWidget(dateField);
@@ -115,7 +116,7 @@ public:
         left->addWidget(component);
         auto* location = new LocationRow(QStringLiteral("Locatie"));
         location->setText(QStringLiteral("Meterkast begane grond"));
-        location->setOnPick([] {});
+        location->setPickEnabled(true);
         left->addWidget(location);
         left->addWidget(new LocationRow(QStringLiteral("Locatie B")));
 
@@ -151,7 +152,7 @@ public:
         auto* photos = new QHBoxLayout;
         auto* photo1 = new PhotoSlot(QStringLiteral("Foto 1"));
         photo1->setPhotoPath(photo);
-        photo1->setOnRemove([] {});
+        photo1->setRemovable(true);
         photo1->setAspectRatio(4.0 / 3.0);
         auto* photo2 = new PhotoSlot(QStringLiteral("Foto 2"));
         photo2->setAspectRatio(4.0 / 3.0);
@@ -210,6 +211,9 @@ public:
 void save(QWidget* widget, const QString& folder, const QString& name)
 {
     QApplication::processEvents();
+    // The photo slots decode in the background: a first paint asks for their photos.
+    (void)widget->grab();
+    ThumbnailCache::instance().waitForDecodes();
     widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
