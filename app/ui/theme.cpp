@@ -446,4 +446,19 @@ void Theme::repolish(QWidget* widget)
     widget->update();
 }
 
+void FieldTheme::styleSuggestionPopup(QWidget* popup)
+{
+    const ThemeColors& c = Theme::colors();
+    popup->setStyleSheet(
+        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
+                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
+                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
+            .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
+}
+
+QColor FieldTheme::onPhotoScrim()
+{
+    return Qt::white;
+}
+
 } // namespace dovalek

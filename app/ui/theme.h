@@ -92,4 +92,15 @@ public:
     static void repolish(QWidget* widget);
 };
 
+// The looks of the form fields and photo slots that a widget cannot take from
+// the application style sheet.
+class FieldTheme {
+public:
+    // The suggestion list of an autocomplete field is a window of its own and
+    // does not reliably take the application's rules for its object name.
+    static void styleSuggestionPopup(QWidget* popup);
+    // The icons on the dark round buttons that lie over a photo.
+    static QColor onPhotoScrim();
+};
+
 } // namespace dovalek

@@ -15,20 +15,22 @@ namespace {
 
 // Reads only as many pixels as the thumbnail needs: JPEG decoders scale while
 // they decode, which makes a phone photo about ten times cheaper to show.
-QImage decodeScaled(const QString& path, QSize box)
+QImage decodeScaled(const QString& path, QSize box, Qt::AspectRatioMode mode)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize full = reader.size();
     if (!full.isValid()) {
         QImage image = reader.read();
-        return image.isNull() ? image : image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull() || image.size().scaled(box, mode).width() >= image.width())
+            return image;
+        return image.scaled(box, mode, Qt::SmoothTransformation);
     }
     // The reader reports the stored size; a rotated photo swaps its sides.
     const QImageIOHandler::Transformations t = reader.transformation();
     if (t & QImageIOHandler::TransformationRotate90)
         full.transpose();
-    QSize scaled = full.scaled(box, Qt::KeepAspectRatio);
+    QSize scaled = full.scaled(box, mode);
     if (scaled.width() >= full.width())
         scaled = full;
     if (t & QImageIOHandler::TransformationRotate90)
@@ -59,19 +61,20 @@ ThumbnailCache::~ThumbnailCache()
     pool_->waitForDone();
 }
 
-QString ThumbnailCache::keyOf(const QString& path, QSize size) const
+QString ThumbnailCache::keyOf(const QString& path, QSize size, Qt::AspectRatioMode mode) const
 {
     const QFileInfo info(path);
-    return path + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height())
+    const QLatin1Char by(mode == Qt::KeepAspectRatioByExpanding ? 'c' : 'x');
+    return path + QLatin1Char('|') + QString::number(size.width()) + by + QString::number(size.height())
         + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
         + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-QPixmap ThumbnailCache::get(const QString& path, QSize size)
+QPixmap ThumbnailCache::get(const QString& path, QSize size, Qt::AspectRatioMode mode)
 {
     if (path.isEmpty() || size.isEmpty())
         return {};
-    const QString key = keyOf(path, size);
+    const QString key = keyOf(path, size, mode);
     if (auto it = entries_.find(key); it != entries_.end()) {
         uses_.splice(uses_.begin(), uses_, it->use);
         return it->pixmap;
@@ -80,8 +83,8 @@ QPixmap ThumbnailCache::get(const QString& path, QSize size)
         return {};
     pending_.insert(key);
     QPointer<ThumbnailCache> self(this);
-    (void)QtConcurrent::run(pool_, [self, key, path, size] {
-        const QImage image = decodeScaled(path, size);
+    (void)QtConcurrent::run(pool_, [self, key, path, size, mode] {
+        const QImage image = decodeScaled(path, size, mode);
         if (!self)
             return;
         QMetaObject::invokeMethod(self.data(), [self, key, path, image] {
@@ -92,9 +95,9 @@ QPixmap ThumbnailCache::get(const QString& path, QSize size)
     return {};
 }
 
-bool ThumbnailCache::hasFailed(const QString& path, QSize size) const
+bool ThumbnailCache::hasFailed(const QString& path, QSize size, Qt::AspectRatioMode mode) const
 {
-    return failed_.contains(keyOf(path, size));
+    return failed_.contains(keyOf(path, size, mode));
 }
 
 void ThumbnailCache::store(const QString& key, const QString& path, const QImage& image)

@@ -26,10 +26,12 @@ public:
 
     // The photo scaled to fit `size` (device pixels, aspect kept), when it is
     // at hand; a null pixmap otherwise, and a decode is started. A path that
-    // cannot be read stays null and `failed` tells so once.
-    QPixmap get(const QString& path, QSize size);
+    // cannot be read stays null and `failed` tells so once. With
+    // Qt::KeepAspectRatioByExpanding the photo covers `size` instead (a slot
+    // that crops its photo). Never larger than the photo itself.
+    QPixmap get(const QString& path, QSize size, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
     // Whether the path was tried and could not be decoded.
-    bool hasFailed(const QString& path, QSize size) const;
+    bool hasFailed(const QString& path, QSize size, Qt::AspectRatioMode mode = Qt::KeepAspectRatio) const;
     // Forgets the path at every size (a file replaced under the same name).
     void invalidate(const QString& path);
     void clear();
@@ -54,7 +56,7 @@ private:
         qint64 cost = 0;
         std::list<QString>::iterator use;
     };
-    QString keyOf(const QString& path, QSize size) const;
+    QString keyOf(const QString& path, QSize size, Qt::AspectRatioMode mode) const;
     void store(const QString& key, const QString& path, const QImage& image);
     void trim();
 

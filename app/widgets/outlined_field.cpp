@@ -36,6 +36,14 @@ bool OutlinedField::isFloating() const
     return hasContent() || (editor_ && editor_->hasFocus());
 }
 
+void OutlinedField::setInvalid(bool invalid)
+{
+    if (invalid == invalid_)
+        return;
+    invalid_ = invalid;
+    update();
+}
+
 void OutlinedField::setEditor(QWidget* editor, int stretch)
 {
     editor_ = editor;
@@ -76,7 +84,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
     const bool floating = isFloating();
     const qreal gapWidth = floating && !label_.isEmpty() ? smallMetrics.horizontalAdvance(label_) + 8 : 0;
 
-    QColor outline = focused ? c.primary : c.outline;
+    QColor outline = invalid_ ? c.error : focused ? c.primary : c.outline;
     if (!enabled)
         outline = c.outlineVariant;
     p.setPen(QPen(outline, focused ? 2.0 : 1.0));
@@ -99,7 +107,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
 
     if (label_.isEmpty())
         return;
-    QColor labelColor = focused ? c.primary : c.onSurfaceVariant;
+    QColor labelColor = invalid_ ? c.error : focused ? c.primary : c.onSurfaceVariant;
     if (!enabled)
         labelColor.setAlphaF(0.5f);
     p.setPen(labelColor);

@@ -9,7 +9,8 @@ namespace dovalek {
 // The outlined frame of the text inputs and drop-downs: a 1 px rounded outline
 // with the label on it. The label sits inside the empty field and floats onto
 // the outline when the field has focus or content; focus draws the outline 2 px
-// in the accent colour.
+// in the accent colour. An invalid field (text that is no number) draws outline
+// and label in the error colour until it is valid again.
 class OutlinedField : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     void setLabel(const QString& label);
     QString label() const { return label_; }
     bool isFloating() const;
+    void setInvalid(bool invalid);
+    bool isInvalid() const { return invalid_; }
 
 protected:
     // The inner editor; its focus and content decide the label's place.
@@ -39,6 +42,7 @@ private:
     QHBoxLayout* row_ = nullptr;
     bool labelAtTop_ = false;
     bool wasFloating_ = false;
+    bool invalid_ = false;
 };
 
 } // namespace dovalek

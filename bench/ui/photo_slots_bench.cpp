@@ -1,7 +1,10 @@
-// How long a page with many photo slots takes to show its photos: camera-sized
-// JPEG files, each slot decoding at its own size. Prints the figures.
+// How long a page with many photo slots takes to show: camera-sized JPEG files,
+// each slot asking the thumbnail cache for its own size. The first paint only
+// starts the decodes; the figures say how long that paint takes, how long
+// until every photo is decoded, and a repaint with all photos at hand.
 #include "app/ui/theme.h"
-#include "app/widgets/photo_container.h"
+#include "app/ui/thumbnail_cache.h"
+#include "app/widgets/photo_slot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +43,7 @@ int main(int argc, char** argv)
     QWidget page;
     auto* grid = new QGridLayout(&page);
     for (int i = 0; i < count; ++i) {
-        auto* slot = new PhotoContainer(QStringLiteral("Foto %1").arg(i + 1));
+        auto* slot = new PhotoSlot(QStringLiteral("Foto %1").arg(i + 1));
         slot->setAspectRatio(4.0 / 3.0);
         slot->setPhotoPath(paths[i]);
         grid->addWidget(slot, i / 6, i % 6);
@@ -53,6 +56,11 @@ int main(int argc, char** argv)
     (void)page.grab();
     const qint64 firstMs = first.elapsed();
 
+    QElapsedTimer decoded;
+    decoded.start();
+    ThumbnailCache::instance().waitForDecodes();
+    const qint64 decodedMs = decoded.elapsed();
+
     QElapsedTimer again;
     again.start();
     (void)page.grab();
@@ -60,6 +68,7 @@ int main(int argc, char** argv)
 
     std::printf("photo-slots %d photos of 4032x3024 (%lld KB each)\n", count, bytes / 1024);
     std::printf("first-paint-ms %lld (%.1f ms per slot)\n", firstMs, double(firstMs) / count);
+    std::printf("all-decoded-ms %lld (%.1f ms per photo)\n", decodedMs, double(decodedMs) / count);
     std::printf("repaint-ms %lld\n", againMs);
     return 0;
 }

@@ -11,16 +11,18 @@
 #include "app/ui/register_view.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 #include "app/veltrano.h"
-#include "app/widgets/autocomplete_text_field.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/card_list_row.h"
 #include "app/widgets/chip.h"
-#include "app/widgets/custom_dropdown.h"
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/text_field.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/info_card.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
-#include "app/widgets/photo_container.h"
+#include "app/widgets/photo_slot.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/segmented_selector.h"
@@ -82,40 +84,40 @@ public:
         columns->addLayout(right, 1);
 
         left->addWidget(new SectionHeader(QStringLiteral("Algemene Gegevens")));
-        auto* name = new CustomTextField(QStringLiteral("Naam bedrijf"));
+        auto* name = new TextField(QStringLiteral("Naam bedrijf"));
         name->setText(QStringLiteral("Elektrotechniek Jansen B.V."));
         left->addWidget(name);
-        CustomTextField::Options hint;
+        TextField::Options hint;
         hint.hint = QStringLiteral("bijv. 1234 AB Utrecht");
-        left->addWidget(new CustomTextField(QStringLiteral("Postcode Plaats"), hint));
-        CustomTextField::Options date;
+        left->addWidget(new TextField(QStringLiteral("Postcode Plaats"), hint));
+        TextField::Options date;
         date.readOnly = true;
-        date.onClear = [] {};
-        auto* dateField = new CustomTextField(QStringLiteral("Inspectiedatum"), date);
+        date.clearable = true;
+        auto* dateField = new TextField(QStringLiteral("Inspectiedatum"), date);
         dateField->setText(QStringLiteral("05-03-2026"));
         left->addWidget(dateField);
-        CustomTextField::Options lines;
+        TextField::Options lines;
         lines.maxLines = 4;
-        auto* description = new CustomTextField(QStringLiteral("Omschrijving van de inspectie"), lines);
+        auto* description = new TextField(QStringLiteral("Omschrijving van de inspectie"), lines);
         description->setText(QStringLiteral("Periodieke inspectie van de laagspanningsinstallatie volgens NEN 3140,\n"
                                             "inclusief de hoofdverdeler en twee onderverdelers."));
         left->addWidget(description);
-        auto* dropdown = new CustomDropdown(QStringLiteral("Reden van inspectie"));
+        auto* dropdown = new ChoiceField(QStringLiteral("Reden van inspectie"));
         dropdown->setItems({QStringLiteral("Periodieke inspectie"), QStringLiteral("Oplevering"),
                             QStringLiteral("Na wijziging of uitbreiding")});
         dropdown->setValue(QStringLiteral("Periodieke inspectie"));
         left->addWidget(dropdown);
-        auto* empty = new CustomDropdown(QStringLiteral("Stelsel"));
+        auto* empty = new ChoiceField(QStringLiteral("Stelsel"));
         empty->setItems({QStringLiteral("TN-S"), QStringLiteral("TN-C-S"), QStringLiteral("TT")});
         left->addWidget(empty);
-        auto* component = new AutocompleteTextField(QStringLiteral("Component"),
+        auto* component = new AutocompleteField(QStringLiteral("Component"),
             {QStringLiteral("Aardlekschakelaar"), QStringLiteral("Installatieautomaat"), QStringLiteral("Hoofdschakelaar"),
              QStringLiteral("Wandcontactdoos")});
         component->setObjectName(QStringLiteral("GalleryComponent"));
         left->addWidget(component);
         auto* location = new LocationRow(QStringLiteral("Locatie"));
         location->setText(QStringLiteral("Meterkast begane grond"));
-        location->setOnPick([] {});
+        location->setPickEnabled(true);
         left->addWidget(location);
         left->addWidget(new LocationRow(QStringLiteral("Locatie B")));
 
@@ -149,18 +151,18 @@ public:
 
         right->addWidget(new SectionHeader(QStringLiteral("Foto's")));
         auto* photos = new QHBoxLayout;
-        auto* photo1 = new PhotoContainer(QStringLiteral("Foto 1"));
+        auto* photo1 = new PhotoSlot(QStringLiteral("Foto 1"));
         photo1->setPhotoPath(photo);
-        photo1->setOnRemove([] {});
+        photo1->setRemovable(true);
         photo1->setAspectRatio(4.0 / 3.0);
-        auto* photo2 = new PhotoContainer(QStringLiteral("Foto 2"));
+        auto* photo2 = new PhotoSlot(QStringLiteral("Foto 2"));
         photo2->setAspectRatio(4.0 / 3.0);
         photos->addWidget(photo1);
         photos->addWidget(photo2);
         right->addLayout(photos);
         auto* card = new SectionCard(QStringLiteral("Aansluiting en aarding"));
         card->setSubtitle(QStringLiteral("Netaansluiting, stelsel en aardingsweerstand"));
-        card->contentLayout()->addWidget(new CustomTextField(QStringLiteral("Kortsluitstroom [A]")));
+        card->contentLayout()->addWidget(new TextField(QStringLiteral("Kortsluitstroom [A]")));
         right->addWidget(card);
         auto* folded = new SectionCard(QStringLiteral("Gebouwgegevens"));
         folded->setExpanded(false);
@@ -215,6 +217,9 @@ public:
 void save(QWidget* widget, const QString& folder, const QString& name)
 {
     QApplication::processEvents();
+    // The photo slots decode in the background: a first paint asks for their photos.
+    (void)widget->grab();
+    ThumbnailCache::instance().waitForDecodes();
     widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
@@ -285,7 +290,7 @@ int main(int argc, char** argv)
             save(&root, out, QStringLiteral("12_page_bottom"));
             scroll->verticalScrollBar()->setValue(0);
         }
-        if (auto* component = page->findChild<AutocompleteTextField*>(QStringLiteral("GalleryComponent"))) {
+        if (auto* component = page->findChild<AutocompleteField*>(QStringLiteral("GalleryComponent"))) {
             component->lineEdit()->setFocus();
             QTest::keyClicks(component->lineEdit(), QStringLiteral("scha"));
             QApplication::processEvents();

@@ -1,6 +1,6 @@
-#include "app/widgets/autocomplete_text_field.h"
-#include "app/widgets/custom_dropdown.h"
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/text_field.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,51 +22,76 @@ using namespace dovalek;
 class FormControlsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void textFieldReportsUserEditsOnly_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("six lines") << 6;
+    }
     void textFieldReportsUserEditsOnly()
     {
-        CustomTextField field(QStringLiteral("Naam"));
-        QStringList changes;
-        field.setOnChanged([&](const QString& text) { changes << text; });
+        QFETCH(int, maxLines);
+        TextField::Options options;
+        options.maxLines = maxLines;
+        TextField field(QStringLiteral("Naam"), options);
+        QSignalSpy edited(&field, &TextField::edited);
+        QSignalSpy cleared(&field, &TextField::cleared);
         field.show();
         field.setText(QStringLiteral("van code"));
-        QVERIFY(changes.isEmpty());
-        field.lineEdit()->clear();
-        QTest::keyClicks(field.lineEdit(), QStringLiteral("ab"));
-        QCOMPARE(changes, QStringList({"a", "ab"}));
+        field.setText(QString());
+        QCOMPARE(edited.count(), 0);
+        QWidget* editor = maxLines > 1 ? static_cast<QWidget*>(field.textEdit()) : field.lineEdit();
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        QCOMPARE(edited.count(), 2);
+        QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("a"));
+        QCOMPARE(edited.at(1).at(0).toString(), QStringLiteral("ab"));
+        QCOMPARE(cleared.count(), 0);
     }
 
-    void clearButtonFollowsTheText()
+    void clearButtonEmptiesTheFieldAndSaysSo()
     {
-        int cleared = 0;
-        CustomTextField::Options options;
+        TextField::Options options;
         options.readOnly = true;
-        options.onClear = [&] { ++cleared; };
-        CustomTextField field(QStringLiteral("Datum"), options);
+        options.clearable = true;
+        TextField field(QStringLiteral("Datum"), options);
+        QSignalSpy edited(&field, &TextField::edited);
+        QSignalSpy cleared(&field, &TextField::cleared);
+        QSignalSpy tapped(&field, &TextField::tapped);
         field.show();
         QVERIFY(!field.clearButton()->isVisible());
         field.setText(QStringLiteral("05-03-2025"));
         QVERIFY(field.clearButton()->isVisible());
         QCOMPARE(field.clearButton()->toolTip(), QStringLiteral("Wissen"));
-        field.clearButton()->click();
-        // The field leaves emptying to its caller.
-        QCOMPARE(cleared, 1);
-        QCOMPARE(field.text(), QStringLiteral("05-03-2025"));
+        QTest::mouseClick(field.lineEdit(), Qt::LeftButton);
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(edited.count(), 0);
 
-        CustomTextField plain(QStringLiteral("Naam"));
+        field.clearButton()->click();
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toString(), QString());
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!field.clearButton()->isVisible());
+        QCOMPARE(tapped.count(), 1);
+
+        TextField plain(QStringLiteral("Naam"));
         plain.setText(QStringLiteral("x"));
         plain.show();
         QVERIFY(!plain.clearButton()->isVisible());
+        plain.setClearable(true);
+        QVERIFY(plain.clearButton()->isVisible());
     }
 
     void enterBreaksTheLineOrMovesOn()
     {
         QWidget form;
         auto* layout = new QVBoxLayout(&form);
-        CustomTextField::Options six;
+        TextField::Options six;
         six.maxLines = 6;
-        auto* multi = new CustomTextField(QStringLiteral("Omschrijving"), six, &form);
-        auto* single = new CustomTextField(QStringLiteral("Naam"), &form);
-        auto* next = new CustomTextField(QStringLiteral("Functie"), &form);
+        auto* multi = new TextField(QStringLiteral("Omschrijving"), six, &form);
+        auto* single = new TextField(QStringLiteral("Naam"), &form);
+        auto* next = new TextField(QStringLiteral("Functie"), &form);
         layout->addWidget(multi);
         layout->addWidget(single);
         layout->addWidget(next);
@@ -88,22 +114,25 @@ private Q_SLOTS:
 
     void dropdownShowsOnlyAValueAmongItsItems()
     {
-        CustomDropdown dropdown(QStringLiteral("Reden"));
-        QStringList chosen;
-        dropdown.setOnChanged([&](const QString& v) { chosen << v; });
+        ChoiceField dropdown(QStringLiteral("Reden"));
+        QSignalSpy chosen(&dropdown, &ChoiceField::chosen);
         dropdown.setItems({"Periodiek", "Oplevering"});
         dropdown.setValue(QStringLiteral("Verouderd"));
         QCOMPARE(dropdown.shownValue(), std::nullopt);
         QCOMPARE(dropdown.comboBox()->currentIndex(), -1);
         dropdown.setValue(QStringLiteral("Oplevering"));
         QCOMPARE(dropdown.shownValue(), std::optional<QString>(QStringLiteral("Oplevering")));
+        dropdown.setItems({"Periodiek", "Oplevering", "Wijziging"});
+        QCOMPARE(dropdown.shownValue(), std::optional<QString>(QStringLiteral("Oplevering")));
         dropdown.setValue(std::nullopt);
         QCOMPARE(dropdown.shownValue(), std::nullopt);
+        QCOMPARE(chosen.count(), 0);
         // Still works after an unknown value: the user picks an item.
         dropdown.comboBox()->setCurrentIndex(0);
         Q_EMIT dropdown.comboBox()->activated(0);
-        QCOMPARE(chosen, QStringList({"Periodiek"}));
-        QVERIFY(chosen.size() == 1);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("Periodiek"));
+        QCOMPARE(dropdown.shownValue(), std::optional<QString>(QStringLiteral("Periodiek")));
     }
 
     void autocompleteSuggests_data()
@@ -119,25 +148,28 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
-        QStringList changes;
-        field.setOnChanged([&](const QString& t) { changes << t; });
+        AutocompleteField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        QSignalSpy edited(&field, &AutocompleteField::edited);
         field.show();
+        field.setText(QStringLiteral("Zolder"));
+        field.setText(QString());
+        QCOMPARE(edited.count(), 0);
         field.lineEdit()->setFocus();
         QTest::keyClicks(field.lineEdit(), text);
         QCOMPARE(field.suggestions(), expected);
+        QCOMPARE(edited.count(), int(text.size()));
         if (!text.isEmpty())
-            QCOMPARE(changes.last(), text);
+            QCOMPARE(edited.last().at(0).toString(), text);
     }
 
     void choosingASuggestionFillsTheField()
     {
-        AutocompleteTextField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
-        QStringList changes;
-        field.setOnChanged([&](const QString& t) { changes << t; });
+        AutocompleteField field(QStringLiteral("Locatie"), {"Meterkast", "Kelder"});
+        QSignalSpy edited(&field, &AutocompleteField::edited);
         Q_EMIT field.completer()->activated(QStringLiteral("Kelder"));
         QCOMPARE(field.text(), QStringLiteral("Kelder"));
-        QCOMPARE(changes, QStringList({"Kelder"}));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("Kelder"));
     }
 
     void locationPickerFilters_data()
@@ -203,18 +235,24 @@ private Q_SLOTS:
     void locationRowWithoutPickStillTakesText()
     {
         LocationRow row(QStringLiteral("Locatie A"));
-        QStringList changes;
-        row.setOnChanged([&](const QString& t) { changes << t; });
+        QSignalSpy edited(&row, &LocationRow::edited);
+        QSignalSpy pickRequested(&row, &LocationRow::pickRequested);
         row.show();
         QCOMPARE(row.pickButton()->toolTip(), QStringLiteral("Kies Locatie A"));
         QVERIFY(!row.pickButton()->isEnabled());
+        row.setText(QStringLiteral("Kelder"));
+        QCOMPARE(edited.count(), 0);
+        row.field()->lineEdit()->clear();
         QTest::keyClicks(row.field()->lineEdit(), QStringLiteral("K"));
-        QCOMPARE(changes, QStringList({"K"}));
-        int picks = 0;
-        row.setOnPick([&] { ++picks; });
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("K"));
+        row.pickButton()->click();
+        QCOMPARE(pickRequested.count(), 0);
+        row.setPickEnabled(true);
         QVERIFY(row.pickButton()->isEnabled());
         row.pickButton()->click();
-        QCOMPARE(picks, 1);
+        QCOMPARE(pickRequested.count(), 1);
+        QCOMPARE(edited.count(), 1);
     }
 };
 

@@ -1,5 +1,6 @@
-#include "app/widgets/custom_text_field.h"
+#include "app/widgets/text_field.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 
 #include <QEvent>
@@ -11,20 +12,20 @@
 
 namespace dovalek {
 
-CustomTextField::CustomTextField(const QString& label, QWidget* parent)
-    : CustomTextField(label, Options{}, parent)
+TextField::TextField(const QString& label, QWidget* parent)
+    : TextField(label, Options{}, parent)
 {
 }
 
-CustomTextField::CustomTextField(const QString& label, const Options& options, QWidget* parent)
+TextField::TextField(const QString& label, const Options& options, QWidget* parent)
     : OutlinedField(label, parent)
     , options_(options)
 {
-    setObjectName(QStringLiteral("CustomTextField"));
+    setObjectName(QStringLiteral("TextField"));
     build();
 }
 
-void CustomTextField::build()
+void TextField::build()
 {
     QWidget* editor = nullptr;
     if (isMultiLine()) {
@@ -35,7 +36,7 @@ void CustomTextField::build()
         multi_->document()->setDocumentMargin(0);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
             if (!settingText_)
-                userEdited();
+                Q_EMIT edited(text());
             refresh();
             updateClearButton();
         });
@@ -72,7 +73,7 @@ void CustomTextField::build()
         case KeyboardType::Text:
             break;
         }
-        connect(line_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+        connect(line_, &QLineEdit::textEdited, this, &TextField::edited);
         connect(line_, &QLineEdit::textChanged, this, [this] {
             refresh();
             updateClearButton();
@@ -96,23 +97,20 @@ void CustomTextField::build()
     clear_->setAutoRaise(true);
     clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
     clear_->setIconSize(QSize(18, 18));
-    clear_->setToolTip(QStringLiteral("Wissen"));
     clear_->setCursor(Qt::PointingHandCursor);
     clear_->setFocusPolicy(Qt::NoFocus);
     row()->addWidget(clear_, 0, isMultiLine() ? Qt::AlignTop : Qt::AlignVCenter);
-    connect(clear_, &QToolButton::clicked, this, [this] {
-        if (options_.onClear)
-            options_.onClear();
-    });
+    connect(clear_, &QToolButton::clicked, this, &TextField::clearByUser);
     updateClearButton();
+    retranslate();
 }
 
-QString CustomTextField::text() const
+QString TextField::text() const
 {
     return line_ ? line_->text() : multi_->toPlainText();
 }
 
-void CustomTextField::setText(const QString& text)
+void TextField::setText(const QString& text)
 {
     if (text == this->text())
         return;
@@ -126,24 +124,31 @@ void CustomTextField::setText(const QString& text)
     updateClearButton();
 }
 
-void CustomTextField::setHint(const QString& hint)
+void TextField::setHint(const QString& hint)
 {
     options_.hint = hint;
     floatingChanged(isFloating());
 }
 
-void CustomTextField::setOnClear(std::function<void()> onClear)
+void TextField::setClearable(bool clearable)
 {
-    options_.onClear = std::move(onClear);
+    options_.clearable = clearable;
     updateClearButton();
 }
 
-bool CustomTextField::hasContent() const
+void TextField::clearByUser()
+{
+    setText(QString());
+    Q_EMIT edited(QString());
+    Q_EMIT cleared();
+}
+
+bool TextField::hasContent() const
 {
     return !text().isEmpty();
 }
 
-void CustomTextField::floatingChanged(bool floating)
+void TextField::floatingChanged(bool floating)
 {
     // The hint shares the place of the resting label, so it shows only once the label floated.
     const QString hint = floating ? options_.hint : QString();
@@ -153,24 +158,30 @@ void CustomTextField::floatingChanged(bool floating)
         multi_->setPlaceholderText(hint);
 }
 
-bool CustomTextField::eventFilter(QObject* watched, QEvent* event)
+bool TextField::eventFilter(QObject* watched, QEvent* event)
 {
     const bool editorArea = watched == line_ || (multi_ && watched == multi_->viewport());
-    if (editorArea && event->type() == QEvent::MouseButtonRelease && options_.onTap)
-        options_.onTap();
+    if (editorArea && event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT tapped();
     return OutlinedField::eventFilter(watched, event);
 }
 
-void CustomTextField::userEdited()
+void TextField::changeEvent(QEvent* event)
 {
-    if (onChanged_)
-        onChanged_(text());
+    OutlinedField::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
-void CustomTextField::updateClearButton()
+void TextField::retranslate()
+{
+    clear_->setToolTip(AppLocalizations::of(this).fieldClear());
+}
+
+void TextField::updateClearButton()
 {
     if (clear_)
-        clear_->setVisible(options_.onClear && !text().isEmpty());
+        clear_->setVisible(options_.clearable && !text().isEmpty());
 }
 
 } // namespace dovalek

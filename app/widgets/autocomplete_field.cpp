@@ -1,4 +1,4 @@
-#include "app/widgets/autocomplete_text_field.h"
+#include "app/widgets/autocomplete_field.h"
 
 #include "app/ui/theme.h"
 
@@ -12,11 +12,11 @@
 
 namespace dovalek {
 
-AutocompleteTextField::AutocompleteTextField(const QString& label, const QStringList& options, QWidget* parent)
+AutocompleteField::AutocompleteField(const QString& label, const QStringList& options, QWidget* parent)
     : OutlinedField(label, parent)
     , options_(options)
 {
-    setObjectName(QStringLiteral("AutocompleteTextField"));
+    setObjectName(QStringLiteral("AutocompleteField"));
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
     line_->setMinimumHeight(36);
@@ -28,32 +28,23 @@ AutocompleteTextField::AutocompleteTextField(const QString& label, const QString
     completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
     // The completer's own delegate ignores the style sheet's item rules.
     completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
-    // Set on the popup itself: as a window of its own it does not reliably take the
-    // application's rules for its object name.
-    const ThemeColors& c = Theme::colors();
-    completer_->popup()->setStyleSheet(
-        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
-                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
-                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
-            .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
+    FieldTheme::styleSuggestionPopup(completer_->popup());
     setEditor(line_);
 
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) {
         updateSuggestions(true);
-        if (onChanged_)
-            onChanged_(text);
+        Q_EMIT edited(text);
     });
     connect(line_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& chosen) {
         line_->setText(chosen);
         updateSuggestions(false);
-        if (onChanged_)
-            onChanged_(chosen);
+        Q_EMIT edited(chosen);
     });
     updateSuggestions(false);
 }
 
-QStringList AutocompleteTextField::suggestionsFor(const QStringList& options, const QString& text)
+QStringList AutocompleteField::suggestionsFor(const QStringList& options, const QString& text)
 {
     if (text.isEmpty())
         return options;
@@ -66,34 +57,34 @@ QStringList AutocompleteTextField::suggestionsFor(const QStringList& options, co
     return result;
 }
 
-QString AutocompleteTextField::text() const
+QString AutocompleteField::text() const
 {
     return line_->text();
 }
 
-void AutocompleteTextField::setText(const QString& text)
+void AutocompleteField::setText(const QString& text)
 {
     line_->setText(text);
     updateSuggestions(false);
 }
 
-void AutocompleteTextField::setOptions(const QStringList& options)
+void AutocompleteField::setOptions(const QStringList& options)
 {
     options_ = options;
     updateSuggestions(false);
 }
 
-QStringList AutocompleteTextField::suggestions() const
+QStringList AutocompleteField::suggestions() const
 {
     return model_->stringList();
 }
 
-bool AutocompleteTextField::hasContent() const
+bool AutocompleteField::hasContent() const
 {
     return !line_->text().isEmpty();
 }
 
-bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
+bool AutocompleteField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == line_ && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, this, [this] {
@@ -103,7 +94,7 @@ bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
     return OutlinedField::eventFilter(watched, event);
 }
 
-void AutocompleteTextField::updateSuggestions(bool popup)
+void AutocompleteField::updateSuggestions(bool popup)
 {
     const QStringList matches = suggestionsFor(options_, line_->text());
     model_->setStringList(matches);

@@ -2,8 +2,6 @@
 
 #include "app/widgets/outlined_field.h"
 
-#include <functional>
-
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -11,11 +9,12 @@ class QToolButton;
 namespace dovalek {
 
 // The labelled, outlined text input of the edit pages. The text lives in the
-// field (setText/text); onChanged runs on the user's edits only, never for text
-// set from code. With one line Enter moves on to the next input; with more
-// lines (or expands) Enter starts a new line. With an onClear, a clear button
-// ("Wissen") shows while the field holds text; it only calls onClear.
-class CustomTextField : public OutlinedField {
+// field (setText/text); `edited` reports the user's edits only, never text set
+// from code. With one line Enter moves on to the next input; with more lines
+// (or expands) Enter starts a new line. A clearable field shows a clear button
+// ("Wissen") while it holds text: pressing it empties the field, emits
+// edited("") and then `cleared`.
+class TextField : public OutlinedField {
     Q_OBJECT
 public:
     enum class KeyboardType { Text, Phone, Email, Number, Decimal };
@@ -25,41 +24,47 @@ public:
         int maxLines = 1;
         KeyboardType keyboardType = KeyboardType::Text;
         bool readOnly = false;
-        std::function<void()> onTap;
-        std::function<void()> onClear;
+        bool clearable = false;
         bool expands = false;
     };
 
-    CustomTextField(const QString& label, QWidget* parent = nullptr);
-    CustomTextField(const QString& label, const Options& options, QWidget* parent = nullptr);
+    TextField(const QString& label, QWidget* parent = nullptr);
+    TextField(const QString& label, const Options& options, QWidget* parent = nullptr);
 
     QString text() const;
+    // Never emits `edited`.
     void setText(const QString& text);
     void setHint(const QString& hint);
-    void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
-    void setOnClear(std::function<void()> onClear);
-    void setOnTap(std::function<void()> onTap) { options_.onTap = std::move(onTap); }
+    void setClearable(bool clearable);
+    KeyboardType keyboardType() const { return options_.keyboardType; }
 
     bool isMultiLine() const { return options_.expands || options_.maxLines > 1; }
     QLineEdit* lineEdit() const { return line_; }
     QPlainTextEdit* textEdit() const { return multi_; }
     QToolButton* clearButton() const { return clear_; }
 
+Q_SIGNALS:
+    void edited(const QString& text);
+    void cleared();
+    // A click into the field: read-only fields open their picker with it.
+    void tapped();
+
 protected:
     bool hasContent() const override;
     void floatingChanged(bool floating) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
-    void userEdited();
+    void clearByUser();
     void updateClearButton();
+    void retranslate();
 
     Options options_;
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
     QToolButton* clear_ = nullptr;
-    std::function<void(const QString&)> onChanged_;
     bool settingText_ = false;
 };
 

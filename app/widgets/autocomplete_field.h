@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 class QCompleter;
 class QLineEdit;
 class QStringListModel;
@@ -15,11 +13,11 @@ namespace dovalek {
 // A labelled text input that offers the matching options in a list under it
 // while it has the focus: all options when empty, else those that contain the
 // text, ignoring case, in their order. Typing and choosing a suggestion both
-// call onChanged (a chosen suggestion also becomes the text).
-class AutocompleteTextField : public OutlinedField {
+// emit `edited` (a chosen suggestion also becomes the text); setText never does.
+class AutocompleteField : public OutlinedField {
     Q_OBJECT
 public:
-    AutocompleteTextField(const QString& label, const QStringList& options, QWidget* parent = nullptr);
+    AutocompleteField(const QString& label, const QStringList& options, QWidget* parent = nullptr);
 
     static QStringList suggestionsFor(const QStringList& options, const QString& text);
 
@@ -27,9 +25,11 @@ public:
     void setText(const QString& text);
     void setOptions(const QStringList& options);
     QStringList suggestions() const;
-    void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
     QLineEdit* lineEdit() const { return line_; }
     QCompleter* completer() const { return completer_; }
+
+Q_SIGNALS:
+    void edited(const QString& text);
 
 protected:
     bool hasContent() const override;
@@ -42,7 +42,6 @@ private:
     QLineEdit* line_ = nullptr;
     QCompleter* completer_ = nullptr;
     QStringListModel* model_ = nullptr;
-    std::function<void(const QString&)> onChanged_;
 };
 
 } // namespace dovalek

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -11,25 +9,33 @@ class QToolButton;
 
 namespace dovalek {
 
+class Spinner;
+
 // The photo slot of the edit pages: shows the photo a record refers to, or an
 // empty drop zone, and gets a new photo from an image file picked or dropped
-// onto it. The new file is a copy made by the photo service; its path goes to
-// onPhotoSelected, and the caller stores it. The slot stores nothing itself.
-class PhotoContainer : public QWidget {
+// onto it. The photo service copies the file off the UI thread (the slot shows
+// a busy state meanwhile) and `photoChosen` carries the copy's path; the
+// caller stores it and sets it back with setPhotoPath. The slot stores nothing
+// itself. The photo is drawn from the thumbnail cache at the box's size, so a
+// page of many slots never decodes on the UI thread.
+class PhotoSlot : public QWidget {
     Q_OBJECT
 public:
     enum class Fit { Cover, Contain };
+    // What the box shows.
+    enum class Display { DropZone, Dragging, Copying, Decoding, Photo, CannotShow };
 
-    explicit PhotoContainer(const QString& label, QWidget* parent = nullptr);
+    explicit PhotoSlot(const QString& label, QWidget* parent = nullptr);
 
+    // Never emits.
     void setPhotoPath(const std::optional<QString>& path);
     std::optional<QString> photoPath() const { return photoPath_; }
     // True when the path is set and a file exists there.
     bool hasPhoto() const;
     void setLabel(const QString& label);
-    void setOnPhotoSelected(std::function<void(const QString&)> onSelected) { onSelected_ = std::move(onSelected); }
-    // With an onRemove, a remove button shows on an existing photo.
-    void setOnRemove(std::function<void()> onRemove);
+    // A removable slot shows a remove button on an existing photo; it emits
+    // removeRequested and leaves the rest to the caller.
+    void setRemovable(bool removable);
     void setBoxHeight(int height);
     // Width to height; when set the box keeps this shape and the height is unused.
     void setAspectRatio(std::optional<double> ratio);
@@ -39,10 +45,16 @@ public:
     static std::optional<QString> firstImage(const QStringList& paths);
     // What a drop does: copies the first image and hands on the copy's path.
     void handleDrop(const QStringList& paths);
-    // What a click does: lets the user pick an image file.
+    // What a click does: lets the user pick an image file, then copies it.
     void pick();
     bool isDragging() const { return dragging_; }
+    bool isCopying() const { return copying_; }
+    Display display() const;
     QToolButton* removeButton() const { return remove_; }
+
+Q_SIGNALS:
+    void photoChosen(const QString& storedPath);
+    void removeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,15 +64,17 @@ private:
     class Box;
     void setDragging(bool dragging);
     void refresh();
-    void deliver(const std::function<QString()>& makeCopy);
+    void startCopy(const QString& source);
+    void showFailure(const QString& error);
 
     QLabel* label_ = nullptr;
     Box* box_ = nullptr;
     QToolButton* remove_ = nullptr;
+    Spinner* spinner_ = nullptr;
     std::optional<QString> photoPath_;
-    std::function<void(const QString&)> onSelected_;
-    std::function<void()> onRemove_;
+    bool removable_ = false;
     bool dragging_ = false;
+    bool copying_ = false;
 };
 
 } // namespace dovalek

@@ -1,4 +1,4 @@
-#include "app/widgets/custom_dropdown.h"
+#include "app/widgets/choice_field.h"
 
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
@@ -11,10 +11,10 @@
 
 namespace dovalek {
 
-CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
+ChoiceField::ChoiceField(const QString& label, QWidget* parent)
     : OutlinedField(label, parent)
 {
-    setObjectName(QStringLiteral("CustomDropdown"));
+    setObjectName(QStringLiteral("ChoiceField"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("OutlinedEditor"));
     combo_->setView(new QListView(combo_));
@@ -29,12 +29,11 @@ CustomDropdown::CustomDropdown(const QString& label, QWidget* parent)
             return;
         value_ = items_.at(index);
         refresh();
-        if (onChanged_)
-            onChanged_(items_.at(index));
+        Q_EMIT chosen(items_.at(index));
     });
 }
 
-void CustomDropdown::setItems(const QStringList& items)
+void ChoiceField::setItems(const QStringList& items)
 {
     items_ = items;
     combo_->clear();
@@ -42,13 +41,13 @@ void CustomDropdown::setItems(const QStringList& items)
     show(value_);
 }
 
-void CustomDropdown::setValue(const std::optional<QString>& value)
+void ChoiceField::setValue(const std::optional<QString>& value)
 {
     value_ = value;
     show(value);
 }
 
-std::optional<QString> CustomDropdown::shownValue() const
+std::optional<QString> ChoiceField::shownValue() const
 {
     const int index = combo_->currentIndex();
     if (index < 0)
@@ -56,7 +55,7 @@ std::optional<QString> CustomDropdown::shownValue() const
     return items_.at(index);
 }
 
-void CustomDropdown::paintEvent(QPaintEvent* event)
+void ChoiceField::paintEvent(QPaintEvent* event)
 {
     OutlinedField::paintEvent(event);
     // The list's arrow, at the right end of the outline.
@@ -67,12 +66,12 @@ void CustomDropdown::paintEvent(QPaintEvent* event)
                                                                   : Theme::colors().outlineVariant, size));
 }
 
-bool CustomDropdown::hasContent() const
+bool ChoiceField::hasContent() const
 {
     return combo_->currentIndex() >= 0;
 }
 
-void CustomDropdown::show(const std::optional<QString>& value)
+void ChoiceField::show(const std::optional<QString>& value)
 {
     combo_->setCurrentIndex(value ? int(items_.indexOf(*value)) : -1);
     refresh();

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -13,19 +12,22 @@ namespace dovalek {
 
 // A labelled choice from a list of texts, full width. The value shows only when
 // it is one of the items: any other value (nothing, or a text saved before the
-// list changed) shows an empty choice and keeps working. Choosing calls onChanged.
-class CustomDropdown : public OutlinedField {
+// list changed) shows an empty choice and keeps working. `chosen` reports the
+// user's choice only; setItems and setValue never emit.
+class ChoiceField : public OutlinedField {
     Q_OBJECT
 public:
-    CustomDropdown(const QString& label, QWidget* parent = nullptr);
+    ChoiceField(const QString& label, QWidget* parent = nullptr);
 
     void setItems(const QStringList& items);
     QStringList items() const { return items_; }
     void setValue(const std::optional<QString>& value);
     // The shown choice; nothing when the value is not among the items.
     std::optional<QString> shownValue() const;
-    void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
     QComboBox* comboBox() const { return combo_; }
+
+Q_SIGNALS:
+    void chosen(const QString& value);
 
 protected:
     bool hasContent() const override;
@@ -37,7 +39,6 @@ private:
     QComboBox* combo_ = nullptr;
     QStringList items_;
     std::optional<QString> value_;
-    std::function<void(const QString&)> onChanged_;
 };
 
 } // namespace dovalek

@@ -1,0 +1,342 @@
+#pragma once
+
+#include "app/db/database_service.h"
+#include "app/ui/record_draft.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/location_row.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/text_field.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace dovalek {
+
+// The part of every FormBinder that does not depend on the record: the
+// debounce, the signals, the number rules and the trip through the window's
+// database queue.
+class FormBinderBase : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FormBinderBase)
+public:
+    static constexpr int defaultDebounceMs = 1000;
+
+    // What the text of a number field means: a value, nothing (an empty
+    // field), or no number at all (`valid` false).
+    template <typename T>
+    struct NumberInput {
+        bool valid = false;
+        std::optional<T> value;
+    };
+    // A comma or a dot as the decimal separator, blanks around ignored;
+    // thousands separators, a second separator and infinities are no number.
+    static NumberInput<double> parseDecimal(const QString& text);
+    static NumberInput<std::int64_t> parseInteger(const QString& text);
+    // Shown in the current language's notation, without thousands separators,
+    // so the text reads back as the same value.
+    static QString formatDecimal(const std::optional<double>& value);
+    static QString formatInteger(const std::optional<std::int64_t>& value);
+
+    // The owner is the editor widget: its window's database queue and snack
+    // messenger serve the saves.
+    explicit FormBinderBase(QWidget* owner);
+    ~FormBinderBase() override;
+
+    // How long after the last edit save() runs by itself.
+    void setDebounceMs(int ms);
+    int debounceMs() const;
+
+    // Writes what the user changed since the record was read or last saved;
+    // nothing when nothing changed. Never waits.
+    virtual void save() = 0;
+
+Q_SIGNALS:
+    // The user changed a bound field's value.
+    void edited();
+    void saved();
+    void saveFailed(const QString& error);
+
+protected:
+    QWidget* owner() const { return owner_; }
+    // Marks a user edit: emits edited() and starts the debounce again.
+    void noteEdited();
+    void stopDebounce();
+    // Runs `write` on the queue. The callbacks hang on the queue, not on the
+    // editor, so a failure still reaches the user after the editor went;
+    // `settled(ok)` runs only while this binder exists.
+    void runSave(std::function<void()> write, std::function<void(bool ok)> settled);
+
+private:
+    QWidget* owner_;
+    QTimer debounce_;
+};
+
+// Binds the fields of an editor to the members of one record, one line per
+// field. Each line shows the member in the field (without the field emitting),
+// names the field after the column, and lets the field's edit signal change
+// that one member of the draft. Members without a line are never changed and
+// so never written: a page does not undo what another page or an import
+// changed meanwhile.
+//
+//   binder_.text(nameField, "name", &Switchboard::name);
+//   binder_.integer(currentField, "short_circuit_current", &Switchboard::shortCircuitCurrent);
+//   ...
+//   load(read, [this](Switchboard s) { binder_.setRecord(s); });   // after a load
+//   void leave() override { binder_.save(); }
+//
+// An emptied text field stores "" for a QString member and nothing (NULL) for
+// an optional one, so a field that was never filled and one that was emptied
+// read the same. A number field whose text is no number is marked invalid and
+// leaves the draft as it was.
+//
+// setRecord drops edits not yet saved: a page that reloads calls save() first;
+// the queue runs the save before the read.
+template <typename R>
+class FormBinder : public FormBinderBase {
+public:
+    explicit FormBinder(QWidget* owner)
+        : FormBinderBase(owner)
+        , chain_(std::make_shared<Chain>())
+    {
+    }
+
+    void text(TextField* field, const QString& column, QString R::*member)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setText(r.*member);
+        });
+        connect(field, &TextField::edited, this, [this, member](const QString& t) { change(member, t); });
+    }
+
+    void optionalText(TextField* field, const QString& column, std::optional<QString> R::*member)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setText((r.*member).value_or(QString()));
+        });
+        connect(field, &TextField::edited, this,
+                [this, member](const QString& t) { change(member, optionalOf(t)); });
+    }
+
+    // A TextField with a decimal keyboard.
+    void number(TextField* field, const QString& column, std::optional<double> R::*member)
+    {
+        bindNumber(field, column, member, &FormBinderBase::parseDecimal, &FormBinderBase::formatDecimal);
+    }
+
+    void integer(TextField* field, const QString& column, std::optional<std::int64_t> R::*member)
+    {
+        bindNumber(field, column, member, &FormBinderBase::parseInteger, &FormBinderBase::formatInteger);
+    }
+
+    void choice(ChoiceField* field, const QString& column, QString R::*member)
+    {
+        const QPointer<ChoiceField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setValue(r.*member);
+        });
+        connect(field, &ChoiceField::chosen, this, [this, member](const QString& v) { change(member, v); });
+    }
+
+    void choice(ChoiceField* field, const QString& column, std::optional<QString> R::*member)
+    {
+        const QPointer<ChoiceField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setValue(r.*member);
+        });
+        connect(field, &ChoiceField::chosen, this,
+                [this, member](const QString& v) { change(member, std::optional<QString>(v)); });
+    }
+
+    void autocomplete(AutocompleteField* field, const QString& column, QString R::*member)
+    {
+        const QPointer<AutocompleteField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setText(r.*member);
+        });
+        connect(field, &AutocompleteField::edited, this, [this, member](const QString& t) { change(member, t); });
+    }
+
+    void autocomplete(AutocompleteField* field, const QString& column, std::optional<QString> R::*member)
+    {
+        const QPointer<AutocompleteField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (f)
+                f->setText((r.*member).value_or(QString()));
+        });
+        connect(field, &AutocompleteField::edited, this,
+                [this, member](const QString& t) { change(member, optionalOf(t)); });
+    }
+
+    // The pick button stays the page's: it opens the picker and sets the row's text.
+    void location(LocationRow* row, const QString& column, QString R::*member)
+    {
+        const QPointer<LocationRow> f(row);
+        bindFill(row, column, [f, member](const R& r) {
+            if (f)
+                f->setText(r.*member);
+        });
+        connect(row, &LocationRow::edited, this, [this, member](const QString& t) { change(member, t); });
+    }
+
+    void location(LocationRow* row, const QString& column, std::optional<QString> R::*member)
+    {
+        const QPointer<LocationRow> f(row);
+        bindFill(row, column, [f, member](const R& r) {
+            if (f)
+                f->setText((r.*member).value_or(QString()));
+        });
+        connect(row, &LocationRow::edited, this,
+                [this, member](const QString& t) { change(member, optionalOf(t)); });
+    }
+
+    // A chosen photo becomes the member and shows in the slot; removeRequested
+    // clears both.
+    void photo(PhotoSlot* slot, const QString& column, std::optional<QString> R::*member)
+    {
+        const QPointer<PhotoSlot> f(slot);
+        bindFill(slot, column, [f, member](const R& r) {
+            if (f)
+                f->setPhotoPath(r.*member);
+        });
+        connect(slot, &PhotoSlot::photoChosen, this, [this, f, member](const QString& path) {
+            if (f)
+                f->setPhotoPath(path);
+            change(member, std::optional<QString>(path));
+        });
+        connect(slot, &PhotoSlot::removeRequested, this, [this, f, member] {
+            if (f)
+                f->setPhotoPath(std::nullopt);
+            change(member, std::optional<QString>());
+        });
+    }
+
+    // After a load: the record as read fills every bound field and becomes
+    // both `before` and the draft.
+    void setRecord(const R& read)
+    {
+        stopDebounce();
+        record_.reset(read);
+        queued_.reset();
+        queuedCount_ = 0;
+        ++generation_;
+        chain_ = std::make_shared<Chain>();
+        chain_->stored = read;
+        for (const auto& fill : fills_)
+            fill(record_.draft());
+    }
+
+    const RecordDraft<R>& record() const { return record_; }
+    const R& before() const { return record_.before(); }
+    const R& draft() const { return record_.draft(); }
+    bool isDirty() const { return record_.isDirty(); }
+    // A save is queued or running.
+    bool isSaving() const { return queuedCount_ > 0; }
+
+    void save() override
+    {
+        stopDebounce();
+        // Measured against what the saves already queued will leave behind, so
+        // that an edit undone while a save is under way is written too.
+        const R& expected = queued_ ? *queued_ : record_.before();
+        if (expected == record_.draft())
+            return;
+        const R snapshot = record_.draft();
+        queued_ = snapshot;
+        ++queuedCount_;
+        const std::shared_ptr<Chain> chain = chain_;
+        const quint64 generation = generation_;
+        runSave([chain, snapshot] { chain->write(snapshot); },
+                [this, snapshot, generation](bool ok) {
+                    if (generation != generation_)
+                        return; // a reload replaced the record meanwhile
+                    if (ok)
+                        record_.markSaved(snapshot);
+                    if (--queuedCount_ == 0)
+                        queued_.reset();
+                });
+    }
+
+private:
+    // What this binder's saves have written, in queue order. Each save writes
+    // the difference from the last one that succeeded, so a failed save's
+    // columns are written by the next one instead of being taken as stored.
+    struct Chain {
+        std::mutex mutex;
+        R stored{};
+
+        void write(const R& next)
+        {
+            const std::lock_guard lock(mutex);
+            DatabaseService::instance().saveChanges(stored, next);
+            stored = next;
+        }
+    };
+
+    template <typename Fill>
+    void bindFill(QWidget* field, const QString& column, Fill fill)
+    {
+        field->setObjectName(column);
+        fill(record_.draft());
+        fills_.push_back(std::move(fill));
+    }
+
+    template <typename T, typename Parse, typename Format>
+    void bindNumber(TextField* field, const QString& column, std::optional<T> R::*member, Parse parse, Format format)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, [f, member, format](const R& r) {
+            if (!f)
+                return;
+            f->setText(format(r.*member));
+            f->setInvalid(false);
+        });
+        connect(field, &TextField::edited, this, [this, f, member, parse](const QString& t) {
+            const NumberInput<T> input = parse(t);
+            if (f)
+                f->setInvalid(!input.valid);
+            if (input.valid)
+                change(member, input.value);
+        });
+    }
+
+    template <typename V>
+    void change(V R::*member, V value)
+    {
+        if (record_.draft().*member == value)
+            return;
+        record_.draft().*member = std::move(value);
+        noteEdited();
+    }
+
+    static std::optional<QString> optionalOf(const QString& text)
+    {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    }
+
+    RecordDraft<R> record_;
+    std::vector<std::function<void(const R&)>> fills_;
+    std::shared_ptr<Chain> chain_;
+    std::optional<R> queued_;
+    int queuedCount_ = 0;
+    quint64 generation_ = 0;
+};
+
+} // namespace dovalek

@@ -1,0 +1,391 @@
+#include "app/widgets/photo_slot.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/platform/photo_picker.h"
+#include "app/platform/widgets/file_drop.h"
+#include "app/services/photo_service.h"
+#include "app/ui/async_job.h"
+#include "app/ui/error_text.h"
+#include "app/ui/icons.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/spinner.h"
+#include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+// The rounded box that shows the photo or the drop zone.
+class PhotoSlot::Box : public QWidget {
+public:
+    explicit Box(PhotoSlot* owner)
+        : QWidget(owner)
+        , owner_(owner)
+    {
+        setObjectName(QStringLiteral("PhotoBox"));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ThumbnailCache& cache = ThumbnailCache::instance();
+        connect(&cache, &ThumbnailCache::ready, this, &Box::photoArrived);
+        connect(&cache, &ThumbnailCache::failed, this, &Box::photoArrived);
+    }
+
+    void setHeight(int height)
+    {
+        height_ = height;
+        updateShape();
+    }
+    void setRatio(std::optional<double> ratio)
+    {
+        ratio_ = ratio && *ratio > 0 ? ratio : std::nullopt;
+        updateShape();
+    }
+    void setFit(Fit fit)
+    {
+        fit_ = fit;
+        update();
+    }
+    void setPhoto(const QString& path)
+    {
+        path_ = path;
+        update();
+    }
+
+    // What the box shows now; asking starts the decode of a photo not yet at hand.
+    Display display(QPixmap* photo = nullptr) const
+    {
+        if (owner_->isDragging())
+            return Display::Dragging;
+        if (owner_->isCopying())
+            return Display::Copying;
+        if (path_.isEmpty())
+            return Display::DropZone;
+        ThumbnailCache& cache = ThumbnailCache::instance();
+        const QSize target = deviceSize();
+        const QPixmap pixmap = cache.get(path_, target, aspectMode());
+        if (!pixmap.isNull()) {
+            if (photo)
+                *photo = pixmap;
+            return Display::Photo;
+        }
+        return cache.hasFailed(path_, target, aspectMode()) ? Display::CannotShow : Display::Decoding;
+    }
+
+    bool hasHeightForWidth() const override { return ratio_.has_value(); }
+    int heightForWidth(int width) const override { return ratio_ ? int(width / *ratio_) : height_; }
+    QSize sizeHint() const override { return {320, ratio_ ? int(320 / *ratio_) : height_}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // A ratio box follows its width; Qt's layouts only ask heightForWidth of top-level layouts.
+        if (ratio_ && height() != heightForWidth(width()))
+            setFixedHeight(heightForWidth(width()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            owner_->pick();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeColors& c = Theme::colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPixmap photo;
+        const Display shown = display(&photo);
+        const bool dragging = shown == Display::Dragging;
+        const qreal border = dragging ? 2.5 : 1.0;
+        const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        QPainterPath shape;
+        shape.addRoundedRect(r, 12, 12);
+        p.fillPath(shape, dragging ? c.primaryContainer : c.surfaceContainer);
+
+        const AppLocalizations l10n = AppLocalizations::of(this);
+        switch (shown) {
+        case Display::Photo: {
+            // The cache gives the photo at about the box's size; small images are
+            // scaled up here, as they always were.
+            const QSizeF box = size();
+            const QSizeF drawn = photo.deviceIndependentSize().scaled(
+                box, fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+            p.save();
+            p.setClipPath(shape);
+            p.drawPixmap(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn),
+                         photo, QRectF(photo.rect()));
+            p.restore();
+            break;
+        }
+        case Display::Dragging:
+            drawNotice(p, IconKind::Download, l10n.photoSlotDropHere(), c.primary);
+            break;
+        case Display::DropZone:
+            drawNotice(p, IconKind::AddPhoto, owner_->label_->text(), c.onSurfaceVariant);
+            break;
+        case Display::CannotShow:
+            drawNotice(p, IconKind::Warning, l10n.photoSlotCannotShow(), c.onSurfaceVariant);
+            break;
+        case Display::Copying: // the spinner above the box says it
+        case Display::Decoding: // a moment only; the photo follows
+            break;
+        }
+        p.setPen(QPen(dragging ? c.primary : c.outlineVariant, border));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
+
+private:
+    QSize deviceSize() const
+    {
+        const qreal dpr = devicePixelRatioF();
+        return QSize(qRound(width() * dpr), qRound(height() * dpr));
+    }
+    Qt::AspectRatioMode aspectMode() const
+    {
+        return fit_ == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+    }
+
+    void photoArrived(const QString& path)
+    {
+        if (path == path_)
+            update();
+    }
+
+    // An icon with a line of text under it, centred.
+    void drawNotice(QPainter& p, IconKind icon, const QString& text, const QColor& ink) const
+    {
+        const int iconSize = std::min(40, std::max(24, height() / 4));
+        QFont f = font();
+        f.setPixelSize(13);
+        const QFontMetrics m(f);
+        const int total = iconSize + (text.isEmpty() ? 0 : 8 + m.height());
+        const int top = (height() - total) / 2;
+        p.drawPixmap(QPointF((width() - iconSize) / 2.0, top), Icons::pixmap(icon, ink, iconSize));
+        if (text.isEmpty())
+            return;
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(QRect(8, top + iconSize + 8, width() - 16, m.height()), Qt::AlignCenter,
+                   m.elidedText(text, Qt::ElideRight, width() - 16));
+    }
+
+    void updateShape()
+    {
+        if (ratio_)
+            setFixedHeight(heightForWidth(std::max(1, width())));
+        else
+            setFixedHeight(height_);
+        updateGeometry();
+    }
+
+    PhotoSlot* owner_;
+    QString path_;
+    int height_ = 200;
+    std::optional<double> ratio_;
+    Fit fit_ = Fit::Cover;
+};
+
+PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PhotoSlot"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    label_ = new QLabel(label, this);
+    label_->setObjectName(QStringLiteral("PhotoLabel"));
+    label_->setVisible(!label.isEmpty());
+    box_ = new Box(this);
+    box_->setToolTip(AppLocalizations::of(this).photoSlotGallery());
+    layout->addWidget(label_);
+    layout->addWidget(box_);
+
+    remove_ = new QToolButton(box_);
+    remove_->setObjectName(QStringLiteral("PhotoRemove"));
+    remove_->setIcon(Icons::icon(IconKind::Delete, FieldTheme::onPhotoScrim(), 18));
+    remove_->setIconSize(QSize(18, 18));
+    remove_->setFixedSize(32, 32);
+    remove_->setCursor(Qt::PointingHandCursor);
+    remove_->hide();
+    connect(remove_, &QToolButton::clicked, this, &PhotoSlot::removeRequested);
+
+    spinner_ = new Spinner(32, box_);
+    spinner_->setObjectName(QStringLiteral("PhotoBusy"));
+    spinner_->hide();
+    box_->installEventFilter(this);
+
+    auto onDrop = [this](const QStringList& paths) { handleDrop(paths); };
+    auto onHover = [this](bool on) { setDragging(on); };
+    if (FileDrop::isInstalled())
+        FileDrop::instance().attach(box_, onDrop, onHover);
+    else
+        QtFileDrop().attach(box_, onDrop, onHover);
+}
+
+void PhotoSlot::setPhotoPath(const std::optional<QString>& path)
+{
+    photoPath_ = path;
+    refresh();
+}
+
+bool PhotoSlot::hasPhoto() const
+{
+    return photoPath_ && !photoPath_->isEmpty() && QFileInfo(*photoPath_).isFile();
+}
+
+void PhotoSlot::setLabel(const QString& label)
+{
+    label_->setText(label);
+    label_->setVisible(!label.isEmpty());
+    box_->update();
+}
+
+void PhotoSlot::setRemovable(bool removable)
+{
+    removable_ = removable;
+    refresh();
+}
+
+void PhotoSlot::setBoxHeight(int height)
+{
+    box_->setHeight(height);
+}
+
+void PhotoSlot::setAspectRatio(std::optional<double> ratio)
+{
+    box_->setRatio(ratio);
+}
+
+void PhotoSlot::setFit(Fit fit)
+{
+    box_->setFit(fit);
+}
+
+PhotoSlot::Display PhotoSlot::display() const
+{
+    return box_->display();
+}
+
+std::optional<QString> PhotoSlot::firstImage(const QStringList& paths)
+{
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
+                                           QStringLiteral("heic"), QStringLiteral("heif")};
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && extensions.contains(name.mid(dot + 1).toLower()))
+            return path;
+    }
+    return std::nullopt;
+}
+
+void PhotoSlot::handleDrop(const QStringList& paths)
+{
+    setDragging(false);
+    const std::optional<QString> image = firstImage(paths);
+    if (image)
+        startCopy(*image);
+}
+
+void PhotoSlot::pick()
+{
+    if (copying_)
+        return;
+    // The desktop has no camera, so the picker goes straight to the file dialog;
+    // where a camera exists, the user chooses the source first.
+    PhotoSource source = PhotoSource::Gallery;
+    if (PhotoPicker::isInstalled() && PhotoPicker::instance().hasCamera()) {
+        const AppLocalizations l10n = AppLocalizations::of(this);
+        QMenu sheet(this);
+        QAction* camera = sheet.addAction(Icons::icon(IconKind::Camera), l10n.photoSlotCamera());
+        sheet.addAction(Icons::icon(IconKind::Image), l10n.photoSlotGallery());
+        QAction* chosen = sheet.exec(box_->mapToGlobal(box_->rect().center()));
+        if (!chosen)
+            return;
+        source = chosen == camera ? PhotoSource::Camera : PhotoSource::Gallery;
+    }
+    // The picker is a dialog and stays on the UI thread; only the copy moves off it.
+    std::optional<QString> picked;
+    try {
+        picked = PhotoPicker::instance().pickImage(source, PhotoPickerSettings{});
+    } catch (const std::exception& e) {
+        showFailure(errorText(e));
+        return;
+    }
+    if (picked)
+        startCopy(*picked);
+}
+
+void PhotoSlot::startCopy(const QString& source)
+{
+    if (copying_)
+        return;
+    copying_ = true;
+    refresh();
+    // A picked file is copied by the same rule as a dropped one: into the photos folder "0".
+    runAsync(
+        this, [source] { return PhotoService::instance().importDroppedFile(source); },
+        [this](const QString& copy) {
+            copying_ = false;
+            refresh();
+            Q_EMIT photoChosen(copy);
+        },
+        [this](const QString& error) {
+            // The slot keeps its photo; the user learns why the new one did not arrive.
+            copying_ = false;
+            refresh();
+            showFailure(error);
+        });
+}
+
+void PhotoSlot::showFailure(const QString& error)
+{
+    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).photoSlotFailed() + error));
+}
+
+void PhotoSlot::setDragging(bool dragging)
+{
+    dragging_ = dragging;
+    refresh();
+}
+
+void PhotoSlot::refresh()
+{
+    const bool shown = hasPhoto();
+    box_->setPhoto(shown ? *photoPath_ : QString());
+    remove_->setVisible(shown && removable_ && !dragging_ && !copying_);
+    spinner_->setVisible(copying_);
+    box_->update();
+}
+
+bool PhotoSlot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box_ && event->type() == QEvent::Resize) {
+        remove_->move(box_->width() - remove_->width() - 8, 8);
+        spinner_->move((box_->width() - spinner_->width()) / 2, (box_->height() - spinner_->height()) / 2);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PhotoSlot::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    remove_->move(box_->width() - remove_->width() - 8, 8);
+    spinner_->move((box_->width() - spinner_->width()) / 2, (box_->height() - spinner_->height()) / 2);
+}
+
+} // namespace dovalek

@@ -1,0 +1,596 @@
+#include "app/ui/form_binder.h"
+
+#include "app/db/database_service.h"
+#include "app/models/switchboard.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/snack_messenger.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/section_header.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace dovalek;
+
+namespace {
+
+// A switchboard editor as the pages build one: a form column and one binding
+// line per field. Loading goes through the window's queue, as a data page's does.
+class SwitchboardEditor : public QWidget {
+    Q_OBJECT
+public:
+    SwitchboardEditor(std::int64_t id, QWidget* parent)
+        : QWidget(parent)
+        , id_(id)
+        , binder(this)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        form = new FormColumn(this);
+        layout->addWidget(form);
+
+        TextField::Options clearable;
+        clearable.clearable = true;
+        TextField::Options decimal;
+        decimal.keyboardType = TextField::KeyboardType::Decimal;
+        form->addSection(QStringLiteral("Verdeler"));
+        binder.text(form->addField(new TextField(QStringLiteral("Naam"))), QStringLiteral("name"), &Switchboard::name);
+        binder.location(form->addField(new LocationRow(QStringLiteral("Locatie"))), QStringLiteral("location"),
+                        &Switchboard::location);
+        binder.autocomplete(form->addField(new AutocompleteField(QStringLiteral("Installatieonderdeel"),
+                                                                 {QStringLiteral("Hoofdverdeler"), QStringLiteral("Onderverdeler")})),
+                            QStringLiteral("installation_component"), &Switchboard::installationComponent);
+        auto* system = form->addField(new ChoiceField(QStringLiteral("Stelsel")));
+        system->setItems({QStringLiteral("TN-S"), QStringLiteral("TN-C-S"), QStringLiteral("TT")});
+        binder.choice(system, QStringLiteral("system"), &Switchboard::system);
+        form->addSection(QStringLiteral("Aansluiting"));
+        binder.integer(form->addField(new TextField(QStringLiteral("Kortsluitstroom [A]"), decimal)),
+                       QStringLiteral("short_circuit_current"), &Switchboard::shortCircuitCurrent);
+        binder.optionalText(form->addField(new TextField(QStringLiteral("Kabeltype"), clearable)),
+                            QStringLiteral("cable_type"), &Switchboard::cableType);
+        auto* photo1 = new PhotoSlot(QStringLiteral("Foto 1"));
+        auto* photo2 = new PhotoSlot(QStringLiteral("Foto 2"));
+        photo1->setRemovable(true);
+        form->addRow({photo1, photo2});
+        binder.photo(photo1, QStringLiteral("photo1_path"), &Switchboard::photo1Path);
+        binder.photo(photo2, QStringLiteral("photo2_path"), &Switchboard::photo2Path);
+        form->addStretch();
+    }
+
+    void load()
+    {
+        DbQueue::of(this).run(
+            this, [id = id_] { return DatabaseService::instance().getSwitchboard(id).value(); },
+            [this](const Switchboard& read) {
+                binder.setRecord(read);
+                Q_EMIT loaded();
+            });
+    }
+
+    FormColumn* form = nullptr;
+    std::int64_t id_;
+    FormBinder<Switchboard> binder;
+
+Q_SIGNALS:
+    void loaded();
+};
+
+// Runs under the service's lock, so it never meets a save of the queue halfway.
+void withDatabase(const std::function<void(SqlDatabase&)>& work)
+{
+    DatabaseServiceTestAccess::transaction(DatabaseService::instance(), work);
+}
+
+// The column as SQLite holds it, so NULL, "" and numbers stay apart.
+QString stored(std::int64_t id, const QString& column)
+{
+    std::vector<Row> rows;
+    withDatabase([&](SqlDatabase& db) {
+        rows = db.rawQuery(QStringLiteral("SELECT %1 FROM switchboards WHERE id = ?").arg(column), {SqlValue(id)});
+    });
+    if (rows.size() != 1)
+        return QStringLiteral("no row");
+    const SqlValue& value = rows.front().value(column);
+    if (std::holds_alternative<std::monostate>(value))
+        return QStringLiteral("NULL");
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        return QStringLiteral("int:%1").arg(*i);
+    if (const auto* d = std::get_if<double>(&value))
+        return QStringLiteral("real:%1").arg(*d);
+    return QStringLiteral("text:") + std::get<QString>(value);
+}
+
+QLineEdit* lineEditOf(QWidget* field)
+{
+    if (auto* text = qobject_cast<TextField*>(field))
+        return text->lineEdit();
+    if (auto* row = qobject_cast<LocationRow*>(field))
+        return row->field()->lineEdit();
+    if (auto* autocomplete = qobject_cast<AutocompleteField*>(field))
+        return autocomplete->lineEdit();
+    return nullptr;
+}
+
+// What the user does: replaces the field's text by typing (or pasting it at
+// once), or chooses an item.
+void enter(QWidget* field, const QString& input, bool paste = false)
+{
+    if (auto* choice = qobject_cast<ChoiceField*>(field)) {
+        const int index = int(choice->items().indexOf(input));
+        QVERIFY(index >= 0);
+        choice->comboBox()->setCurrentIndex(index);
+        Q_EMIT choice->comboBox()->activated(index);
+        return;
+    }
+    QLineEdit* edit = lineEditOf(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keySequence(edit, QKeySequence::Paste);
+    } else if (input.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, input);
+}
+
+const QString blockUpdates = QStringLiteral(
+    "CREATE TRIGGER block_switchboards BEFORE UPDATE ON switchboards BEGIN SELECT RAISE(ABORT, 'geblokkeerd'); END");
+const QString unblockUpdates = QStringLiteral("DROP TRIGGER block_switchboards");
+
+void executeSql(const QString& sql)
+{
+    withDatabase([&](SqlDatabase& db) { db.execute(sql); });
+}
+
+} // namespace
+
+class FormBinderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        DatabaseService::resetInstance();
+        DatabaseService& db = DatabaseService::instance();
+        Switchboard s;
+        s.inspectionId = db.createInspection();
+        s.name = QStringLiteral("Hoofdverdeler");
+        s.location = QStringLiteral("Meterkast");
+        s.installationComponent = QStringLiteral("Verdeler");
+        s.shortCircuitCurrent = 4500;
+        s.cableType = QStringLiteral("YMvK");
+        s.opmerking = QStringLiteral("origineel");
+        id_ = db.insertSwitchboard(s);
+
+        window_ = std::make_unique<QWidget>();
+        queue_ = new DbQueue(window_.get());
+        messenger_ = new SnackMessenger(window_.get());
+        auto* layout = new QVBoxLayout(window_.get());
+        editor_ = new SwitchboardEditor(id_, window_.get());
+        layout->addWidget(editor_);
+        window_->resize(800, 1000);
+        window_->show();
+        QSignalSpy loaded(editor_, &SwitchboardEditor::loaded);
+        editor_->load();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.count(), 1);
+    }
+    void cleanup()
+    {
+        window_.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        DatabaseService::resetInstance();
+        dirs_.reset();
+    }
+
+    void loadFillsEveryFieldWithoutAnEdit()
+    {
+        QSignalSpy edited(&editor_->binder, &FormBinderBase::edited);
+        const struct {
+            const char* column;
+            const char* shown;
+        } expected[] = {{"name", "Hoofdverdeler"},       {"location", "Meterkast"}, {"installation_component", "Verdeler"},
+                        {"short_circuit_current", "4500"}, {"cable_type", "YMvK"}};
+        for (const auto& e : expected) {
+            auto* field = editor_->findChild<QWidget*>(QString::fromLatin1(e.column));
+            QVERIFY2(field, e.column);
+            QCOMPARE(lineEditOf(field)->text(), QString::fromLatin1(e.shown));
+        }
+        auto* system = editor_->findChild<ChoiceField*>(QStringLiteral("system"));
+        QCOMPARE(system->shownValue(), std::optional<QString>(QStringLiteral("TN-S")));
+        QCOMPARE(editor_->findChild<PhotoSlot*>(QStringLiteral("photo1_path"))->photoPath(), std::nullopt);
+        QVERIFY(!editor_->binder.isDirty());
+        QCOMPARE(edited.count(), 0);
+
+        // Nothing edited, nothing written.
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(!editor_->binder.isSaving());
+    }
+
+    void typedInputIsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("invalid");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("text") << "name" << "Onderverdeler 2" << "text:Onderverdeler 2" << false << false;
+        QTest::newRow("text emptied") << "name" << "" << "text:" << false << false;
+        QTest::newRow("location") << "location" << "Kelder" << "text:Kelder" << false << false;
+        QTest::newRow("location emptied") << "location" << "" << "text:" << false << false;
+        QTest::newRow("suggestion field") << "installation_component" << "Onder" << "text:Onder" << false << false;
+        QTest::newRow("choice") << "system" << "TT" << "text:TT" << false << false;
+        QTest::newRow("integer") << "short_circuit_current" << "6000" << "int:6000" << false << false;
+        QTest::newRow("integer between blanks") << "short_circuit_current" << " 6300 " << "int:6300" << false << false;
+        QTest::newRow("integer emptied") << "short_circuit_current" << "" << "NULL" << false << false;
+        // Pasted at once: a number typed key by key is a valid number at its first digit.
+        QTest::newRow("integer with a comma") << "short_circuit_current" << "6,5" << "int:4500" << true << true;
+        QTest::newRow("no number") << "short_circuit_current" << "6 kA" << "int:4500" << true << true;
+        QTest::newRow("pasted integer") << "short_circuit_current" << "12500" << "int:12500" << false << true;
+        QTest::newRow("optional text") << "cable_type" << "XMvK 3x2,5" << "text:XMvK 3x2,5" << false << false;
+        QTest::newRow("optional text emptied") << "cable_type" << "" << "NULL" << false << false;
+    }
+    void typedInputIsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(QString, stored);
+        QFETCH(bool, invalid);
+        QFETCH(bool, paste);
+        auto* widget = editor_->findChild<QWidget*>(field);
+        QVERIFY(widget);
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        QSignalSpy failed(&editor_->binder, &FormBinderBase::saveFailed);
+        enter(widget, input, paste);
+        if (auto* outlined = qobject_cast<OutlinedField*>(widget))
+            QCOMPARE(outlined->isInvalid(), invalid);
+        QCOMPARE(editor_->binder.isDirty(), !invalid);
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(::stored(id_, field), stored);
+        QCOMPARE(saved.count(), invalid ? 0 : 1);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(!editor_->binder.isDirty());
+        // The row's other columns are as they were.
+        QCOMPARE(::stored(id_, QStringLiteral("opmerking")), QStringLiteral("text:origineel"));
+    }
+
+    void clearButtonStoresNothing()
+    {
+        auto* cable = editor_->findChild<TextField*>(QStringLiteral("cable_type"));
+        cable->clearButton()->click();
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("NULL"));
+        QCOMPARE(editor_->binder.draft().cableType, std::nullopt);
+    }
+
+    void aChangeBehindThePageStays()
+    {
+        // Another page (or an import) changes the row after the editor read it:
+        // an unbound column and a bound one the user leaves alone.
+        DatabaseService& db = DatabaseService::instance();
+        Switchboard behind = db.getSwitchboard(id_).value();
+        behind.opmerking = QStringLiteral("van een andere pagina");
+        behind.cableType = QStringLiteral("VD 3x2,5");
+        behind.sortOrder = 7;
+        db.updateSwitchboard(behind);
+
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler kelder"));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler kelder"));
+        QCOMPARE(stored(id_, QStringLiteral("opmerking")), QStringLiteral("text:van een andere pagina"));
+        QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("text:VD 3x2,5"));
+        QCOMPARE(stored(id_, QStringLiteral("sort_order")), QStringLiteral("int:7"));
+    }
+
+    void failedSaveIsShownAndTheNextOneTriesAgain()
+    {
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        QSignalSpy failed(&editor_->binder, &FormBinderBase::saveFailed);
+        executeSql(blockUpdates);
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler zolder"));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")), qPrintable(messenger_->currentText()));
+        QVERIFY2(messenger_->currentText().contains(QLatin1String("geblokkeerd")), qPrintable(messenger_->currentText()));
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
+        QVERIFY(editor_->binder.isDirty());
+
+        executeSql(unblockUpdates);
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler zolder"));
+        QVERIFY(!editor_->binder.isDirty());
+    }
+
+    void failureReachesTheUserAfterTheEditorWent()
+    {
+        executeSql(blockUpdates);
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler zolder"));
+        // The page's last save on leaving, then the page is gone before the queue ran it.
+        editor_->binder.save();
+        delete editor_;
+        editor_ = nullptr;
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")), qPrintable(messenger_->currentText()));
+        executeSql(unblockUpdates);
+    }
+
+    void aFailedSavesColumnsGoWithTheNextSave()
+    {
+        // The first save fails on the queue; the second one, queued before the
+        // first one's failure arrived, must still write the first one's column.
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        QSignalSpy failed(&editor_->binder, &FormBinderBase::saveFailed);
+        executeSql(blockUpdates);
+        enter(editor_->findChild<QWidget*>(QStringLiteral("cable_type")), QStringLiteral("XMvK"));
+        editor_->binder.save();
+        queue_->run(queue_, [] { executeSql(unblockUpdates); }, [] {});
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 3"));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("text:XMvK"));
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler 3"));
+        QVERIFY(!editor_->binder.isDirty());
+    }
+
+    void anEditUndoneDuringASaveIsWrittenToo()
+    {
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        QWidget* name = editor_->findChild<QWidget*>(QStringLiteral("name"));
+        enter(name, QStringLiteral("Tijdelijk"));
+        editor_->binder.save();
+        // Typed back before the first save came back: the draft equals what was read.
+        enter(name, QStringLiteral("Hoofdverdeler"));
+        QVERIFY(editor_->binder.isSaving());
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
+        QVERIFY(!editor_->binder.isDirty());
+        QVERIFY(!editor_->binder.isSaving());
+    }
+
+    void debounceSavesAfterTheLastEdit()
+    {
+        QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
+        QSignalSpy edited(&editor_->binder, &FormBinderBase::edited);
+        editor_->binder.setDebounceMs(50);
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler"));
+        QCOMPARE(edited.count(), 8);
+        QTRY_COMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler"));
+        QTRY_COMPARE(saved.count(), 1);
+        // One save for all the keys typed in a row, and none after it.
+        QTest::qWait(150);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(!editor_->binder.isDirty());
+    }
+
+    void aReadQueuedAfterASaveSeesIt()
+    {
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 9"));
+        editor_->binder.save();
+        QString seen;
+        queue_->run(
+            queue_, [id = id_] { return DatabaseService::instance().getSwitchboard(id).value().name; },
+            [&seen](const QString& name) { seen = name; });
+        QTRY_COMPARE(seen, QStringLiteral("Verdeler 9"));
+    }
+
+    void photoSlotSetsAndClearsItsPath()
+    {
+        const QString source = dirs_->documents() + QStringLiteral("/kast.png");
+        QImage(8, 6, QImage::Format_RGB32).save(source, "PNG");
+        auto* slot = editor_->findChild<PhotoSlot*>(QStringLiteral("photo1_path"));
+        QSignalSpy chosen(slot, &PhotoSlot::photoChosen);
+        slot->handleDrop({source});
+        QVERIFY(chosen.wait(10000));
+        const QString copy = chosen.at(0).at(0).toString();
+        QCOMPARE(slot->photoPath(), std::optional<QString>(copy));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("text:") + copy);
+
+        slot->removeButton()->click();
+        QCOMPARE(slot->photoPath(), std::nullopt);
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("NULL"));
+        QCOMPARE(stored(id_, QStringLiteral("photo2_path")), QStringLiteral("NULL"));
+    }
+
+    void setRecordRefillsAndForgetsTheInvalidMark()
+    {
+        auto* current = editor_->findChild<TextField*>(QStringLiteral("short_circuit_current"));
+        enter(current, QStringLiteral("veel"));
+        QVERIFY(current->isInvalid());
+        Switchboard read = DatabaseService::instance().getSwitchboard(id_).value();
+        read.shortCircuitCurrent = 10000;
+        editor_->binder.setRecord(read);
+        QCOMPARE(current->text(), QStringLiteral("10000"));
+        QVERIFY(!current->isInvalid());
+        QVERIFY(!editor_->binder.isDirty());
+    }
+
+    void bindingsOfOptionalAndDecimalMembers()
+    {
+        // No stored record has these member kinds yet; a switchboard with extra
+        // members (never saved here) carries them.
+        struct Probe : Switchboard {
+            std::optional<double> amps;
+            std::optional<QString> reason;
+            std::optional<QString> component;
+            std::optional<QString> room;
+            bool operator==(const Probe&) const = default;
+        };
+        QWidget owner;
+        FormBinder<Probe> binder(&owner);
+        auto* amps = new TextField(QStringLiteral("Stroom"), &owner);
+        auto* reason = new ChoiceField(QStringLiteral("Reden"), &owner);
+        reason->setItems({QStringLiteral("Periodiek"), QStringLiteral("Oplevering")});
+        auto* component = new AutocompleteField(QStringLiteral("Component"), {}, &owner);
+        auto* room = new LocationRow(QStringLiteral("Ruimte"), &owner);
+        binder.number(amps, QStringLiteral("amps"), &Probe::amps);
+        binder.choice(reason, QStringLiteral("reason"), &Probe::reason);
+        binder.autocomplete(component, QStringLiteral("component"), &Probe::component);
+        binder.location(room, QStringLiteral("room"), &Probe::room);
+        binder.text(new TextField(QStringLiteral("Naam"), &owner), QStringLiteral("name"), &Switchboard::name);
+        Probe read;
+        read.amps = 0.25;
+        read.reason = QStringLiteral("Oplevering");
+        read.room = QStringLiteral("Kelder");
+        binder.setRecord(read);
+        QCOMPARE(amps->text(), FormBinderBase::formatDecimal(0.25));
+        QCOMPARE(reason->shownValue(), std::optional<QString>(QStringLiteral("Oplevering")));
+        QCOMPARE(room->text(), QStringLiteral("Kelder"));
+        QCOMPARE(component->text(), QString());
+        owner.show();
+
+        QSignalSpy edited(&binder, &FormBinderBase::edited);
+        enter(amps, QStringLiteral("6,5"), true);
+        QCOMPARE(binder.draft().amps, std::optional<double>(6.5));
+        enter(amps, QStringLiteral("0.5"), true);
+        QCOMPARE(binder.draft().amps, std::optional<double>(0.5));
+        enter(amps, QStringLiteral("een half"), true);
+        QVERIFY(amps->isInvalid());
+        QCOMPARE(binder.draft().amps, std::optional<double>(0.5));
+        enter(amps, QString());
+        QVERIFY(!amps->isInvalid());
+        QCOMPARE(binder.draft().amps, std::nullopt);
+        enter(reason, QStringLiteral("Periodiek"));
+        QCOMPARE(binder.draft().reason, std::optional<QString>(QStringLiteral("Periodiek")));
+        enter(component, QStringLiteral("Groep"), true);
+        QCOMPARE(binder.draft().component, std::optional<QString>(QStringLiteral("Groep")));
+        enter(component, QString());
+        QCOMPARE(binder.draft().component, std::nullopt);
+        enter(room, QString());
+        QCOMPARE(binder.draft().room, std::nullopt);
+        QCOMPARE(edited.count(), 7);
+        QVERIFY(binder.isDirty());
+        QCOMPARE(owner.findChild<QWidget*>(QStringLiteral("room")), room);
+    }
+
+    void decimalInput_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value"); // NaN: nothing
+        const double nothing = std::nan("");
+        QTest::newRow("comma") << "6,5" << true << 6.5;
+        QTest::newRow("dot") << "0.25" << true << 0.25;
+        QTest::newRow("whole") << "400" << true << 400.0;
+        QTest::newRow("negative, blanks") << " -1,5 " << true << -1.5;
+        QTest::newRow("empty") << "" << true << nothing;
+        QTest::newRow("blanks only") << "   " << true << nothing;
+        QTest::newRow("both separators") << "1.234,5" << false << nothing;
+        QTest::newRow("two commas") << "1,2,3" << false << nothing;
+        QTest::newRow("unit") << "6,5 A" << false << nothing;
+        QTest::newRow("infinity") << "inf" << false << nothing;
+        QTest::newRow("too large") << "1e999" << false << nothing;
+    }
+    void decimalInput()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const auto input = FormBinderBase::parseDecimal(text);
+        QCOMPARE(input.valid, valid);
+        QCOMPARE(input.value.has_value(), !std::isnan(value));
+        if (input.value)
+            QCOMPARE(*input.value, value);
+        // What a field shows reads back as the same value.
+        if (input.value)
+            QCOMPARE(FormBinderBase::parseDecimal(FormBinderBase::formatDecimal(input.value)).value, input.value);
+    }
+
+    void integerInput_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qlonglong>("value"); // -1: nothing
+        QTest::newRow("whole") << "4500" << true << 4500LL;
+        QTest::newRow("empty") << "" << true << -1LL;
+        QTest::newRow("decimal") << "6,5" << false << -1LL;
+        QTest::newRow("grouped") << "6.000" << false << -1LL;
+        QTest::newRow("beyond 64 bits") << "9223372036854775808" << false << -1LL;
+        QTest::newRow("largest") << "9223372036854775807" << true << 9223372036854775807LL;
+    }
+    void integerInput()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qlonglong, value);
+        const auto input = FormBinderBase::parseInteger(text);
+        QCOMPARE(input.valid, valid);
+        QCOMPARE(input.value.has_value(), value != -1);
+        if (input.value)
+            QCOMPARE(qlonglong(*input.value), value);
+    }
+
+    void formColumnCentresItsColumnAndSharesRows()
+    {
+        window_->resize(1400, 900);
+        QWidget* column = editor_->form->columnWidget();
+        QTRY_COMPARE(column->width(), FormColumn::maxColumnWidth);
+        const QRect inViewport(column->mapTo(editor_->form->viewport(), QPoint(0, 0)), column->size());
+        QVERIFY(std::abs(inViewport.center().x() - editor_->form->viewport()->rect().center().x()) <= 1);
+        auto* photo1 = editor_->findChild<PhotoSlot*>(QStringLiteral("photo1_path"));
+        auto* photo2 = editor_->findChild<PhotoSlot*>(QStringLiteral("photo2_path"));
+        QVERIFY(std::abs(photo1->width() - photo2->width()) <= 1);
+        QCOMPARE(editor_->findChildren<SectionHeader*>().size(), 2);
+
+        window_->resize(500, 900);
+        QTRY_VERIFY(std::abs(column->width() - (editor_->form->viewport()->width() - 2 * FormColumn::margin)) <= 1);
+    }
+
+private:
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<QWidget> window_;
+    DbQueue* queue_ = nullptr;
+    SnackMessenger* messenger_ = nullptr;
+    SwitchboardEditor* editor_ = nullptr;
+    std::int64_t id_ = 0;
+};
+
+QTEST_MAIN(FormBinderTest)
+#include "form_binder_test.moc"
