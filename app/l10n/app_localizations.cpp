@@ -206,10 +206,12 @@ std::vector<AppLocalizations::Entry> AppLocalizations::catalogue()
 {
     return {
 #define DOVALEK_TEXT(getter, nl, en) {#getter, QStringLiteral(nl), QStringLiteral(en)},
+#define DOVALEK_TEXT_NL(getter, nl) {#getter, QStringLiteral(nl), QStringLiteral(nl), true},
 #define DOVALEK_ALIAS(getter, other)
 #include "app/l10n/area_texts.def"
 #include "app/l10n/handleiding_texts.def"
 #undef DOVALEK_TEXT
+#undef DOVALEK_TEXT_NL
 #undef DOVALEK_ALIAS
     };
 }

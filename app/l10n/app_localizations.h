@@ -72,6 +72,8 @@ public:
         const char* getter;
         QString nl;
         QString en;
+        // Shown in Dutch in both languages (DOVALEK_TEXT_NL).
+        bool dutchOnly = false;
     };
     static std::vector<Entry> catalogue();
     // Pairs of (second name, getter it stands for).

@@ -19,12 +19,19 @@ DbQueue::~DbQueue()
     waitForIdle();
 }
 
-DbQueue& DbQueue::of(const QWidget* widget)
+DbQueue* DbQueue::find(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* queue = w->findChild<DbQueue*>(QString(), Qt::FindDirectChildrenOnly))
-            return *queue;
+            return queue;
     }
+    return nullptr;
+}
+
+DbQueue& DbQueue::of(const QWidget* widget)
+{
+    if (DbQueue* queue = find(widget))
+        return *queue;
     static DbQueue* fallback = new DbQueue; // lives as long as the process
     return *fallback;
 }

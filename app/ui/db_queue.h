@@ -24,6 +24,9 @@ public:
     // The queue of the window that shows `widget`; a process-wide one for a
     // widget outside any window with a queue (a control tested on its own).
     static DbQueue& of(const QWidget* widget);
+    // The queue of the window that shows `widget`; nullptr while the widget is
+    // in no such window yet (a page made but not pushed).
+    static DbQueue* find(const QWidget* widget);
 
     // Like runAsync: `job` runs on the queue's thread, the callbacks on the UI
     // thread, and they are dropped when `context` (or its page) has gone.

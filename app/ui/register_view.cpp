@@ -28,27 +28,13 @@ constexpr int kAutoScrollMargin = 32;
 constexpr int kAutoScrollStep = 12;
 constexpr int kDropLineHeight = 2;
 
-// A list that can scroll a little past its last row, so that a floating
-// button over the page never covers the last card.
+// A list that keeps a strip free under its rows, so that a floating button
+// over the page never covers the last card. (Stretching the scroll range
+// instead makes the scroll bar come and go in a loop when the rows just fit.)
 class ClearanceListView : public QListView {
 public:
     using QListView::QListView;
-    void setBottomClearance(int pixels)
-    {
-        clearance_ = pixels;
-        updateGeometries();
-    }
-
-protected:
-    void updateGeometries() override
-    {
-        QListView::updateGeometries();
-        if (clearance_ > 0 && model() && model()->rowCount() > 0)
-            verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + clearance_);
-    }
-
-private:
-    int clearance_ = 0;
+    void setBottomClearance(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 };
 
 } // namespace

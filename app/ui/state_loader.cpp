@@ -2,6 +2,8 @@
 
 #include "app/ui/snack_messenger.h"
 
+#include <QEvent>
+
 namespace dovalek {
 
 StateLoader::StateLoader(QWidget* owner, LoadStateView* view)
@@ -9,6 +11,32 @@ StateLoader::StateLoader(QWidget* owner, LoadStateView* view)
     , owner_(owner)
     , view_(view)
 {
+    owner->installEventFilter(this);
+}
+
+void StateLoader::startWhenPlaced()
+{
+    if (!pending_ || !DbQueue::find(owner_))
+        return;
+    const std::function<void()> start = std::move(pending_);
+    pending_ = nullptr;
+    start();
+}
+
+bool StateLoader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == owner_ && pending_) {
+        if (event->type() == QEvent::ParentChange)
+            startWhenPlaced();
+        // Shown outside any window with a queue (a page tested on its own):
+        // the process-wide queue serves it.
+        if (pending_ && event->type() == QEvent::Show) {
+            const std::function<void()> start = std::move(pending_);
+            pending_ = nullptr;
+            start();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void StateLoader::applied()

@@ -35,18 +35,24 @@ public:
         if (!shownContent_)
             view_->showLoading();
         QPointer<StateLoader> self(this);
-        DbQueue::of(owner_).run(
-            owner_, std::move(read),
-            [self, generation, apply = std::move(apply)](auto&& value) mutable {
-                if (!self || generation != self->generation_)
-                    return;
-                apply(std::forward<decltype(value)>(value));
-                self->applied();
-            },
-            [self, generation](const QString& error) {
-                if (self && generation == self->generation_)
-                    self->failed(error);
-            });
+        // A page usually loads from its constructor, before it is pushed: the
+        // read then waits until the page is in its window, so that it queues
+        // behind that window's saves instead of overtaking them elsewhere.
+        pending_ = [self, generation, read = std::move(read), apply = std::move(apply)]() mutable {
+            DbQueue::of(self->owner_).run(
+                self->owner_, std::move(read),
+                [self, generation, apply = std::move(apply)](auto&& value) mutable {
+                    if (!self || generation != self->generation_)
+                        return;
+                    apply(std::forward<decltype(value)>(value));
+                    self->applied();
+                },
+                [self, generation](const QString& error) {
+                    if (self && generation == self->generation_)
+                        self->failed(error);
+                });
+        };
+        startWhenPlaced();
     }
 
     bool hasShownContent() const { return shownContent_; }
@@ -56,9 +62,15 @@ Q_SIGNALS:
     // A load has ended, with content or with a failure (tests wait for it).
     void loaded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void startWhenPlaced();
     void applied();
     void failed(const QString& error);
+
+    std::function<void()> pending_;
 
     QWidget* owner_;
     LoadStateView* view_;

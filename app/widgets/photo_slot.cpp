@@ -5,7 +5,7 @@
 #include "app/platform/widgets/file_drop.h"
 #include "app/services/photo_service.h"
 #include "app/ui/async_job.h"
-#include "app/ui/error_text.h"
+#include "app/utils/error_text.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"

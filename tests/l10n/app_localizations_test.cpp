@@ -20,24 +20,18 @@ class AppLocalizationsTest : public QObject {
 private Q_SLOTS:
     void everyTextHasBothWordings()
     {
-        // The only texts that read the same in both languages: words that are the
-        // same, texts the program shows in Dutch only, and formats without words.
+        // Texts shown in Dutch only are DOVALEK_TEXT_NL lines; besides them only
+        // words both languages share, and formats without words, read the same.
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
                                           "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
-                                          // The toolkit's Dutch-only texts.
-                                          "retry", "copyErrorText", "errorTextCopied",
-                                          "chooseLocation", "locationSearchHint", "noLocationOptions",
-                                          "noLocationResults", "sectionBadgeWarning", "sectionBadgeEmpty",
-                                          // The shell's.
-                                          "settingsRapportConstateringen", "privacyNumberedHeading",
-                                          "privacyBullet"};
+                                          "privacyNumberedHeading", "privacyBullet"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
             const QString name = QString::fromLatin1(entry.getter);
             QVERIFY2(!seen.contains(name), qPrintable(name + " twice"));
             seen.insert(name);
             QVERIFY2(!entry.nl.trimmed().isEmpty() && !entry.en.trimmed().isEmpty(), entry.getter);
-            QVERIFY2((entry.nl == entry.en) == sameInBoth.contains(name), entry.getter);
+            QVERIFY2((entry.nl == entry.en) == (entry.dutchOnly || sameInBoth.contains(name)), entry.getter);
         }
         for (const QString& name : sameInBoth)
             QVERIFY2(seen.contains(name), qPrintable(name));

@@ -14,12 +14,6 @@ namespace {
 // Files of other areas that still style inline. Each leaves this list when its
 // page moves onto the theme; the test then checks it like every other file.
 const QStringList kPending = {
-    QStringLiteral("app/screens/copy_sections_dialog.cpp"),
-    QStringLiteral("app/screens/home_page.cpp"),
-    QStringLiteral("app/screens/inspection_menu_page.cpp"),
-    QStringLiteral("app/screens/inspection_tile.cpp"),
-    QStringLiteral("app/screens/page_navigation_bar.cpp"),
-    QStringLiteral("app/widgets/autocomplete_text_field.cpp"),
 };
 
 // The theme is the one place that holds colours and the style sheet.

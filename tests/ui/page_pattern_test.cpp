@@ -156,6 +156,19 @@ private Q_SLOTS:
         QCOMPARE(list->shown(), QStringLiteral("nieuw"));
     }
 
+    void pageLoadingBeforeItIsPushedQueuesBehindTheWindowsSaves()
+    {
+        const std::int64_t id = inspectionWithTitle(QStringLiteral("oud"));
+        root_->setHomePage(new TitleListPage(id));
+        queueTitleSave(root_.get(), id, QStringLiteral("nieuw"));
+        // Made (and loading) first, placed in the window after.
+        auto* page = new TitleListPage(id);
+        QSignalSpy loaded(page, &DataPage::loaded);
+        root_->navigator()->push(page);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(page->shown(), QStringLiteral("nieuw"));
+    }
+
     void lastSaveSurvivesClosingTheWindow()
     {
         const std::int64_t id = inspectionWithTitle(QStringLiteral("oud"));
@@ -206,7 +219,7 @@ private Q_SLOTS:
     void resultForAWidgetOfARemovedPageIsDropped()
     {
         root_->setHomePage(new TitleListPage(inspectionWithTitle(QStringLiteral("x"))));
-        auto* page = new TitleEditorPage(0, QString());
+        auto* page = new Page;
         auto* button = new QPushButton(page);
         root_->navigator()->push(page);
         std::atomic<bool> release = false;
