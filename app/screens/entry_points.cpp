@@ -1,7 +1,7 @@
 #include "app/screens/entry_points.h"
 
 #include "app/screens/areas.h"
-#include "app/screens/unavailable_page.h"
+#include "app/screens/shell/unavailable_page.h"
 #include "app/services/pdf_export_service.h"
 #include "app/services/xml_export_service.h"
 #include "app/services/xml_import_service.h"

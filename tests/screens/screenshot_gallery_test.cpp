@@ -5,16 +5,17 @@
 // pages at once. A page that is not built yet shows its placeholder.
 #include "app/db/database_service.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/handleiding_page.h"
-#include "app/screens/privacy_screen.h"
-#include "app/screens/settings_page.h"
+#include "app/screens/shell/handleiding_page.h"
+#include "app/screens/shell/privacy_screen.h"
+#include "app/screens/shell/settings_page.h"
 #include "app/screens/shell/home_page.h"
-#include "app/screens/unavailable_page.h"
+#include "app/screens/shell/unavailable_page.h"
 #include "app/ui/data_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
+#include "app/ui/theme.h"
 #include "app/veltrano.h"
 #include "tests/screens/shell_test_support.h"
 
@@ -136,6 +137,9 @@ class ScreenshotGalleryTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // As the program starts: its look and its version.
+        Theme::apply(*qApp);
+        QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
         folder_ = qEnvironmentVariable("DOVALEK_SCREENSHOTS");
         if (!folder_.isEmpty())
             QVERIFY(QDir().mkpath(folder_));

@@ -1,8 +1,8 @@
-#include "app/screens/settings_page.h"
+#include "app/screens/shell/settings_page.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/privacy_screen.h"
+#include "app/screens/shell/privacy_screen.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"

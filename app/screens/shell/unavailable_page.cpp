@@ -1,4 +1,4 @@
-#include "app/screens/unavailable_page.h"
+#include "app/screens/shell/unavailable_page.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"

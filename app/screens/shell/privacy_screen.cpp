@@ -1,4 +1,4 @@
-#include "app/screens/privacy_screen.h"
+#include "app/screens/shell/privacy_screen.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"

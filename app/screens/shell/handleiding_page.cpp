@@ -1,4 +1,4 @@
-#include "app/screens/handleiding_page.h"
+#include "app/screens/shell/handleiding_page.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
