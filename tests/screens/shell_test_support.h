@@ -6,6 +6,7 @@
 #include "app/db/database_service.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/data_page.h"
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
@@ -45,6 +46,20 @@ public:
         EntryPoints::instance().reset();
     }
     Navigator* nav() const { return root->navigator(); }
+
+    // Puts `page` on the stack (as its root when the stack is empty) and, for a
+    // data page, waits until it has shown what it read or its failure.
+    template <class P>
+    P* open(P* page)
+    {
+        if (nav()->depth() == 0)
+            root->setHomePage(page);
+        else
+            nav()->push(page);
+        if (auto* data = qobject_cast<DataPage*>(page))
+            QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
+        return page;
+    }
     SnackMessenger* messenger() const { return root->messenger(); }
 
     std::unique_ptr<TempAppDirs> dirs;

@@ -85,15 +85,7 @@ private:
     std::unique_ptr<test::ShellFixture> f_;
     QStringList shared_;
 
-    HomePage* openHome()
-    {
-        auto* home = new HomePage;
-        QSignalSpy loaded(home, &HomePage::loaded);
-        f_->root->setHomePage(home);
-        if (loaded.isEmpty())
-            loaded.wait(10000);
-        return home;
-    }
+    HomePage* openHome() { return f_->open(new HomePage); }
     static void reload(HomePage* home)
     {
         QSignalSpy loaded(home, &HomePage::loaded);

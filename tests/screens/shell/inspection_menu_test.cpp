@@ -40,15 +40,7 @@ private:
     std::unique_ptr<test::ShellFixture> f_;
     HomePage* home_ = nullptr;
 
-    InspectionMenuPage* openMenu(std::int64_t id)
-    {
-        auto* menu = new InspectionMenuPage(id);
-        QSignalSpy loaded(menu, &InspectionMenuPage::loaded);
-        f_->nav()->push(menu);
-        if (loaded.isEmpty())
-            loaded.wait(10000);
-        return menu;
-    }
+    InspectionMenuPage* openMenu(std::int64_t id) { return f_->open(new InspectionMenuPage(id)); }
     static QStringList badges(const InspectionMenuPage* menu)
     {
         QStringList list;
@@ -70,8 +62,7 @@ private Q_SLOTS:
     void init()
     {
         f_ = std::make_unique<test::ShellFixture>();
-        home_ = new HomePage;
-        f_->root->setHomePage(home_);
+        home_ = f_->open(new HomePage);
     }
     void cleanup() { f_.reset(); }
 

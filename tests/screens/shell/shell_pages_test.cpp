@@ -21,8 +21,7 @@ private Q_SLOTS:
     void init()
     {
         f_ = std::make_unique<test::ShellFixture>();
-        home_ = new HomePage;
-        f_->root->setHomePage(home_);
+        home_ = f_->open(new HomePage);
     }
     void cleanup() { f_.reset(); }
 
