@@ -1,5 +1,6 @@
 #include "app/screens/entry_points.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/screens/areas.h"
 #include "app/screens/shell/unavailable_page.h"
 #include "app/services/pdf_export_service.h"
@@ -113,10 +114,7 @@ EntryPoints::DocumentBuilder EntryPoints::document(DocumentEntry entry) const
     const auto it = documents_.find(entry);
     if (it != documents_.end() && it->second)
         return it->second;
-    return [](std::int64_t) -> QString {
-        throw AppException(QStringLiteral("Dit document kan nog niet worden gemaakt: dit onderdeel van het programma "
-                                          "is nog niet beschikbaar."));
-    };
+    return [why = AppLocalizations::of().documentNotAvailable()](std::int64_t) -> QString { throw AppException(why); };
 }
 
 void EntryPoints::setZipImporter(ZipImporter importer)
@@ -128,8 +126,8 @@ EntryPoints::ZipImporter EntryPoints::zipImporter() const
 {
     if (zipImporter_)
         return zipImporter_;
-    return [](const QByteArray&) -> std::int64_t {
-        throw AppException(QStringLiteral("Het importeren van een ZIP-pakket is nog niet beschikbaar."));
+    return [why = AppLocalizations::of().zipImportNotAvailable()](const QByteArray&) -> std::int64_t {
+        throw AppException(why);
     };
 }
 
