@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QScrollArea>
+#include "app/ui/scroll_column.h"
 
 #include <initializer_list>
-
-class QVBoxLayout;
 
 namespace dovalek {
 
@@ -18,7 +16,7 @@ class SectionHeader;
 //   location_ = form->addSection(l10n.location());
 //   binder_.text(form->addField(new TextField(l10n.name())), "name", &Switchboard::name);
 //   form->addRow({photo1, photo2});
-class FormColumn : public QScrollArea {
+class FormColumn : public ScrollColumn {
     Q_OBJECT
 public:
     static constexpr int maxColumnWidth = 720;
@@ -48,14 +46,11 @@ public:
     // Free space after what was added, so a short form stays at the top.
     void addStretch();
 
-    QWidget* columnWidget() const { return column_; }
+    QWidget* columnWidget() const { return column(); }
 
 private:
     void addFull(QWidget* widget);
     void addAtLeft(QWidget* widget);
-
-    QWidget* column_ = nullptr;
-    QVBoxLayout* layout_ = nullptr;
 };
 
 } // namespace dovalek

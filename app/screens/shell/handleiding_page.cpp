@@ -3,12 +3,12 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/icons.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -80,13 +80,9 @@ HandleidingPage::HandleidingPage(QWidget* parent)
     : Page(parent)
 {
     setObjectName(QStringLiteral("HandleidingPage"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 16, 16, 32);
-    layout->setSpacing(10);
+    auto* scroll = new ScrollColumn(QMargins(16, 16, 16, 32), 10);
+    QWidget* column = scroll->column();
+    QVBoxLayout* layout = scroll->columnLayout();
     for (const GuideCard& entry : kCards) {
         if (entry.apart)
             layout->addSpacing(14);
@@ -109,7 +105,6 @@ HandleidingPage::HandleidingPage(QWidget* parent)
     layout->addWidget(tips);
     layout->addSpacing(24);
     layout->addStretch(1);
-    scroll->setWidget(column);
     setBody(scroll);
     retranslate();
 }

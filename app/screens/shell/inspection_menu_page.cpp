@@ -8,13 +8,13 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/report_type_card.h"
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,13 +113,9 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     navBar_ = new PageNavigationBar(PageNavigationBar::Variant::Menu, inspectionId, this);
     setBelowAppBar(navBar_);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(8);
+    auto* scroll = new ScrollColumn(QMargins(16, 16, 16, 16), 8);
+    QWidget* list = scroll->column();
+    QVBoxLayout* layout = scroll->columnLayout();
     typeCard_ = new ReportTypeCard(list);
     connect(typeCard_, &ReportTypeCard::picked, this, &InspectionMenuPage::selectReportType);
     layout->addWidget(typeCard_);
@@ -156,7 +152,6 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     });
     layout->addWidget(completion_);
     layout->addStretch(1);
-    scroll->setWidget(list);
     setContent(scroll);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).menuLoadFailed() + error; });
 

@@ -2,10 +2,10 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -52,14 +52,9 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
     : Page(parent)
 {
     setObjectName(QStringLiteral("PrivacyScreen"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget(scroll);
-    column->setMaximumWidth(900);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(24, 20, 24, 32);
-    layout->setSpacing(6);
+    auto* scroll = new ScrollColumn(QMargins(24, 20, 24, 32), 6, 900);
+    QWidget* column = scroll->column();
+    QVBoxLayout* layout = scroll->columnLayout();
     heading_ = textLabel(column, "PrivacyHeading");
     updated_ = textLabel(column, "PrivacyUpdated");
     intro_ = textLabel(column);
@@ -97,13 +92,6 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
         }
     }
     layout->addStretch(1);
-    auto* holder = new QWidget(scroll);
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(0);
-    centre->addWidget(column, 1);
-    centre->addStretch(0);
-    scroll->setWidget(holder);
     setBody(scroll);
     retranslate();
 }

@@ -9,7 +9,6 @@
 #include "app/ui/theme.h"
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <iterator>

@@ -1,0 +1,38 @@
+#include "app/ui/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+namespace {
+// Against the column's large stretch the side spaces only take what the
+// column cannot: they centre it once it reached its greatest width.
+constexpr int columnStretch = 10000;
+} // namespace
+
+ScrollColumn::ScrollColumn(const QMargins& margins, int spacing, int maxWidth, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ScrollColumnContent"));
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(margins);
+    centre->setSpacing(0);
+    column_ = new QWidget(content);
+    column_->setObjectName(QStringLiteral("ScrollColumnBody"));
+    column_->setMaximumWidth(maxWidth);
+    column_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    layout_ = new QVBoxLayout(column_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(spacing);
+    centre->addStretch(1);
+    centre->addWidget(column_, columnStretch);
+    centre->addStretch(1);
+    setWidget(content);
+}
+
+} // namespace dovalek
