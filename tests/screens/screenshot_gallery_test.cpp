@@ -181,6 +181,8 @@ private Q_SLOTS:
         for (const Shot& shot : shots()) {
             Page* page = shot.make(inspection_);
             root->navigator()->push(page);
+            // A page wider at its least than the shot grows the window for itself only.
+            root->resize(width, 720);
             QCOMPARE(root->navigator()->top(), page);
             QVERIFY(page->isVisible());
             waitUntilLoaded(page);
