@@ -102,8 +102,11 @@ void Page::showError(const QString& text) const
 
 void Page::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // A new label has a new width: the button measures itself again.
+        placeFloatingButton();
+    }
     QWidget::changeEvent(event);
 }
 

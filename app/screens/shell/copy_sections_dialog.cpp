@@ -190,9 +190,21 @@ void CopySectionsDialog::retranslate()
     setTitle(step_ == 1 ? t.copySectionsTitle() : t.copySectionsDuplicatesTitle());
 }
 
+SectionCopyService::Sections CopySectionsDialog::chosenSections() const
+{
+    // A ticked box of a section the source does not have chooses nothing.
+    Service::Sections chosen;
+    if (!sourceCountsLoaded_)
+        return chosen;
+    for (Section section : sections_)
+        if (sourceCounts_.of(section) > 0)
+            chosen.insert(section);
+    return chosen;
+}
+
 bool CopySectionsDialog::canConfirm() const
 {
-    return !busy_ && !loading_ && sourceId_ && !sections_.empty();
+    return !busy_ && !loading_ && sourceId_ && !chosenSections().empty();
 }
 
 void CopySectionsDialog::setBusy(bool busy)
@@ -292,7 +304,7 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
     setBusy(true);
     const std::int64_t sourceId = *sourceId_;
     const std::int64_t targetId = targetId_;
-    const Service::Sections sections = sections_;
+    const Service::Sections sections = chosenSections();
     DbQueue::of(this).run(
         this,
         [sourceId, targetId, sections] {
@@ -387,7 +399,7 @@ void CopySectionsDialog::executeCopy()
     setBusy(true);
     const std::int64_t sourceId = sourceId_.value_or(0);
     const std::int64_t targetId = targetId_;
-    const Service::Sections sections = sections_;
+    const Service::Sections sections = chosenSections();
     const std::vector<DuplicateEntry> entries = entries_;
     const Service::Copied alreadyCopied = copied_;
     const auto failed = [this](const QString& error) {

@@ -72,6 +72,7 @@ protected:
 
 private:
     bool canConfirm() const;
+    SectionCopyService::Sections chosenSections() const;
     void load();
     void loadSourceCounts();
     void updateControls();

@@ -185,6 +185,27 @@ void HomePage::show(std::vector<InspectionSummary> summaries)
     list_->model()->setItems(inspectionItems(summaries_, AppLocalizations::of(this)));
 }
 
+void HomePage::refreshRow(std::int64_t inspectionId)
+{
+    // A document sets the status "exported": the row shows it at once, without
+    // reloading the list.
+    if (inspectionId <= 0)
+        return;
+    DbQueue::of(this).run(
+        this, [inspectionId] { return DatabaseService::instance().getInspection(inspectionId); },
+        [this, inspectionId](const std::optional<Inspection>& inspection) {
+            if (!inspection)
+                return;
+            for (InspectionSummary& summary : summaries_) {
+                if (summary.inspection.id != inspectionId)
+                    continue;
+                summary.inspection = *inspection;
+                list_->model()->updateItem(inspectionId, inspectionItem(summary, AppLocalizations::of(this)));
+            }
+        },
+        [this](const QString& error) { showError(error); });
+}
+
 QMenu* HomePage::menuFor(std::int64_t inspectionId)
 {
     if (!menu_) {
@@ -323,7 +344,7 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
     const bool sample = entry == DocumentEntry::SamplePdf;
     runAsync(
         this, [build, inspectionId] { return build(inspectionId); },
-        [this, busy](const BuiltDocument& document) {
+        [this, busy, inspectionId](const BuiltDocument& document) {
             busy->close();
             if (document.path.isEmpty()) {
                 showSnack(document.reason);
@@ -331,6 +352,7 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
             }
             if (!document.notices.isEmpty())
                 showError(AppLocalizations::of(this).documentLeftOut(document.notices));
+            refreshRow(inspectionId);
             shareDocument(this, document.path);
         },
         [this, busy, sample](const QString& error) {
@@ -346,8 +368,9 @@ void HomePage::exportXml(std::int64_t inspectionId)
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(DocumentEntry::XmlExport);
     runAsync(
         this, [build, inspectionId] { return build(inspectionId); },
-        [this, busy](const BuiltDocument& document) {
+        [this, busy, inspectionId](const BuiltDocument& document) {
             busy->close();
+            refreshRow(inspectionId);
             showSnack(AppLocalizations::of(this).xmlExported(document.path));
         },
         [this, busy](const QString& error) {
@@ -389,7 +412,7 @@ void HomePage::exportZip(std::int64_t inspectionId)
             }
             return outcome;
         },
-        [this, busy](const ZipOutcome& outcome) {
+        [this, busy, inspectionId](const ZipOutcome& outcome) {
             busy->close();
             const auto t = AppLocalizations::of(this);
             if (outcome.exportFailed) {
@@ -402,6 +425,7 @@ void HomePage::exportZip(std::int64_t inspectionId)
             }
             if (!outcome.notices.isEmpty())
                 showError(t.documentLeftOut(outcome.notices));
+            refreshRow(inspectionId);
             shareDocument(this, outcome.path);
         });
 }

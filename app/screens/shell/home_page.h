@@ -74,6 +74,7 @@ private:
     void exportXml(std::int64_t inspectionId);
     void exportZip(std::int64_t inspectionId);
     void retranslateMenu();
+    void refreshRow(std::int64_t inspectionId);
 
     QString version_;
     std::vector<InspectionSummary> summaries_;

@@ -124,6 +124,22 @@ private Q_SLOTS:
         for (Section s : SectionCopyService::kSections)
             dialog->sectionBox(s)->setChecked(false);
         QVERIFY(!dialog->confirmButton()->isEnabled());
+        // Only the sections the source has count: unticking switchboards leaves
+        // the ticked but empty ones, which choose nothing.
+        dialog->sectionBox(Section::Solar)->setChecked(true);
+        dialog->sectionBox(Section::Defects)->setChecked(true);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+    }
+
+    void aSourceWithNothingToCopyCannotBeConfirmed()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        auto dialog = open(target, source);
+        for (Section s : SectionCopyService::kSections)
+            QVERIFY(dialog->sectionBox(s)->isChecked());
+        QVERIFY(!dialog->confirmButton()->isEnabled());
     }
 
     void aFailedLoadShowsTheErrorAndRetries()

@@ -377,6 +377,8 @@ private Q_SLOTS:
         QVERIFY(report.exists());
         QVERIFY2(report.fileName().startsWith(QStringLiteral("rapport_%1_").arg(id)), qPrintable(report.fileName()));
         QCOMPARE(DatabaseService::instance().getInspection(id)->status, QStringLiteral("exported"));
+        // The row shows the new status without a reload.
+        QTRY_COMPARE_WITH_TIMEOUT(itemOf(home, id).chip, QStringLiteral("Geëxporteerd"), 10000);
     }
 
     void findingsOfAnInspectionWithoutDefectsWriteNothing_data()
@@ -415,6 +417,20 @@ private Q_SLOTS:
         QFETCH(QString, version);
         QFETCH(QString, label);
         QCOMPARE(HomePage::versionLabel(version), label);
+    }
+
+    void floatingButtonFitsItsLabelAfterALanguageSwitch()
+    {
+        HomePage* home = openHome();
+        f_->root->resize(600, 700);
+        QApplication::processEvents();
+        FloatingActionButton* fab = home->floatingButton();
+        for (int i = 0; i < 2; ++i) {
+            home->toggleLanguage();
+            QApplication::processEvents();
+            QCOMPARE(fab->width(), fab->sizeHint().width());
+            QVERIFY(home->rect().contains(fab->geometry()));
+        }
     }
 
     void languageButtonSwitchesTheTexts()
