@@ -5,6 +5,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/utils/error_text.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -16,6 +17,10 @@ Navigator::Navigator(QWidget* parent)
     , stack_(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("Navigator"));
+    clock_.start();
+    // Every press is seen, so that a page pushed by the first click of a
+    // double click does not take the second one.
+    qApp->installEventFilter(this);
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -49,8 +54,27 @@ void Navigator::push(Page* page, Ended ended)
 {
     page->setParent(this);
     stack_->addWidget(page);
-    entries_.push_back({page, std::move(ended)});
+    const qint64 deafUntil = lastPress_ < 0 ? 0 : lastPress_ + QApplication::doubleClickInterval();
+    entries_.push_back({page, std::move(ended), deafUntil});
     showTop();
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        const qint64 now = clock_.elapsed();
+        bool swallow = false;
+        if (!entries_.empty() && now < entries_.back().deafUntil && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            swallow = entries_.back().page->isAncestorOf(widget) || widget == entries_.back().page;
+        }
+        if (type == QEvent::MouseButtonPress)
+            lastPress_ = now;
+        if (swallow)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Navigator::pop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -43,10 +44,16 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Entry {
         Page* page;
         Ended ended;
+        // Until then the page takes no clicks: they finish the double click
+        // that opened it (ms of the navigator's clock).
+        qint64 deafUntil = 0;
     };
     void removeTop();
     void showTop();
@@ -55,6 +62,8 @@ private:
     std::vector<Entry> entries_;
     // Pages passed over on the way down are not resumed.
     bool removingAll_ = false;
+    QElapsedTimer clock_;
+    qint64 lastPress_ = -1;
 };
 
 } // namespace dovalek

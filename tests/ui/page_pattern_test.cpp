@@ -10,6 +10,7 @@
 #include "app/veltrano.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -231,6 +232,29 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QVERIFY(!delivered);
+    }
+
+    void aPagePushedByAClickIgnoresTheRestOfTheDoubleClick()
+    {
+        auto* first = new Page;
+        auto* open = new QPushButton(QStringLiteral("open"), first);
+        open->resize(200, 40);
+        root_->setHomePage(first);
+        auto* second = new Page;
+        auto* under = new QPushButton(QStringLiteral("under"), second);
+        under->resize(200, 40);
+        connect(open, &QPushButton::clicked, this, [&] { root_->navigator()->push(second); });
+        QSignalSpy clicked(under, &QPushButton::clicked);
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(root_->navigator()->top(), second);
+        // The second click of the double click lands on the new page: ignored.
+        QTest::mouseClick(under, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+        // A click of its own, later, counts.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(under, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void queueRunsFirstInFirstOut()
