@@ -248,11 +248,14 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // The card.
     const bool dragged = draggedId_ && *draggedId_ == item.id;
     const bool current = option.state & QStyle::State_Selected;
+    // The keyboard's row shows a clear ring, so Enter and the menu key never
+    // act on a row nobody can see.
+    const bool focused = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active);
     QColor border = c.outlineVariant;
     qreal borderWidth = 1.0;
-    if (dragged || current) {
+    if (dragged || current || focused) {
         border = c.primary;
-        borderWidth = dragged ? 2.0 : 1.5;
+        borderWidth = dragged || focused ? 2.0 : 1.5;
     } else if (option.state & QStyle::State_MouseOver) {
         border = c.outline;
     }

@@ -35,13 +35,14 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool
     confirm_ = new QPushButton(this);
     confirm_->setObjectName(QStringLiteral("DialogConfirm"));
     confirm_->setProperty(destructive ? "destructive" : "filled", true);
-    // No default button: Enter alone never confirms.
+    // Enter alone never confirms: it presses cancel, the default button, as Esc does.
     for (QPushButton* b : {cancel_, confirm_}) {
         b->setAutoDefault(false);
-        b->setDefault(false);
         b->setCursor(Qt::PointingHandCursor);
         buttonRow()->addWidget(b);
     }
+    cancel_->setDefault(true);
+    cancel_->setFocus();
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm_, &QPushButton::clicked, this, &QDialog::accept);
     retranslate();

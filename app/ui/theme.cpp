@@ -221,6 +221,11 @@ QPushButton:hover { background: @primaryContainer; }
 QPushButton:default { border-color: @primary; }
 QPushButton[flat="true"] { background: transparent; border: none; }
 QPushButton[destructive="true"] { background: @error; color: @onError; border: none; }
+/* The keyboard's place is always visible: a 2 px ring, the padding one less so nothing moves */
+QPushButton:focus { border: 2px solid @primary; padding: 7px 17px; }
+QPushButton[flat="true"]:focus, QPushButton[destructive="true"]:focus { border: 2px solid @onSurface; padding: 6px 16px; }
+QPushButton[raised="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
+QToolButton:focus { border: 2px solid @primary; border-radius: 8px; }
 
 /* Outlined inputs: 1 px outline, radius 4, padding 12 */
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
@@ -242,6 +247,7 @@ QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer
 dovalek--Page, #Navigator { background: @surface; }
 #AppBarAction, #AppBarLeading, #AppBarOverflow { border: none; border-radius: 20px; padding: 8px; background: transparent; }
 #AppBarAction:hover, #AppBarLeading:hover, #AppBarOverflow:hover { background: @hoverTint; }
+#AppBarAction:focus, #AppBarLeading:focus, #AppBarOverflow:focus { border: 2px solid @primary; padding: 6px; }
 #AppBarSearch { border: none; background: @surfaceContainer; border-radius: 20px; padding: 8px 12px; }
 #AppBarSearch:focus { border: none; padding: 8px 12px; }
 QPushButton#AppBarTextAction { padding: 8px 14px; }

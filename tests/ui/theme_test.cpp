@@ -109,6 +109,45 @@ private Q_SLOTS:
         QCOMPARE(button.palette().color(QPalette::ButtonText), Theme::colors().warningStrong);
     }
 
+    // Keyboard focus must show: a focused button is drawn with a ring that an
+    // unfocused one does not have.
+    void focusedButtonsShowARing_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<ColorRole>("ring");
+        QTest::newRow("plain") << QByteArray() << &ThemeColors::primary;
+        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << &ThemeColors::onSurface;
+        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << &ThemeColors::onSurface;
+    }
+    void focusedButtonsShowARing()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(ColorRole, ring);
+        QWidget window;
+        auto* other = new QPushButton(QStringLiteral("Annuleren"), &window);
+        auto* button = new QPushButton(QStringLiteral("Verwijderen"), &window);
+        if (!property.isEmpty())
+            button->setProperty(property.constData(), true);
+        button->move(0, 60);
+        window.resize(300, 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto edge = [button] {
+            const QImage image = button->grab().toImage();
+            return image.pixelColor(0, image.height() / 2).name();
+        };
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QString unfocused = edge();
+        const QSize unfocusedSize = button->sizeHint();
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(edge(), (Theme::colors().*ring).name());
+        QVERIFY(unfocused != edge());
+        // The ring takes the padding's place: the button does not grow.
+        QCOMPARE(button->sizeHint(), unfocusedSize);
+    }
+
     void namedLabelsTakeTheirFonts_data()
     {
         QTest::addColumn<QString>("kind");

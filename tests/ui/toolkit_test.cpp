@@ -224,6 +224,8 @@ private Q_SLOTS:
         QTest::newRow("cancel button") << 1 << false;
         QTest::newRow("escape") << 2 << false;
         QTest::newRow("enter") << 3 << false;
+        QTest::newRow("tab to confirm, then enter") << 4 << false;
+        QTest::newRow("tab to confirm, then space") << 5 << true;
     }
     void confirmDialogOnlyConfirmsThroughItsButton()
     {
@@ -236,12 +238,18 @@ private Q_SLOTS:
         case 0: dialog.confirmButton()->click(); break;
         case 1: dialog.cancelButton()->click(); break;
         case 2: QTest::keyClick(&dialog, Qt::Key_Escape); break;
-        default:
-            // Enter alone does nothing; the dialog stays open until it is closed.
+        case 3:
+            // Enter presses the default button, cancel.
+            QVERIFY(dialog.cancelButton()->isDefault());
             QTest::keyClick(&dialog, Qt::Key_Return);
-            QCOMPARE(finished.count(), 0);
-            QVERIFY(dialog.isVisible());
-            dialog.close();
+            break;
+        case 4:
+        case 5:
+            // Tab reaches the confirm button, and it shows that it has the focus.
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), dialog.confirmButton());
+            // Enter still means the default button; Space presses the focused one.
+            QTest::keyClick(dialog.focusWidget(), how == 4 ? Qt::Key_Return : Qt::Key_Space);
             break;
         }
         QCOMPARE(finished.count(), 1);

@@ -283,11 +283,23 @@ void HomePage::createInspection()
 
 void HomePage::deleteInspection(std::int64_t inspectionId)
 {
+    // The question names the inspection it is about, as its row shows it.
+    QStringList naming;
+    for (const InspectionSummary& summary : summaries_) {
+        if (summary.inspection.id != inspectionId)
+            continue;
+        const RegisterItem item = inspectionItem(summary, AppLocalizations::of(this));
+        naming << item.title << summary.addressName;
+    }
+    naming.removeAll(QString());
     const bool yes = ConfirmDialog::ask(
         this,
-        [this] {
+        [this, naming] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.deleteInspection(), t.deleteInspectionConfirm(), t.deleteLabel(), t.cancel()};
+            QString text = t.deleteInspectionConfirm();
+            if (!naming.isEmpty())
+                text += QStringLiteral("\n\n") + naming.join(QLatin1Char('\n'));
+            return ConfirmDialog::Texts{t.deleteInspection(), text, t.deleteLabel(), t.cancel()};
         },
         true);
     if (!yes)

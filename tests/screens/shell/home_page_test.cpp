@@ -249,13 +249,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, confirm);
         const std::int64_t keep = addInspection(QStringLiteral("Blijft"));
-        const std::int64_t gone = addInspection(QStringLiteral("Weg"));
+        const std::int64_t gone = addInspection(QStringLiteral("Weg"), {}, QStringLiteral("Stadhuis"));
         HomePage* home = openHome();
         QString asked;
         test::answerNextQuestion(this, confirm, &asked);
         QSignalSpy loaded(home, &HomePage::loaded);
         home->menuAction(gone, TileAction::Delete)->trigger();
         QCOMPARE(asked, QStringLiteral("Inspectie verwijderen"));
+        // The question names the inspection it deletes.
+        QCOMPARE(ConfirmDialog::lastAskedText(),
+                 QStringLiteral("Weet u zeker dat u deze inspectie wilt verwijderen?\n\nWeg\nStadhuis"));
         if (confirm)
             QVERIFY(loaded.wait(10000));
         else
