@@ -100,6 +100,9 @@ public:
     // getGeneralData read them).
     std::vector<InspectionSummary> getInspectionSummaries();
     std::optional<Inspection> getInspection(std::int64_t id);
+    // The inspection, or an AppException that says it no longer exists (a
+    // document asked for an inspection deleted meanwhile is never written).
+    Inspection requireInspection(std::int64_t id);
     void updateInspectionStatus(std::int64_t id, const QString& status);
     // Removes the inspection and every row that belongs to it, in one
     // transaction, then its photo, drawing and attachment files that no other

@@ -1,6 +1,8 @@
 // Operations on the inspections table.
 #include "app/db/database_service.h"
 
+#include "app/utils/app_exception.h"
+
 namespace dovalek {
 
 namespace {
@@ -116,6 +118,14 @@ std::optional<Inspection> DatabaseService::getInspection(std::int64_t id)
     if (rows.empty())
         return std::nullopt;
     return Inspection::fromMap(rows.front());
+}
+
+Inspection DatabaseService::requireInspection(std::int64_t id)
+{
+    std::optional<Inspection> inspection = getInspection(id);
+    if (!inspection)
+        throw AppException(QStringLiteral("Deze inspectie bestaat niet meer."));
+    return *inspection;
 }
 
 void DatabaseService::updateInspectionStatus(std::int64_t id, const QString& status)

@@ -102,6 +102,7 @@ void addFindings(PdfDocument& doc, const ReportData& data, QStringList& omitted)
 GeneratedReport PdfExportService::generateConstateriungPdf(std::int64_t inspectionId) const
 {
     DatabaseService& db = database();
+    db.requireInspection(inspectionId);
     ReportData data;
     data.inspectionId = inspectionId;
     gatherFindings(db, data);
@@ -121,6 +122,7 @@ GeneratedReport PdfExportService::generateConstateriungPdf(std::int64_t inspecti
 GeneratedReport PdfExportService::generateSwitchboardsConstateriungPdf(std::int64_t inspectionId) const
 {
     DatabaseService& db = database();
+    db.requireInspection(inspectionId);
     ReportData data;
     data.inspectionId = inspectionId;
     data.switchboards = db.getSwitchboards(inspectionId);

@@ -10,6 +10,7 @@ namespace dovalek {
 GeneratedReport PdfExportService::generateHerstelPdf(std::int64_t inspectionId) const
 {
     DatabaseService& db = database();
+    db.requireInspection(inspectionId);
     const HerstelData data = ReportHerstel::gather(db, inspectionId);
     // An empty document would only look like a report; the inspector is told instead.
     const auto& defects = data.report.defects;

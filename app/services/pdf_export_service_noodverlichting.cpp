@@ -12,6 +12,7 @@ namespace {
 GeneratedReport buildNoodverlichtingPdf(DatabaseService& db, std::int64_t inspectionId,
                                         const ReportNoodverlichting::Variant& variant)
 {
+    db.requireInspection(inspectionId);
     const NoodverlichtingData data = ReportNoodverlichting::gather(db, inspectionId);
     QStringList omitted;
     const PdfDocument document = ReportNoodverlichting::build(data, variant, omitted);

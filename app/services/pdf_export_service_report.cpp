@@ -14,6 +14,7 @@ DatabaseService& PdfExportService::database() const
 GeneratedReport PdfExportService::generatePdf(std::int64_t inspectionId) const
 {
     DatabaseService& db = database();
+    db.requireInspection(inspectionId);
     const ReportData data = ReportGatherer::gather(db, inspectionId);
     QStringList omitted = data.omitted;
     const PdfDocument document = buildReport(data, omitted);

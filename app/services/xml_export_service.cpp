@@ -198,6 +198,7 @@ QByteArray XmlExportService::buildDocument(const Content& c)
 
 QString XmlExportService::exportInspection(std::int64_t inspectionId) const
 {
+    database_.requireInspection(inspectionId);
     const QByteArray bytes = buildDocument(read(inspectionId));
     const QString folder = PhotoService::instance().getExportsDir();
     const QString name = QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch());

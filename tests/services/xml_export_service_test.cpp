@@ -1,4 +1,5 @@
 #include "app/db/database_service.h"
+#include "app/services/photo_service.h"
 #include "app/services/xml_export_service.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/temp_app_dirs.h"
@@ -201,12 +202,11 @@ private slots:
         QVERIFY(after.updatedAt > before.updatedAt);
     }
 
-    void idWithoutInspectionStillWritesAFile()
+    // An inspection deleted meanwhile is not exported as an empty document.
+    void idWithoutInspectionWritesNoFile()
     {
-        const QByteArray written = readFile(XmlExportService(*db_).exportInspection(999));
-        QCOMPARE(written, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection>\n  <id>999</id>\n"
-                                     "  <created_at></created_at>\n  <updated_at></updated_at>\n"
-                                     "  <status></status>\n</inspection>"));
+        QVERIFY_THROWS_EXCEPTION(AppException, XmlExportService(*db_).exportInspection(999));
+        QVERIFY(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
         QVERIFY(db_->getInspections().empty());
     }
 
