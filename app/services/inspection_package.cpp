@@ -44,6 +44,41 @@ QString InspectionPackage::fileName(const QString& title, std::int64_t inspectio
     return name + QStringLiteral(".zip");
 }
 
+bool InspectionPackage::isPackageOf(const QString& path, std::int64_t inspectionId)
+{
+    try {
+        const ZipArchive zip = ZipArchive::fromFile(path);
+        const QString prefix = QString::number(inspectionId) + QLatin1Char('_');
+        for (const ZipArchive::Entry& entry : zip.entries())
+            if (entry.name.startsWith(prefix) && entry.name.endsWith(QLatin1String(".xml")))
+                return true;
+    } catch (const std::exception&) {
+        // Not a package at all: never ours to replace.
+    }
+    return false;
+}
+
+QString InspectionPackage::availableFileName(const QString& folder, const QString& title, std::int64_t inspectionId)
+{
+    const QString wanted = fileName(title, inspectionId);
+    const QString base = wanted.chopped(4); // without ".zip"
+    const QDir dir(folder);
+    const auto usable = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        return !QFileInfo::exists(path) || isPackageOf(path, inspectionId);
+    };
+    if (usable(wanted))
+        return wanted;
+    const QString withId = base + QLatin1Char('_') + QString::number(inspectionId);
+    if (usable(withId + QStringLiteral(".zip")))
+        return withId + QStringLiteral(".zip");
+    for (int counter = 2;; ++counter) {
+        const QString name = withId + QLatin1Char('_') + QString::number(counter) + QStringLiteral(".zip");
+        if (usable(name))
+            return name;
+    }
+}
+
 QString InspectionPackage::write(const QString& pdfPath, const QString& xmlPath, const QString& folder,
                                  const QString& fileName, const QDateTime& packedAt)
 {

@@ -19,6 +19,16 @@ public:
     // trailing dots and blanks go, and a long title is cut; an empty result
     // falls back to "inspectie_" + id. Always ends in ".zip".
     static QString fileName(const QString& title, std::int64_t inspectionId);
+    // The name under which the inspection's package goes into `folder`:
+    // fileName(), unless a file of that name is there that is not this
+    // inspection's package (another inspection with the same title, or any
+    // other file); then the id is added, and a counter while still taken. So a
+    // package never replaces another inspection's package, and exporting the
+    // same inspection again replaces its own.
+    static QString availableFileName(const QString& folder, const QString& title, std::int64_t inspectionId);
+    // Whether the file at `path` is a package of this inspection (its XML entry
+    // is named after the inspection's id).
+    static bool isPackageOf(const QString& path, std::int64_t inspectionId);
 
     // Packs the two files and writes the package as `folder`/`fileName`,
     // replacing a file of that name only once the new one is complete. Returns

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,45 @@ private Q_SLOTS:
         QCOMPARE(zip.entries()[0].name, QStringLiteral("rapport_4_200.pdf"));
         QCOMPARE(zip.entries()[1].name, QStringLiteral("4_100.xml"));
         QCOMPARE(zip.read(zip.entries()[0]), QByteArray("%PDF second"));
+    }
+
+    // Two inspections with one title: the second package takes the id in its
+    // name instead of replacing the first; each inspection replaces only its own.
+    void aPackageNeverReplacesAnotherInspectionsPackage()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("exports"));
+        const auto pack = [&](std::int64_t id, const QString& title) {
+            const QString pdf = dir.filePath(QStringLiteral("rapport_%1_1.pdf").arg(id));
+            const QString xml = dir.filePath(QStringLiteral("%1_1.xml").arg(id));
+            for (const QString& path : {pdf, xml}) {
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly))
+                    return QString();
+                f.write("x");
+            }
+            return QFileInfo(InspectionPackage::write(pdf, xml, out,
+                                                      InspectionPackage::availableFileName(out, title, id)))
+                .fileName();
+        };
+        QCOMPARE(pack(4, QStringLiteral("Hal")), QStringLiteral("Hal.zip"));
+        QCOMPARE(pack(7, QStringLiteral("Hal")), QStringLiteral("Hal_7.zip"));
+        // Again: each replaces its own.
+        QCOMPARE(pack(4, QStringLiteral("Hal")), QStringLiteral("Hal.zip"));
+        QCOMPARE(pack(7, QStringLiteral("Hal")), QStringLiteral("Hal_7.zip"));
+        // A file of that name that is no package of this inspection is never replaced either.
+        QFile foreign(QDir(out).filePath(QStringLiteral("Depot_9.zip")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("not a zip");
+        foreign.close();
+        QFile other(QDir(out).filePath(QStringLiteral("Depot.zip")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not a zip either");
+        other.close();
+        QCOMPARE(pack(9, QStringLiteral("Depot")), QStringLiteral("Depot_9_2.zip"));
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 5);
+        QVERIFY(InspectionPackage::isPackageOf(QDir(out).filePath(QStringLiteral("Hal_7.zip")), 7));
+        QVERIFY(!InspectionPackage::isPackageOf(QDir(out).filePath(QStringLiteral("Hal_7.zip")), 4));
     }
 
     void aMissingFileFailsAndWritesNothing()

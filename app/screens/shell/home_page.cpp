@@ -417,8 +417,9 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 QString title;
                 if (const auto page = DatabaseService::instance().getTitlePage(inspectionId))
                     title = page->title;
-                outcome.path = InspectionPackage::write(pdfPath, xmlPath, PhotoService::instance().getExportsDir(),
-                                                        InspectionPackage::fileName(title, inspectionId));
+                const QString folder = PhotoService::instance().getExportsDir();
+                outcome.path = InspectionPackage::write(pdfPath, xmlPath, folder,
+                                                        InspectionPackage::availableFileName(folder, title, inspectionId));
             } catch (...) {
                 outcome.error = errorText(std::current_exception());
             }
