@@ -31,6 +31,11 @@ public:
     {
         return NothingToReport(QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
     }
+    static NothingToReport noFittings()
+    {
+        return NothingToReport(
+            QStringLiteral("Deze inspectie heeft geen noodverlichtingsarmaturen; er is niets te rapporteren."));
+    }
 };
 
 // What the inspector entered on the dangerous-situation page.

@@ -14,6 +14,9 @@ GeneratedReport buildNoodverlichtingPdf(DatabaseService& db, std::int64_t inspec
 {
     db.requireInspection(inspectionId);
     const NoodverlichtingData data = ReportNoodverlichting::gather(db, inspectionId);
+    // Without fittings the report would be a cover and an introduction only.
+    if (data.fittings.empty())
+        throw NothingToReport::noFittings();
     QStringList omitted;
     const PdfDocument document = ReportNoodverlichting::build(data, variant, omitted);
     GeneratedReport result = PdfExportService::writeExport(

@@ -384,14 +384,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(itemOf(home, id).chip, QStringLiteral("Geëxporteerd"), 10000);
     }
 
-    void findingsOfAnInspectionWithoutDefectsWriteNothing_data()
+    void documentsWithNothingToReportWriteNothing_data()
     {
         QTest::addColumn<int>("action");
-        QTest::newRow("findings") << int(TileAction::PdfConstatering);
-        QTest::newRow("switchboard findings") << int(TileAction::PdfSchakelv);
-        QTest::newRow("repair") << int(TileAction::PdfHerstel);
+        QTest::addColumn<QString>("message");
+        const QString noDefects = QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren.");
+        const QString noFittings =
+            QStringLiteral("Deze inspectie heeft geen noodverlichtingsarmaturen; er is niets te rapporteren.");
+        QTest::newRow("findings") << int(TileAction::PdfConstatering) << noDefects;
+        QTest::newRow("switchboard findings") << int(TileAction::PdfSchakelv) << noDefects;
+        QTest::newRow("repair") << int(TileAction::PdfHerstel) << noDefects;
+        QTest::newRow("emergency lighting") << int(TileAction::PdfNoodverlichting) << noFittings;
+        QTest::newRow("emergency lighting, internal") << int(TileAction::PdfNoodverlichtingIntern) << noFittings;
     }
-    void findingsOfAnInspectionWithoutDefectsWriteNothing()
+    void documentsWithNothingToReportWriteNothing()
     {
         QFETCH(int, action);
         const std::int64_t id = addInspection();
@@ -399,8 +405,8 @@ private Q_SLOTS:
         HomePage* home = openHome();
         home->menuAction(ids(home).front(), TileAction(action))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
-        QCOMPARE(f_->messenger()->currentText(),
-                 QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren."));
+        QFETCH(QString, message);
+        QCOMPARE(f_->messenger()->currentText(), message);
         QVERIFY(shared_.isEmpty());
         QVERIFY(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
         QCOMPARE(DatabaseService::instance().getInspection(id)->status, statusBefore);
