@@ -345,15 +345,16 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
     static const std::array<QRgb, 6> kCell{0xEF5350, 0xFF9800, 0xFFEE58, 0x42A5F5, 0xAB47BC, 0x9E9E9E};
     static const std::array<QRgb, 6> kHeaderText{0xFFFFFF, 0xFFFFFF, 0x5D4037, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 
+    // Every finding the document lists is counted: a code the table has no
+    // column of shows in the grey one, as unknown codes look in the report, so
+    // the columns add up to the total.
+    constexpr size_t kOther = 5; // "Gr"
     std::array<int, 6> counts{};
     for (const QString& c : codes) {
         const qsizetype i = kCodes.indexOf(c);
-        if (i >= 0)
-            ++counts[size_t(i)];
+        ++counts[i >= 0 ? size_t(i) : kOther];
     }
-    int total = 0;
-    for (int n : counts)
-        total += n;
+    const int total = int(codes.size());
 
     auto cell = [](const QString& t, const TextStyle& s, double vertical, const QColor& fill) {
         BoxBlock::Style box;

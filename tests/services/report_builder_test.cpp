@@ -296,9 +296,10 @@ private slots:
         const QStringList texts = rec.texts(page);
         const qsizetype at = texts.indexOf(QStringLiteral("Totaal"));
         QVERIFY(at > 0);
+        // The unknown code counts in the grey column and in the total.
         QCOMPARE(texts.mid(at + 1, 7), (QStringList{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
-                                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                                    QStringLiteral("3")}));
+                                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                                                    QStringLiteral("4")}));
         QCOMPARE(rec.findText(QStringLiteral("2"))->style.color, QColor(0xEF, 0x53, 0x50));
     }
 
