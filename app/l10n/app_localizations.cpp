@@ -62,12 +62,6 @@ QString AppLocalizations::exportFailed(const QString& error) const
     return pick(QStringLiteral("Export mislukt: "), QStringLiteral("Export failed: ")) + error;
 }
 
-QString AppLocalizations::documentLeftOut(const QStringList& notices) const
-{
-    return pick(QStringLiteral("Niet in het document opgenomen: "), QStringLiteral("Left out of the document: "))
-        + notices.join(QStringLiteral("; "));
-}
-
 QString AppLocalizations::bagLookupSuccess(const QString& address) const
 {
     return pick(QStringLiteral("Gegevens opgehaald voor "), QStringLiteral("Data fetched for ")) + address

@@ -45,7 +45,6 @@ public:
     QString samplePdfFailed(const QString& error) const;
     QString xmlExported(const QString& path) const;
     QString exportFailed(const QString& error) const;
-    QString documentLeftOut(const QStringList& notices) const;
     QString bagLookupSuccess(const QString& address) const;
     QString defectNumber(qint64 id) const;
     QString switchboardNumber(qint64 id) const;

@@ -415,6 +415,11 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
 #RegisterList { border: none; background: transparent; outline: none; }
 
+/* The document-ready dialog */
+#ShareSheetLeftOut { color: @onWarningContainer; background: @warningContainer; padding: 8px; border-radius: 6px; }
+#ShareSheetStatus { color: @onSurfaceVariant; }
+#ShareSheetStatus[failure="true"] { color: @error; }
+
 /* The copy-sections dialog */
 #CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }
 QFrame#CopyEntryDivider { color: @surfaceVariant; }

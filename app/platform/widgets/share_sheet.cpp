@@ -3,82 +3,126 @@
 #include "app/l10n/app_localizations.h"
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
+#include "app/ui/theme.h"
 
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace dovalek {
 
-namespace {
-
-void showFailure(QWidget* parent, const QString& text)
+void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath, const QStringList& leftOut)
 {
-    QMessageBox::warning(parent, AppLocalizations::of(parent).error(), text);
+    DocumentReadyDialog dialog(parent, filePath, leftOut);
+    dialog.exec();
 }
 
-void saveCopy(QWidget* parent, const QFileInfo& file)
+DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut)
+    : QDialog(parent)
+    , file_(filePath)
 {
-    const auto target = FileDialogs::instance().saveFile(
-        parent, AppLocalizations::of(parent).saveCopyAsTitle(),
-        QDir(QDir::homePath()).filePath(file.fileName()),
-        {QStringLiteral("*.%1").arg(file.suffix())});
-    if (!target || QFileInfo(*target).absoluteFilePath() == file.absoluteFilePath())
-        return;
-    if (QFile::exists(*target) && !QFile::remove(*target)) {
-        showFailure(parent, AppLocalizations::of(parent).cannotReplaceFile() + *target);
-        return;
-    }
-    if (!QFile::copy(file.absoluteFilePath(), *target))
-        showFailure(parent, AppLocalizations::of(parent).saveCopyFailed() + *target);
-}
-
-} // namespace
-
-void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath)
-{
-    const QFileInfo file(filePath);
     const AppLocalizations l10n = AppLocalizations::of(parent);
-    QDialog dialog(parent);
-    dialog.setWindowTitle(l10n.documentReady());
-    dialog.setMinimumWidth(460);
+    setObjectName(QStringLiteral("DocumentReadyDialog"));
+    setWindowTitle(l10n.documentReady());
+    setMinimumWidth(460);
 
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* heading = new QLabel(l10n.documentReadyText(), &dialog);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(l10n.documentReadyText(), this);
     heading->setObjectName(QStringLiteral("shareSheetHeading"));
-    auto* name = new QLabel(file.absoluteFilePath(), &dialog);
+    auto* name = new QLabel(file_.absoluteFilePath(), this);
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(heading);
     layout->addWidget(name);
 
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* open = buttons->addButton(l10n.openDocument(), QDialogButtonBox::AcceptRole);
-    QPushButton* folder = buttons->addButton(l10n.openFolder(), QDialogButtonBox::ActionRole);
-    QPushButton* copy = buttons->addButton(l10n.saveCopyAs(), QDialogButtonBox::ActionRole);
+    // What the document could not hold stays in view until the dialog closes.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("ShareSheetLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!leftOut.isEmpty()) {
+        QStringList lines{l10n.leftOutHeading()};
+        for (const QString& notice : leftOut)
+            lines << QStringLiteral("• ") + notice;
+        leftOut_->setText(lines.join(QLatin1Char('\n')));
+    }
+    leftOut_->setVisible(!leftOut.isEmpty());
+    layout->addWidget(leftOut_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    open_ = buttons->addButton(l10n.openDocument(), QDialogButtonBox::ActionRole);
+    folder_ = buttons->addButton(l10n.openFolder(), QDialogButtonBox::ActionRole);
+    copy_ = buttons->addButton(l10n.saveCopyAs(), QDialogButtonBox::ActionRole);
     buttons->addButton(l10n.close(), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 
-    QObject::connect(open, &QPushButton::clicked, &dialog, [&] {
-        if (!UrlLauncher::instance().open(QUrl::fromLocalFile(file.absoluteFilePath())))
-            showFailure(&dialog, l10n.noProgramToOpen());
-        dialog.accept();
-    });
-    QObject::connect(folder, &QPushButton::clicked, &dialog, [&] {
-        if (!UrlLauncher::instance().open(QUrl::fromLocalFile(file.absolutePath())))
-            showFailure(&dialog, l10n.folderCannotOpen());
-    });
-    QObject::connect(copy, &QPushButton::clicked, &dialog, [&] { saveCopy(&dialog, file); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("ShareSheetStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->hide();
+    layout->addWidget(status_);
 
-    dialog.exec();
+    connect(open_, &QPushButton::clicked, this, &DocumentReadyDialog::openDocument);
+    connect(folder_, &QPushButton::clicked, this, &DocumentReadyDialog::openFolder);
+    connect(copy_, &QPushButton::clicked, this, &DocumentReadyDialog::saveCopy);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QString DocumentReadyDialog::statusText() const
+{
+    return status_->isHidden() ? QString() : status_->text();
+}
+
+QString DocumentReadyDialog::leftOutText() const
+{
+    return leftOut_->isHidden() ? QString() : leftOut_->text();
+}
+
+void DocumentReadyDialog::showStatus(const QString& text, bool failure)
+{
+    status_->setText(text);
+    status_->setProperty("failure", failure);
+    Theme::repolish(status_);
+    status_->show();
+}
+
+void DocumentReadyDialog::openDocument()
+{
+    // Only an opened document ends the dialog; otherwise the other choices stay.
+    if (UrlLauncher::instance().open(QUrl::fromLocalFile(file_.absoluteFilePath())))
+        accept();
+    else
+        showStatus(AppLocalizations::of(this).noProgramToOpen(), true);
+}
+
+void DocumentReadyDialog::openFolder()
+{
+    if (!UrlLauncher::instance().open(QUrl::fromLocalFile(file_.absolutePath())))
+        showStatus(AppLocalizations::of(this).folderCannotOpen(), true);
+}
+
+void DocumentReadyDialog::saveCopy()
+{
+    const AppLocalizations l10n = AppLocalizations::of(this);
+    const auto target = FileDialogs::instance().saveFile(this, l10n.saveCopyAsTitle(),
+                                                         QDir(QDir::homePath()).filePath(file_.fileName()),
+                                                         {QStringLiteral("*.%1").arg(file_.suffix())});
+    if (!target || QFileInfo(*target).absoluteFilePath() == file_.absoluteFilePath())
+        return;
+    if (QFile::exists(*target) && !QFile::remove(*target)) {
+        showStatus(l10n.cannotReplaceFile() + *target, true);
+        return;
+    }
+    if (!QFile::copy(file_.absoluteFilePath(), *target)) {
+        showStatus(l10n.saveCopyFailed() + *target, true);
+        return;
+    }
+    showStatus(l10n.copySavedAt() + QDir::toNativeSeparators(*target), false);
 }
 
 } // namespace dovalek

@@ -2,23 +2,58 @@
 
 #include "app/platform/platform_service.h"
 
+#include <QDialog>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
-class QWidget;
+class QLabel;
+class QPushButton;
 
 namespace dovalek {
 
-// Hands a finished document to the user. The desktop has no system share sheet,
-// so the Qt implementation shows a "document ready" dialog instead.
+// Hands a finished document to the user, with what it had to leave out. The
+// desktop has no system share sheet, so the Qt implementation shows a
+// "document ready" dialog instead.
 class ShareSheet : public PlatformService<ShareSheet> {
 public:
     static const char* facilityName() { return "share sheet"; }
-    virtual void share(QWidget* parent, const QString& filePath) = 0;
+    virtual void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) = 0;
 };
 
 class DocumentReadyShareSheet final : public ShareSheet {
 public:
-    void share(QWidget* parent, const QString& filePath) override;
+    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override;
+};
+
+// The "document ready" dialog: the file, what it left out as a list that stays
+// until the dialog closes, and open, open folder, save a copy and close. A
+// choice that fails says why in the dialog and keeps the other choices; a saved
+// copy says where it went.
+class DocumentReadyDialog : public QDialog {
+    Q_OBJECT
+public:
+    DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut);
+
+    QPushButton* openButton() const { return open_; }
+    QPushButton* folderButton() const { return folder_; }
+    QPushButton* copyButton() const { return copy_; }
+    // The line under the buttons: the last failure or the saved copy's place.
+    QString statusText() const;
+    QString leftOutText() const;
+
+private:
+    void openDocument();
+    void openFolder();
+    void saveCopy();
+    void showStatus(const QString& text, bool failure);
+
+    QFileInfo file_;
+    QLabel* leftOut_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* folder_ = nullptr;
+    QPushButton* copy_ = nullptr;
 };
 
 } // namespace dovalek

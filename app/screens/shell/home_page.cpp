@@ -47,12 +47,12 @@ BusyHandle showBusy(QWidget* context)
     return std::make_shared<BusyOverlay::Handle>(BusyOverlay::show(context));
 }
 
-void shareDocument(Page* page, const QString& path)
+void shareDocument(Page* page, const QString& path, const QStringList& leftOut)
 {
     // The share sheet shows its own failures; one that escapes it must not
     // look like success either.
     try {
-        ShareSheet::instance().share(page, path);
+        ShareSheet::instance().share(page, path, leftOut);
     } catch (const std::exception& e) {
         page->showError(errorText(e));
     }
@@ -362,10 +362,8 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
                 showSnack(document.reason);
                 return;
             }
-            if (!document.notices.isEmpty())
-                showError(AppLocalizations::of(this).documentLeftOut(document.notices));
             refreshRow(inspectionId);
-            shareDocument(this, document.path);
+            shareDocument(this, document.path, document.notices);
         },
         [this, busy, sample](const QString& error) {
             busy->close();
@@ -436,10 +434,8 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 showError(t.zipPackageFailed() + outcome.error);
                 return;
             }
-            if (!outcome.notices.isEmpty())
-                showError(t.documentLeftOut(outcome.notices));
             refreshRow(inspectionId);
-            shareDocument(this, outcome.path);
+            shareDocument(this, outcome.path, outcome.notices);
         });
 }
 

@@ -28,7 +28,7 @@ namespace {
 class RecordingShareSheet : public ShareSheet {
 public:
     explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
-    void share(QWidget*, const QString& filePath) override { *shared_ << filePath; }
+    void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
 
 private:
     QStringList* shared_;
