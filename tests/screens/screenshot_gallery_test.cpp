@@ -4,6 +4,7 @@
 // PNG of each (<page>_<language>_<width>.png), so that anyone can look at all
 // pages at once. A page that is not built yet shows its placeholder.
 #include "app/db/database_service.h"
+#include "app/platform/widgets/share_sheet.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/shell/handleiding_page.h"
 #include "app/screens/shell/privacy_screen.h"
@@ -177,6 +178,15 @@ private Q_SLOTS:
         menu->popup(root->mapToGlobal(QPoint(width / 2, 120)));
         save(menu, QStringLiteral("HomePage_menu") + suffix);
         menu->hide();
+
+        // The dialog that hands a document over, with what it left out.
+        {
+            DocumentReadyDialog ready(root, QDir::temp().filePath(QStringLiteral("rapport_4_1.pdf")),
+                                      {QStringLiteral("Foto 2 van gebrek 3 kan niet worden gelezen"),
+                                       QStringLiteral("Tekening \"Begane grond\" kan niet worden weergegeven")});
+            ready.show();
+            save(&ready, QStringLiteral("DocumentReadyDialog") + suffix);
+        }
 
         for (const Shot& shot : shots()) {
             Page* page = shot.make(inspection_);
