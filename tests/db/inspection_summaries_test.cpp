@@ -1,5 +1,5 @@
 #include "app/db/database_service.h"
-#include "tests/support/temp_app_dirs.h"
+#include "tests/support/fresh_database.h"
 
 #include <QTest>
 
@@ -9,19 +9,11 @@ using namespace dovalek;
 // general data in one query; it must show what the single reads show.
 class InspectionSummariesTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<test::FreshDatabase> database_;
 
 private Q_SLOTS:
-    void init()
-    {
-        dirs_ = std::make_unique<test::TempAppDirs>();
-        DatabaseService::resetInstance();
-    }
-    void cleanup()
-    {
-        DatabaseService::resetInstance();
-        dirs_.reset();
-    }
+    void init() { database_ = std::make_unique<test::FreshDatabase>(); }
+    void cleanup() { database_.reset(); }
 
     void summariesMatchTheSingleReads()
     {

@@ -3,7 +3,7 @@
 #include "app/services/photo_service.h"
 #include "app/services/xml_export_service.h"
 #include "app/utils/app_exception.h"
-#include "tests/support/temp_app_dirs.h"
+#include "tests/support/fresh_database.h"
 
 #include <QDir>
 #include <QTest>
@@ -20,19 +20,11 @@ Q_DECLARE_METATYPE(Make)
 // PDF announced as ready.
 class MissingInspectionDocumentsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::unique_ptr<test::FreshDatabase> database_;
 
 private Q_SLOTS:
-    void init()
-    {
-        dirs_ = std::make_unique<test::TempAppDirs>();
-        DatabaseService::resetInstance();
-    }
-    void cleanup()
-    {
-        DatabaseService::resetInstance();
-        dirs_.reset();
-    }
+    void init() { database_ = std::make_unique<test::FreshDatabase>(); }
+    void cleanup() { database_.reset(); }
 
     void everyDocumentRefusesAMissingInspection_data()
     {

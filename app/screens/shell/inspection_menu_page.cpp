@@ -27,7 +27,7 @@ enum class Badge { None, Switchboards, Solar, Noodverlichting, Battery, Defects,
 
 using Text = QString (AppLocalizations::*)() const;
 
-struct CardSpec {
+struct CardEntry {
     IconKind icon;
     std::optional<PageEntry> page; // nothing: the battery card
     Badge badge;
@@ -37,7 +37,7 @@ struct CardSpec {
 };
 
 using L = AppLocalizations;
-const CardSpec kCards[] = {
+const CardEntry kCards[] = {
     {IconKind::Document, PageEntry::TitlePage, Badge::None, &L::titlePageTitle, &L::titlePageSubtitle},
     {IconKind::Article, PageEntry::Inleiding, Badge::None, &L::inleidingTitle, &L::inleidingSubtitle},
     {IconKind::Building, PageEntry::GeneralData, Badge::None, &L::generalData, &L::generalDataSubtitle},
@@ -120,8 +120,8 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     connect(typeCard_, &ReportTypeCard::picked, this, &InspectionMenuPage::selectReportType);
     layout->addWidget(typeCard_);
     layout->addSpacing(8);
-    for (const CardSpec& spec : kCards) {
-        if (spec.dividerBefore) {
+    for (const CardEntry& entry : kCards) {
+        if (entry.dividerBefore) {
             auto* divider = new QFrame(list);
             divider->setObjectName(QStringLiteral("Divider"));
             divider->setFrameShape(QFrame::HLine);
@@ -129,8 +129,8 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
             layout->addWidget(divider);
             layout->addSpacing(4);
         }
-        auto* card = new MenuCard(spec.icon, list);
-        const std::optional<PageEntry> page = spec.page;
+        auto* card = new MenuCard(entry.icon, list);
+        const std::optional<PageEntry> page = entry.page;
         connect(card, &MenuCard::clicked, this, [this, page] {
             if (page)
                 EntryPoints::instance().openPage(this, *page, inspectionId_);
