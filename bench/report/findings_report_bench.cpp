@@ -57,8 +57,9 @@ std::int64_t fill(DatabaseService& db, const QString& dir, int defects)
     const QDir d(dir);
     const QString standard = d.filePath(QStringLiteral("basis_43.jpg"));
     const QString wide = d.filePath(QStringLiteral("basis_169.jpg"));
-    test::ReportFixture::writeJpeg(standard, QSize(4000, 3000), QColor(0x43, 0xA0, 0x47));
-    test::ReportFixture::writeJpeg(wide, QSize(4000, 2250), QColor(0x1E, 0x88, 0xE5));
+    // As a phone writes them: a plain picture decodes ten times faster and hides the real cost.
+    test::ReportFixture::writePhoneJpeg(standard, QSize(4000, 3000), 1);
+    test::ReportFixture::writePhoneJpeg(wide, QSize(4000, 2250), 2);
 
     CompanyDetails company;
     company.companyName = QStringLiteral("Keurbedrijf Test BV");

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     fixture.pdfAttachments = 10;
     fixture.imageAttachments = 0;
     fixture.photoSize = QSize(4000, 3000);
+    fixture.phoneLikePhotos = true;
     QElapsedTimer timer;
     timer.start();
     const std::int64_t id = fixture.fill(db, files);

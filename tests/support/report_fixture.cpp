@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
 
 namespace dovalek::test {
 
@@ -45,14 +49,39 @@ void ReportFixture::writeJpeg(const QString& path, const QSize& size, const QCol
     image.save(path, "JPEG", 85);
 }
 
+void ReportFixture::writePhoneJpeg(const QString& path, const QSize& size, quint32 seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    const double w = size.width();
+    const double h = size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            // A lit wall with a tiled pattern, then the sensor's noise on every pixel.
+            const double light = 0.55 + 0.45 * (1.0 - (x / w) * 0.6 - (y / h) * 0.4);
+            const double pattern = 18.0 * std::sin(x * 0.045) * std::cos(y * 0.031) + 10.0 * std::sin((x + y) * 0.011);
+            const int noise = int(random.bounded(25u)) - 12;
+            const auto channel = [&](double base) { return std::clamp(int(base * light + pattern) + noise, 0, 255); };
+            line[x] = qRgb(channel(170), channel(150), channel(120));
+        }
+    }
+    image.save(path, "JPEG", 91);
+}
+
 std::int64_t ReportFixture::fill(DatabaseService& db, const QString& dir) const
 {
     const QDir d(dir);
     const std::int64_t id = db.createInspection();
     const QString photo = d.filePath(QStringLiteral("foto_basis.jpg"));
-    writeJpeg(photo, otherPhotoSize, QColor(0x1E, 0x88, 0xE5));
     const QString defectPhoto = d.filePath(QStringLiteral("foto_gebrek.jpg"));
-    writeJpeg(defectPhoto, photoSize, QColor(0x43, 0xA0, 0x47));
+    if (phoneLikePhotos) {
+        writePhoneJpeg(photo, otherPhotoSize, 1);
+        writePhoneJpeg(defectPhoto, photoSize, 2);
+    } else {
+        writeJpeg(photo, otherPhotoSize, QColor(0x1E, 0x88, 0xE5));
+        writeJpeg(defectPhoto, photoSize, QColor(0x43, 0xA0, 0x47));
+    }
     int photoCount = 0;
     // Every photo its own file, as the photo service stores them.
     auto newPhoto = [&](bool ofDefect = false) {
