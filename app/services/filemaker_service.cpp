@@ -1,5 +1,7 @@
 #include "app/services/filemaker_service.h"
 
+#include "app/services/json_reader.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
@@ -47,13 +49,14 @@ QString jsonText(const Json& value)
 }
 
 // The body as a JSON object; anything else counts as an empty object.
-Json parseBody(const HttpResponse& response)
+Json parseBody(const HttpResponse& response, const JsonReader::Watcher& watcher = {})
 {
-    const std::string text = response.text().toStdString();
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    JsonReader::Result result = JsonReader::read(response, watcher);
+    if (result.status == JsonReader::Status::TooDeep)
+        throw FileMakerException(QStringLiteral("Het antwoord van de server is te diep genest."));
+    if (result.status != JsonReader::Status::Ok || !result.json.is_object())
         return Json::object();
-    return json;
+    return std::move(result.json);
 }
 
 std::optional<QString> firstMessagePart(const Json& body, const char* name)

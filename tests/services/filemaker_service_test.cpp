@@ -89,6 +89,12 @@ QString failure(const std::function<void()>& action)
     return QStringLiteral("no failure");
 }
 
+// `levels` arrays, one inside the other, around a zero.
+QByteArray nested(int levels)
+{
+    return QByteArray(levels, '[') + '0' + QByteArray(levels, ']');
+}
+
 FileMakerRecord record(const char* id, const nlohmann::ordered_json& fields)
 {
     FileMakerRecord r;
@@ -231,6 +237,34 @@ private slots:
         QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
         QVERIFY(sent.header("cookie").isEmpty());
         QCOMPARE(sent.body, QByteArray(R"({"query":[{"ID_rapport":"12"}],"limit":"1000"})"));
+    }
+
+    // Far deeper than anything the server sends, well under the size caps.
+    void deeplyNestedAnswersAreRefused_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("login message") << true << 401 << R"({"messages":[{"code":"212","message":)" + nested(400'000) + "}]}";
+        QTest::newRow("find code") << false << 200 << R"({"messages":[{"code":)" + nested(1'000'000) + "}]}";
+        QTest::newRow("field value, then a key")
+            << false << 200 << R"({"response":{"data":[{"fieldData":{"a":)" + nested(100'000) + R"(,"b":1}}]}})";
+    }
+    void deeplyNestedAnswersAreRefused()
+    {
+        QFETCH(bool, login);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        Remote remote;
+        FileMakerService fm = remote.service();
+        remote.server.enqueue(answer(status, body));
+        const QString error = failure<FileMakerException>([&] {
+            if (login)
+                fm.authenticate(QStringLiteral("inspecteur"), QStringLiteral("geheim"));
+            else
+                fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{"ID_rapport", "12"}});
+        });
+        QCOMPARE(error, QStringLiteral("Het antwoord van de server is te diep genest."));
     }
 
     void findsSendExactlyTheAskedQuery()

@@ -225,6 +225,16 @@ private slots:
                  QByteArray("/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions?documentId=t%26x%3D1"));
     }
 
+    void deeplyNestedDocumentIsRefused()
+    {
+        Firebase firebase;
+        const int levels = 200'000;
+        firebase.server.enqueue(
+            answer(200, R"({"fields":{"naam":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + R"(,"datum":1}})"));
+        QCOMPARE(failure<HerstelSyncException>([&] { firebase.service().fetch(kToken, 1); }),
+                 QStringLiteral("Het antwoord van de herstel-service is te diep genest."));
+    }
+
     // No token or project id may shorten the address to another resource.
     void dotSegmentsNameNoOtherResource_data()
     {
