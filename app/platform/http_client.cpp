@@ -245,6 +245,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
 
 QString HttpClient::encodePathSegment(const QString& segment)
 {
+    // "." and ".." would be removed from the path by curl and change which
+    // resource the address names; their dots go percent-encoded instead.
+    if (segment == u"." || segment == u"..")
+        return segment.size() == 1 ? QStringLiteral("%2E") : QStringLiteral("%2E%2E");
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 

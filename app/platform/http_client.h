@@ -29,6 +29,7 @@ public:
 
     // Percent-encodes a text for use as one path segment or one query value:
     // every byte of its UTF-8 form except A-Z a-z 0-9 - . _ ~ (so "/" too).
+    // A path segment "." or ".." comes out as "%2E" or "%2E%2E".
     static QString encodePathSegment(const QString& segment);
     static QString encodeQueryValue(const QString& value);
     // "name=value&..." with names and values encoded.

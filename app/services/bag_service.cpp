@@ -1,5 +1,7 @@
 #include "app/services/bag_service.h"
 
+#include "app/services/json_reader.h"
+
 #include <QXmlStreamWriter>
 
 #include <nlohmann/json.hpp>
@@ -19,13 +21,19 @@ using Json = nlohmann::ordered_json;
 // A register answer for one address is a few kilobytes; anything near this is wrong.
 constexpr qint64 kMaxAnswer = 8LL * 1024 * 1024;
 
+std::string_view bodyOf(const HttpResponse& response)
+{
+    return {response.body.constData(), static_cast<std::size_t>(response.body.size())};
+}
+
 Json parseObject(const HttpResponse& response)
 {
-    Json json = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr,
-                            false);
-    if (json.is_discarded() || !json.is_object())
+    JsonReader::Result read = JsonReader::read(bodyOf(response));
+    if (read.status == JsonReader::Status::TooDeep)
+        throw AppException(QStringLiteral("Het antwoord van het BAG-register is te diep genest."));
+    if (read.status != JsonReader::Status::Ok || !read.json.is_object())
         throw AppException(QStringLiteral("Onverwacht antwoord van het BAG-register ontvangen."));
-    return json;
+    return std::move(read.json);
 }
 
 // The member as an object or list, or an error for an answer of another shape.
@@ -208,9 +216,9 @@ std::optional<double> BagService::fetchGebouwhoogte_(const QString& pandId) cons
         const HttpResponse response = client_.send(request);
         if (response.status != 200)
             return std::nullopt;
-        const Json json = Json::parse(response.body.constData(), response.body.constData() + response.body.size(),
-                                      nullptr, false);
-        if (!json.is_object())
+        const JsonReader::Result read = JsonReader::read(bodyOf(response));
+        const Json& json = read.json;
+        if (read.status != JsonReader::Status::Ok || !json.is_object())
             return std::nullopt;
         const auto feature = json.find("feature");
         if (feature == json.end() || !feature->is_object())

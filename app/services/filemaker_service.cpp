@@ -1,11 +1,14 @@
 #include "app/services/filemaker_service.h"
 
+#include "app/services/json_reader.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <cmath>
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace dovalek {
@@ -19,6 +22,8 @@ constexpr qint64 kMaxSmallFindAnswer = 16LL * 1024 * 1024;
 // Finds may carry Base64 photos of up to a thousand records.
 constexpr qint64 kMaxFindAnswer = 200LL * 1024 * 1024;
 constexpr qint64 kMaxPhoto = 64LL * 1024 * 1024;
+// The callers ask for at most a thousand records; a find answer with more is refused.
+constexpr int kMaxFindRecords = 5000;
 constexpr int kMaxRedirects = 5;
 
 QString jsonText(const Json& value)
@@ -47,13 +52,51 @@ QString jsonText(const Json& value)
 }
 
 // The body as a JSON object; anything else counts as an empty object.
-Json parseBody(const HttpResponse& response)
+Json parseBody(const HttpResponse& response, const JsonReader::Watcher& watcher = {})
 {
-    const std::string text = response.text().toStdString();
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    JsonReader::Result result = JsonReader::read(response, watcher);
+    if (result.status == JsonReader::Status::TooDeep)
+        throw FileMakerException(QStringLiteral("Het antwoord van de server is te diep genest."));
+    if (result.status != JsonReader::Status::Ok || !result.json.is_object())
         return Json::object();
-    return json;
+    return std::move(result.json);
+}
+
+// Checks the records of a find answer while the parser reads them, so that an
+// answer of the wrong shape or with too many records stops at its first bad
+// element instead of being built in full. Keys of the outer object are at
+// depth 1, of "response" at 2; the elements of "response.data" are at 3.
+JsonReader::Watcher findShapeWatcher(const QString& layout)
+{
+    struct State {
+        std::string outerKey;
+        std::string responseKey;
+        bool inData = false;
+        int records = 0;
+    };
+    auto state = std::make_shared<State>();
+    return [state, layout](int depth, Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        State& s = *state;
+        if (event == Event::key && depth == 1) {
+            s.outerKey = parsed.get<std::string>();
+            s.responseKey.clear();
+        } else if (event == Event::key && depth == 2) {
+            s.responseKey = parsed.get<std::string>();
+        } else if (depth == 2 && (event == Event::array_start || event == Event::array_end)) {
+            s.inData = event == Event::array_start && s.outerKey == "response" && s.responseKey == "data";
+        } else if (s.inData && depth == 3) {
+            if (event == Event::object_start && ++s.records > kMaxFindRecords)
+                throw FileMakerException(QStringLiteral("Het antwoord op de zoekvraag in %1 bevat meer dan %2 records.")
+                                             .arg(layout)
+                                             .arg(kMaxFindRecords));
+            if (event == Event::value || event == Event::array_start
+                || (event == Event::object_end && !(parsed.contains("fieldData") && parsed["fieldData"].is_object())))
+                throw FileMakerException(
+                    QStringLiteral("Onverwacht antwoord op de zoekvraag in %1: een record zonder veldgegevens.")
+                        .arg(layout));
+        }
+    };
 }
 
 std::optional<QString> firstMessagePart(const Json& body, const char* name)
@@ -67,7 +110,8 @@ std::optional<QString> firstMessagePart(const Json& body, const char* name)
     return jsonText(*part);
 }
 
-const Json* responseMember(const Json& body, const char* name)
+template <typename J>
+J* responseMember(J& body, const char* name)
 {
     const auto response = body.find("response");
     if (response == body.end() || !response->is_object())
@@ -227,17 +271,23 @@ std::vector<FileMakerRecord> FileMakerService::judgeFind_(const HttpResponse& re
 {
     if (response.status == 404)
         return {};
-    const Json body = parseBody(response);
+    Json body = response.status == 200 ? parseBody(response, findShapeWatcher(layout)) : parseBody(response);
     // The Data API answers a find without matches with code 401, whatever the status.
     if (firstMessagePart(body, "code") == QStringLiteral("401"))
         return {};
     if (response.status == 200) {
         std::vector<FileMakerRecord> records;
-        const Json* data = responseMember(body, "data");
+        Json* data = responseMember(body, "data");
         if (data && data->is_array()) {
             records.reserve(data->size());
-            for (const Json& element : *data)
-                records.push_back(FileMakerRecord::fromJson(element));
+            // The field values move into the records: the answer is not held twice.
+            for (Json& element : *data) {
+                FileMakerRecord& record = records.emplace_back();
+                if (const auto id = element.find("recordId"); id != element.end())
+                    record.recordId = jsonText(*id);
+                record.fieldData = std::move(element["fieldData"]);
+                element = Json();
+            }
         }
         return records;
     }

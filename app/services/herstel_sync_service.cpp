@@ -1,6 +1,7 @@
 #include "app/services/herstel_sync_service.h"
 
 #include "app/db/database_service.h"
+#include "app/services/json_reader.h"
 #include "app/services/photo_service.h"
 
 #include <QFile>
@@ -116,9 +117,11 @@ HerstelSubmission HerstelSyncService::fetch(const QString& token, std::int64_t i
         throw HerstelSyncNotFoundException(QStringLiteral("Nog geen inzending gevonden voor dit gebrek."));
     if (response.status != 200)
         throw HerstelSyncException(unexpectedStatus(response.status));
-    const std::string text = response.text().toStdString();
-    const Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    const JsonReader::Result read = JsonReader::read(response);
+    if (read.status == JsonReader::Status::TooDeep)
+        throw HerstelSyncException(QStringLiteral("Het antwoord van de herstel-service is te diep genest."));
+    const Json& document = read.json;
+    if (read.status != JsonReader::Status::Ok || !document.is_object())
         throw HerstelSyncException(QStringLiteral("Onverwacht antwoord van de herstel-service ontvangen."));
     Json fields = Json::object();
     if (const auto it = document.find("fields"); it != document.end() && it->is_object())

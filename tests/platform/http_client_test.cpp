@@ -240,6 +240,29 @@ private slots:
         HttpClient().send(HttpRequest::get(url, 5s));
         QCOMPARE(server.requests()[0].target, QByteArray("/v0/b/bucket/o/herstel_photos%2Ft%2Fphoto1.jpg?alt=media&q=a%20b"));
     }
+
+    // A segment of dots would be dropped from the path on the way out.
+    void dotSegmentsStayInThePath_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("dot") << QStringLiteral(".") << QByteArray("%2E");
+        QTest::newRow("dot dot") << QStringLiteral("..") << QByteArray("%2E%2E");
+        QTest::newRow("encoded dot dot") << QStringLiteral("%2e%2e") << QByteArray("%252e%252e");
+        QTest::newRow("three dots") << QStringLiteral("...") << QByteArray("...");
+        QTest::newRow("dot dot slash") << QStringLiteral("../") << QByteArray("..%2F");
+    }
+    void dotSegmentsStayInThePath()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(HttpClient::encodePathSegment(segment), QString::fromLatin1(encoded));
+        FakeHttpServer server;
+        server.enqueue({});
+        HttpClient().send(HttpRequest::get(server.baseUrl() + QStringLiteral("/a/")
+                                               + HttpClient::encodePathSegment(segment) + QStringLiteral("/b"), 5s));
+        QCOMPARE(server.requests().at(0).target, "/a/" + encoded + "/b");
+    }
 };
 
 QTEST_GUILESS_MAIN(HttpClientTest)

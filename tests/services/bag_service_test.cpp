@@ -194,6 +194,23 @@ private slots:
                                                         << "general"
                                                         << "Onverwacht antwoord van het BAG-register ontvangen.";
     }
+    // A deep value followed by another key, in either register that answers in JSON.
+    void deeplyNestedAnswers()
+    {
+        const int levels = 200'000;
+        const QByteArray deep = R"({"response":{"docs":)" + QByteArray(levels, '[') + QByteArray(levels, ']')
+                                + R"(,"numFound":1}})";
+        Registers registers;
+        registers.address = deep;
+        QCOMPARE(failure<AppException>([&] { registers.service().lookup(QStringLiteral("Dorpsstraat 1"), QString()); }),
+                 QStringLiteral("Het antwoord van het BAG-register is te diep genest."));
+        registers.address = kAddress;
+        registers.building = R"({"feature":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + R"(,"x":1})";
+        const BagResult result = registers.service().lookup(QStringLiteral("Dorpsstraat 1"), QString());
+        QCOMPARE(result.bouwjaar, std::optional<int>(1975));
+        QCOMPARE(result.hoogte, std::optional<double>());
+    }
+
     void failures()
     {
         QFETCH(QByteArray, address);

@@ -89,6 +89,21 @@ QString failure(const std::function<void()>& action)
     return QStringLiteral("no failure");
 }
 
+// `levels` arrays, one inside the other, around a zero.
+QByteArray nested(int levels)
+{
+    return QByteArray(levels, '[') + '0' + QByteArray(levels, ']');
+}
+
+// A find answer of `count` empty records.
+QByteArray records(int count)
+{
+    QByteArray data;
+    for (int i = 0; i < count; ++i)
+        data += QByteArray(i ? "," : "") + R"({"fieldData":{}})";
+    return R"({"response":{"data":[)" + data + "]}}";
+}
+
 FileMakerRecord record(const char* id, const nlohmann::ordered_json& fields)
 {
     FileMakerRecord r;
@@ -197,7 +212,7 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("error");
         QTest::newRow("records") << 200
-                                 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":{"a":1}},{"recordId":8}]}})")
+                                 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":{"a":1}},{"recordId":8,"fieldData":{}}]}})")
                                  << QStringList{"7", "8"} << QString();
         QTest::newRow("no data list") << 200 << QByteArray(R"({"response":{}})") << QStringList() << QString();
         QTest::newRow("not found") << 404 << QByteArray("nope") << QStringList() << QString();
@@ -205,6 +220,20 @@ private slots:
                                               << QStringList() << QString();
         QTest::newRow("server message") << 500 << QByteArray(R"({"messages":[{"code":"952","message":"Invalid token"}]})")
                                         << QStringList() << "Invalid token";
+        const QString shape = QStringLiteral("Onverwacht antwoord op de zoekvraag in moduleSVI: een record zonder veldgegevens.");
+        QTest::newRow("record without field data") << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7"}]}})")
+                                                   << QStringList() << shape;
+        QTest::newRow("field data not an object")
+            << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":[1]}]}})") << QStringList() << shape;
+        QTest::newRow("a number for a record") << 200 << QByteArray(R"({"response":{"data":[{"fieldData":{}},0]}})")
+                                               << QStringList() << shape;
+        QTest::newRow("a list for a record") << 200 << QByteArray(R"({"response":{"data":[[]]}})") << QStringList()
+                                             << shape;
+        QStringList ids(5000, QString());
+        QTest::newRow("records up to the cap") << 200 << records(5000) << ids << QString();
+        QTest::newRow("one record past the cap")
+            << 200 << records(5001) << QStringList()
+            << QStringLiteral("Het antwoord op de zoekvraag in moduleSVI bevat meer dan 5000 records.");
         QTest::newRow("not JSON") << 502 << QByteArray("<html>") << QStringList() << "Fout bij ophalen moduleSVI (502)";
     }
     void findOutcomes()
@@ -231,6 +260,34 @@ private slots:
         QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
         QVERIFY(sent.header("cookie").isEmpty());
         QCOMPARE(sent.body, QByteArray(R"({"query":[{"ID_rapport":"12"}],"limit":"1000"})"));
+    }
+
+    // Far deeper than anything the server sends, well under the size caps.
+    void deeplyNestedAnswersAreRefused_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("login message") << true << 401 << R"({"messages":[{"code":"212","message":)" + nested(400'000) + "}]}";
+        QTest::newRow("find code") << false << 200 << R"({"messages":[{"code":)" + nested(1'000'000) + "}]}";
+        QTest::newRow("field value, then a key")
+            << false << 200 << R"({"response":{"data":[{"fieldData":{"a":)" + nested(100'000) + R"(,"b":1}}]}})";
+    }
+    void deeplyNestedAnswersAreRefused()
+    {
+        QFETCH(bool, login);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        Remote remote;
+        FileMakerService fm = remote.service();
+        remote.server.enqueue(answer(status, body));
+        const QString error = failure<FileMakerException>([&] {
+            if (login)
+                fm.authenticate(QStringLiteral("inspecteur"), QStringLiteral("geheim"));
+            else
+                fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{"ID_rapport", "12"}});
+        });
+        QCOMPARE(error, QStringLiteral("Het antwoord van de server is te diep genest."));
     }
 
     void findsSendExactlyTheAskedQuery()

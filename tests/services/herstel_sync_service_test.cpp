@@ -21,6 +21,7 @@ using Response = FakeHttpServer::Response;
 using Request = FakeHttpServer::Request;
 
 const QString kToken = QStringLiteral("AbCdEfGhIjKlMnOpQr-_12");
+const QString kNotFound = QStringLiteral("Nog geen inzending gevonden voor dit gebrek.");
 const QByteArray kDocumentPath = "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions/AbCdEfGhIjKlMnOpQr-_12";
 const QByteArray kDocument = R"({"name":"x","fields":{"isHersteld":{"booleanValue":true},"naam":{"stringValue":"Piet"},
     "datum":{"stringValue":"03-04-2026"},"toelichting":{"stringValue":"Groep vervangen"}}})";
@@ -222,6 +223,42 @@ private slots:
         QCOMPARE(requests.at(1).target, QByteArray("/v0/b/b%23%2Fc/o/herstel_photos%2Ft%2F..%2Fk%3F%23%2Fphoto1.jpg?alt=media"));
         QCOMPARE(requests.back().target,
                  QByteArray("/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions?documentId=t%26x%3D1"));
+    }
+
+    void deeplyNestedDocumentIsRefused()
+    {
+        Firebase firebase;
+        const int levels = 200'000;
+        firebase.server.enqueue(
+            answer(200, R"({"fields":{"naam":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + R"(,"datum":1}})"));
+        QCOMPARE(failure<HerstelSyncException>([&] { firebase.service().fetch(kToken, 1); }),
+                 QStringLiteral("Het antwoord van de herstel-service is te diep genest."));
+    }
+
+    // No token or project id may shorten the address to another resource.
+    void dotSegmentsNameNoOtherResource_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("dot") << QStringLiteral(".") << QByteArray("%2E");
+        QTest::newRow("dot dot") << QStringLiteral("..") << QByteArray("%2E%2E");
+        QTest::newRow("encoded dot dot") << QStringLiteral("%2e%2e") << QByteArray("%252e%252e");
+    }
+    void dotSegmentsNameNoOtherResource()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        Firebase firebase;
+        firebase.server.setHandler([](const Request&) { return answer(404); });
+        QCOMPARE(failure<HerstelSyncNotFoundException>([&] { firebase.service().fetch(value, 1); }), kNotFound);
+        firebase.projectId = value;
+        QCOMPARE(failure<HerstelSyncNotFoundException>([&] { firebase.service().fetch(kToken, 1); }), kNotFound);
+        const auto requests = firebase.server.requests();
+        QCOMPARE(requests.size(), std::size_t(2));
+        QCOMPARE(requests.at(0).target,
+                 "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions/" + encoded);
+        QCOMPARE(requests.at(1).target, "/v1/projects/" + encoded
+                                            + "/databases/(default)/documents/herstel_submissions/" + kToken.toLatin1());
     }
 
     void pushSendsTheDocumentThenThePhotos()
