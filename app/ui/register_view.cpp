@@ -103,6 +103,18 @@ RegisterView::RegisterView(QWidget* parent)
     connect(model_, &RegisterModel::dataChanged, this, [this] { thumbnailsStale_ = true; });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(proxy_, signal, this, &RegisterView::afterProxyChanged);
+    // A reload replaces every item: the row that was at the top stays at the
+    // top, so coming back to a long list never jumps to its start.
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex top = list_->indexAt(QPoint(1, 1));
+        anchorId_ = top.isValid() ? std::optional<std::int64_t>(idAt(top)) : std::nullopt;
+    });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
+        if (anchorId_)
+            if (const QModelIndex index = proxyIndexOf(*anchorId_); index.isValid())
+                list_->scrollTo(index, QAbstractItemView::PositionAtTop);
+        anchorId_.reset();
+    });
     connect(proxy_, &QAbstractItemModel::modelReset, this, &RegisterView::afterProxyChanged);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &RegisterView::afterProxyChanged);
     connect(proxy_, &RegisterProxy::reorderAllowedChanged, this, &RegisterView::updateDelegate);

@@ -134,6 +134,8 @@ private:
 
     Press press_ = Press::None;
     std::int64_t pressId_ = 0;
+    // The row at the top of the list while its items are replaced.
+    std::optional<std::int64_t> anchorId_;
     QPoint pressPos_;
     QPoint lastPos_;
     bool dragging_ = false;

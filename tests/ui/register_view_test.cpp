@@ -119,6 +119,31 @@ private Q_SLOTS:
         QCOMPARE(menu.count(), 0);
     }
 
+    void reloadingKeepsTheRowAtTheTop()
+    {
+        std::vector<RegisterItem> many;
+        for (int i = 1; i <= 200; ++i) {
+            RegisterItem item;
+            item.id = i;
+            item.title = QStringLiteral("Inspectie %1").arg(i);
+            many.push_back(item);
+        }
+        view_->model()->setItems(many);
+        QListView* list = view_->listView();
+        list->scrollTo(list->model()->index(120, 0), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const auto topId = [list] { return list->indexAt(QPoint(1, 1)).data(RegisterModel::IdRole).toLongLong(); };
+        QCOMPARE(topId(), 121);
+        // A reload with a new inspection in front: the same inspection stays on top.
+        RegisterItem added;
+        added.id = 500;
+        added.title = QStringLiteral("Nieuw");
+        many.insert(many.begin(), added);
+        view_->model()->setItems(many);
+        QApplication::processEvents();
+        QCOMPARE(topId(), 121);
+    }
+
     void menuButtonAsksForTheRowsMenu()
     {
         QSignalSpy opened(view_, &RegisterView::opened);
