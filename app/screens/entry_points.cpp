@@ -43,6 +43,10 @@ EntryPoints::DocumentBuilder pdfDocument(GeneratedReport (PdfExportService::*gen
 void EntryPoints::reset()
 {
     pages_.clear();
+    defectDetail_ = {};
+    herstel_ = {};
+    defectAnnotation_ = {};
+    melding_ = {};
     documents_.clear();
     zipImporter_ = {};
     // The example report needs no database and is part of the program from the start.
@@ -96,6 +100,35 @@ void EntryPoints::openPage(QWidget* context, PageEntry entry, std::int64_t inspe
 {
     if (Navigator* navigator = Navigator::of(context))
         navigator->push(makePage(entry, inspectionId));
+}
+
+Page* EntryPoints::makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const
+{
+    if (defectDetail_)
+        return defectDetail_(defectId, inspectionId);
+    return new UnavailablePage(QStringLiteral("DefectDetailPage"));
+}
+
+Page* EntryPoints::makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const
+{
+    if (herstel_)
+        return herstel_(defectId, inspectionId, heading);
+    return new UnavailablePage(QStringLiteral("HerstelPage"));
+}
+
+Page* EntryPoints::makeDefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
+                                              const QString& classification) const
+{
+    if (defectAnnotation_)
+        return defectAnnotation_(defectId, photoNumber, photoPath, classification);
+    return new UnavailablePage(QStringLiteral("DefectAnnotationScreen"));
+}
+
+Page* EntryPoints::makeMeldingPage(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber) const
+{
+    if (melding_)
+        return melding_(inspectionId, defect, displayNumber);
+    return new UnavailablePage(QStringLiteral("MeldingGevaarlijkeSituatiePage"));
 }
 
 void EntryPoints::setDocument(DocumentEntry entry, DocumentBuilder builder)

@@ -15,6 +15,7 @@ class QWidget;
 namespace dovalek {
 
 class Page;
+struct Defect;
 
 // The pages of the other areas of the program that the shell opens.
 enum class PageEntry {
@@ -100,6 +101,27 @@ public:
     // Pushes the entry's page onto the navigator of `context`; waits for nothing.
     void openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId = 0) const;
 
+    // Pages opened with more than an inspection id. Each area registers its
+    // own; until then the placeholder page opens.
+    using DefectDetailFactory = std::function<Page*(std::int64_t defectId, std::int64_t inspectionId)>;
+    using HerstelFactory
+        = std::function<Page*(std::int64_t defectId, std::int64_t inspectionId, const QString& heading)>;
+    using DefectAnnotationFactory = std::function<Page*(std::int64_t defectId, int photoNumber, const QString& photoPath,
+                                                        const QString& classification)>;
+    using MeldingFactory
+        = std::function<Page*(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber)>;
+
+    void setDefectDetailPage(DefectDetailFactory factory) { defectDetail_ = std::move(factory); }
+    void setHerstelPage(HerstelFactory factory) { herstel_ = std::move(factory); }
+    void setDefectAnnotationScreen(DefectAnnotationFactory factory) { defectAnnotation_ = std::move(factory); }
+    void setMeldingPage(MeldingFactory factory) { melding_ = std::move(factory); }
+
+    Page* makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const;
+    Page* makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const;
+    Page* makeDefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
+                                     const QString& classification) const;
+    Page* makeMeldingPage(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber) const;
+
     void setDocument(DocumentEntry entry, DocumentBuilder builder);
     bool hasDocument(DocumentEntry entry) const;
     // The builder of the entry, by value, so that a job can carry it to
@@ -123,6 +145,10 @@ private:
     EntryPoints();
 
     std::map<PageEntry, PageFactory> pages_;
+    DefectDetailFactory defectDetail_;
+    HerstelFactory herstel_;
+    DefectAnnotationFactory defectAnnotation_;
+    MeldingFactory melding_;
     std::map<DocumentEntry, DocumentBuilder> documents_;
     ZipImporter zipImporter_;
 };

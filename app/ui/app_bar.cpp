@@ -4,6 +4,7 @@
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -201,6 +202,32 @@ void AppBar::setBusy(bool busy)
 {
     busy_ = busy;
     updateModes();
+}
+
+void AppBar::setActionBusy(QAbstractButton* action, bool busy)
+{
+    if (!action || busy == isActionBusy(action))
+        return;
+    auto* layout = qobject_cast<QHBoxLayout*>(action->parentWidget() ? action->parentWidget()->layout() : nullptr);
+    if (!layout)
+        return;
+    if (busy) {
+        auto* spinner = new Spinner(20, action->parentWidget());
+        spinner->setObjectName(QStringLiteral("AppBarActionSpinner"));
+        spinner->setColor(Theme::colors().onSurfaceVariant);
+        // Same footprint as the button, so the title does not move.
+        spinner->setFixedSize(action->sizeHint().expandedTo(spinner->sizeHint()));
+        layout->insertWidget(layout->indexOf(action), spinner);
+        action->hide();
+        action->setEnabled(false);
+        actionSpinners_.insert(action, spinner);
+        connect(action, &QObject::destroyed, spinner, [this, action] { actionSpinners_.remove(action); });
+    } else {
+        Spinner* spinner = actionSpinners_.take(action);
+        delete spinner;
+        action->setEnabled(true);
+        action->show();
+    }
 }
 
 void AppBar::enterSearch(const QString& hint)

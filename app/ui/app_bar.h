@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <QHash>
+
 #include <functional>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -45,8 +48,14 @@ public:
     // The overflow menu behind the three-dot button, made on first use.
     QMenu* overflowMenu();
 
+    // Busy as a whole: every action gives way to one spinner.
     void setBusy(bool busy);
     bool isBusy() const { return busy_; }
+    // Busy for one action only: that action gives way to a small spinner in its
+    // place and is disabled (enabled again when the work ends); the others stay
+    // as they are.
+    void setActionBusy(QAbstractButton* action, bool busy);
+    bool isActionBusy(QAbstractButton* action) const { return actionSpinners_.contains(action); }
 
     void enterSearch(const QString& hint = {});
     void exitSearch();
@@ -96,6 +105,7 @@ private:
     QToolButton* overflowButton_ = nullptr;
     QMenu* overflowMenu_ = nullptr;
     Spinner* spinner_ = nullptr;
+    QHash<QAbstractButton*, Spinner*> actionSpinners_;
 };
 
 } // namespace dovalek

@@ -314,6 +314,104 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
             p.setBrush(Qt::NoBrush);
         }
         break;
+    case IconKind::LockClosed:
+    case IconKind::LockOpen:
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 2, 2);
+        if (kind == IconKind::LockClosed)
+            p.drawArc(QRectF(8, 4, 8, 11), 0, 180 * 16);
+        else
+            p.drawArc(QRectF(8, 2.5, 8, 11), 30 * 16, 150 * 16);
+        p.drawLine(QPointF(8, 9.5), QPointF(8, 10.5));
+        if (kind == IconKind::LockClosed)
+            p.drawLine(QPointF(16, 9.5), QPointF(16, 10.5));
+        p.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+        break;
+    case IconKind::Save:
+        p.drawPolygon(QPolygonF({QPointF(4.5, 4.5), QPointF(16.5, 4.5), QPointF(19.5, 7.5), QPointF(19.5, 19.5),
+                                 QPointF(4.5, 19.5)}));
+        p.drawRect(QRectF(8, 4.5, 7, 4.5));
+        p.drawEllipse(QPointF(12, 14.5), 2.3, 2.3);
+        break;
+    case IconKind::Move:
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 20.5));
+        p.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(12, 3.5), QPointF(14.5, 6)}));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(3.5, 12), QPointF(6, 14.5)}));
+        p.drawPolyline(QPolygonF({QPointF(18, 9.5), QPointF(20.5, 12), QPointF(18, 14.5)}));
+        break;
+    case IconKind::Resize:
+        p.drawLine(QPointF(5, 19), QPointF(19, 5));
+        p.drawPolyline(QPolygonF({QPointF(13, 5), QPointF(19, 5), QPointF(19, 11)}));
+        p.drawPolyline(QPolygonF({QPointF(5, 13), QPointF(5, 19), QPointF(11, 19)}));
+        break;
+    case IconKind::Calendar:
+        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (double x : {8.5, 12.0, 15.5})
+            p.drawEllipse(QPointF(x, 14.5), 1.1, 1.1);
+        break;
+    case IconKind::Verified: {
+        QPainterPath badge;
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * M_PI / 8;
+            const double r = (i % 2 == 0) ? 9.0 : 7.4;
+            const QPointF pt(12 + r * std::cos(a), 12 + r * std::sin(a));
+            if (i == 0)
+                badge.moveTo(pt);
+            else
+                badge.lineTo(pt);
+        }
+        badge.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(badge);
+        p.setPen(QPen(Theme::colors().card, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(8.3, 12.2), QPointF(11, 14.8), QPointF(15.8, 9.5)}));
+        break;
+    }
+    case IconKind::DotFilled:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        break;
+    case IconKind::DotOpen:
+        p.drawEllipse(QPointF(12, 12), 5.5, 5.5);
+        break;
+    case IconKind::Eye:
+    case IconKind::EyeOff: {
+        QPainterPath eye;
+        eye.moveTo(2.5, 12);
+        eye.quadTo(12, 2.5, 21.5, 12);
+        eye.quadTo(12, 21.5, 2.5, 12);
+        p.drawPath(eye);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        if (kind == IconKind::EyeOff)
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        break;
+    }
+    case IconKind::Playlist:
+        p.drawLine(QPointF(4, 6.5), QPointF(15, 6.5));
+        p.drawLine(QPointF(4, 11.5), QPointF(15, 11.5));
+        p.drawLine(QPointF(4, 16.5), QPointF(10, 16.5));
+        p.drawLine(QPointF(17.5, 11), QPointF(17.5, 19.5));
+        p.drawLine(QPointF(13.5, 15.5), QPointF(21.5, 15.5));
+        break;
+    case IconKind::Sweep:
+        p.drawLine(QPointF(14, 4), QPointF(10, 12));
+        p.drawPolygon(QPolygonF({QPointF(6.5, 12), QPointF(14, 12), QPointF(15.5, 20), QPointF(4, 20)}));
+        p.drawLine(QPointF(8.5, 16), QPointF(8, 20));
+        p.drawLine(QPointF(12, 16), QPointF(12.3, 20));
+        p.drawLine(QPointF(18, 6), QPointF(21, 6));
+        p.drawLine(QPointF(17.5, 10), QPointF(20.5, 10));
+        break;
+    case IconKind::Electrical:
+        p.drawPolygon(QPolygonF({QPointF(13.5, 2.5), QPointF(5.5, 13.5), QPointF(11.5, 13.5), QPointF(10.5, 21.5),
+                                 QPointF(18.5, 10.5), QPointF(12.5, 10.5)}));
+        break;
     }
 }
 

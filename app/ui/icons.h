@@ -13,6 +13,9 @@ enum class IconKind {
     // The sections of an inspection and the shell's pages.
     List, Home, Network, Solar, EmergencyExit, Battery, Spanner, Map, Table, PaperClip, Checklist, ClipboardCheck,
     Clipboard, CloudDownload, Building, Folder, Undo, Lightbulb, Shield, Copy, Refresh, Article, Review, Sliders,
+    // Editors: locking and moving blocks, dates, choices shown or hidden, measurements.
+    LockClosed, LockOpen, Save, Move, Resize, Calendar, Verified, DotFilled, DotOpen, Eye, EyeOff, Playlist, Sweep,
+    Electrical,
 };
 
 class Icons {

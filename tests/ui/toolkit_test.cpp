@@ -2,6 +2,7 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/busy_overlay.h"
+#include "app/ui/choice_list_dialog.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -12,6 +13,8 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -303,6 +306,63 @@ private Q_SLOTS:
         TextValueDialog::setNextAnswer(std::nullopt);
         QCOMPARE(TextValueDialog::ask(root_.get(), texts), std::nullopt);
         QCOMPARE(TextValueDialog::lastAskedText(), QString());
+    }
+
+    void choiceListGivesTheChosenIndexOrNothing()
+    {
+        const std::vector<ChoiceListDialog::Entry> entries{
+            {QStringLiteral("Jan"), QStringLiteral("Inspecteur"), {}}, {QStringLiteral("Piet"), {}, {}}};
+        ChoiceListDialog dialog(root_.get(), [] { return QStringLiteral("Kies inspecteur"); }, entries);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QListView* list = dialog.list();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog.chosen(), std::optional<int>(1));
+
+        ChoiceListDialog escaped(root_.get(), [] { return QStringLiteral("Kies"); }, entries);
+        QSignalSpy escapedFinished(&escaped, &QDialog::finished);
+        escaped.show();
+        QTest::keyClick(escaped.list(), Qt::Key_Escape);
+        QCOMPARE(escapedFinished.count(), 1);
+        QCOMPARE(escaped.chosen(), std::nullopt);
+
+        // The hook answers once and records the question; an index past the end is no choice.
+        ChoiceListDialog::setNextAnswer(0);
+        QCOMPARE(ChoiceListDialog::choose(root_.get(), [] { return QStringLiteral("Groep"); }, entries),
+                 std::optional<int>(0));
+        QCOMPARE(ChoiceListDialog::lastAskedTitle(), QStringLiteral("Groep"));
+        QCOMPARE(ChoiceListDialog::lastAskedEntries(), QStringList({QStringLiteral("Jan"), QStringLiteral("Piet")}));
+        ChoiceListDialog::setNextAnswer(2);
+        QCOMPARE(ChoiceListDialog::choose(root_.get(), [] { return QStringLiteral("Groep"); }, entries), std::nullopt);
+    }
+
+    void oneBusyActionLeavesTheOthersAlone()
+    {
+        AppBar bar;
+        int imports = 0;
+        int exports = 0;
+        QToolButton* import = bar.addAction(IconKind::Upload, QStringLiteral("Import"), [&] { ++imports; });
+        QToolButton* exporter = bar.addAction(IconKind::Download, QStringLiteral("Export"), [&] { ++exports; });
+        bar.resize(600, 64);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.setActionBusy(import, true);
+        QVERIFY(bar.isActionBusy(import));
+        QVERIFY(!import->isVisible());
+        QVERIFY(!import->isEnabled());
+        QVERIFY(exporter->isVisible());
+        QCOMPARE(bar.findChildren<QWidget*>(QStringLiteral("AppBarActionSpinner")).size(), 1);
+        import->click();
+        exporter->click();
+        QCOMPARE(imports, 0);
+        QCOMPARE(exports, 1);
+        bar.setActionBusy(import, false);
+        QVERIFY(import->isVisible());
+        QVERIFY(bar.findChildren<QWidget*>(QStringLiteral("AppBarActionSpinner")).isEmpty());
+        import->click();
+        QCOMPARE(imports, 1);
     }
 
 private:

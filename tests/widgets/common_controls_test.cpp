@@ -1,9 +1,14 @@
 #include "app/widgets/chip.h"
+#include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/segmented_selector.h"
+#include "app/widgets/toggle_switch.h"
+
+#include <QCalendarWidget>
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +64,57 @@ private Q_SLOTS:
         selector.segment(1)->click();
         QCOMPARE(selector.currentIndex(), 1);
         QCOMPARE(changed.count(), 2);
+    }
+
+    void datePickerOpensWithinItsRange_data()
+    {
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<QDate>("expected");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today") << QDate() << std::clamp(today, QDate(2020, 1, 1), QDate(2030, 1, 1));
+        QTest::newRow("before the first") << QDate(2019, 12, 31) << QDate(2020, 1, 1);
+        QTest::newRow("after the last") << QDate(2030, 1, 2) << QDate(2030, 1, 1);
+        QTest::newRow("inside") << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+    }
+
+    void datePickerOpensWithinItsRange()
+    {
+        QFETCH(QDate, initial);
+        QFETCH(QDate, expected);
+        DatePickerDialog dialog(nullptr, initial, QDate(2020, 1, 1), QDate(2030, 1, 1));
+        QCOMPARE(dialog.date(), expected);
+        QCOMPARE(dialog.calendar()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(dialog.calendar()->maximumDate(), QDate(2030, 1, 1));
+        DatePickerDialog::setNextAnswer(QDate(2025, 3, 5));
+        QCOMPARE(DatePickerDialog::pick(nullptr, initial, QDate(2020, 1, 1), QDate(2030, 1, 1)),
+                 std::optional<QDate>(QDate(2025, 3, 5)));
+        QCOMPARE(DatePickerDialog::lastAskedInitial(), expected);
+    }
+
+    void datePickerChoosesTheSelectedDay()
+    {
+        DatePickerDialog dialog(nullptr, QDate(2024, 2, 10), QDate(2000, 1, 1), QDate(2100, 1, 1));
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        dialog.calendar()->setSelectedDate(QDate(2024, 2, 29));
+        dialog.findChild<QPushButton*>(QStringLiteral("DatePickerConfirm"))->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.date(), QDate(2024, 2, 29));
+    }
+
+    void toggleSwitchTogglesOnAClickAnywhereOnIt()
+    {
+        ToggleSwitch toggle(QStringLiteral("Opnemen in PDF-rapport"));
+        QSignalSpy toggled(&toggle, &QCheckBox::toggled);
+        toggle.resize(toggle.sizeHint());
+        toggle.show();
+        QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(toggle.width() - 3, toggle.height() / 2));
+        QCOMPARE(toggled.count(), 1);
+        QVERIFY(toggle.isChecked());
+        QTest::keyClick(&toggle, Qt::Key_Space);
+        QCOMPARE(toggled.count(), 2);
+        QVERIFY(!toggle.isChecked());
     }
 };
 
