@@ -26,6 +26,15 @@ const ColorTable& ClassificationColors::annotation()
     return table;
 }
 
+const ColorTable& ClassificationColors::kwalificatie()
+{
+    static const ColorTable table({{QStringLiteral("Er"), 0xFFF44336}, {QStringLiteral("Or"), 0xFFFF9800},
+                                      {QStringLiteral("Ge"), 0xFFFFC107}, {QStringLiteral("Bl"), 0xFF2196F3},
+                                      {QStringLiteral("NO"), 0xFF9E9E9E}},
+        0xFF9E9E9E);
+    return table;
+}
+
 const ColorTable& ClassificationColors::pin()
 {
     static const ColorTable table({{QStringLiteral("Rd"), 0xFFE53935}, {QStringLiteral("Or"), 0xFFFF9800},

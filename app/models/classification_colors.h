@@ -35,6 +35,9 @@ public:
     static const ColorTable& reportBadge();
     // The text on a report badge: dark on the light yellow of "Ge", white on the others.
     static const ColorTable& reportBadgeText();
+    // The qualification codes of the findings library ("Er", "Or", "Ge", "Bl",
+    // "NO"): its dots and the findings picker; any other code grey.
+    static const ColorTable& kwalificatie();
 };
 
 } // namespace dovalek

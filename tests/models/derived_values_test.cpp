@@ -151,6 +151,26 @@ private Q_SLOTS:
         QCOMPARE(ClassificationColors::reportBadgeText().colorFor(code).rgba(), badgeText);
     }
 
+    void kwalificatieColors_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<uint>("color");
+        QTest::newRow("Er") << "Er" << 0xFFF44336u;
+        QTest::newRow("Or") << "Or" << 0xFFFF9800u;
+        QTest::newRow("Ge") << "Ge" << 0xFFFFC107u;
+        QTest::newRow("Bl") << "Bl" << 0xFF2196F3u;
+        QTest::newRow("NO") << "NO" << 0xFF9E9E9Eu;
+        QTest::newRow("a defect's code") << "Rd" << 0xFF9E9E9Eu;
+        QTest::newRow("lower case") << "er" << 0xFF9E9E9Eu;
+    }
+
+    void kwalificatieColors()
+    {
+        QFETCH(QString, code);
+        QFETCH(uint, color);
+        QCOMPARE(ClassificationColors::kwalificatie().colorFor(code).rgba(), color);
+    }
+
     void pinValueText_data()
     {
         QTest::addColumn<QString>("type");
