@@ -18,6 +18,7 @@
 #include "app/ui/register_view.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QDir>
@@ -99,14 +100,6 @@ std::vector<Shot> shots()
     return list;
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 } // namespace
 
 class ScreenshotGalleryTest : public QObject {
@@ -114,36 +107,20 @@ class ScreenshotGalleryTest : public QObject {
 
     std::unique_ptr<test::ShellFixture> shell_;
     std::int64_t inspection_ = 0;
-    QString folder_;
 
-    void save(QWidget* widget, const QString& name)
-    {
-        if (folder_.isEmpty())
-            return;
-        settle();
-        QVERIFY(widget->grab().save(QDir(folder_).filePath(name + QStringLiteral(".png"))));
-    }
+    void save(QWidget* widget, const QString& name) { QVERIFY(test::saveShot(widget, name)); }
 
     // Waits until a data page has shown what it read, and checks it did not fail.
     void waitUntilLoaded(Page* page)
     {
-        if (auto* data = qobject_cast<DataPage*>(page)) {
-            QTRY_VERIFY_WITH_TIMEOUT(data->states()->state() != LoadStateView::State::Loading, 10000);
-            QVERIFY2(data->states()->state() != LoadStateView::State::Error,
-                     qPrintable(data->states()->errorText()));
-        }
-        settle();
+        QString error;
+        QVERIFY2(test::waitUntilLoaded(page, &error), qPrintable(error));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        // As the program starts: its look and its version.
-        Theme::apply(*qApp);
-        QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
-        folder_ = qEnvironmentVariable("DOVALEK_SCREENSHOTS");
-        if (!folder_.isEmpty())
-            QVERIFY(QDir().mkpath(folder_));
+        test::applyProgramLook();
         shell_ = std::make_unique<test::ShellFixture>();
         inspection_ = fixture();
     }
@@ -170,7 +147,7 @@ private Q_SLOTS:
         root->setHomePage(home);
         waitUntilLoaded(home);
         QCOMPARE(home->list()->model()->rowCount(), 4);
-        const QString suffix = QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
+        const QString suffix = test::shotSuffix(language, width);
         save(root, QStringLiteral("HomePage") + suffix);
 
         // The row menu of the first inspection, as it pops up.

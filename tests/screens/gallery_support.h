@@ -1,0 +1,77 @@
+#pragma once
+
+// Shared pieces of the screenshot galleries: every area may add a gallery test
+// of its own (tests/screens/<area>/<area>_gallery_test.cpp) for the states the
+// main gallery does not reach (a dialog open, an editor scrolled, two panes),
+// with PNGs named <name>_<language>_<width>.png in $DOVALEK_SCREENSHOTS.
+
+#include "app/ui/data_page.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/theme.h"
+#include "app/veltrano.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+namespace dovalek::test {
+
+// Lets queued work, layouts and first paints run.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+// The folder PNGs go to (created), or empty when none are asked for.
+inline QString galleryFolder()
+{
+    const QString folder = qEnvironmentVariable("DOVALEK_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+// The look and the version the program starts with.
+inline void applyProgramLook()
+{
+    Theme::apply(*qApp);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+}
+
+// "_nl_1280": the part of a PNG name that says language and width.
+inline QString shotSuffix(const QString& language, int width)
+{
+    return QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
+}
+
+// Writes `widget` as <name>.png into the gallery folder, when there is one.
+// Returns false only when a PNG was asked for and could not be written.
+inline bool saveShot(QWidget* widget, const QString& name)
+{
+    const QString folder = galleryFolder();
+    if (folder.isEmpty())
+        return true;
+    settle();
+    return widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Waits until a data page has shown what it read; false when it failed.
+inline bool waitUntilLoaded(QWidget* page, QString* error = nullptr)
+{
+    if (auto* data = qobject_cast<DataPage*>(page)) {
+        QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
+        if (data->states()->state() == LoadStateView::State::Error) {
+            if (error)
+                *error = data->states()->errorText();
+            return false;
+        }
+    }
+    settle();
+    return true;
+}
+
+} // namespace dovalek::test
