@@ -9,6 +9,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 namespace dovalek {
@@ -87,6 +88,45 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
         row->addStretch(1);
         buttons_.push_back(b);
     }
+    // The labels may not keep the window from narrowing; fitButtons() decides what shows.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+QSize PageNavigationBar::minimumSizeHint() const
+{
+    return {0, height()};
+}
+
+int PageNavigationBar::labelledWidth() const
+{
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    int width = margins.left() + margins.right();
+    for (QToolButton* b : buttons_) {
+        const Qt::ToolButtonStyle style = b->toolButtonStyle();
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        width += b->sizeHint().width();
+        b->setToolButtonStyle(style);
+    }
+    return width;
+}
+
+void PageNavigationBar::fitButtons()
+{
+    const bool narrow = labelledWidth() > width();
+    if (narrow == iconsOnly_ && !buttons_.empty()
+        && buttons_.front()->toolButtonStyle() == (narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon))
+        return;
+    iconsOnly_ = narrow;
+    for (QToolButton* b : buttons_) {
+        b->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        b->setToolTip(narrow ? b->text() : QString());
+    }
+}
+
+void PageNavigationBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitButtons();
 }
 
 QStringList PageNavigationBar::labels() const

@@ -35,12 +35,25 @@ public:
 
     enum class Target { Inspections, Inspection, Switchboards, Solar, Emergency, Battery, Defects, Herstel, Tekeningen };
 
+    // True while the row is too narrow for the labels: the buttons show their
+    // icons only, each label as its tooltip.
+    bool iconsOnly() const { return iconsOnly_; }
+
+    // The bar never widens the window: it gives up its labels instead.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void activate(Target target);
+    void fitButtons();
+    int labelledWidth() const;
 
     Variant variant_;
     std::int64_t inspectionId_;
     std::vector<QToolButton*> buttons_;
+    bool iconsOnly_ = false;
 };
 
 } // namespace dovalek

@@ -126,6 +126,24 @@ private Q_SLOTS:
         QCOMPARE(f_->nav()->top(), section);
     }
 
+    // A narrow window keeps its width: the buttons give up their labels, which
+    // stay as tooltips, and take them back when there is room again.
+    void narrowWindowShowsIconsOnly()
+    {
+        auto* page = new SectionPage(PageNavigationBar::Variant::Menu, 7);
+        f_->nav()->push(page);
+        f_->root->resize(600, 720);
+        QTRY_COMPARE(f_->root->width(), 600);
+        QVERIFY(page->bar->iconsOnly());
+        QToolButton* herstel = page->bar->button(QStringLiteral("Herstel"));
+        QCOMPARE(herstel->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(herstel->toolTip(), QStringLiteral("Herstel"));
+        QVERIFY(herstel->geometry().right() < page->bar->width());
+        f_->root->resize(1280, 720);
+        QTRY_VERIFY(!page->bar->iconsOnly());
+        QCOMPARE(herstel->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+
     void accuOnlyAnnounces()
     {
         auto* section = new SectionPage(PageNavigationBar::Variant::Menu, 1);
