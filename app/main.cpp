@@ -1,8 +1,11 @@
 #include "app/main.h"
 
+#include "app/platform/app_paths.h"
+#include "app/single_instance.h"
 #include "app/platform/sqlite_library.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/theme.h"
+#include "app/utils/already_running_exception.h"
 #include "app/veltrano.h"
 
 #include <QApplication>
@@ -15,11 +18,33 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
     // from a page of the root application made below: check the library first.
     SqliteLibrary::instance().check();
 
+    // One program per data folder: a second window on the same database
+    // would show lists that go stale.
+    auto instance = std::make_unique<SingleInstance>(AppPaths::appDataDir());
+    switch (instance->claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        throw AlreadyRunningException(true);
+    case SingleInstance::Claim::AlreadyRunning:
+        throw AlreadyRunningException(false);
+    }
+
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         Theme::apply(*app);
 
     auto root = std::make_unique<Veltrano>();
     root->setHomePage(new HomePage(root.get()));
+    // The lock lives as long as the root application.
+    SingleInstance* held = instance.release();
+    held->setParent(root.get());
+    QObject::connect(held, &SingleInstance::activationRequested, root.get(), [window = root.get()] {
+        QWidget* top = window->window();
+        top->setWindowState((top->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        top->show();
+        top->raise();
+        top->activateWindow();
+    });
     return root;
 }
 

@@ -15,14 +15,27 @@ namespace dovalek {
 
 namespace {
 
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void reportFatalDefault(const QString& message)
 {
     std::fprintf(stderr, "veltrano: %s\n", qPrintable(message));
     std::fflush(stderr);
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+    if (hasDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("Dovalek"),
                               QStringLiteral("Dovalek kan niet starten.\n\n%1").arg(message));
+}
+
+void reportAlreadyRunningDefault(const QString& message)
+{
+    std::fprintf(stderr, "veltrano: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    if (hasDisplay())
+        QMessageBox::information(nullptr, QStringLiteral("Dovalek"), message);
 }
 
 } // namespace
@@ -43,6 +56,8 @@ int runHost(QApplication& app, const QStringList& arguments, HostOptions options
         options.makeContent = runApp;
     if (!options.reportFatal)
         options.reportFatal = reportFatalDefault;
+    if (!options.reportAlreadyRunning)
+        options.reportAlreadyRunning = reportAlreadyRunningDefault;
 
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -57,6 +72,11 @@ int runHost(QApplication& app, const QStringList& arguments, HostOptions options
     HostWindow window([&] { return options.makeContent(arguments); });
     if (!window.createNativeWindow(QString::fromLatin1(HostWindowDefaults::title), HostWindowDefaults::origin,
                                    HostWindowDefaults::size)) {
+        if (window.alreadyRunning()) {
+            if (!window.handedOver())
+                options.reportAlreadyRunning(window.errorString());
+            return 0;
+        }
         options.reportFatal(window.errorString());
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "host/host_window.h"
 
+#include "app/utils/already_running_exception.h"
 #include "host/window_geometry.h"
 
 #include <QCloseEvent>
@@ -46,6 +47,11 @@ bool HostWindow::createNativeWindow(const QString& title, QPoint origin, QSize s
         }
         content->installEventFilter(this);
         setCentralWidget(content.release());
+    } catch (const AlreadyRunningException& e) {
+        alreadyRunning_ = true;
+        handedOver_ = e.handedOver();
+        error_ = e.message();
+        return false;
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
         return false;

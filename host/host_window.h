@@ -25,6 +25,10 @@ public:
     bool createNativeWindow(const QString& title, QPoint origin, QSize size);
     void setExitOnClose(bool exitOnClose);
     QString errorString() const { return error_; }
+    // After a failed createNativeWindow: another running program holds the
+    // user's data, and whether it was asked to bring its window up.
+    bool alreadyRunning() const { return alreadyRunning_; }
+    bool handedOver() const { return handedOver_; }
 
     // For the start-up benchmark: report and close after the first painted frame.
     void setQuitAfterFirstFrame(bool quit) { quitAfterFirstFrame_ = quit; }
@@ -39,6 +43,8 @@ protected:
 private:
     ContentFactory makeContent_;
     QString error_;
+    bool alreadyRunning_ = false;
+    bool handedOver_ = false;
     bool painted_ = false;
     bool quitAfterFirstFrame_ = false;
 };

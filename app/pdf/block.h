@@ -20,6 +20,12 @@ struct FlowAtom {
     double x = 0.0;         // offset from the left edge of the text area
     double width = 0.0;
     double height = 0.0;    // Gap: its height; ConditionalBreak: the space that must remain
+    // A heading: it goes to the next page unless the first line of what
+    // follows fits below it.
+    bool keepWithNext = false;
+    // Long text: at a page foot it is cut between its lines instead of
+    // moving to the next page whole.
+    bool splitAtFoot = false;
 };
 
 // A node of the layout tree. Sizes are points; a block is laid out at a given

@@ -40,10 +40,16 @@ void Canvas::add(DisplayPrimitive primitive)
 {
     DisplayItem item{std::move(primitive), std::nullopt};
     if (!clips_.empty()) {
-        const QRectF& clip = clips_.back();
+        const QRectF& clip = clips_.back().rect;
         const auto [top, bottom] = std::visit(VerticalExtent{}, item.primitive);
         if (bottom < clip.top() || top > clip.bottom() || clip.isEmpty())
             return;
+        if (const auto& slice = clips_.back().slice) {
+            // Half-open, so a baseline on a cut belongs to one slice only.
+            if (const auto* text = std::get_if<TextItem>(&item.primitive);
+                text && (text->baseline.y() <= slice->top() || text->baseline.y() > slice->bottom()))
+                return;
+        }
         item.clip = clip;
     }
     page_.items.push_back(std::move(item));
@@ -51,7 +57,16 @@ void Canvas::add(DisplayPrimitive primitive)
 
 void Canvas::pushClip(const QRectF& clip)
 {
-    clips_.push_back(clips_.empty() ? clip : clip.intersected(clips_.back()));
+    if (clips_.empty())
+        clips_.push_back(Clip{clip, std::nullopt});
+    else
+        clips_.push_back(Clip{clip.intersected(clips_.back().rect), clips_.back().slice});
+}
+
+void Canvas::pushSlice(const QRectF& slice)
+{
+    pushClip(slice);
+    clips_.back().slice = slice;
 }
 
 void Canvas::popClip()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace dovalek {
 
@@ -30,8 +31,12 @@ public:
                 b->flatten(measurer_, 0.0, width_, atoms);
         }
         newPage(false);
-        for (const FlowAtom& a : atoms)
-            place(a);
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            if (atoms[i].keepWithNext)
+                keepWithNext(atoms, i);
+            if (!skipped_.count(i))
+                place(atoms[i]);
+        }
     }
 
 private:
@@ -51,6 +56,61 @@ private:
     }
 
     double remaining() const { return bottom_ - y_; }
+
+    // The height of an atom's first piece: where it may be cut at a page
+    // foot, its first line; otherwise all of it.
+    double firstPiece(const FlowAtom& a)
+    {
+        if (a.splitAtFoot || a.height > bottom_ - top_ + kEpsilon) {
+            const std::vector<double> cuts = a.block->cutPositions(measurer_, a.width);
+            if (!cuts.empty())
+                return std::min(a.height, *std::min_element(cuts.begin(), cuts.end()));
+        }
+        return a.height;
+    }
+
+    // A heading (or a run of them) goes to a new page when the first line of
+    // what follows would not fit below it. A forced break right after it is
+    // taken before it, so a heading never closes a page alone.
+    void keepWithNext(const std::vector<FlowAtom>& atoms, size_t at)
+    {
+        if (at > 0 && atoms[at - 1].keepWithNext)
+            return; // decided with the heading above it
+        double needed = 0.0;
+        bool moveNow = false;
+        for (size_t j = at; j < atoms.size(); ++j) {
+            const FlowAtom& a = atoms[j];
+            if (a.kind == FlowAtom::Kind::Gap) {
+                needed += a.height;
+                continue;
+            }
+            if (a.kind == FlowAtom::Kind::Content && a.keepWithNext) {
+                needed += a.height;
+                continue;
+            }
+            if (a.kind == FlowAtom::Kind::PageBreak) {
+                skipped_.insert(j);
+                moveNow = true;
+                break;
+            }
+            if (a.kind == FlowAtom::Kind::ConditionalBreak) {
+                // The break after the headings would open a page: take it before them.
+                if (remaining() + kEpsilon < needed + a.height) {
+                    skipped_.insert(j);
+                    moveNow = true;
+                    break;
+                }
+                continue;
+            }
+            if (a.kind == FlowAtom::Kind::Content)
+                needed += firstPiece(a);
+            break;
+        }
+        if (breakPending_ || empty_)
+            return;
+        if (moveNow || needed > remaining() + kEpsilon)
+            breakPending_ = true;
+    }
 
     void place(const FlowAtom& a)
     {
@@ -94,7 +154,7 @@ private:
             return;
         }
         const double pageSpace = bottom_ - top_;
-        if (a.height <= pageSpace + kEpsilon && !empty_) {
+        if (a.height <= pageSpace + kEpsilon && !empty_ && !a.splitAtFoot) {
             newPage(true);
             paintAt(a, y_);
             return;
@@ -127,11 +187,12 @@ private:
         double offset = 0.0;
         while (offset < a.height - kEpsilon) {
             const double space = remaining();
-            double cut = nextCut(offset, space);
+            // What is left goes whole when it fits, whether its end is a cut or not.
+            double cut = a.height - offset <= space + kEpsilon ? a.height : nextCut(offset, space);
             if (cut < 0.0)
                 cut = std::min(a.height, offset + space);
             const double shown = cut - offset;
-            canvas_->pushClip(QRectF(0.0, y_, kPageWidth, shown));
+            canvas_->pushSlice(QRectF(0.0, y_, kPageWidth, shown));
             a.block->paint(*canvas_, QRectF(left_ + a.x, y_ - offset, a.width, a.height));
             canvas_->popClip();
             y_ += shown;
@@ -154,6 +215,7 @@ private:
     bool empty_ = true;
     bool overflowed_ = false;
     bool breakPending_ = false;
+    std::set<size_t> skipped_; // breaks already taken before a heading
 };
 
 } // namespace

@@ -72,6 +72,56 @@ double RowBlock::naturalWidth(TextMeasurer& measurer)
     return total;
 }
 
+std::vector<double> RowBlock::cutPositions(TextMeasurer& measurer, double width)
+{
+    constexpr double kTolerance = 0.01;
+    const auto widths = columnWidths(measurer, width);
+    const double rowHeight = height(measurer, width);
+    struct Placed {
+        double top = 0.0;
+        double bottom = 0.0;
+        std::vector<double> cuts; // in row coordinates, ascending
+    };
+    std::vector<Placed> placed;
+    std::vector<double> candidates;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const double h = columns_[i].block->height(measurer, widths[i]);
+        double top = 0.0;
+        if (align_ == VAlign::Center)
+            top = (rowHeight - h) / 2.0;
+        else if (align_ == VAlign::Bottom)
+            top = rowHeight - h;
+        Placed p{top, top + h, {}};
+        for (double c : columns_[i].block->cutPositions(measurer, widths[i]))
+            p.cuts.push_back(top + c);
+        std::sort(p.cuts.begin(), p.cuts.end());
+        candidates.insert(candidates.end(), p.cuts.begin(), p.cuts.end());
+        candidates.push_back(p.bottom);
+        placed.push_back(std::move(p));
+    }
+    std::sort(candidates.begin(), candidates.end());
+    // A cut is harmless where every column is either empty at that height or
+    // between two of its own lines.
+    auto harmless = [&](double y) {
+        for (const Placed& p : placed) {
+            if (y <= p.top + kTolerance || y >= p.bottom - kTolerance)
+                continue;
+            const auto it = std::lower_bound(p.cuts.begin(), p.cuts.end(), y - kTolerance);
+            if (it == p.cuts.end() || *it > y + kTolerance)
+                return false;
+        }
+        return true;
+    };
+    std::vector<double> cuts;
+    for (double y : candidates) {
+        if (y <= kTolerance || y >= rowHeight - kTolerance || (!cuts.empty() && y - cuts.back() <= kTolerance))
+            continue;
+        if (harmless(y))
+            cuts.push_back(y);
+    }
+    return cuts;
+}
+
 void RowBlock::paint(Canvas& canvas, const QRectF& rect)
 {
     const auto widths = columnWidths(canvas.measurer(), rect.width());

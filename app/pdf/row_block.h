@@ -9,7 +9,8 @@ namespace dovalek {
 enum class VAlign { Top, Center, Bottom };
 
 // Columns side by side: fixed widths, the child's natural width, or a share
-// of what is left by weight. Never split across pages.
+// of what is left by weight. Never split across pages, except when taller
+// than a page: then it is cut where no column has a line across the cut.
 class RowBlock : public Block {
 public:
     struct Column {
@@ -28,6 +29,7 @@ public:
     double height(TextMeasurer& measurer, double width) override;
     double naturalWidth(TextMeasurer& measurer) override;
     void paint(Canvas& canvas, const QRectF& rect) override;
+    std::vector<double> cutPositions(TextMeasurer& measurer, double width) override;
 
     std::vector<double> columnWidths(TextMeasurer& measurer, double width);
 

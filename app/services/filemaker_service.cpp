@@ -592,6 +592,14 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
     svi.wait();
 
     FileMakerImportResult result;
+    result.photos = std::make_shared<DownloadedPhotos>(options_.maxImportBytes);
+    DownloadedPhotos& files = *result.photos;
+    // Each photo goes to its file at once, so memory holds one at a time.
+    auto keep = [&files](const std::optional<QByteArray>& bytes) -> std::optional<QString> {
+        if (!bytes)
+            return std::nullopt;
+        return files.store(*bytes);
+    };
     result.rapport = rapport;
     result.klant = klant.get();
     result.object = object.get();
@@ -602,7 +610,7 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
     if (result.object) {
         const QString photo = result.object->field(QStringLiteral("Objectfoto"));
         if (!photo.isEmpty())
-            result.objectfoto = fetchContainerBytes(token, photo);
+            result.objectfoto = keep(fetchContainerBytes(token, photo));
     }
 
     result.constateringFotos.resize(result.constateringen.size());
@@ -610,20 +618,20 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
     result.sviFotos.resize(result.svi.size());
     result.sviDetailFotos.resize(result.svi.size());
     auto fetchPhotos = [&](const std::vector<FileMakerRecord>& records, const QString& layout,
-                           std::vector<std::optional<QByteArray>>& photos,
-                           std::vector<std::optional<QByteArray>>& details, const QString& base64Prefix) {
+                           std::vector<std::optional<QString>>& photos,
+                           std::vector<std::optional<QString>>& details, const QString& base64Prefix) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             const FileMakerRecord& record = records[i];
             if (useContainer) {
-                photos[i] = fetchLogged_(token, layout, record.recordId, QStringLiteral("foto"),
-                                         record.field(QStringLiteral("foto")), result.containerLog);
-                details[i] = fetchLogged_(token, layout, record.recordId, QStringLiteral("foto detail"),
-                                          record.field(QStringLiteral("foto detail")), result.containerLog);
+                photos[i] = keep(fetchLogged_(token, layout, record.recordId, QStringLiteral("foto"),
+                                              record.field(QStringLiteral("foto")), result.containerLog));
+                details[i] = keep(fetchLogged_(token, layout, record.recordId, QStringLiteral("foto detail"),
+                                               record.field(QStringLiteral("foto detail")), result.containerLog));
             } else {
-                photos[i] = decodeBase64Logged_(record, QStringLiteral("foto_base64"), base64Prefix,
-                                                result.containerLog);
-                details[i] = decodeBase64Logged_(record, QStringLiteral("foto detail_base64"), base64Prefix,
-                                                 result.containerLog);
+                photos[i] = keep(decodeBase64Logged_(record, QStringLiteral("foto_base64"), base64Prefix,
+                                                     result.containerLog));
+                details[i] = keep(decodeBase64Logged_(record, QStringLiteral("foto detail_base64"), base64Prefix,
+                                                      result.containerLog));
             }
         }
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform/http_client.h"
+#include "app/services/downloaded_photos.h"
 #include "app/utils/app_exception.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,20 +39,22 @@ struct FileMakerRecord {
 };
 
 // Everything one report download brought in. The photo slots run parallel to
-// their record lists.
+// their record lists and hold the paths of the photos' temporary files, which
+// live in `photos` and go with the last copy of the result.
 struct FileMakerImportResult {
     FileMakerRecord rapport;
     std::optional<FileMakerRecord> klant;
     std::optional<FileMakerRecord> object;
     std::optional<FileMakerRecord> plan;
     std::vector<FileMakerRecord> constateringen;
-    std::vector<std::optional<QByteArray>> constateringFotos;
-    std::vector<std::optional<QByteArray>> constateringDetailFotos;
-    std::optional<QByteArray> objectfoto;
+    std::vector<std::optional<QString>> constateringFotos;
+    std::vector<std::optional<QString>> constateringDetailFotos;
+    std::optional<QString> objectfoto;
     QStringList containerLog;
     std::vector<FileMakerRecord> svi;
-    std::vector<std::optional<QByteArray>> sviFotos;
-    std::vector<std::optional<QByteArray>> sviDetailFotos;
+    std::vector<std::optional<QString>> sviFotos;
+    std::vector<std::optional<QString>> sviDetailFotos;
+    std::shared_ptr<DownloadedPhotos> photos;
 };
 
 // Request limits of the FileMaker client; tests shorten them.
@@ -60,6 +64,7 @@ struct FileMakerOptions {
     std::chrono::milliseconds findOneTimeout{15000};
     std::chrono::milliseconds reportSearchTimeout{20000};
     std::chrono::milliseconds containerTimeout{30000}; // the head; the body has as long again
+    qint64 maxImportBytes = DownloadedPhotos::kMaxImportBytes; // the photos of one report download together
 };
 
 // Client of the remote inspection system's FileMaker Data API, for one run of
@@ -110,7 +115,9 @@ public:
     std::vector<FileMakerRecord> findByEigenaar(const QString& token, const QString& idEigenaar,
                                                 const QString& idRapport) const;
     // The records and photos of one report. Photos come from container fields
-    // when useContainer is set, else from their Base64 text fields.
+    // when useContainer is set, else from their Base64 text fields; each is
+    // written to its temporary file as it arrives. Throws AppException when
+    // the photos together pass `maxImportBytes`; no temporary file stays then.
     FileMakerImportResult fetchImportData(const QString& token, const FileMakerRecord& rapport, bool useContainer);
     // The bytes of one container field's photo, or nothing; never throws.
     std::optional<QByteArray> fetchContainerBytes(const QString& token, const QString& address) noexcept;

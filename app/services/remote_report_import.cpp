@@ -6,6 +6,8 @@
 #include "app/utils/app_exception.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -66,7 +68,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
         throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen: %2").arg(path, file.errorString()));
 }
 
-std::optional<QByteArray> photoAt(const std::vector<std::optional<QByteArray>>& photos, std::size_t i)
+std::optional<QString> photoAt(const std::vector<std::optional<QString>>& photos, std::size_t i)
 {
     return i < photos.size() ? photos[i] : std::nullopt;
 }
@@ -182,15 +184,19 @@ QString RemoteReportImport::recordFileText(const FileMakerImportResult& result,
     return QString::fromStdString(json.dump(2, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<QString> RemoteReportImport::savePhotoBytes(const std::optional<QByteArray>& bytes,
-                                                          const QString& fileName)
+std::optional<QString> RemoteReportImport::takePhotoFile(const std::optional<QString>& temporary,
+                                                         const QString& fileName)
 {
-    if (!bytes)
+    if (!temporary)
         return std::nullopt;
     const QString folder = AppPaths::documentsDir();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + fileName;
-    writeFile(path, *bytes);
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw AppException(QStringLiteral("Bestand %1 kon niet worden vervangen").arg(path));
+    // A rename on one disk; a copy where the temporary folder lies elsewhere.
+    if (!QFile::rename(*temporary, path) && !QFile::copy(*temporary, path))
+        throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(path));
     return path;
 }
 
@@ -199,9 +205,9 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
     const QString id = QString::number(inspectionId);
 
     // The files first: a failed photo write ends the import before anything stored changed.
-    const auto objectPhoto = savePhotoBytes(result.objectfoto, QStringLiteral("quarvelo_objectfoto_%1.jpg").arg(id));
-    const QString recordText
-        = recordFileText(result, objectPhoto, result.objectfoto ? result.objectfoto->size() : 0);
+    const qint64 objectPhotoSize = result.objectfoto ? QFileInfo(*result.objectfoto).size() : 0;
+    const auto objectPhoto = takePhotoFile(result.objectfoto, QStringLiteral("quarvelo_objectfoto_%1.jpg").arg(id));
+    const QString recordText = recordFileText(result, objectPhoto, objectPhotoSize);
     try {
         writeFile(AppPaths::documentsDir() + QStringLiteral("/download_%1.json").arg(id), recordText.toUtf8());
     } catch (const AppException&) {
@@ -210,17 +216,17 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
 
     std::vector<Defect> defects;
     for (std::size_t i = 0; i < result.constateringen.size(); ++i) {
-        const auto photo1 = savePhotoBytes(photoAt(result.constateringFotos, i),
+        const auto photo1 = takePhotoFile(photoAt(result.constateringFotos, i),
                                            QStringLiteral("constatering_%1_%2_1.jpg").arg(id).arg(i));
-        const auto photo2 = savePhotoBytes(photoAt(result.constateringDetailFotos, i),
+        const auto photo2 = takePhotoFile(photoAt(result.constateringDetailFotos, i),
                                            QStringLiteral("constatering_%1_%2_2.jpg").arg(id).arg(i));
         defects.push_back(defectFrom(result.constateringen[i], inspectionId, photo1, photo2));
     }
     std::vector<Switchboard> switchboards;
     for (std::size_t i = 0; i < result.svi.size(); ++i) {
-        const auto photo1 = savePhotoBytes(photoAt(result.sviFotos, i),
+        const auto photo1 = takePhotoFile(photoAt(result.sviFotos, i),
                                            QStringLiteral("verdeler_%1_%2_1.jpg").arg(id).arg(i));
-        const auto photo2 = savePhotoBytes(photoAt(result.sviDetailFotos, i),
+        const auto photo2 = takePhotoFile(photoAt(result.sviDetailFotos, i),
                                            QStringLiteral("verdeler_%1_%2_2.jpg").arg(id).arg(i));
         switchboards.push_back(switchboardFrom(result.svi[i], inspectionId, photo1, photo2));
     }

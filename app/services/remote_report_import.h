@@ -24,8 +24,9 @@ class DatabaseService;
 class RemoteReportImport {
 public:
     // Returns the text of the record file, which the download page shows.
-    // Throws on a failed photo write or database write; a failed write of the
-    // record file itself is of no consequence.
+    // The photos' temporary files are moved to their names in the Documents
+    // folder first. Throws on a failed photo move or database write; a failed
+    // write of the record file itself is of no consequence.
     static QString apply(DatabaseService& db, std::int64_t inspectionId, const FileMakerImportResult& result);
 
     // The downloaded records as the record file holds them (no photo bytes).
@@ -40,9 +41,10 @@ public:
     // A decimal integer, or a decimal number with a point cut towards zero; else nothing.
     static std::optional<std::int64_t> wholeNumber(const QString& text);
 
-    // Writes the bytes as a file of that name directly in the Documents
-    // folder and returns its path; nothing, without writing, when there are no bytes.
-    static std::optional<QString> savePhotoBytes(const std::optional<QByteArray>& bytes, const QString& fileName);
+    // Moves a photo's temporary file to a file of that name directly in the
+    // Documents folder (replacing one of that name) and returns its path;
+    // nothing, without writing, when there is no photo.
+    static std::optional<QString> takePhotoFile(const std::optional<QString>& temporary, const QString& fileName);
 };
 
 } // namespace dovalek

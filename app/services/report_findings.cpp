@@ -5,6 +5,7 @@
 #include "app/pdf/canvas.h"
 #include "app/pdf/divider_block.h"
 #include "app/pdf/drawing_block.h"
+#include "app/pdf/flow_hint_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/qr_block.h"
 #include "app/pdf/row_block.h"
@@ -193,7 +194,7 @@ BlockPtr ReportFindings::classificationSubTitle(const QString& code, const QStri
     row->natural(P::text(QString::number(number) + QLatin1Char('.'), P::style(14, true)));
     row->fixed(20.0, badge);
     row->weighted(1.0, P::text(location, P::style(14, true)));
-    return P::padded(row, 0, 4);
+    return std::make_shared<FlowHintBlock>(P::padded(row, 0, 4), FlowHintBlock::Hint::KeepWithNext);
 }
 
 QString ReportFindings::herstelUrl(const QString& domain, const QString& token)
@@ -318,7 +319,7 @@ BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings:
     top->natural(ReportFindings::herstelQrCode(in.webDomain, token));
 
     auto block = std::make_shared<StackBlock>();
-    block->add(top);
+    block->add(std::make_shared<FlowHintBlock>(top, FlowHintBlock::Hint::KeepWithNext));
     if (!d.installationComponent.isEmpty() || !d.naamCode.isEmpty())
         block->add(P::gap(4));
 
@@ -335,13 +336,16 @@ BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings:
     }
     if (anyPhoto)
         block->add(photos);
+    // A block that continues over pages fills each page with its texts
+    // instead of moving a long one to the next page whole.
     if (!d.description.isEmpty()) {
         block->add(P::gap(6));
-        block->add(P::textBlock(d.description));
+        block->add(std::make_shared<FlowHintBlock>(P::textBlock(d.description), FlowHintBlock::Hint::SplitAtFoot));
     }
     if (!d.toelichting.isEmpty()) {
         block->add(P::gap(4));
-        block->add(P::labelValue(QStringLiteral("Toelichting"), d.toelichting));
+        block->add(std::make_shared<FlowHintBlock>(P::labelValue(QStringLiteral("Toelichting"), d.toelichting),
+                                                   FlowHintBlock::Hint::SplitAtFoot));
     }
     return block;
 }
@@ -362,6 +366,28 @@ void ReportFindings::addDefectPhotoPages(PdfDocument& doc, const Inputs& in, QSt
     const double width = PdfDocument::textWidth();
     const double pageHeight = kPageHeight - 2 * PdfDocument::kMargin;
 
+    std::vector<BlockPtr> blocks;
+    std::vector<double> heights;
+    for (const Placed& p : placed) {
+        blocks.push_back(defectBlock(*p.defect, p.number, in, omitted));
+        heights.push_back(blocks.back()->height(measurer, width));
+    }
+
+    auto above = [&](bool first) {
+        std::vector<BlockPtr> page{P::logoHeader(in.headerLogo), P::gap(4)};
+        if (first) {
+            page.push_back(P::sectionTitle(QStringLiteral("Constatering(en)")));
+            page.push_back(P::gap(8));
+        }
+        return page;
+    };
+    auto heightOf = [&](const std::vector<BlockPtr>& page) {
+        double h = 0.0;
+        for (const BlockPtr& b : page)
+            h += b->height(measurer, width);
+        return h;
+    };
+
     std::size_t i = 0;
     while (i < placed.size()) {
         const bool first = i == 0;
@@ -371,28 +397,35 @@ void ReportFindings::addDefectPhotoPages(PdfDocument& doc, const Inputs& in, QSt
         while (end < placed.size() && end - i < capacity && isPhotoDefect(*placed[end].defect) == withPhotos)
             ++end;
 
-        std::vector<BlockPtr> page{P::logoHeader(in.headerLogo), P::gap(4)};
-        if (first) {
-            page.push_back(P::sectionTitle(QStringLiteral("Constatering(en)")));
-            page.push_back(P::gap(8));
-        }
-        double above = 0.0;
-        for (const BlockPtr& b : page)
-            above += b->height(measurer, width);
+        std::vector<BlockPtr> page = above(first);
+        const double share = DividedSlotsBlock::share(pageHeight - heightOf(page), end - i);
+        std::size_t tall = i;
+        while (tall < end && heights[tall] <= share + 0.01)
+            ++tall;
 
-        std::vector<BlockPtr> blocks;
-        const double share = DividedSlotsBlock::share(pageHeight - above, end - i);
-        for (std::size_t k = i; k < end; ++k) {
-            BlockPtr block = defectBlock(*placed[k].defect, placed[k].number, in, omitted);
-            // A share is a fixed box: what does not fit is cut off, so say so.
-            if (block->height(measurer, width) > share + 0.01)
-                omitted.append(QStringLiteral("Constatering %1 past niet in zijn deel van de pagina en is ingekort")
-                                   .arg(placed[k].number));
-            blocks.push_back(std::move(block));
+        if (tall == i && tall < end) {
+            // Taller than its share: the defect takes pages of its own and
+            // continues on further ones, so nothing it says is cut off. The
+            // defects after it start a new page by the usual rule.
+            auto header = std::make_shared<StackBlock>();
+            header->add(P::logoHeader(in.headerLogo));
+            header->add(P::gap(4));
+            std::vector<BlockPtr> flow;
+            if (first) {
+                flow.push_back(P::sectionTitle(QStringLiteral("Constatering(en)")));
+                flow.push_back(P::gap(8));
+            }
+            flow.push_back(blocks[i]);
+            doc.addSection(std::move(flow), header);
+            ++i;
+            continue;
         }
-        page.push_back(std::make_shared<DividedSlotsBlock>(std::move(blocks)));
+
+        // The defects before a tall one keep their page; it starts the next.
+        std::vector<BlockPtr> onPage(blocks.begin() + std::ptrdiff_t(i), blocks.begin() + std::ptrdiff_t(tall));
+        page.push_back(std::make_shared<DividedSlotsBlock>(std::move(onPage)));
         doc.addSinglePage(std::move(page));
-        i = end;
+        i = tall;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/pdf/box_block.h"
+#include "app/pdf/flow_hint_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/padding_block.h"
@@ -92,12 +93,13 @@ BlockPtr ReportPrimitives::logoHeader(const std::optional<QByteArray>& logo)
 
 BlockPtr ReportPrimitives::sectionTitle(const QString& t)
 {
-    return text(t, style(18, true, QColor(0x19, 0x76, 0xD2)));
+    return std::make_shared<FlowHintBlock>(text(t, style(18, true, QColor(0x19, 0x76, 0xD2))),
+                                           FlowHintBlock::Hint::KeepWithNext);
 }
 
 BlockPtr ReportPrimitives::subTitle(const QString& t)
 {
-    return padded(text(t, style(14, true)), 0, 4);
+    return std::make_shared<FlowHintBlock>(padded(text(t, style(14, true)), 0, 4), FlowHintBlock::Hint::KeepWithNext);
 }
 
 BlockPtr ReportPrimitives::textBlock(const QString& t)

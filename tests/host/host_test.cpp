@@ -1,3 +1,5 @@
+#include "app/platform/app_paths.h"
+#include "app/single_instance.h"
 #include "app/platform/sqlite_library.h"
 #include "app/utils/app_exception.h"
 #include "host/host_main.h"
@@ -6,12 +8,16 @@
 #include "host/window_geometry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLockFile>
+#include <QSignalSpy>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
 
 using namespace dovalek;
 
@@ -40,6 +46,37 @@ void closeMainWindowWhenShown(QString* seenTitle, QSize* seenSize)
     timer->start(10);
 }
 
+QProcessEnvironment programEnvironment(const QTemporaryDir& home, bool quitAfterFirstFrame)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (quitAfterFirstFrame)
+        env.insert(QStringLiteral("DOVALEK_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("DOVALEK_QUIT_AFTER_FIRST_FRAME"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    return env;
+}
+
+// The program's own data folder below that home.
+QString programDataFolder(const QTemporaryDir& home)
+{
+    return home.filePath(QStringLiteral("data/com.brasqet/veltrano"));
+}
+
+// Runs the real start in-process on a data folder of its own.
+struct OwnDataFolder {
+    QTemporaryDir root;
+    OwnDataFolder()
+    {
+        AppPaths::overrideRoots(root.filePath(QStringLiteral("documents")), root.filePath(QStringLiteral("data")));
+    }
+    ~OwnDataFolder() { AppPaths::clearOverride(); }
+    QString data() const { return root.filePath(QStringLiteral("data")); }
+};
+
 } // namespace
 
 class HostTest : public QObject {
@@ -51,6 +88,9 @@ private Q_SLOTS:
     void failingContentExitsWithOneAndReports();
     void failingSqliteCheckStopsTheStart();
     void programStartsPaintsAndExitsCleanly();
+    void startOnAFolderInUseHandsOverAndExitsWithZero();
+    void startOnAFolderInUseWithoutAnswerSaysSoAndExitsWithZero();
+    void secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock();
 };
 
 void HostTest::scalesTheFrameForTheMonitorDpi_data()
@@ -129,6 +169,76 @@ void HostTest::programStartsPaintsAndExitsCleanly()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(process.readAllStandardOutput().contains("first-frame-ms"), "no frame was painted");
+}
+
+void HostTest::startOnAFolderInUseHandsOverAndExitsWithZero()
+{
+    OwnDataFolder folder;
+    SingleInstance running(folder.data());
+    QCOMPARE(running.claim(), SingleInstance::Claim::First);
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+
+    HostOptions options;
+    options.registerPlatform = registerPlatformObjects;
+    options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
+    int told = 0;
+    options.reportAlreadyRunning = [&](const QString&) { ++told; };
+    QCOMPARE(runHost(*qApp, {}, options), 0);
+    QVERIFY(activations.wait(5000));
+    QCOMPARE(activations.count(), 1);
+    QCOMPARE(told, 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void HostTest::startOnAFolderInUseWithoutAnswerSaysSoAndExitsWithZero()
+{
+    OwnDataFolder folder;
+    QVERIFY(QDir().mkpath(folder.data()));
+    QLockFile held(SingleInstance::lockFilePath(folder.data()));
+    QVERIFY(held.tryLock(0));
+
+    HostOptions options;
+    options.registerPlatform = registerPlatformObjects;
+    options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
+    QStringList told;
+    options.reportAlreadyRunning = [&](const QString& m) { told << m; };
+    QCOMPARE(runHost(*qApp, {}, options), 0);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains(QStringLiteral("al gestart")));
+}
+
+// Two real programs on one home: the second ends with 0 while the first runs
+// on; after the first was killed (its lock file stays), a new start works.
+void HostTest::secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock()
+{
+    QTemporaryDir home;
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home, false));
+    first.start(QStringLiteral(VELTRANO_EXE), {});
+    QVERIFY(first.waitForStarted(30000));
+    const QString lockPath = SingleInstance::lockFilePath(programDataFolder(home));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockPath), 60000);
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(home, true));
+    second.start(QStringLiteral(VELTRANO_EXE), {});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(!second.readAllStandardOutput().contains("first-frame-ms"), "the second start showed a window");
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(QFile::exists(lockPath));
+
+    QProcess next;
+    next.setProcessEnvironment(programEnvironment(home, true));
+    next.start(QStringLiteral(VELTRANO_EXE), {});
+    QVERIFY(next.waitForFinished(60000));
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY2(next.readAllStandardOutput().contains("first-frame-ms"), "a dead program's lock blocked the start");
 }
 
 QTEST_MAIN(HostTest)

@@ -1,7 +1,9 @@
 #include "app/services/filemaker_service.h"
 
 #include "tests/support/fake_http_server.h"
+#include "tests/support/temp_app_dirs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +106,18 @@ QByteArray records(int count)
     return R"({"response":{"data":[)" + data + "]}}";
 }
 
+QByteArray fileBytes(const std::optional<QString>& path)
+{
+    QFile file(path.value_or(QString()));
+    return path && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything in a folder, hidden entries too.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 FileMakerRecord record(const char* id, const nlohmann::ordered_json& fields)
 {
     FileMakerRecord r;
@@ -117,7 +131,13 @@ FileMakerRecord record(const char* id, const nlohmann::ordered_json& fields)
 class FileMakerServiceTest : public QObject {
     Q_OBJECT
 
+    // Downloaded photos go to temporary files below the Documents folder.
+    std::unique_ptr<test::TempAppDirs> dirs_;
+
 private slots:
+    void init() { dirs_ = std::make_unique<test::TempAppDirs>(); }
+    void cleanup() { dirs_.reset(); }
+
     void loginSendsTheCredentialOnceAndYieldsTheToken()
     {
         Remote remote;
@@ -548,7 +568,7 @@ private slots:
         const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields), false);
         QVERIFY(result.klant && !result.object && !result.plan);
         QCOMPARE(result.constateringen.size(), std::size_t(1));
-        QCOMPARE(result.constateringFotos[0], std::optional<QByteArray>(photo));
+        QCOMPARE(fileBytes(result.constateringFotos[0]), photo);
         QVERIFY(!result.constateringDetailFotos[0]);
         QCOMPARE(result.svi.size(), std::size_t(1));
         QVERIFY(!result.sviFotos[0] && !result.sviDetailFotos[0]);
@@ -584,9 +604,10 @@ private slots:
         });
         const nlohmann::ordered_json fields = {{"ID_Object", "4"}, {"ID_rapport", "R1"}};
         const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields), true);
-        QCOMPARE(result.objectfoto, std::optional<QByteArray>(kJpeg));
+        QCOMPARE(fileBytes(result.objectfoto), kJpeg);
         QVERIFY(result.constateringen.empty());
-        QCOMPARE(result.sviFotos[0], std::optional<QByteArray>(kJpeg));
+        QCOMPARE(fileBytes(result.sviFotos[0]), kJpeg);
+        QVERIFY(*result.objectfoto != *result.sviFotos[0]);
         QVERIFY(!result.sviDetailFotos[0]);
         const QString host = hostOf(remote.server);
         QCOMPARE(result.containerLog,
@@ -595,6 +616,63 @@ private slots:
                               "TRY  moduleSVI rec=s1  \"foto detail\"  fieldData=\"/d.jpg\"",
                               "HTTP 200  moduleSVI rec=s1  \"foto detail\"  auth=Bearer  redirects=0  bytes=6  type=\"text/html\"  https://"
                                   + host + "/d.jpg"}));
+    }
+
+    // The photos of one download are written to their files as they arrive
+    // and capped together: at the cap the download stands, one byte over it
+    // is refused with a clear message and leaves no file behind.
+    void photosOfOneDownloadAreCappedTogether_data()
+    {
+        QTest::addColumn<qint64>("overCap");
+        QTest::addColumn<bool>("container");
+        QTest::newRow("at the cap") << qint64(0) << true;
+        QTest::newRow("one byte over the cap") << qint64(1) << true;
+        QTest::newRow("Base64 photos, one byte over") << qint64(1) << false;
+    }
+    void photosOfOneDownloadAreCappedTogether()
+    {
+        QFETCH(qint64, overCap);
+        QFETCH(bool, container);
+        Remote remote;
+        const QByteArray photo = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(996, 'j');
+        // The object photo (always a container) and two findings' photos: 3 000 bytes together.
+        FileMakerService::Options options;
+        options.maxImportBytes = 3 * photo.size() - overCap;
+        FileMakerService fm = remote.service(options);
+        remote.server.setHandler([&](const Request& r) {
+            if (r.path.contains("moduleObject"))
+                return answer(200, R"({"response":{"data":[{"recordId":"o","fieldData":{"Objectfoto":"/obj.jpg"}}]}})");
+            if (r.path.contains("moduleConstatering"))
+                return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto":"/a.jpg","foto_base64":")"
+                                       + photo.toBase64() + R"("}},{"recordId":"c2","fieldData":{"foto detail":"/b.jpg","foto detail_base64":")"
+                                       + photo.toBase64() + R"("}}]}})");
+            if (r.path.endsWith(".jpg"))
+                return answer(200, photo, "image/jpeg");
+            return answer(404, "{}");
+        });
+        const nlohmann::ordered_json fields = {{"ID_Object", "4"}, {"ID_rapport", "R1"}};
+        const QString documents = dirs_->documents();
+
+        if (overCap == 0) {
+            QString folder;
+            {
+                const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields), container);
+                QCOMPARE(fileBytes(result.objectfoto), photo);
+                QCOMPARE(fileBytes(result.constateringFotos[0]), photo);
+                QCOMPARE(fileBytes(result.constateringDetailFotos[1]), photo);
+                QCOMPARE(result.photos->totalBytes(), options.maxImportBytes);
+                folder = result.photos->folder();
+                QCOMPARE(entriesOf(folder).size(), 3);
+            }
+            // The temporary files go with the result.
+            QVERIFY(!QFileInfo::exists(folder));
+        } else {
+            const QString message = failure<AppException>(
+                [&] { fm.fetchImportData(QStringLiteral("t"), record("1", fields), container); });
+            QCOMPARE(message, QStringLiteral("De foto's van dit rapport zijn samen groter dan 2999 bytes; "
+                                             "het rapport is niet geïmporteerd."));
+        }
+        QCOMPARE(entriesOf(documents), QStringList());
     }
 
     void failedFindFailsTheImport()

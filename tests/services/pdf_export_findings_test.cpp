@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
+
 using namespace dovalek;
 
 namespace {
@@ -94,6 +96,60 @@ private slots:
             QCOMPARE(count, pages);
         const QString missing = test::firstMissingInOrder(test::pdfText(report.path), inOrder);
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
+    // Long findings with photos reach the file whole: a second reader finds
+    // every word of 20,000 and 5,000 characters exactly once, in the
+    // inspection report and in the findings report alike.
+    void longFindingsAreWrittenWhole_data()
+    {
+        QTest::addColumn<Generate>("generate");
+        QTest::newRow("inspection report") << Generate(&PdfExportService::generatePdf);
+        QTest::newRow("findings report") << Generate(&PdfExportService::generateConstateriungPdf);
+    }
+    void longFindingsAreWrittenWhole()
+    {
+        QFETCH(Generate, generate);
+        if (!test::hasPdfTools())
+            QSKIP("poppler-utils are not installed");
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = test::ReportFixture().fill(db, files_);
+        std::vector<Defect> defects = db.getDefects(id);
+        QVERIFY(defects.size() >= 3);
+        QStringList words;
+        // The explanation, which no overview table repeats, of two defects
+        // that are not "Rd" (the dangerous-situation annex repeats those).
+        auto longText = [&words](QChar prefix, int characters) {
+            QString text;
+            for (int w = 1; text.size() < characters; ++w) {
+                const QString word = QStringLiteral("%1%2").arg(prefix).arg(w, 5, 10, QLatin1Char('0'));
+                text += word + QLatin1Char(' ');
+                words << word;
+            }
+            return text.trimmed();
+        };
+        defects[1].toelichting = longText(QLatin1Char('a'), 20000);
+        defects[2].toelichting = longText(QLatin1Char('b'), 5000);
+        QVERIFY(defects[1].classification != u"Rd" && defects[2].classification != u"Rd");
+        QVERIFY(defects[1].photo1Path && defects[2].photo1Path);
+        db.updateDefect(defects[1]);
+        db.updateDefect(defects[2]);
+
+        const GeneratedReport report = (PdfExportService(db).*generate)(id);
+        QVERIFY2(report.omitted.isEmpty(), qPrintable(report.omitted.join(QLatin1Char('\n'))));
+        if (qEnvironmentVariableIsSet("DOVALEK_KEEP_REPORT"))
+            QFile::copy(report.path, qEnvironmentVariable("DOVALEK_KEEP_REPORT") + QFileInfo(report.path).fileName());
+        std::map<QString, int> seen;
+        static const QRegularExpression token(QStringLiteral("\\b[ab]\\d{5}\\b"));
+        auto it = token.globalMatch(test::pdfText(report.path));
+        while (it.hasNext())
+            ++seen[it.next().captured()];
+        QStringList wrong;
+        for (const QString& w : words) {
+            if (seen[w] != 1)
+                wrong << QStringLiteral("%1 x%2").arg(w).arg(seen[w]);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char(' '))));
     }
 
     // Scanned from the written pages, each block's code leads to its own

@@ -28,24 +28,33 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A download as the client leaves it: the photos in temporary files.
 FileMakerImportResult downloadedReport()
 {
     FileMakerImportResult r;
+    r.photos = std::make_shared<DownloadedPhotos>();
+    DownloadedPhotos& files = *r.photos;
     r.rapport = record("1", {{"ID_rapport", "R1"}, {"Datum", "03-04-2026"}});
     r.plan = record("p", {{"Omvang", ""}, {"omvang_beschrijving", "Hele gebouw"}, {"Norm", "NEN 1010"}});
     r.object = record("o", {{"Objectfoto", "/x"}});
-    r.objectfoto = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    r.objectfoto = files.store(QByteArray("\x89PNG\r\n\x1a\n", 8));
     r.constateringen = {record("c1", {{"Locatie_Ruimte", "Hal"}, {"Afwijking", "Kap los"}, {"kwalificatie", "Rd"}}),
                         record("c2", {{"Afwijking", "A"}, {"afwijkingen", "B"}, {"kwalificatie", "rd"}})};
-    r.constateringFotos = {QByteArray("f1"), std::nullopt};
-    r.constateringDetailFotos = {std::nullopt, QByteArray("d2")};
+    r.constateringFotos = {files.store("f1"), std::nullopt};
+    r.constateringDetailFotos = {std::nullopt, files.store("d2")};
     r.svi = {record("s1", {{"verdelerNaam", "V1"}, {"Locatie_Gebouwdeel", "A"}, {"Locatie_Verdieping", "1"},
                            {"1_aantal polen", "2.9"}, {"verdelerHoofdschakelaar 1_Vermogen", "63"},
                            {"verdelerVoeding_Voorbeveiliging_Karakteristiek", "C"}, {"Visuele inspectie1", " "},
                            {"Visuele inspectie11", "Ja"}, {"Metingen_4", "Nee"}})};
-    r.sviFotos = {QByteArray("v1")};
+    r.sviFotos = {files.store("v1")};
     r.sviDetailFotos = {std::nullopt};
     return r;
+}
+
+// The temporary download folders left in the Documents folder.
+QStringList downloadFolders(const QString& documents)
+{
+    return QDir(documents).entryList({QStringLiteral(".download-*")}, QDir::AllEntries | QDir::Hidden);
 }
 
 } // namespace
@@ -149,8 +158,15 @@ private slots:
     void applyReplacesTheSectionsAndWritesTheFiles()
     {
         handEnteredDefect();
-        const QString text = RemoteReportImport::apply(*db_, inspection_, downloadedReport());
         const QString docs = dirs_->documents();
+        QString text;
+        {
+            const FileMakerImportResult downloaded = downloadedReport();
+            text = RemoteReportImport::apply(*db_, inspection_, downloaded);
+            // The photos were moved, not copied.
+            QCOMPARE(QDir(downloaded.photos->folder()).entryList(QDir::Files), QStringList());
+        }
+        QCOMPARE(downloadFolders(docs), QStringList());
         const QString id = QString::number(inspection_);
 
         const auto defects = db_->getDefects(inspection_);
@@ -214,6 +230,7 @@ private slots:
         DatabaseServiceTestAccess::database(*db_).execute(
             QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
         QVERIFY_THROWS_EXCEPTION(std::exception, RemoteReportImport::apply(*db_, inspection_, downloadedReport()));
+        QCOMPARE(downloadFolders(dirs_->documents()), QStringList());
         const auto defects = db_->getDefects(inspection_);
         QCOMPARE(defects.size(), std::size_t(1));
         QCOMPARE(defects[0].id, std::optional<std::int64_t>(own));

@@ -95,6 +95,44 @@ private slots:
         QVERIFY(rec.pageText(rec.pageOf(QStringLiteral("Bijlagen"))).contains(QStringLiteral("Leeg")));
     }
 
+    // A section title never closes a page alone: with nothing to print before
+    // the method part, the method follows the title on its page; with
+    // something before it, the method still starts a new page.
+    void inspectionDetailsTitleNeverStandsAlone_data()
+    {
+        QTest::addColumn<bool>("connection");
+        QTest::addColumn<bool>("method");
+        QTest::addColumn<int>("methodPage"); // counted from the section's first page
+        QTest::newRow("only the method") << false << true << 0;
+        QTest::newRow("connection, then the method") << true << true << 1;
+        QTest::newRow("nothing but the title") << false << false << -1;
+    }
+    void inspectionDetailsTitleNeverStandsAlone()
+    {
+        QFETCH(bool, connection);
+        QFETCH(bool, method);
+        QFETCH(int, methodPage);
+        ReportData d;
+        d.detail = InspectionDetail();
+        if (connection)
+            d.detail->aardingsstelsel = QStringLiteral("TN-S");
+        if (method)
+            d.detail->methodeVisueleInspectie = QStringLiteral("Visueel volgens de norm.");
+        const RecordingBackend rec = lay(d);
+
+        const int title = rec.pageOf(QStringLiteral("Inspectie Details"));
+        QCOMPARE(title, 1);
+        QCOMPARE(rec.pageCount(), 2 + std::max(0, methodPage));
+        if (method) {
+            QCOMPARE(rec.pageOf(QStringLiteral("Methode")), title + methodPage);
+            QVERIFY(rec.pageText(title + methodPage).contains(QStringLiteral("Visueel volgens de norm.")));
+        }
+        // Every page of the section holds more than the heading, unless the
+        // section has nothing else to print.
+        for (int p = title; p < rec.pageCount(); ++p)
+            QCOMPARE(rec.texts(p).size() > 1, method || connection);
+    }
+
     void emptyInspectionGivesOnlyTheTitlePage()
     {
         ReportData d;

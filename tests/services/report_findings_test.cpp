@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 using namespace dovalek;
 
@@ -587,23 +589,110 @@ private slots:
         QVERIFY(f.lay().findText(QStringLiteral("Hal 2 - Kast 3")));
     }
 
-    // A block taller than its share is cut at the share's edge, and the
-    // inspector is told.
-    void overlongBlockIsCutAndNamed()
+    // A finding taller than its share takes pages of its own and continues
+    // on further ones: every word the inspector wrote shows whole, exactly
+    // once; the defects around it keep their pages of two or four.
+    void longFindingContinuesOnPagesOfItsOwn_data()
     {
+        QTest::addColumn<QString>("kinds"); // L: the long finding, with a photo when `photo`
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<bool>("inToelichting");
+        QTest::addColumn<QStringList>("neighbours"); // the other pages, in order, "L" for the long one's
+        QTest::newRow("5,000 characters, photo, among photo defects")
+            << "PPLPPP" << true << 5000 << false << QStringList{"1 2", "L", "4 5", "6"};
+        QTest::newRow("20,000 characters, photo, between others")
+            << "NNLNNNNN" << true << 20000 << false << QStringList{"1 2", "L", "4 5 6 7", "8"};
+        QTest::newRow("5,000 characters among others")
+            << "NNLNNNN" << false << 5000 << false << QStringList{"1 2", "L", "4 5 6 7"};
+        QTest::newRow("20,000 characters as Toelichting, first")
+            << "LNN" << true << 20000 << true << QStringList{"L", "2 3"};
+    }
+    void longFindingContinuesOnPagesOfItsOwn()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(bool, photo);
+        QFETCH(int, characters);
+        QFETCH(bool, inToelichting);
+        QFETCH(QStringList, neighbours);
+
         Findings f;
-        f.defects.push_back(defect(1));
-        f.defects.back().defectNumber = 8;
-        QStringList lines;
-        for (int i = 0; i < 150; ++i)
-            lines.append(QStringLiteral("Regel %1").arg(i));
-        f.defects.back().description = lines.join(QLatin1Char('\n'));
+        f.domain = QStringLiteral("herstel.example.nl");
+        int longNumber = 0;
+        QString text;
+        for (int i = 0; i < kinds.size(); ++i) {
+            const bool isLong = kinds[i] == QLatin1Char('L');
+            const bool withPhoto = isLong ? photo : kinds[i] == QLatin1Char('P');
+            f.defects.push_back(defect(i + 1, withPhoto ? std::optional<QString>(photo43_) : std::nullopt));
+            f.tokens[i + 1] = QStringLiteral("token%1").arg(i + 1);
+            if (!isLong)
+                continue;
+            longNumber = i + 1;
+            for (int w = 1; text.size() < characters; ++w)
+                text += QStringLiteral("w%1 ").arg(w, 5, 10, QLatin1Char('0'));
+            text = text.left(characters);
+            (inToelichting ? f.defects.back().toelichting : f.defects.back().description) = text;
+        }
         const RecordingBackend rec = f.lay();
-        QCOMPARE(rec.pageCount(), 1);
-        QVERIFY2(f.omitted.join(QLatin1Char('\n')).contains(QStringLiteral("Constatering 8")),
-                 qPrintable(f.omitted.join(QLatin1Char('\n'))));
-        for (const TextItem* t : rec.items<TextItem>(0))
-            QVERIFY(t->baseline.y() <= kBottom + 12.0);
+        QVERIFY2(f.omitted.isEmpty(), qPrintable(f.omitted.join(QLatin1Char('\n'))));
+
+        // The pages of the other defects as the rule packs them; the long
+        // one's heading stands on the first of its pages, alone there.
+        const QString longHeading = QString::number(longNumber);
+        QStringList pages;
+        for (int p = 0; p < rec.pageCount(); ++p) {
+            const QString numbers = headingNumbers(rec, p).join(QLatin1Char(' '));
+            if (numbers == longHeading)
+                pages << QStringLiteral("L");
+            else if (!numbers.isEmpty())
+                pages << numbers;
+            QCOMPARE(rec.texts(p).contains(QStringLiteral("Constatering(en)")), p == 0);
+        }
+        QCOMPARE(pages, neighbours);
+        const int first = rec.pageOf(longHeading + QLatin1Char('.'));
+
+        // Every word once, whole and above the bottom margin, on the long
+        // defect's own pages.
+        std::map<QString, int> written;
+        std::set<int> textPages;
+        for (int p = 0; p < rec.pageCount(); ++p) {
+            for (const DisplayItem& item : rec.list().pages[size_t(p)].items) {
+                const auto* t = std::get_if<TextItem>(&item.primitive);
+                if (!t)
+                    continue;
+                QVERIFY2(t->baseline.y() <= kBottom + 0.01, qPrintable(t->text));
+                if (item.clip)
+                    QVERIFY2(t->baseline.y() - 0.8 * t->style.size >= item.clip->top() - 0.01
+                                 && t->baseline.y() <= item.clip->bottom() + 0.01,
+                             qPrintable(t->text));
+                for (const QString& w : t->text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    ++written[w];
+                    if (w.startsWith(QLatin1Char('w'))) {
+                        QVERIFY2(p >= first && headingNumbers(rec, p).size() <= 1, qPrintable(w));
+                        textPages.insert(p);
+                    }
+                }
+            }
+        }
+        QStringList wrong;
+        for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (written[w] != 1)
+                wrong << QStringLiteral("%1 x%2").arg(w).arg(written[w]);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char(' '))));
+        // The text starts under the heading and photo on the first page and
+        // runs on over pages that hold nothing else.
+        QCOMPARE(*textPages.begin(), first);
+        QCOMPARE(int(textPages.size()), *textPages.rbegin() - first + 1);
+        QVERIFY(int(textPages.size()) >= (characters > 10000 ? 3 : 1));
+        // Heading, photo and QR code come once, on the first of those pages.
+        QCOMPARE(written[longHeading + QLatin1Char('.')], 1);
+        QCOMPARE(int(rec.items<ImageItem>(first).size()), photo ? 1 : 0);
+        QCOMPARE(int(rec.items<QrItem>(first).size()), 1);
+        int codes = 0;
+        for (int p = 0; p < rec.pageCount(); ++p)
+            codes += int(rec.items<QrItem>(p).size());
+        QCOMPARE(codes, int(kinds.size()));
     }
 
 private:
