@@ -19,6 +19,7 @@
 #include "app/widgets/toggle_switch.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +55,10 @@ constexpr TitleBlock kAllBlocks[] = {TitleBlock::Title,   TitleBlock::Subtitle, 
                                      TitleBlock::AddressName, TitleBlock::Logo};
 
 // A colour row: its label at the left, "Zwart" and "Wit" at the right.
-QWidget* colorRow(QWidget* parent, const QString& name, QLabel*& label, SegmentedSelector*& selector)
+QBoxLayout* colorRow(QWidget* parent, const QString& name, QLabel*& label, SegmentedSelector*& selector)
 {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     label = new QLabel(row);
@@ -69,7 +70,7 @@ QWidget* colorRow(QWidget* parent, const QString& name, QLabel*& label, Segmente
     selector->addSegment(QString(), IconKind::DotFilled);
     selector->addSegment(QString(), IconKind::DotOpen);
     layout->addWidget(selector, 0, Qt::AlignRight | Qt::AlignVCenter);
-    return row;
+    return layout;
 }
 
 } // namespace
@@ -106,13 +107,11 @@ TitlePageScreen::TitlePageScreen(std::int64_t inspectionId, QWidget* parent)
     QWidget* column = form_->columnWidget();
 
     preview_ = form_->addField(new TitlePagePreview(column));
-    preview_->setObjectName(QStringLiteral("TitlePagePreview"));
     connect(preview_, &TitlePagePreview::layoutChanged, this, &TitlePageScreen::layoutFromPreview);
     connect(preview_, &TitlePagePreview::lockToggled, this,
             [this] { editNow([](TitlePage& p) { p.layoutLocked = !p.layoutLocked; }); });
 
     rowsSection_ = form_->addField(new SectionCard(QString(), column));
-    rowsSection_->setObjectName(QStringLiteral("PositionRows"));
     for (const RowEntry& entry : kRows) {
         auto* row = new PositionSizeRow(QString(), rowsSection_);
         row->setObjectName(QLatin1String(entry.name));
@@ -154,12 +153,15 @@ TitlePageScreen::TitlePageScreen(std::int64_t inspectionId, QWidget* parent)
     binder_.photo(photo_, QStringLiteral("photo_path"), &TitlePage::photoPath);
     connect(photo_, &PhotoSlot::photoChosen, this, [this] { binder_.save(); });
 
-    auto* right = new QWidget(column);
+    right_ = new QWidget(column);
+    QWidget* right = right_;
+    right->installEventFilter(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(8);
     auto* dates = new QWidget(right);
-    auto* dateRow = new QHBoxLayout(dates);
+    auto* dateRow = new QBoxLayout(QBoxLayout::LeftToRight, dates);
+    dateRow_ = dateRow;
     dateRow->setContentsMargins(0, 0, 0, 0);
     dateRow->setSpacing(8);
     TextField::Options dateOptions;
@@ -178,15 +180,18 @@ TitlePageScreen::TitlePageScreen(std::int64_t inspectionId, QWidget* parent)
     connect(date_, &TextField::tapped, this, [this] { pickDate(date_, &TitlePage::inspectionDate); });
     connect(dateEnd_, &TextField::tapped, this, [this] { pickDate(dateEnd_, &TitlePage::inspectionDateEnd); });
     rightLayout->addWidget(dates);
-    rightLayout->addWidget(colorRow(right, QStringLiteral("date_color_white"), dateColorLabel_, dateColor_));
+    colorRows_[0] = colorRow(right, QStringLiteral("date_color_white"), dateColorLabel_, dateColor_);
+    rightLayout->addWidget(colorRows_[0]->parentWidget());
     code_ = new TextField(QString(), right);
     binder_.text(code_, QStringLiteral("identification_code"), &TitlePage::identificationCode);
     rightLayout->addWidget(code_);
-    rightLayout->addWidget(colorRow(right, QStringLiteral("code_color_white"), codeColorLabel_, codeColor_));
+    colorRows_[1] = colorRow(right, QStringLiteral("code_color_white"), codeColorLabel_, codeColor_);
+    rightLayout->addWidget(colorRows_[1]->parentWidget());
     project_ = new TextField(QString(), right);
     binder_.text(project_, QStringLiteral("project_number"), &TitlePage::projectNumber);
     rightLayout->addWidget(project_);
-    rightLayout->addWidget(colorRow(right, QStringLiteral("project_color_white"), projectColorLabel_, projectColor_));
+    colorRows_[2] = colorRow(right, QStringLiteral("project_color_white"), projectColorLabel_, projectColor_);
+    rightLayout->addWidget(colorRows_[2]->parentWidget());
     rightLayout->addStretch(1);
     form_->addRow({photo_, right});
 
@@ -246,6 +251,30 @@ void TitlePageScreen::retranslate()
     certification_->setText(t.titlePageShowCertification());
     next_->setText(t.next());
     showDraft();
+    fitRightColumn();
+}
+
+bool TitlePageScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == right_ && event->type() == QEvent::Resize)
+        fitRightColumn();
+    return DataPage::eventFilter(watched, event);
+}
+
+void TitlePageScreen::fitRightColumn()
+{
+    // Half of a narrow window is too little for two dates or a label beside
+    // its selector: then they stand one under the other.
+    const int width = right_->width();
+    dateRow_->setDirection(width >= kTwoDatesWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const std::pair<QLabel*, SegmentedSelector*> rows[] = {
+        {dateColorLabel_, dateColor_}, {codeColorLabel_, codeColor_}, {projectColorLabel_, projectColor_}};
+    for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+        const auto [label, selector] = rows[i];
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + colorRows_[i]->spacing()
+            + selector->sizeHint().width();
+        colorRows_[i]->setDirection(width >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    }
 }
 
 void TitlePageScreen::reload()
@@ -306,6 +335,7 @@ void TitlePageScreen::showDraft()
     certification_->setChecked(d.showSciosLogo);
     const auto t = AppLocalizations::of(this);
     dateColorLabel_->setText(d.inspectionDateEnd.isEmpty() ? t.titlePageColorDate() : t.titlePageColorPeriod());
+    fitRightColumn();
 }
 
 void TitlePageScreen::editNow(const std::function<void(TitlePage&)>& change)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -70,8 +71,15 @@ public:
     void saveLayoutAsDefault();
     void next();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The right column's width from which the two dates stand side by side.
+    static constexpr int kTwoDatesWidth = 300;
+
     void apply(Data data);
+    void fitRightColumn();
     // Shows the draft in everything that is no bound field.
     void showDraft();
     void editNow(const std::function<void(TitlePage&)>& change);
@@ -92,6 +100,9 @@ private:
     TextField* title_ = nullptr;
     TextField* subtitle_ = nullptr;
     PhotoSlot* photo_ = nullptr;
+    QWidget* right_ = nullptr;
+    QBoxLayout* dateRow_ = nullptr;
+    std::array<QBoxLayout*, 3> colorRows_{};
     TextField* date_ = nullptr;
     TextField* dateEnd_ = nullptr;
     TextField* code_ = nullptr;
