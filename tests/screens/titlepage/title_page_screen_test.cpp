@@ -2,6 +2,7 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/db_queue.h"
+#include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/segmented_selector.h"
@@ -11,6 +12,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -159,6 +161,45 @@ private Q_SLOTS:
         QCOMPARE(stored.title, chosen.rapporttitel);
         QCOMPARE(stored.subtitle, chosen.subtitel);
         QCOMPARE(stored.projectNumber, QStringLiteral("P-12"));
+    }
+
+    // The dates are picked within 2020 to 2030 and cleared with "Wissen"; the
+    // date's colour row names a period while an end date is set.
+    void datesArePickedAndCleared()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        TitlePageScreen* page = openPage(id);
+        TextField* end = field(page, "inspection_date_end");
+        auto* colourLabel = page->findChild<SegmentedSelector*>("date_color_white")->parentWidget()->findChild<QLabel*>();
+        QCOMPARE(colourLabel->text(), QStringLiteral("Tekstkleur Inspectiedatum"));
+
+        DatePickerDialog::setNextAnswer(QDate(2026, 3, 5));
+        Q_EMIT end->tapped();
+        QCOMPARE(DatePickerDialog::lastAskedFirst(), QDate(2020, 1, 1));
+        QCOMPARE(DatePickerDialog::lastAskedLast(), QDate(2030, 1, 1));
+        QCOMPARE(end->text(), QStringLiteral("05-03-2026"));
+        QCOMPARE(page->draft().inspectionDateEnd, QStringLiteral("05-03-2026"));
+        QCOMPARE(colourLabel->text(), QStringLiteral("Tekstkleur Inspectieperiode"));
+
+        // A cancelled pick changes nothing.
+        DatePickerDialog::setNextAnswer(std::nullopt);
+        Q_EMIT end->tapped();
+        QCOMPARE(end->text(), QStringLiteral("05-03-2026"));
+
+        TextField* date = field(page, "inspection_date");
+        QVERIFY(date->clearButton()->isVisible());
+        QTest::mouseClick(date->clearButton(), Qt::LeftButton);
+        QCOMPARE(date->text(), QString());
+        f_->nav()->pop();
+        settleQueue();
+        const TitlePage stored = *db.getTitlePage(id);
+        QCOMPARE(stored.inspectionDate, QString());
+        QCOMPARE(stored.inspectionDateEnd, QStringLiteral("05-03-2026"));
+
+        // A cleared date is today's again at the next opening.
+        TitlePageScreen* again = openPage(id);
+        QCOMPARE(field(again, "inspection_date")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     }
 
     void nextSavesAndOpensTheGeneralData()
