@@ -228,6 +228,19 @@ public:
         });
     }
 
+    // A change the page makes itself (a picked date, a gesture on a canvas):
+    // the draft is edited like a bound field's member, and the page shows it.
+    template <typename Change>
+    void edit(Change change)
+    {
+        R next = record_.draft();
+        change(next);
+        if (next == record_.draft())
+            return;
+        record_.draft() = std::move(next);
+        noteEdited();
+    }
+
     // After a load: the record as read fills every bound field and becomes
     // both `before` and the draft.
     void setRecord(const R& read)

@@ -163,6 +163,32 @@ const ThemeColors& Theme::colors()
     return c;
 }
 
+const TitlePreviewColors& TitlePreviewColors::colors()
+{
+    static const TitlePreviewColors c = [] {
+        const ThemeColors& t = Theme::colors();
+        TitlePreviewColors p;
+        p.page = Qt::white;
+        p.pageBorder = t.outlineVariant;
+        p.pageShadow = t.softShadow;
+        p.logoTint = QColor(0xE0, 0xF2, 0xF1);
+        p.placeholder = t.onSurfaceVariant;
+        p.title = {QColor(0xE3, 0xF2, 0xFD), QColor(0x42, 0xA5, 0xF5), QColor(0x0D, 0x47, 0xA1)};
+        p.subtitle = {QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9), QColor(0x15, 0x65, 0xC0)};
+        p.photo = {QColor(0xEE, 0xEE, 0xEE), QColor(0xBD, 0xBD, 0xBD), QColor(0x61, 0x61, 0x61)};
+        p.date = {QColor(0xE8, 0xF5, 0xE9), QColor(0x81, 0xC7, 0x84), QColor(0x1B, 0x5E, 0x20)};
+        p.code = {QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xB7, 0x4D), QColor(0xE6, 0x51, 0x00)};
+        p.project = {QColor(0xF3, 0xE5, 0xF5), QColor(0xBA, 0x68, 0xC8), QColor(0x4A, 0x14, 0x8C)};
+        p.address = {QColor(0xE0, 0xF2, 0xF1), QColor(0x4D, 0xB6, 0xAC), QColor(0x00, 0x4D, 0x40)};
+        p.certification = {QColor(0xE1, 0xF5, 0xFE), QColor(0x4F, 0xC3, 0xF7), QColor(0x01, 0x57, 0x9B)};
+        p.handleFill = Qt::white;
+        p.handleBorder = QColor(0x78, 0x90, 0x9C);
+        p.handleIcon = QColor(0x45, 0x5A, 0x64);
+        return p;
+    }();
+    return c;
+}
+
 QPalette Theme::palette()
 {
     const ThemeColors& c = colors();
@@ -419,6 +445,15 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #ShareSheetLeftOut { color: @onWarningContainer; background: @warningContainer; padding: 8px; border-radius: 6px; }
 #ShareSheetStatus { color: @onSurfaceVariant; }
 #ShareSheetStatus[failure="true"] { color: @error; }
+
+/* The title-page preview, its position rows and the title page's colour rows */
+#TitlePreviewHeading { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
+#TitlePreviewHint { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
+#TitlePreviewLock { border: none; border-radius: 16px; padding: 4px; background: transparent; }
+#TitlePreviewLock:hover { background: @hoverTint; }
+#PositionRowLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
+#PositionRowLabel[locked="true"] { color: @outline; }
+#TextColorLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 
 /* The copy-sections dialog */
 #CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }

@@ -92,6 +92,34 @@ public:
     static void repolish(QWidget* widget);
 };
 
+// The tints of the title-page preview: each block has its own colour only so
+// that the blocks can be told apart on the small page.
+struct TitlePreviewColors {
+    struct Tint {
+        QColor fill;
+        QColor border;
+        QColor text;
+    };
+    QColor page;
+    QColor pageBorder;
+    QColor pageShadow;
+    QColor logoTint;
+    QColor placeholder;
+    Tint title;
+    Tint subtitle;
+    Tint photo;
+    Tint date;
+    Tint code;
+    Tint project;
+    Tint address;
+    Tint certification;
+    QColor handleFill;
+    QColor handleBorder;
+    QColor handleIcon;
+
+    static const TitlePreviewColors& colors();
+};
+
 // The looks of the form fields and photo slots that a widget cannot take from
 // the application style sheet.
 class FieldTheme {

@@ -1,12 +1,13 @@
 #include "app/screens/areas.h"
 
 #include "app/screens/entry_points.h"
+#include "app/screens/titlepage/title_page_screen.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerTitlePagePages(EntryPoints& /*entries*/)
+void registerTitlePagePages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::TitlePage, [](std::int64_t id) { return new TitlePageScreen(id); });
 }
 
 } // namespace dovalek
