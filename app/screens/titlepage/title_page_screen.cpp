@@ -179,6 +179,9 @@ TitlePageScreen::TitlePageScreen(std::int64_t inspectionId, QWidget* parent)
     binder_.text(dateEnd_, QStringLiteral("inspection_date_end"), &TitlePage::inspectionDateEnd);
     connect(date_, &TextField::tapped, this, [this] { pickDate(date_, &TitlePage::inspectionDate); });
     connect(dateEnd_, &TextField::tapped, this, [this] { pickDate(dateEnd_, &TitlePage::inspectionDateEnd); });
+    // A date is one decision, not typing: it is stored at once, picked or cleared.
+    for (TextField* field : {date_, dateEnd_})
+        connect(field, &TextField::cleared, this, [this] { binder_.save(); });
     rightLayout->addWidget(dates);
     colorRows_[0] = colorRow(right, QStringLiteral("date_color_white"), dateColorLabel_, dateColor_);
     rightLayout->addWidget(colorRows_[0]->parentWidget());
@@ -367,6 +370,7 @@ void TitlePageScreen::pickDate(TextField* field, QString TitlePage::*member)
     const QString text = dateText(*picked);
     field->setText(text);
     binder_.edit([&](TitlePage& p) { p.*member = text; });
+    binder_.save();
 }
 
 void TitlePageScreen::takeDefaultLayout()

@@ -181,6 +181,9 @@ private Q_SLOTS:
         QCOMPARE(end->text(), QStringLiteral("05-03-2026"));
         QCOMPARE(page->draft().inspectionDateEnd, QStringLiteral("05-03-2026"));
         QCOMPARE(colourLabel->text(), QStringLiteral("Tekstkleur Inspectieperiode"));
+        // Stored at once, not a second later or on leaving.
+        settleQueue();
+        QCOMPARE(db.getTitlePage(id)->inspectionDateEnd, QStringLiteral("05-03-2026"));
 
         // A cancelled pick changes nothing.
         DatePickerDialog::setNextAnswer(std::nullopt);
@@ -191,6 +194,8 @@ private Q_SLOTS:
         QVERIFY(date->clearButton()->isVisible());
         QTest::mouseClick(date->clearButton(), Qt::LeftButton);
         QCOMPARE(date->text(), QString());
+        settleQueue();
+        QCOMPARE(db.getTitlePage(id)->inspectionDate, QString());
         f_->nav()->pop();
         settleQueue();
         const TitlePage stored = *db.getTitlePage(id);
