@@ -344,6 +344,11 @@ dovalek--MenuCard #CardTitle { font-weight: 500; }
 #MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
 #MenuCardBadge[badge="warning"] { background: @attention; }
 #MenuCardBadge[badge="empty"] { background: @warningStrong; }
+/* Defect editor: the dangerous-situation card, the follow-up button, the picker buttons */
+#CardRow[tone="danger"] { background: @errorContainer; border-color: @error; }
+QPushButton#DefectSimilarButton { background: @warningStrong; color: @onPrimary; border: none; }
+#PickNaamCodeButton, #PickFindingButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
+#PickNaamCodeButton:disabled, #PickFindingButton:disabled { border-color: @outlineVariant; background: transparent; }
 #ReportTypeCard { background: @accentContainer; border-radius: 12px; }
 #ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
 QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {
