@@ -418,6 +418,7 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
 #PickerEmptyText { color: @onSurfaceVariant; font-size: 14px; }
 #RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
+#MasterDetailHint { color: @onSurfaceVariant; font-size: 14px; padding: 24px; }
 #RegisterList { border: none; background: transparent; outline: none; }
 
 /* The document-ready dialog */

@@ -69,6 +69,12 @@ int main(int argc, char** argv)
     DatabaseService::resetInstance();
     const std::int64_t inspection = fill(1000);
 
+    QElapsedTimer reads;
+    reads.start();
+    const auto defects = DatabaseService::instance().getDefects(inspection);
+    const auto repairs = DatabaseService::instance().getHerstelForInspection(inspection);
+    const qint64 readMs = reads.elapsed();
+
     qint64 usable = 1 << 30;
     qint64 sortSwitch = 1 << 30;
     qint64 sortBack = 1 << 30;
@@ -105,8 +111,9 @@ int main(int argc, char** argv)
         sortBack = std::min(sortBack, timer.elapsed());
         root.queue()->waitForIdle();
     }
-    std::printf("defects 1000: open-to-usable-list-ms %lld, sort-by-classification-ms %lld, sort-back-ms %lld\n",
-                static_cast<long long>(usable), static_cast<long long>(sortSwitch), static_cast<long long>(sortBack));
+    std::printf("defects %d (%d repair records): read-ms %lld, open-to-usable-list-ms %lld, "
+                "sort-by-classification-ms %lld, sort-back-ms %lld\n",
+                int(defects.size()), int(repairs.size()), static_cast<long long>(readMs), static_cast<long long>(usable), static_cast<long long>(sortSwitch), static_cast<long long>(sortBack));
     QThreadPool::globalInstance()->waitForDone();
     return 0;
 }

@@ -3,11 +3,14 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/next_answer.h"
+#include "app/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QStandardItemModel>
 
 namespace dovalek {
@@ -20,11 +23,44 @@ NextAnswer<std::optional<int>, int>& nextAnswer()
     return hook;
 }
 
-// Two equal columns in one row text: the component ("—" when empty) and the name.
-QString rowText(const SwitchboardChoice& c)
-{
-    return (c.component.isEmpty() ? QStringLiteral("—") : c.component) + QLatin1Char('\t') + c.name;
-}
+constexpr int kComponentRole = Qt::UserRole + 1;
+constexpr int kPad = 12;
+
+// A row in two equal columns under the header: the component ("—" when
+// empty) and the name, in medium weight.
+class ChoiceRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& /*index*/) const override
+    {
+        return {option.rect.width(), QFontMetrics(option.font).height() + 20};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ThemeColors& c = Theme::colors();
+        painter->save();
+        const QRect r = option.rect;
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected))
+            painter->fillRect(r, c.hoverTint);
+        painter->setPen(c.divider);
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        const int half = r.width() / 2;
+        const QRect left(r.left() + kPad, r.top(), half - 2 * kPad, r.height());
+        const QRect right(r.left() + half + kPad, r.top(), r.width() - half - 2 * kPad, r.height());
+        QFont name = option.font;
+        name.setWeight(QFont::Medium);
+        painter->setPen(c.onSurface);
+        painter->setFont(option.font);
+        const QFontMetrics fm(option.font);
+        painter->drawText(left, Qt::AlignLeft | Qt::AlignVCenter,
+                          fm.elidedText(index.data(kComponentRole).toString(), Qt::ElideRight, left.width()));
+        painter->setFont(name);
+        painter->drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(name).elidedText(index.data().toString(), Qt::ElideRight, right.width()));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -41,7 +77,12 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(QWidget* parent, std::vector<Sw
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("SwitchboardPickerHeader"));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(12, 6, 12, 6);
+    headerRow->setContentsMargins(kPad, 6, kPad, 6);
+    headerRow->setSpacing(2 * kPad);
+    header->setAutoFillBackground(true);
+    QPalette band = header->palette();
+    band.setColor(QPalette::Window, Theme::colors().accentContainer);
+    header->setPalette(band);
     componentHeader_ = new QLabel(header);
     nameHeader_ = new QLabel(header);
     headerRow->addWidget(componentHeader_, 1);
@@ -52,6 +93,8 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(QWidget* parent, std::vector<Sw
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("SwitchboardPickerList"));
     list_->setModel(model_);
+    list_->setItemDelegate(new ChoiceRowDelegate(list_));
+    list_->setMouseTracking(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setMinimumHeight(240);
     bodyLayout()->addWidget(list_, 1);
@@ -102,7 +145,8 @@ void SwitchboardPickerDialog::rebuild()
     shown_ = filtered(choices_, search_->text());
     model_->clear();
     for (const SwitchboardChoice& c : shown_) {
-        auto* item = new QStandardItem(rowText(c));
+        auto* item = new QStandardItem(c.name);
+        item->setData(c.component.isEmpty() ? QStringLiteral("—") : c.component, kComponentRole);
         item->setEditable(false);
         model_->appendRow(item);
     }

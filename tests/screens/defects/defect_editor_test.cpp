@@ -147,13 +147,14 @@ private Q_SLOTS:
         QCOMPARE(stored.back().sortOrder, afterDrag.back().sortOrder);
     }
 
-    // Numbers frozen while the editor is open survive its last save.
+    // Completing the inspection (which freezes the numbers) while the editor
+    // is open: its last save keeps the frozen number.
     void freezingWithTheEditorOpenKeepsTheNumber()
     {
         insert(QStringLiteral("A"));
         const auto b = insert(QStringLiteral("B"));
         DefectDetailView* view = openEditorPage(b);
-        db().freezeDefectNumbers(insp_);
+        db().completeInspection(insp_);
         typeInto(view->findChild<TextField*>(QStringLiteral("description")), QStringLiteral("Kabel los"));
         f_->nav()->pop();
         settle();
