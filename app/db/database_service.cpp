@@ -89,7 +89,20 @@ void DatabaseService::transaction_(const std::function<void(SqlDatabase&)>& work
 {
     std::lock_guard lock(mutex_);
     SqlDatabase& db = database_();
-    db.transaction([&] { work(db); });
+    if (db.inTransaction()) {
+        db.transaction([&] { work(db); });
+        return;
+    }
+    try {
+        db.transaction([&] { work(db); });
+    } catch (...) {
+        // Rolled back: the rows still refer to their files.
+        pendingFiles_.clear();
+        throw;
+    }
+    std::vector<QString> files;
+    files.swap(pendingFiles_);
+    deleteUnreferencedFiles_(files);
 }
 
 void DatabaseService::runGuard_(Guard guard, void (*worker)(DatabaseService&, SqlDatabase&))

@@ -252,9 +252,15 @@ public:
     // A new defect goes last: its sort_order is one above the inspection's highest.
     std::int64_t insertDefect(const Defect& record);
     void updateDefect(const Defect& record);
+    // The deletes take the defects' annotations and repair records along in
+    // one transaction, then the photos that no row refers to any more (inside
+    // a caller's transaction: after that one commits).
     void deleteDefect(std::int64_t id);
     void deleteDefects(const std::vector<std::int64_t>& ids);
     void deleteAllDefects(std::int64_t inspectionId);
+    // Clears photo 1 or 2 of the defect and deletes that photo's annotations
+    // in one transaction, then the file when no row refers to it any more.
+    void removeDefectPhoto(std::int64_t defectId, int photoNumber);
     void updateDefectOrder(const std::vector<std::int64_t>& ids);
     // Numbers the unnumbered defects after the highest number, in list order.
     void freezeDefectNumbers(std::int64_t inspectionId);
@@ -269,6 +275,10 @@ public:
     void updateAnnotationsColorForDefect(std::int64_t defectId, const QString& colorCode);
 
     std::optional<Herstel> getHerstel(std::int64_t defectId);
+    // The repair records of all defects of the inspection by defect id, in
+    // one query (herstel has no index on defect_id, so a read per defect
+    // grows with the square of the register).
+    std::map<std::int64_t, Herstel> getHerstelForInspection(std::int64_t inspectionId);
     std::int64_t insertHerstel(const Herstel& record);
     void updateHerstel(const Herstel& record);
     // The defect's repair token, made (with its repair record) when missing;
@@ -457,6 +467,12 @@ private:
     // Removes those of the files that no row refers to any more; only files
     // below the program's own folders. Call after the rows' deletion committed.
     void deleteUnreferencedFiles_(const std::vector<QString>& paths);
+    // The same once the outermost transaction has committed: at once outside
+    // a transaction, else when transaction_ ends (dropped when it fails).
+    void deleteUnreferencedFilesAfterCommit_(const std::vector<QString>& paths);
+    // Deletes the matching defects with their annotations and repair records;
+    // call inside a transaction. Returns the files the rows referred to.
+    static std::vector<QString> deleteDefectRows_(SqlDatabase& db, const QString& where, const SqlArgs& args);
 
     // Stamps the inspection's updated_at after a write of one of its sections.
     void updateInspectionTimestamp_(std::int64_t inspectionId);
@@ -467,6 +483,8 @@ private:
     std::array<bool, GuardCount> guardDone_{};
     // Guards finished inside the running outermost guard, marked done with it.
     std::vector<Guard> pendingGuards_;
+    // Files to delete after the outermost transaction commits.
+    std::vector<QString> pendingFiles_;
     int guardDepth_ = 0;
 };
 

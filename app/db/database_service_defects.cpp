@@ -22,7 +22,23 @@ std::optional<Defect> S::getDefect(std::int64_t id) { return R::byId<Defect>(*th
 std::int64_t S::insertDefect(const Defect& r) { return R::insertLast(*this, R::defects, r); }
 void S::updateDefect(const Defect& r) { R::update(*this, R::defects, r); }
 void S::saveChanges(const Defect& b, const Defect& a) { R::saveChanges(*this, R::defects, b, a); }
-void S::deleteDefect(std::int64_t id) { R::deleteById(*this, R::defects, id); }
+std::vector<QString> S::deleteDefectRows_(SqlDatabase& db, const QString& where, const SqlArgs& args)
+{
+    // The children first, found through the defects that the condition names.
+    const QString ids = QStringLiteral("defect_id IN (SELECT id FROM defects WHERE %1)").arg(where);
+    std::vector<QString> files = pathsOfRows_(db, QStringLiteral("defects"), where, args);
+    if (db.tableExists(QStringLiteral("defect_annotations")))
+        db.deleteRows(QStringLiteral("defect_annotations"), ids, args);
+    if (db.tableExists(QStringLiteral("herstel"))) {
+        const auto repairFiles = pathsOfRows_(db, QStringLiteral("herstel"), ids, args);
+        files.insert(files.end(), repairFiles.begin(), repairFiles.end());
+        db.deleteRows(QStringLiteral("herstel"), ids, args);
+    }
+    db.deleteRows(QStringLiteral("defects"), where, args);
+    return files;
+}
+
+void S::deleteDefect(std::int64_t id) { deleteDefects({id}); }
 
 void S::deleteDefects(const std::vector<std::int64_t>& ids)
 {
@@ -34,14 +50,38 @@ void S::deleteDefects(const std::vector<std::int64_t>& ids)
         marks << QStringLiteral("?");
         args.push_back(id);
     }
-    R::Use use(*this, R::defects);
-    use.db().deleteRows(QStringLiteral("defects"), QStringLiteral("id IN (%1)").arg(marks.join(u',')), args);
+    transaction_([&](SqlDatabase& db) {
+        deleteUnreferencedFilesAfterCommit_(
+            deleteDefectRows_(db, QStringLiteral("id IN (%1)").arg(marks.join(u',')), args));
+    });
 }
 
 void S::deleteAllDefects(std::int64_t inspectionId)
 {
-    R::Use use(*this, R::defects);
-    use.db().deleteRows(QStringLiteral("defects"), QStringLiteral("inspection_id = ?"), {inspectionId});
+    transaction_([&](SqlDatabase& db) {
+        deleteUnreferencedFilesAfterCommit_(deleteDefectRows_(db, QStringLiteral("inspection_id = ?"), {inspectionId}));
+    });
+}
+
+void S::removeDefectPhoto(std::int64_t defectId, int photoNumber)
+{
+    if (photoNumber != 1 && photoNumber != 2)
+        throw AppException(QStringLiteral("Onbekend fotonummer: %1").arg(photoNumber));
+    const QString column = photoNumber == 1 ? QStringLiteral("photo1_path") : QStringLiteral("photo2_path");
+    ensureAnnotationSchema_();
+    transaction_([&](SqlDatabase& db) {
+        const auto rows = db.query(QStringLiteral("defects"), {.where = QStringLiteral("id = ?"),
+                                                               .whereArgs = {defectId},
+                                                               .columns = {column, QStringLiteral("inspection_id")}});
+        if (rows.empty())
+            return;
+        deleteAnnotationsForPhoto(defectId, photoNumber);
+        db.update(QStringLiteral("defects"), Row{{column, SqlValue{}}}, QStringLiteral("id = ?"), {defectId});
+        if (const auto* inspection = std::get_if<std::int64_t>(&rows.front().value(u"inspection_id")))
+            updateInspectionTimestamp_(*inspection);
+        if (const auto* path = std::get_if<QString>(&rows.front().value(column)); path && !path->isEmpty())
+            deleteUnreferencedFilesAfterCommit_({*path});
+    });
 }
 
 void S::updateDefectOrder(const std::vector<std::int64_t>& ids) { R::reorder(*this, R::defects, ids); }
@@ -161,6 +201,17 @@ void S::updateAnnotationsColorForDefect(std::int64_t defectId, const QString& co
 std::optional<Herstel> S::getHerstel(std::int64_t defectId)
 {
     return R::one<Herstel>(*this, R::herstel, QStringLiteral("defect_id = ?"), {defectId});
+}
+std::map<std::int64_t, Herstel> S::getHerstelForInspection(std::int64_t inspectionId)
+{
+    std::map<std::int64_t, Herstel> byDefect;
+    for (const Herstel& h : R::list<Herstel>(*this, R::herstel,
+                                             QStringLiteral("defect_id IN (SELECT id FROM defects WHERE inspection_id = ?)"),
+                                             {inspectionId}, QStringLiteral("id ASC"))) {
+        // The first record of a defect, as getHerstel reads it.
+        byDefect.try_emplace(h.defectId, h);
+    }
+    return byDefect;
 }
 std::int64_t S::insertHerstel(const Herstel& r) { return R::insert(*this, R::herstel, r); }
 void S::updateHerstel(const Herstel& r) { R::update(*this, R::herstel, r); }

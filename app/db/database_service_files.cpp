@@ -75,6 +75,15 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
                                           "verwijderd: %1").arg(failed.join(QStringLiteral(", "))));
 }
 
+void DatabaseService::deleteUnreferencedFilesAfterCommit_(const std::vector<QString>& paths)
+{
+    std::lock_guard lock(mutex_);
+    if (database_().inTransaction())
+        pendingFiles_.insert(pendingFiles_.end(), paths.begin(), paths.end());
+    else
+        deleteUnreferencedFiles_(paths);
+}
+
 void DatabaseService::deleteFileIfUnreferenced(const std::optional<QString>& path)
 {
     if (path && !path->isEmpty())

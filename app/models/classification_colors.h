@@ -29,6 +29,8 @@ class ClassificationColors {
 public:
     // Defects and annotations on screen: "Rd", "Or", "Ge", "Bl", "Pa", others as "Ge".
     static const ColorTable& annotation();
+    // The badges of the defect register: the five codes, others grey.
+    static const ColorTable& defectRegister();
     // Drawing pins, and annotation marks and pins in the reports: the same five, others grey.
     static const ColorTable& pin();
     // The findings badge and the findings-count cells of the reports.

@@ -15,6 +15,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/services/report_primitives.h"
 #include "app/services/report_sections.h"
+#include "app/utils/annotation_geometry.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/format_error.h"
 
@@ -173,7 +174,7 @@ QColor ReportFindings::pdfColorForPin(const QString& code)
 
 bool ReportFindings::isPdfArrow(const DefectAnnotation& annotation)
 {
-    return annotation.shape == u"arrow" || annotation.shape == u"double_arrow";
+    return AnnotationGeometry::isArrowShape(annotation.shape);
 }
 
 QString ReportFindings::defectLocationDashed(const Defect& defect)

@@ -184,6 +184,10 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
         right -= kMenuButton + kLineSpacing;
     else
         right -= kSpacing;
+    if (const int trailing = trailingWidth(item); trailing > 0) {
+        g.trailing = QRect(right - trailing, g.card.top(), trailing, g.card.height());
+        right -= trailing + kSpacing;
+    }
     if (!item.thumbnail.isEmpty()) {
         g.thumbnail = QRect(right - kThumb, cy - kThumb / 2, kThumb, kThumb);
         right -= kThumb + kSpacing;
@@ -391,12 +395,37 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         }
     }
 
+    if (!g.trailing.isEmpty())
+        paintTrailing(painter, g.trailing, item);
+
     if (!g.menu.isEmpty()) {
         QRect icon(0, 0, kMenuIcon, kMenuIcon);
         icon.moveCenter(g.menu.center());
         moreIcon_.paint(painter, icon);
     }
     painter->restore();
+}
+
+RegisterItem CardDelegate::itemAt(const QModelIndex& index)
+{
+    return itemOf(index);
+}
+
+int CardDelegate::trailingWidth(const RegisterItem& /*item*/) const
+{
+    return 0;
+}
+
+void CardDelegate::paintTrailing(QPainter* /*painter*/, const QRect& /*area*/, const RegisterItem& /*item*/) const {}
+
+QRect CardDelegate::trailingRect(const QRect& rowRect, const RegisterItem& item) const
+{
+    return fonts_ ? geometry(rowRect, item, *fonts_).trailing : geometry(rowRect, item, fonts(QFont())).trailing;
+}
+
+bool CardDelegate::handlesPressAt(const QRect& /*rowRect*/, const QModelIndex& /*index*/, const QPoint& /*pos*/) const
+{
+    return false;
 }
 
 bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -53,6 +53,19 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // Whether a press at `pos` lands on a part the delegate handles itself in
+    // editorEvent (a row button); the view then leaves the press to it.
+    virtual bool handlesPressAt(const QRect& rowRect, const QModelIndex& index, const QPoint& pos) const;
+
+protected:
+    static RegisterItem itemAt(const QModelIndex& index);
+    // Room that a subclass paints at the right end of the card, before the
+    // thumbnail and the "more" button (0: none).
+    virtual int trailingWidth(const RegisterItem& item) const;
+    virtual void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const;
+    // The trailing area of a row (empty when trailingWidth is 0).
+    QRect trailingRect(const QRect& rowRect, const RegisterItem& item) const;
+
 private:
     struct Fonts {
         QFont base;
@@ -79,6 +92,7 @@ private:
         QRect text;
         QRect thumbnail;
         QRect menu;
+        QRect trailing;
     };
 
     const Fonts& fonts(const QFont& font) const;

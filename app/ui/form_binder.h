@@ -256,6 +256,13 @@ public:
             fill(record_.draft());
     }
 
+    // An edit that no bound field reports (a chip, a picker): changes the
+    // member of the draft, to be saved like a field's edit.
+    template <typename V>
+    void edit(V R::*member, V value)
+    {
+        change(member, std::move(value));
+    }
     const RecordDraft<R>& record() const { return record_; }
     const R& before() const { return record_.before(); }
     const R& draft() const { return record_.draft(); }

@@ -102,6 +102,27 @@ void Navigator::replaceAll(Page* page)
     push(page);
 }
 
+void Navigator::replaceTop(Page* page)
+{
+    if (entries_.empty()) {
+        push(page);
+        return;
+    }
+    Entry old = std::move(entries_.back());
+    entries_.pop_back();
+    Page* leaving = old.page;
+    leaving->markRemoved();
+    try {
+        leaving->leave();
+    } catch (const std::exception& e) {
+        SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
+    }
+    stack_->removeWidget(leaving);
+    leaving->hide();
+    push(page, std::move(old.ended));
+    leaving->deleteLater();
+}
+
 void Navigator::back()
 {
     Page* page = top();

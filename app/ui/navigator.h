@@ -34,6 +34,10 @@ public:
     void popToRoot();
     // Removes every page, the root too, and makes `page` the new root.
     void replaceAll(Page* page);
+    // `page` takes the top page's place (the root's too) and its ended
+    // callback; the old top leaves as in a pop, but the page below is not
+    // resumed, since it never came back on top.
+    void replaceTop(Page* page);
     // Back as the user asks for it: the top page may handle it (search mode), else pop.
     void back();
 

@@ -1,13 +1,29 @@
 #pragma once
 
+#include "app/ui/icons.h"
+
 #include <QColor>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace dovalek {
+
+// A small part at the right end of a row: a mark (an icon with a tooltip) or
+// a button; a button with a text is drawn as a chip. `key` names the button
+// in CardRowDelegate::buttonClicked.
+struct RegisterRowPart {
+    QString key;
+    IconKind icon = IconKind::Info;
+    QColor colour;
+    QString toolTip;
+    QString text;
+
+    bool operator==(const RegisterRowPart&) const = default;
+};
 
 // What one row of a register shows of its record. Each register maps its
 // records to these with a pure function; the list paints only what is here.
@@ -31,6 +47,9 @@ struct RegisterItem {
     QString thumbnail;
     // A tinted row.
     bool marked = false;
+    // Painted by CardRowDelegate only, left to right: marks, then buttons.
+    std::vector<RegisterRowPart> marks;
+    std::vector<RegisterRowPart> buttons;
 
     bool operator==(const RegisterItem&) const = default;
 };

@@ -92,6 +92,14 @@ RegisterView::RegisterView(QWidget* parent)
     dropLine_->setPalette(linePalette);
     dropLine_->hide();
 
+    longPressTimer_.setSingleShot(true);
+    longPressTimer_.setInterval(longPressMs);
+    connect(&longPressTimer_, &QTimer::timeout, this, [this] {
+        if (press_ != Press::Row)
+            return;
+        press_ = Press::None;
+        Q_EMIT longPressed(pressId_);
+    });
     scrollTimer_.setInterval(30);
     connect(&scrollTimer_, &QTimer::timeout, this, &RegisterView::autoScroll);
 
@@ -123,6 +131,23 @@ RegisterView::RegisterView(QWidget* parent)
 }
 
 RegisterView::~RegisterView() = default;
+
+void RegisterView::setCardDelegate(CardDelegate* delegate)
+{
+    CardDelegate* old = delegate_;
+    delegate_ = delegate;
+    delegate_->setParent(this);
+    delegate_->setCheckedTest([this](std::int64_t id) { return checked_.contains(id); });
+    list_->setItemDelegate(delegate_);
+    delete old;
+    updateDelegate();
+}
+
+void RegisterView::clearCurrent()
+{
+    currentId_.reset();
+    markCurrentRow();
+}
 
 void RegisterView::setEmptyText(const QString& text)
 {
@@ -288,6 +313,17 @@ std::vector<std::int64_t> RegisterView::selectedIds() const
     return ids;
 }
 
+void RegisterView::setSelectedIds(const std::vector<std::int64_t>& ids)
+{
+    checked_.clear();
+    for (const std::int64_t id : ids) {
+        if (model_->rowOf(id) >= 0)
+            checked_.insert(id);
+    }
+    list_->viewport()->update();
+    Q_EMIT selectionChanged(int(checked_.size()));
+}
+
 void RegisterView::toggle(std::int64_t id)
 {
     if (!checked_.remove(id))
@@ -396,15 +432,22 @@ bool RegisterView::viewportMouse(QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
         const QPoint pos = mouse->position().toPoint();
         const QModelIndex index = list_->indexAt(pos);
+        if (mouse->button() == Qt::RightButton && longPress_ && !selecting_ && index.isValid()) {
+            Q_EMIT longPressed(idAt(index));
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return false;
         if (!index.isValid())
+            return false;
+        const QRect rect = list_->visualRect(index);
+        // Row buttons answer through the delegate's editorEvent.
+        if (!selecting_ && delegate_->handlesPressAt(rect, index, pos))
             return false;
         list_->setFocus(Qt::MouseFocusReason);
         list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        const QRect rect = list_->visualRect(index);
         if (delegate_->handleRect(rect).contains(pos))
             press_ = Press::Handle;
         else if (delegate_->menuButtonRect(rect).contains(pos))
@@ -414,6 +457,8 @@ bool RegisterView::viewportMouse(QEvent* event)
         pressId_ = idAt(index);
         pressPos_ = pos;
         lastPos_ = pos;
+        if (press_ == Press::Row && longPress_ && !selecting_)
+            longPressTimer_.start();
         return true;
     }
     case QEvent::MouseButtonDblClick:
@@ -424,6 +469,8 @@ bool RegisterView::viewportMouse(QEvent* event)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         lastPos_ = mouse->position().toPoint();
+        if ((lastPos_ - pressPos_).manhattanLength() >= QApplication::startDragDistance())
+            longPressTimer_.stop();
         if (press_ == Press::Handle) {
             if (!dragging_ && (lastPos_ - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
                 dragging_ = true;
@@ -444,7 +491,10 @@ bool RegisterView::viewportMouse(QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || press_ == Press::None)
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        longPressTimer_.stop();
+        if (press_ == Press::None)
             return false;
         const Press press = press_;
         press_ = Press::None;
@@ -494,10 +544,12 @@ void RegisterView::updateDrop(QPoint pos)
     // The dragged row takes the place of the row under the pointer; above the
     // first row or below the last it goes to that end.
     const QModelIndex under = list_->indexAt(QPoint(list_->viewport()->width() / 2, pos.y()));
+    int slot = 0;
     if (under.isValid())
-        dropRow_ = under.row();
+        slot = under.row() > from ? under.row() + 1 : under.row();
     else
-        dropRow_ = pos.y() < list_->visualRect(proxy_->index(0, 0)).top() ? 0 : rows - 1;
+        slot = pos.y() < list_->visualRect(proxy_->index(0, 0)).top() ? 0 : rows;
+    dropRow_ = landingRow(from, slot);
     if (dropRow_ == from) {
         dropLine_->hide();
         return;
@@ -540,6 +592,7 @@ void RegisterView::finishDrag()
     std::vector<std::int64_t> before = model_->ids();
     model_->moveItem(from, to);
     std::vector<std::int64_t> after = model_->ids();
+    Q_EMIT rowMoved(from, to);
     Q_EMIT reordered(after);
     if (orderSaver_)
         saveOrder(std::move(before), std::move(after));
@@ -560,8 +613,10 @@ void RegisterView::saveOrder(std::vector<std::int64_t> before, std::vector<std::
                 messenger->show(SnackMessage::failure(text));
             else
                 SnackMessenger::post(self, SnackMessage::failure(text));
-            if (self)
+            if (self) {
                 self->restoreOrder(before);
+                Q_EMIT self->orderSaveFailed(error);
+            }
         });
 }
 

@@ -62,6 +62,8 @@ public:
     bool inSelectionMode() const { return selecting_; }
     // The checked records in the model's order.
     std::vector<std::int64_t> selectedIds() const;
+    // Replaces the checked records (select all, deselect all, a long press).
+    void setSelectedIds(const std::vector<std::int64_t>& ids);
 
     // Rows can be dragged by their handle while no sort or search is active.
     void setReorderable(bool on);
@@ -70,6 +72,15 @@ public:
     void setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save);
 
     void setRowMenuEnabled(bool on);
+    // A press held for longPressMs, or a right-click, on a row outside
+    // selection mode reports longPressed instead of a click.
+    static constexpr int longPressMs = 500;
+    void setLongPressEnabled(bool on) { longPress_ = on; }
+    // Forgets the opened record (its row is no longer highlighted).
+    void clearCurrent();
+    // Where a row dragged from `from` lands when let go in the gap `slot`
+    // (0 above the first row, n below the last), counted before its removal.
+    static int landingRow(int from, int slot) { return from < slot ? slot - 1 : slot; }
     // Free space the list can scroll to below its last row (a floating button's room).
     void setBottomClearance(int pixels);
     void scrollToId(std::int64_t id);
@@ -81,8 +92,15 @@ Q_SIGNALS:
     void detailClosing(QWidget* detail);
     void selectionChanged(int count);
     void reordered(std::vector<std::int64_t> ids);
+    // Once per finished drag that changed the order: model rows before and after.
+    void rowMoved(int from, int to);
+    void longPressed(std::int64_t id);
+    // Storing a dragged order failed (the old order is back).
+    void orderSaveFailed(const QString& error);
 
 protected:
+    // A register whose rows carry more parts paints them with its own delegate.
+    void setCardDelegate(CardDelegate* delegate);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -141,6 +159,8 @@ private:
     bool dragging_ = false;
     int dropRow_ = -1;
     QTimer scrollTimer_;
+    QTimer longPressTimer_;
+    bool longPress_ = false;
 
     // Which rows show a photo, rebuilt after the items changed.
     QHash<QString, std::vector<std::int64_t>> thumbnailIds_;

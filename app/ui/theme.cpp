@@ -370,6 +370,11 @@ dovalek--MenuCard #CardTitle { font-weight: 500; }
 #MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
 #MenuCardBadge[badge="warning"] { background: @attention; }
 #MenuCardBadge[badge="empty"] { background: @warningStrong; }
+/* Defect editor: the dangerous-situation card, the follow-up button, the picker buttons */
+#CardRow[tone="danger"] { background: @errorContainer; border-color: @error; }
+QPushButton#DefectSimilarButton { background: @warningStrong; color: @onPrimary; border: none; }
+#PickNaamCodeButton, #PickFindingButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
+#PickNaamCodeButton:disabled, #PickFindingButton:disabled { border-color: @outlineVariant; background: transparent; }
 #ReportTypeCard { background: @accentContainer; border-radius: 12px; }
 #ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
 QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {
@@ -439,6 +444,7 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
 #PickerEmptyText { color: @onSurfaceVariant; font-size: 14px; }
 #RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
+#MasterDetailHint { color: @onSurfaceVariant; font-size: 14px; padding: 24px; }
 #RegisterList { border: none; background: transparent; outline: none; }
 
 /* The document-ready dialog */

@@ -34,6 +34,8 @@ void TextField::build()
         multi_->setTabChangesFocus(true);
         multi_->setReadOnly(options_.readOnly);
         multi_->document()->setDocumentMargin(0);
+        // Lines wrap at the field's width, so sideways scrolling never helps.
+        multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
             if (!settingText_)
                 Q_EMIT edited(text());

@@ -1,0 +1,152 @@
+#include "app/screens/defects/annotatable_photo.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/defects/annotated_photo_view.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+#include "app/widgets/photo_slot.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+AnnotatablePhoto::AnnotatablePhoto(int photoNumber, QWidget* parent)
+    : QWidget(parent)
+    , photoNumber_(photoNumber)
+{
+    setObjectName(QStringLiteral("AnnotatablePhoto%1").arg(photoNumber));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("PhotoCaption"));
+    layout->addWidget(label_);
+
+    slot_ = new PhotoSlot(QString(), this);
+    slot_->setObjectName(QStringLiteral("photo%1_path").arg(photoNumber));
+    slot_->setAspectRatio(aspectRatio);
+    slot_->setFit(PhotoSlot::Fit::Cover);
+    slot_->setRemovable(false);
+    layout->addWidget(slot_);
+
+    annotated_ = new AnnotatedPhotoView(this);
+    annotated_->setObjectName(QStringLiteral("AnnotatedPhoto%1").arg(photoNumber));
+    layout->addWidget(annotated_);
+
+    controls_ = new QWidget(this);
+    auto* row = new QHBoxLayout(controls_);
+    row->setContentsMargins(0, 0, 0, 0);
+    annotate_ = new QPushButton(controls_);
+    annotate_->setObjectName(QStringLiteral("AnnotateButton%1").arg(photoNumber));
+    annotate_->setProperty("outlined", true);
+    check_ = new QLabel(controls_);
+    check_->setObjectName(QStringLiteral("AnnotatedCheck%1").arg(photoNumber));
+    remove_ = new QToolButton(controls_);
+    remove_->setObjectName(QStringLiteral("RemovePhotoButton%1").arg(photoNumber));
+    remove_->setAutoRaise(true);
+    row->addWidget(annotate_);
+    row->addWidget(check_);
+    row->addStretch(1);
+    row->addWidget(remove_);
+    layout->addWidget(controls_);
+
+    connect(slot_, &PhotoSlot::photoChosen, this, &AnnotatablePhoto::photoChosen);
+    connect(annotated_, &AnnotatedPhotoView::clicked, this, &AnnotatablePhoto::annotateRequested);
+    connect(annotate_, &QPushButton::clicked, this, &AnnotatablePhoto::annotateRequested);
+    connect(remove_, &QToolButton::clicked, this, &AnnotatablePhoto::removeRequested);
+    retranslate();
+    refresh();
+}
+
+void AnnotatablePhoto::setLabel(const QString& label)
+{
+    label_->setText(label);
+    slot_->setLabel(label);
+}
+
+void AnnotatablePhoto::setPhoto(std::int64_t defectId, const std::optional<QString>& path, const QString& classification)
+{
+    const bool changed = defectId != defectId_ || path != path_ || classification != classification_;
+    defectId_ = defectId;
+    path_ = path;
+    classification_ = classification;
+    slot_->setPhotoPath(path);
+    if (changed)
+        reloadAnnotations();
+    else
+        refresh();
+}
+
+void AnnotatablePhoto::reloadAnnotations()
+{
+    const int generation = ++generation_;
+    DbQueue::of(this).run(
+        this,
+        [id = defectId_, n = photoNumber_] { return DatabaseService::instance().getAnnotations(id, n); },
+        [this, generation](std::vector<DefectAnnotation> list) {
+            if (generation != generation_)
+                return;
+            annotations_ = std::move(list);
+            refresh();
+            Q_EMIT annotationsLoaded();
+        });
+}
+
+bool AnnotatablePhoto::isPhotoPresent() const
+{
+    return path_ && !path_->isEmpty() && QFileInfo::exists(*path_);
+}
+
+bool AnnotatablePhoto::isAnnotatedLook() const
+{
+    return isPhotoPresent() && !annotations_.empty();
+}
+
+void AnnotatablePhoto::refresh()
+{
+    const bool present = isPhotoPresent();
+    const bool annotated = isAnnotatedLook();
+    label_->setVisible(annotated && !label_->text().isEmpty());
+    slot_->setVisible(!annotated);
+    annotated_->setVisible(annotated);
+    if (annotated)
+        annotated_->setPhoto(*path_, annotations_);
+    controls_->setVisible(present);
+    const QColor colour = DefectAnnotation::getColorForClassification(classification_);
+    annotate_->setIcon(Icons::icon(IconKind::Edit, colour, 18));
+    check_->setPixmap(Icons::pixmap(IconKind::Verified, colour, 16, devicePixelRatioF()));
+    check_->setVisible(!annotations_.empty());
+    remove_->setIcon(Icons::icon(IconKind::Delete, Theme::colors().danger, 20));
+    retranslate();
+}
+
+void AnnotatablePhoto::retranslate()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    annotate_->setText(annotations_.empty() ? t.annotatePhoto() : t.annotationsCount(qint64(annotations_.size())));
+    remove_->setToolTip(t.deleteLabel());
+}
+
+void AnnotatablePhoto::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AnnotatablePhoto::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    annotated_->setFixedHeight(int(width() / aspectRatio));
+}
+
+} // namespace dovalek

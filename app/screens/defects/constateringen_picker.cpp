@@ -1,0 +1,296 @@
+#include "app/screens/defects/constateringen_picker.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/models/classification_colors.h"
+#include "app/ui/icons.h"
+#include "app/ui/next_answer.h"
+#include "app/ui/theme.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <map>
+
+namespace dovalek {
+
+namespace {
+
+constexpr int kBandHeight = 180;
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+NextAnswer<std::optional<int>, int>& nextAnswer()
+{
+    static NextAnswer<std::optional<int>, int> hook;
+    return hook;
+}
+
+// Character-code order, as the library's groups are shown.
+void sortByCode(QStringList& list)
+{
+    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+}
+
+QIcon dot(const QString& kwalificatie)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ClassificationColors::kwalificatie().colorFor(kwalificatie));
+    p.drawEllipse(QRectF(0, 0, 12, 12));
+    return QIcon(pixmap);
+}
+
+void fillChoices(QStandardItemModel* model, const QStringList& items, const std::optional<QString>& chosen)
+{
+    model->clear();
+    for (const QString& text : items) {
+        auto* item = new QStandardItem(text);
+        item->setEditable(false);
+        if (chosen && *chosen == text) {
+            QFont bold;
+            bold.setWeight(QFont::DemiBold);
+            item->setFont(bold);
+            item->setBackground(Theme::colors().primaryContainer);
+        }
+        model->appendRow(item);
+    }
+}
+
+} // namespace
+
+QString ConstateringenPicker::groupOf(const RapportConstatering& entry)
+{
+    return entry.groep.isEmpty() ? QStringLiteral("—") : entry.groep;
+}
+
+QStringList ConstateringenPicker::groups(const std::vector<RapportConstatering>& library)
+{
+    QStringList out;
+    for (const RapportConstatering& e : library) {
+        const QString g = groupOf(e);
+        if (!out.contains(g))
+            out << g;
+    }
+    sortByCode(out);
+    return out;
+}
+
+QStringList ConstateringenPicker::descriptions(const std::vector<RapportConstatering>& library, const QString& group)
+{
+    QStringList out;
+    for (const RapportConstatering& e : library) {
+        if (groupOf(e) == group && !e.beschrijving.isEmpty() && !out.contains(e.beschrijving))
+            out << e.beschrijving;
+    }
+    sortByCode(out);
+    return out;
+}
+
+std::vector<int> ConstateringenPicker::filtered(const std::vector<RapportConstatering>& library, const Filter& filter)
+{
+    const QString needle = filter.search.toLower();
+    std::vector<int> out;
+    for (int i = 0; i < int(library.size()); ++i) {
+        const RapportConstatering& e = library[std::size_t(i)];
+        if (filter.group && groupOf(e) != *filter.group)
+            continue;
+        if (filter.description && e.beschrijving != *filter.description)
+            continue;
+        if (!needle.isEmpty() && !e.groep.toLower().contains(needle) && !e.beschrijving.toLower().contains(needle)
+            && !e.tekst.toLower().contains(needle))
+            continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::vector<ConstateringenPicker::Row> ConstateringenPicker::rows(const std::vector<RapportConstatering>& library,
+                                                                  const std::vector<int>& entries)
+{
+    std::map<QString, std::vector<int>> byGroup; // QString's operator< compares character codes
+    for (const int i : entries)
+        byGroup[groupOf(library[std::size_t(i)])].push_back(i);
+    std::vector<Row> out;
+    for (const auto& [group, members] : byGroup) {
+        out.push_back({true, group, -1});
+        for (const int i : members)
+            out.push_back({false, group, i});
+    }
+    return out;
+}
+
+ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportConstatering> library)
+    : DialogFrame(parent, true)
+    , library_(std::move(library))
+{
+    setObjectName(QStringLiteral("ConstateringenPicker"));
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("ConstateringenSearch"));
+    search_->addAction(Icons::icon(IconKind::Search, {}, 18), QLineEdit::LeadingPosition);
+    bodyLayout()->addWidget(search_);
+
+    auto* band = new QWidget(this);
+    band->setFixedHeight(kBandHeight);
+    auto* grid = new QGridLayout(band);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    auto column = [&](int col, const QString& name, QLabel*& title, QListView*& list, QStandardItemModel*& model,
+                      QLabel*& empty) {
+        title = new QLabel(band);
+        title->setObjectName(QStringLiteral("PickerColumnTitle"));
+        model = new QStandardItemModel(this);
+        list = new QListView(band);
+        list->setObjectName(name);
+        list->setModel(model);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        empty = new QLabel(band);
+        empty->setObjectName(name + QStringLiteral("Empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        grid->addWidget(title, 0, col);
+        grid->addWidget(list, 1, col);
+        grid->addWidget(empty, 1, col);
+    };
+    column(0, QStringLiteral("GroupList"), groupTitle_, groupList_, groupModel_, groupEmpty_);
+    column(1, QStringLiteral("DescriptionList"), descriptionTitle_, descriptionList_, descriptionModel_,
+           descriptionEmpty_);
+    grid->setRowStretch(1, 1);
+    bodyLayout()->addWidget(band);
+
+    model_ = new QStandardItemModel(this);
+    list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("ConstateringenList"));
+    list_->setModel(model_);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(true);
+    list_->setMinimumHeight(220);
+    bodyLayout()->addWidget(list_, 1);
+    empty_ = new QLabel(this);
+    empty_->setObjectName(QStringLiteral("ConstateringenEmpty"));
+    empty_->setAlignment(Qt::AlignCenter);
+    bodyLayout()->addWidget(empty_, 1);
+
+    connect(search_, &QLineEdit::textChanged, this, &ConstateringenPicker::setSearch);
+    connect(groupList_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { selectGroup(index.data().toString()); });
+    connect(descriptionList_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { selectDescription(index.data().toString()); });
+    auto choose = [this](const QModelIndex& index) {
+        const int entry = index.data(kEntryRole).isValid() ? index.data(kEntryRole).toInt() : -1;
+        if (entry < 0)
+            return; // a group header
+        chosen_ = library_[std::size_t(entry)];
+        accept();
+    };
+    connect(list_, &QListView::clicked, this, choose);
+    connect(list_, &QListView::activated, this, choose);
+    setRelativeWidth(0.7, 360, 900);
+    rebuild();
+    search_->setFocus();
+}
+
+void ConstateringenPicker::selectGroup(const QString& group)
+{
+    if (filter_.group == group)
+        filter_.group.reset();
+    else
+        filter_.group = group;
+    filter_.description.reset();
+    rebuild();
+}
+
+void ConstateringenPicker::selectDescription(const QString& description)
+{
+    if (filter_.description == description)
+        filter_.description.reset();
+    else
+        filter_.description = description;
+    rebuild();
+}
+
+void ConstateringenPicker::setSearch(const QString& text)
+{
+    if (search_->text() != text)
+        search_->setText(text);
+    filter_.search = text;
+    rebuild();
+}
+
+void ConstateringenPicker::rebuild()
+{
+    const QStringList groupItems = groups(library_);
+    const QStringList descriptionItems = filter_.group ? descriptions(library_, *filter_.group) : QStringList();
+    fillChoices(groupModel_, groupItems, filter_.group);
+    fillChoices(descriptionModel_, descriptionItems, filter_.description);
+    groupList_->setVisible(!groupItems.isEmpty());
+    groupEmpty_->setVisible(groupItems.isEmpty());
+    descriptionList_->setVisible(!descriptionItems.isEmpty());
+    descriptionEmpty_->setVisible(descriptionItems.isEmpty());
+
+    rows_ = rows(library_, filtered(library_, filter_));
+    model_->clear();
+    const ThemeColors& c = Theme::colors();
+    for (const Row& row : rows_) {
+        QStandardItem* item = nullptr;
+        if (row.header) {
+            item = new QStandardItem(row.group);
+            QFont bold;
+            bold.setWeight(QFont::Bold);
+            item->setFont(bold);
+            item->setForeground(c.secondaryText);
+            item->setBackground(c.surfaceVariant);
+            item->setSelectable(false);
+        } else {
+            const RapportConstatering& e = library_[std::size_t(row.entry)];
+            const QString text = e.tekst.isEmpty() ? e.beschrijving : e.beschrijving + QLatin1Char('\n') + e.tekst;
+            item = new QStandardItem(dot(e.kwalificatie), text);
+            item->setData(row.entry, kEntryRole);
+        }
+        item->setEditable(false);
+        model_->appendRow(item);
+    }
+    list_->setVisible(!rows_.empty());
+    empty_->setVisible(rows_.empty());
+    retranslate();
+}
+
+void ConstateringenPicker::retranslate()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    setTitle(t.defectPickerFindingsTitle());
+    search_->setPlaceholderText(t.defectPickerSearch());
+    groupTitle_->setText(t.defectPickerGroup());
+    descriptionTitle_->setText(t.defectPickerDescriptions());
+    groupEmpty_->setText(t.defectPickerNoResults());
+    descriptionEmpty_->setText(filter_.group ? t.defectPickerNoDescriptions() : t.defectPickerChooseGroup());
+    empty_->setText(t.defectPickerNoResultsFor() + QStringLiteral(" \"") + filter_.search + QStringLiteral("\"."));
+}
+
+std::optional<RapportConstatering> ConstateringenPicker::pick(QWidget* parent,
+                                                              const std::vector<RapportConstatering>& library)
+{
+    if (auto answer = nextAnswer().take(int(library.size()))) {
+        if (!*answer || **answer < 0 || **answer >= int(library.size()))
+            return std::nullopt;
+        return library[std::size_t(**answer)];
+    }
+    ConstateringenPicker dialog(parent, library);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen_;
+}
+
+void ConstateringenPicker::setNextAnswer(std::optional<int> index)
+{
+    nextAnswer().set(std::move(index));
+}
+
+} // namespace dovalek

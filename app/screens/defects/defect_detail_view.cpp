@@ -1,0 +1,491 @@
+#include "app/screens/defects/defect_detail_view.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/defects/annotatable_photo.h"
+#include "app/screens/defects/constateringen_picker.h"
+#include "app/screens/defects/defect_items.h"
+#include "app/screens/defects/switchboard_picker_dialog.h"
+#include "app/screens/entry_points.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/state_loader.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/location_row.h"
+#include "app/widgets/menu_card.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/text_field.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+namespace {
+
+Page* enclosingPage(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<Page*>(w))
+            return page;
+    }
+    return nullptr;
+}
+
+std::optional<QString> Defect::*photoMember(int n)
+{
+    return n == 1 ? &Defect::photo1Path : &Defect::photo2Path;
+}
+
+} // namespace
+
+const QStringList DefectDetailView::components = {
+    QStringLiteral("Verdeler"),          QStringLiteral("Productielijn"),      QStringLiteral("Machine"),
+    QStringLiteral("Gebouw"),            QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
+    QStringLiteral("Regelkast"),         QStringLiteral("Zonnestroom"),        QStringLiteral("Omvormer"),
+};
+const QStringList DefectDetailView::classifications = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
+                                                       QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
+
+DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent)
+    : DetailView(parent)
+    , defectId_(defectId)
+    , inspectionId_(inspectionId)
+    , binder_(this)
+{
+    setObjectName(QStringLiteral("DefectDetailView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    states_ = new LoadStateView(this);
+    layout->addWidget(states_);
+    loader_ = new StateLoader(this, states_);
+    connect(loader_, &StateLoader::loaded, this, &DefectDetailView::loaded);
+    connect(&binder_, &FormBinderBase::saved, this, [this] {
+        if (onDefectSaved)
+            onDefectSaved(binder_.before());
+    });
+    build();
+    retranslate();
+
+    loader_->load(
+        [id = defectId_, inspection = inspectionId_] {
+            DatabaseService& db = DatabaseService::instance();
+            Data data;
+            data.defect = db.getDefect(id);
+            if (!data.defect)
+                return data;
+            data.library = db.getRapportConstateringen();
+            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                                       QStringLiteral("location_b")};
+            for (std::size_t i = 0; i < categories.size(); ++i) {
+                for (const Standard& s : db.getStandards(categories[i]))
+                    data.locations[i] << s.value;
+            }
+            for (const Switchboard& board : db.getSwitchboards(inspection)) {
+                if (!board.name.isEmpty())
+                    data.boards.push_back({board.installationComponent, board.name});
+            }
+            const std::vector<Defect> all = db.getDefects(inspection);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (all[i].id == id)
+                    data.displayNumber = DefectItems::shownNumber(all[i], int(i) + 1);
+            }
+            return data;
+        },
+        [this](Data data) { apply(std::move(data)); });
+}
+
+void DefectDetailView::build()
+{
+    form_ = new FormColumn;
+    // The labels are Dutch in both languages.
+    const AppLocalizations t = AppLocalizations::of(this);
+    const std::array<QString, 3> labels = {t.defectLocation(), t.defectLocationA(), t.defectLocationB()};
+    for (int level = 0; level < 3; ++level) {
+        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
+        locationRows_[std::size_t(level)] = row;
+        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
+    }
+    binder_.location(locationRows_[0], QStringLiteral("location"), &Defect::location);
+    binder_.location(locationRows_[1], QStringLiteral("location_a"), &Defect::locationA);
+    binder_.location(locationRows_[2], QStringLiteral("location_b"), &Defect::locationB);
+
+    component_ = new ChoiceField(QString());
+    component_->setItems(components);
+    binder_.choice(component_, QStringLiteral("installation_component"), &Defect::installationComponent);
+    naamCode_ = new TextField(QString());
+    binder_.text(naamCode_, QStringLiteral("naam_code"), &Defect::naamCode);
+    boardButton_ = new QToolButton;
+    boardButton_->setObjectName(QStringLiteral("PickNaamCodeButton"));
+    boardButton_->setIcon(Icons::icon(IconKind::List, {}, 20));
+    connect(boardButton_, &QToolButton::clicked, this, &DefectDetailView::pickBoard);
+    auto* naamRow = new QWidget;
+    auto* naamLayout = new QHBoxLayout(naamRow);
+    naamLayout->setContentsMargins(0, 0, 0, 0);
+    naamLayout->addWidget(naamCode_, 1);
+    naamLayout->addWidget(boardButton_);
+    form_->addRow({component_, naamRow});
+
+    classification_ = new ChoiceField(QString());
+    classification_->setItems(classifications);
+    classification_->setObjectName(QStringLiteral("classification"));
+    connect(classification_, &ChoiceField::chosen, this, &DefectDetailView::setClassification);
+    findingButton_ = new QToolButton;
+    findingButton_->setObjectName(QStringLiteral("PickFindingButton"));
+    findingButton_->setIcon(Icons::icon(IconKind::Search, {}, 20));
+    connect(findingButton_, &QToolButton::clicked, this, &DefectDetailView::pickFinding);
+    auto* scopeBox = new QWidget;
+    auto* scopeLayout = new QVBoxLayout(scopeBox);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    scopeLayout->setSpacing(2);
+    scopeLabel_ = new QLabel;
+    scopeLabel_->setObjectName(QStringLiteral("ScopeCaption"));
+    scopeLayout->addWidget(scopeLabel_);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(4);
+    const std::array<std::pair<const char*, bool Defect::*>, 4> scopes = {{{"S8", &Defect::scope8},
+                                                                           {"S10", &Defect::scope10},
+                                                                           {"S12", &Defect::scope12},
+                                                                           {"EOS", &Defect::scopeEos}}};
+    const std::array<const char*, 4> columns = {"scope8", "scope10", "scope12", "scope_eos"};
+    for (std::size_t i = 0; i < scopes.size(); ++i) {
+        auto* chip = new Chip(Chip::Kind::Filter, QString::fromLatin1(scopes[i].first));
+        chip->setObjectName(QString::fromLatin1(columns[i]));
+        scopes_[i] = chip;
+        chips->addWidget(chip);
+        connect(chip, &Chip::clicked, this, [this, member = scopes[i].second](bool on) {
+            binder_.edit(member, on);
+            binder_.save();
+        });
+    }
+    chips->addStretch(1);
+    scopeLayout->addLayout(chips);
+    auto* classRow = new QWidget;
+    auto* classLayout = new QHBoxLayout(classRow);
+    classLayout->setContentsMargins(0, 0, 0, 0);
+    classLayout->addWidget(classification_, 1);
+    classLayout->addWidget(findingButton_);
+    form_->addRow({classRow, scopeBox});
+
+    TextField::Options lines;
+    lines.maxLines = 5;
+    description_ = form_->addField(new TextField(QString(), lines));
+    binder_.text(description_, QStringLiteral("description"), &Defect::description);
+    lines.maxLines = 3;
+    toelichting_ = form_->addField(new TextField(QString(), lines));
+    binder_.text(toelichting_, QStringLiteral("toelichting"), &Defect::toelichting);
+
+    for (int n = 1; n <= 2; ++n) {
+        auto* photo = new AnnotatablePhoto(n);
+        photos_[std::size_t(n - 1)] = photo;
+        connect(photo, &AnnotatablePhoto::photoChosen, this, [this, n](const QString& path) { storePhoto(n, path); });
+        connect(photo, &AnnotatablePhoto::removeRequested, this, [this, n] { removePhoto(n); });
+        connect(photo, &AnnotatablePhoto::annotateRequested, this, [this, n] { openAnnotations(n); });
+    }
+    form_->addRow({photos_[0], photos_[1]});
+
+    herstelCard_ = form_->addField(new MenuCard(IconKind::Spanner));
+    herstelCard_->setProperty("defectCard", QStringLiteral("herstel"));
+    connect(herstelCard_, &MenuCard::clicked, this, [this] {
+        Page* page = EntryPoints::instance().makeHerstelPage(defectId_, inspectionId_,
+                                                             DefectItems::heading(binder_.draft()));
+        if (Navigator* nav = Navigator::of(this))
+            nav->push(page);
+        else
+            delete page;
+    });
+    meldingCard_ = form_->addField(new MenuCard(IconKind::Warning));
+    meldingCard_->setProperty("defectCard", QStringLiteral("melding"));
+    meldingCard_->setProperty("tone", QStringLiteral("danger"));
+    connect(meldingCard_, &MenuCard::clicked, this, [this] {
+        binder_.save();
+        Page* page = EntryPoints::instance().makeMeldingPage(inspectionId_, binder_.draft(),
+                                                             QString::number(displayNumber_));
+        if (Navigator* nav = Navigator::of(this))
+            nav->push(page);
+        else
+            delete page;
+    });
+
+    similarButton_ = new QPushButton;
+    similarButton_->setObjectName(QStringLiteral("DefectSimilarButton"));
+    similarButton_->setIcon(Icons::icon(IconKind::Add, {}, 20));
+    connect(similarButton_, &QPushButton::clicked, this, &DefectDetailView::createSimilar);
+    saveButton_ = new QPushButton;
+    saveButton_->setObjectName(QStringLiteral("DefectSaveButton"));
+    saveButton_->setProperty("filled", true);
+    saveButton_->setIcon(Icons::icon(IconKind::Save, {}, 20));
+    connect(saveButton_, &QPushButton::clicked, this, &DefectDetailView::saveAndClose);
+    form_->addField(similarButton_);
+    form_->addField(saveButton_);
+    form_->addStretch();
+    states_->setContent(form_);
+}
+
+void DefectDetailView::retranslate()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    component_->setLabel(t.defectComponent());
+    naamCode_->setLabel(t.defectNaamCode());
+    boardButton_->setToolTip(t.defectPickNaamCode());
+    classification_->setLabel(t.classification());
+    findingButton_->setToolTip(t.defectSearchFindings());
+    scopeLabel_->setText(t.defectScope());
+    description_->setLabel(t.defectDescription());
+    toelichting_->setLabel(t.defectToelichting());
+    photos_[0]->setLabel(t.photo1());
+    photos_[1]->setLabel(t.photo2());
+    herstelCard_->setTexts(t.defectHerstel(), t.defectHerstelSubtitle());
+    meldingCard_->setTexts(t.defectMelding(), t.defectMeldingSubtitle());
+    similarButton_->setText(t.defectSimilar());
+    saveButton_->setText(t.save());
+}
+
+void DefectDetailView::changeEvent(QEvent* event)
+{
+    DetailView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void DefectDetailView::apply(Data data)
+{
+    if (!data.defect) {
+        if (onDefectMissing)
+            onDefectMissing();
+        else
+            closeOwnPage();
+        return;
+    }
+    library_ = std::move(data.library);
+    locations_ = std::move(data.locations);
+    boards_ = std::move(data.boards);
+    displayNumber_ = data.displayNumber;
+    binder_.setRecord(*data.defect);
+    classification_->setValue(data.defect->classification);
+    for (std::size_t i = 0; i < locationRows_.size(); ++i)
+        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    boardButton_->setEnabled(!boards_.empty());
+    findingButton_->setEnabled(!library_.empty());
+    fillChips();
+    for (AnnotatablePhoto* photo : photos_)
+        photo->setPhoto(defectId_, binder_.draft().*photoMember(photo->photoNumber()), data.defect->classification);
+    updateRedCard();
+    loaded_ = true;
+}
+
+void DefectDetailView::fillChips()
+{
+    const Defect& d = binder_.draft();
+    const std::array<bool, 4> on = {d.scope8, d.scope10, d.scope12, d.scopeEos};
+    for (std::size_t i = 0; i < scopes_.size(); ++i)
+        scopes_[i]->setChecked(on[i]);
+}
+
+void DefectDetailView::updateRedCard()
+{
+    meldingCard_->setVisible(binder_.draft().classification == u"Rd");
+}
+
+void DefectDetailView::finishing()
+{
+    if (loaded_)
+        binder_.save();
+}
+
+void DefectDetailView::write(std::function<void()> job, std::function<void()> done)
+{
+    QPointer<DefectDetailView> self(this);
+    DbQueue::of(this).run(
+        this, std::move(job),
+        [done = std::move(done)] {
+            if (done)
+                done();
+        },
+        [self](const QString& error) {
+            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
+        });
+}
+
+void DefectDetailView::pickLocation(int level)
+{
+    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
+    if (!chosen)
+        return;
+    static const std::array<QString Defect::*, 3> members = {&Defect::location, &Defect::locationA, &Defect::locationB};
+    locationRows_[std::size_t(level)]->setText(*chosen);
+    binder_.edit(members[std::size_t(level)], *chosen);
+    binder_.save();
+}
+
+void DefectDetailView::setClassification(const QString& code)
+{
+    if (!loaded_)
+        return;
+    classification_->setValue(code);
+    // The marks take the new colour first; the queue keeps the record's save after it.
+    write([id = defectId_, code] { DatabaseService::instance().updateAnnotationsColorForDefect(id, code); },
+          [self = QPointer<DefectDetailView>(this)] {
+              if (!self)
+                  return;
+              for (AnnotatablePhoto* photo : self->photos_)
+                  photo->reloadAnnotations();
+          });
+    binder_.edit(&Defect::classification, code);
+    binder_.save();
+    for (AnnotatablePhoto* photo : photos_)
+        photo->setPhoto(defectId_, binder_.draft().*photoMember(photo->photoNumber()), code);
+    updateRedCard();
+}
+
+void DefectDetailView::storePhoto(int photoNumber, const QString& path)
+{
+    const std::optional<QString> old = binder_.draft().*photoMember(photoNumber);
+    // Marks of a photo whose file has gone belong to no photo any more.
+    if (old && !old->isEmpty() && !QFileInfo::exists(*old)) {
+        write([id = defectId_, photoNumber] { DatabaseService::instance().deleteAnnotationsForPhoto(id, photoNumber); });
+    }
+    binder_.edit(photoMember(photoNumber), std::optional<QString>(path));
+    binder_.save();
+    photos_[std::size_t(photoNumber - 1)]->setPhoto(defectId_, path, binder_.draft().classification);
+}
+
+void DefectDetailView::removePhoto(int photoNumber)
+{
+    if (!loaded_)
+        return;
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this] {
+            const AppLocalizations t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoConfirm(), t.deleteLabel(), {}};
+        },
+        true);
+    if (!yes)
+        return;
+    // Marks and path go in one transaction, the file after it when no row
+    // refers to it; the draft's save after it then finds nothing left to write.
+    write([id = defectId_, photoNumber] { DatabaseService::instance().removeDefectPhoto(id, photoNumber); });
+    binder_.edit(photoMember(photoNumber), std::optional<QString>());
+    binder_.save();
+    photos_[std::size_t(photoNumber - 1)]->setPhoto(defectId_, std::nullopt, binder_.draft().classification);
+}
+
+void DefectDetailView::openAnnotations(int photoNumber)
+{
+    const std::optional<QString> path = binder_.draft().*photoMember(photoNumber);
+    if (!path || path->isEmpty())
+        return;
+    binder_.save();
+    Page* page = EntryPoints::instance().makeDefectAnnotationScreen(defectId_, photoNumber, *path,
+                                                                    binder_.draft().classification);
+    Navigator* nav = Navigator::of(this);
+    if (!nav) {
+        delete page;
+        return;
+    }
+    nav->push(page, [self = QPointer<DefectDetailView>(this), photoNumber] {
+        if (self)
+            self->photos_[std::size_t(photoNumber - 1)]->reloadAnnotations();
+    });
+}
+
+void DefectDetailView::applyFinding(const RapportConstatering& entry)
+{
+    const QString code = RapportConstatering::classificationForKwalificatie(entry.kwalificatie);
+    description_->setText(entry.tekst);
+    toelichting_->setText(entry.toelichting);
+    binder_.edit(&Defect::description, entry.tekst);
+    binder_.edit(&Defect::toelichting, entry.toelichting);
+    setClassification(code);
+}
+
+void DefectDetailView::applyBoard(const BoardChoice& choice)
+{
+    naamCode_->setText(choice.name);
+    binder_.edit(&Defect::naamCode, choice.name);
+    if (!choice.component.isEmpty()) {
+        binder_.edit(&Defect::installationComponent, choice.component);
+        component_->setValue(choice.component);
+    }
+    binder_.save();
+}
+
+void DefectDetailView::pickBoard()
+{
+    if (const auto choice = SwitchboardPickerDialog::pick(this, boards_))
+        applyBoard(*choice);
+}
+
+void DefectDetailView::pickFinding()
+{
+    if (const auto entry = ConstateringenPicker::pick(this, library_))
+        applyFinding(*entry);
+}
+
+void DefectDetailView::saveAndClose()
+{
+    if (!loaded_)
+        return;
+    binder_.save();
+    QPointer<DefectDetailView> self(this);
+    // Behind the save on the queue: "Opgeslagen" only once it is written.
+    write([] {}, [self] {
+        if (!self)
+            return;
+        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).saved()));
+        if (self->onClose)
+            self->onClose();
+        else
+            self->closeOwnPage();
+    });
+}
+
+void DefectDetailView::createSimilar()
+{
+    if (!loaded_)
+        return;
+    binder_.save();
+    const Defect& held = binder_.draft();
+    Defect next;
+    next.inspectionId = inspectionId_;
+    next.location = held.location;
+    next.locationA = held.locationA;
+    next.locationB = held.locationB;
+    next.installationComponent = held.installationComponent;
+    next.naamCode = held.naamCode;
+    next.classification = QStringLiteral("Ge");
+    QPointer<DefectDetailView> self(this);
+    // insertDefect places it after the inspection's last defect.
+    DbQueue::of(this).run(
+        this, [next] { return DatabaseService::instance().insertDefect(next); },
+        [self](std::int64_t id) {
+            if (self && self->onDefectCreated)
+                self->onDefectCreated(id);
+        },
+        [self](const QString& error) {
+            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
+        });
+}
+
+void DefectDetailView::closeOwnPage()
+{
+    Page* page = enclosingPage(this);
+    Navigator* nav = Navigator::of(this);
+    if (page && nav && nav->top() == page)
+        nav->pop();
+}
+
+} // namespace dovalek

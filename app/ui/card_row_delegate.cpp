@@ -1,0 +1,183 @@
+#include "app/ui/card_row_delegate.h"
+
+#include "app/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace dovalek {
+
+namespace {
+
+constexpr int kMark = 26;
+constexpr int kMarkIcon = 18;
+constexpr int kButton = 34;
+constexpr int kButtonIcon = 20;
+constexpr int kChipIcon = 13;
+constexpr int kChipPadX = 8;
+constexpr int kChipHeight = 24;
+constexpr int kGap = 4;
+constexpr int kChevron = 20;
+
+} // namespace
+
+CardRowDelegate::CardRowDelegate(QObject* parent)
+    : CardDelegate(parent)
+{
+    chipFont_.setPixelSize(11);
+    chipFont_.setWeight(QFont::DemiBold);
+}
+
+int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button) const
+{
+    if (!button)
+        return kMark;
+    if (part.text.isEmpty())
+        return kButton;
+    return kChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kChipPadX;
+}
+
+int CardRowDelegate::trailingWidth(const RegisterItem& item) const
+{
+    // Selection mode only ticks: no marks, buttons or chevron.
+    if (isCheckable())
+        return 0;
+    int width = 0;
+    for (const RegisterRowPart& m : item.marks)
+        width += partWidth(m, false) + kGap;
+    for (const RegisterRowPart& b : item.buttons)
+        width += partWidth(b, true) + kGap;
+    if (chevron_)
+        width += kChevron;
+    else if (width > 0)
+        width -= kGap;
+    return width;
+}
+
+std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, const RegisterItem& item) const
+{
+    std::vector<Part> out;
+    int x = area.left();
+    const int cy = area.center().y() + 1;
+    auto add = [&](const RegisterRowPart& p, bool button) {
+        const int w = partWidth(p, button);
+        const int h = button ? (p.text.isEmpty() ? kButton : kChipHeight) : kMark;
+        out.push_back({QRect(x, cy - h / 2, w, h), &p, button});
+        x += w + kGap;
+    };
+    for (const RegisterRowPart& m : item.marks)
+        add(m, false);
+    for (const RegisterRowPart& b : item.buttons)
+        add(b, true);
+    return out;
+}
+
+QRect CardRowDelegate::buttonRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const
+{
+    for (const Part& p : parts(trailingRect(rowRect, item), item)) {
+        if (p.button && p.part->key == key)
+            return p.rect;
+    }
+    return {};
+}
+
+void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const
+{
+    const ThemeColors& c = Theme::colors();
+    for (const Part& p : parts(area, item)) {
+        const QColor tone = p.part->colour.isValid() ? p.part->colour : c.onSurfaceVariant;
+        if (p.button && !p.part->text.isEmpty()) {
+            QColor fill = tone;
+            fill.setAlphaF(0.15f);
+            painter->setPen(QPen(tone, 1.0));
+            painter->setBrush(fill);
+            painter->drawRoundedRect(QRectF(p.rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+            const QRect icon(p.rect.left() + kChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon, kChipIcon);
+            Icons::icon(p.part->icon, tone, kChipIcon).paint(painter, icon);
+            painter->setFont(chipFont_);
+            painter->setPen(tone);
+            painter->drawText(p.rect.adjusted(kChipPadX + kChipIcon + 4, 0, -kChipPadX, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, p.part->text);
+            continue;
+        }
+        const int size = p.button ? kButtonIcon : kMarkIcon;
+        QRect icon(0, 0, size, size);
+        icon.moveCenter(p.rect.center());
+        Icons::icon(p.part->icon, tone, size).paint(painter, icon);
+    }
+    if (chevron_) {
+        // A right-pointing chevron: the row opens beside the list.
+        const QPointF mid(area.right() - kChevron / 2.0, area.center().y() + 1);
+        QPainterPath path;
+        path.moveTo(mid + QPointF(-3, -6));
+        path.lineTo(mid + QPointF(3, 0));
+        path.lineTo(mid + QPointF(-3, 6));
+        painter->setPen(QPen(c.onSurfaceVariant, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path);
+    }
+}
+
+bool CardRowDelegate::handlesPressAt(const QRect& rowRect, const QModelIndex& index, const QPoint& pos) const
+{
+    const RegisterItem item = itemAt(index);
+    for (const Part& p : parts(trailingRect(rowRect, item), item)) {
+        if (p.button && p.rect.contains(pos))
+            return true;
+    }
+    return false;
+}
+
+bool CardRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return CardDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const RegisterItem item = itemAt(index);
+    const QPoint pos = mouse->position().toPoint();
+    QString key;
+    for (const Part& p : parts(trailingRect(option.rect, item), item)) {
+        if (p.button && p.rect.contains(pos))
+            key = p.part->key;
+    }
+    if (key.isEmpty()) {
+        pressedKey_.clear();
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        pressedId_ = item.id;
+        pressedKey_ = key;
+    } else if (type == QEvent::MouseButtonRelease) {
+        // A click is a press and a release on the same button.
+        const bool same = pressedId_ == item.id && pressedKey_ == key;
+        pressedKey_.clear();
+        if (same)
+            Q_EMIT buttonClicked(item.id, key);
+    }
+    return true;
+}
+
+bool CardRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && view) {
+        const RegisterItem item = itemAt(index);
+        for (const Part& p : parts(trailingRect(option.rect, item), item)) {
+            if (p.rect.contains(event->pos()) && !p.part->toolTip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), p.part->toolTip, view->viewport(), p.rect);
+                return true;
+            }
+        }
+    }
+    return CardDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace dovalek

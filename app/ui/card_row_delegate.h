@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/ui/card_delegate.h"
+
+#include <QFont>
+
+namespace dovalek {
+
+// The card of a register whose rows carry more than the pattern's parts
+// (defects, switchboards, solar, emergency lighting): at the right end of the
+// card the item's marks (icons with tooltips), its buttons (icons, or chips
+// with a text) and, in the wide layout, a chevron. Buttons are hit-tested in
+// editorEvent and answer with buttonClicked; tooltips come from helpEvent.
+class CardRowDelegate : public CardDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CardRowDelegate)
+public:
+    explicit CardRowDelegate(QObject* parent = nullptr);
+
+    // A chevron after the buttons: the row opens a pane beside the list.
+    void setChevron(bool on) { chevron_ = on; }
+    bool hasChevron() const { return chevron_; }
+
+    // The rectangle of the item's button `key` inside a row; empty when none.
+    QRect buttonRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const;
+
+    bool handlesPressAt(const QRect& rowRect, const QModelIndex& index, const QPoint& pos) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+Q_SIGNALS:
+    void buttonClicked(std::int64_t id, const QString& key);
+
+protected:
+    int trailingWidth(const RegisterItem& item) const override;
+    void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const override;
+
+private:
+    struct Part {
+        QRect rect;
+        const RegisterRowPart* part = nullptr;
+        bool button = false;
+    };
+    std::vector<Part> parts(const QRect& area, const RegisterItem& item) const;
+    int partWidth(const RegisterRowPart& part, bool button) const;
+
+    bool chevron_ = false;
+    QFont chipFont_;
+    std::int64_t pressedId_ = -1;
+    QString pressedKey_;
+};
+
+} // namespace dovalek

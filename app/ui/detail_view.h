@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+namespace dovalek {
+
+// An editor that a register shows beside its list or inside a page of its
+// own. Whoever removes it (another record chosen, the pane cleared, the window
+// narrowed, the page left) calls finish() first: the editor queues its last
+// save there, exactly once, and never waits for it.
+class DetailView : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DetailView)
+public:
+    explicit DetailView(QWidget* parent = nullptr);
+
+    void finish();
+    bool isFinished() const { return finished_; }
+
+Q_SIGNALS:
+    // After the last save was queued.
+    void finished();
+
+protected:
+    // The last save; runs once, from finish().
+    virtual void finishing() {}
+
+private:
+    bool finished_ = false;
+};
+
+} // namespace dovalek

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/ui/register_view.h"
+
+namespace dovalek {
+
+class CardRowDelegate;
+
+// The register view of the registers with marks and row buttons (defects,
+// switchboards, solar installations, emergency lighting): RegisterView with a
+// CardRowDelegate, long press on, and the row buttons reported by key.
+class RecordListView : public RegisterView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecordListView)
+public:
+    explicit RecordListView(QWidget* parent = nullptr);
+
+    CardRowDelegate* rowDelegate() const { return rowDelegate_; }
+    // The chevron at the row ends while a pane beside the list opens records.
+    void setChevron(bool on);
+
+Q_SIGNALS:
+    void buttonClicked(std::int64_t id, const QString& key);
+
+private:
+    CardRowDelegate* rowDelegate_ = nullptr;
+};
+
+} // namespace dovalek

@@ -1,0 +1,126 @@
+#include "app/ui/register_page.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/detail_view.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/navigator.h"
+#include "app/ui/record_list_view.h"
+
+#include <QPointer>
+
+namespace dovalek {
+
+RegisterPage::RegisterPage(QWidget* parent)
+    : DataPage(parent)
+    , layout_(new MasterDetailLayout)
+    , list_(new RecordListView)
+{
+    layout_->setList(list_);
+    layout_->setEditorFactory([this](const QString& key) -> DetailView* {
+        bool ok = false;
+        const std::int64_t id = key.toLongLong(&ok);
+        return ok ? makeEditor(id) : nullptr;
+    });
+    list_->setBottomClearance(floatingButtonClearance);
+    setContent(layout_);
+
+    connect(list_, &RegisterView::opened, this, &RegisterPage::activated);
+    connect(list_, &RegisterView::longPressed, this, [this](std::int64_t id) { enterSelectionMode(id); });
+    connect(list_, &RegisterView::selectionChanged, this, [this](int count) { appBar()->setSelectionCount(count); });
+    connect(layout_, &MasterDetailLayout::wideChanged, this, [this](bool wide) {
+        list_->setChevron(wide);
+        // The highlighted row is the record in the pane, which shows only when wide.
+        if (!wide)
+            list_->clearCurrent();
+    });
+    connect(appBar(), &AppBar::selectionClosed, this, [this] {
+        if (selecting_)
+            exitSelectionMode();
+    });
+}
+
+void RegisterPage::openRecord(std::int64_t id)
+{
+    if (layout_->isWide()) {
+        list_->open(id);
+        layout_->showKey(QString::number(id));
+    } else {
+        activated(id);
+    }
+}
+
+void RegisterPage::activated(std::int64_t id)
+{
+    if (layout_->isWide()) {
+        layout_->showKey(QString::number(id));
+        return;
+    }
+    list_->clearCurrent();
+    Page* page = makeRecordPage(id);
+    if (Navigator* nav = navigator(); nav && page) {
+        // No key for the pane: widening must not open a second editor of the
+        // record while its page is still open above.
+        nav->push(page, [self = QPointer<RegisterPage>(this)] {
+            if (self)
+                self->reload();
+        });
+    }
+}
+
+std::optional<std::int64_t> RegisterPage::shownId() const
+{
+    const auto key = layout_->key();
+    if (!key)
+        return std::nullopt;
+    bool ok = false;
+    const std::int64_t id = key->toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
+void RegisterPage::clearShown()
+{
+    layout_->clearKey();
+    list_->clearCurrent();
+}
+
+void RegisterPage::enterSelectionMode(std::optional<std::int64_t> ticked)
+{
+    if (!selecting_) {
+        selecting_ = true;
+        clearShown();
+        list_->setSelectionMode(true);
+        appBar()->enterSelection();
+        appBar()->setSelectionCount(0);
+        if (floatingButton())
+            floatingButton()->hide();
+        selectionModeChanged(true);
+    }
+    if (ticked)
+        list_->setSelectedIds({*ticked});
+}
+
+void RegisterPage::exitSelectionMode()
+{
+    if (!selecting_)
+        return;
+    selecting_ = false;
+    list_->setSelectionMode(false);
+    appBar()->exitSelection();
+    if (floatingButton())
+        floatingButton()->show();
+    selectionModeChanged(false);
+}
+
+void RegisterPage::leave()
+{
+    layout_->finishEditor();
+}
+
+void RegisterPage::showFailure(const QString& error) const
+{
+    showError(AppLocalizations::of(this).actionFailed() + error);
+}
+
+} // namespace dovalek

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/ui/data_page.h"
+
+#include <cstdint>
+#include <optional>
+
+class QToolButton;
+
+namespace dovalek {
+
+class DetailView;
+class MasterDetailLayout;
+class RecordListView;
+
+// The page of a register of one inspection's records: app bar, an optional
+// row under it (the navigation bar), the load-state view around a
+// MasterDetailLayout with a RecordListView, a floating "new" button whose
+// room stays free under the last row, and selection mode.
+//
+// A subclass maps its records to items, makes the editor of a key
+// (makeEditor, for the pane) and the page of a record (makeRecordPage, for
+// narrow windows); activating a row shows it in the pane when wide, else
+// pushes the record's page and reloads when that page ends.
+class RegisterPage : public DataPage {
+    Q_OBJECT
+public:
+    explicit RegisterPage(QWidget* parent = nullptr);
+
+    RecordListView* list() const { return list_; }
+    MasterDetailLayout* layoutView() const { return layout_; }
+
+    // Opens a record as a click on its row does.
+    void openRecord(std::int64_t id);
+    // The record shown in the pane (also while narrow: it comes back when wide).
+    std::optional<std::int64_t> shownId() const;
+    void clearShown();
+
+    void enterSelectionMode(std::optional<std::int64_t> ticked = std::nullopt);
+    void exitSelectionMode();
+    bool inSelectionMode() const { return selecting_; }
+
+    void leave() override;
+
+protected:
+    virtual DetailView* makeEditor(std::int64_t id) = 0;
+    virtual Page* makeRecordPage(std::int64_t id) = 0;
+    // Selection mode began or ended: the page shows or hides its own actions.
+    virtual void selectionModeChanged(bool /*on*/) {}
+    // Shows a failure of an action as "Fout: " and its text.
+    void showFailure(const QString& error) const;
+
+private:
+    void activated(std::int64_t id);
+
+    MasterDetailLayout* layout_ = nullptr;
+    RecordListView* list_ = nullptr;
+    bool selecting_ = false;
+};
+
+} // namespace dovalek

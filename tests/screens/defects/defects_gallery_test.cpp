@@ -1,0 +1,181 @@
+// Screenshots of the defect pages in the states the main gallery does not
+// reach: a filled register with the editor beside it (1280) and alone (600),
+// the editor scrolled to its photos and cards, and both pickers. Written
+// to $DOVALEK_SCREENSHOTS as defects_<state>_<language>_<width>.png.
+#include "app/db/database_service.h"
+#include "app/l10n/app_language.h"
+#include "app/screens/defects/constateringen_picker.h"
+#include "app/screens/defects/defect_detail_page.h"
+#include "app/screens/defects/defect_detail_view.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/defects/switchboard_picker_dialog.h"
+#include "app/screens/entry_points.h"
+#include "app/ui/language_scope.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "tests/screens/gallery_support.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDir>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace dovalek;
+
+class DefectsGalleryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::int64_t insp_ = 0;
+    std::int64_t first_ = 0;
+
+    QString photo(const QString& name, QSize size)
+    {
+        const QString path = dirs_->documents() + QStringLiteral("/photos/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(90, 120, 150));
+        image.save(path, "PNG");
+        return path;
+    }
+
+    void fill()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        insp_ = db.createInspection();
+        const char* codes[] = {"Rd", "Ge", "Or", "Bl", "Pa", "Ge", "Rd", "Gr"};
+        for (int i = 0; i < 8; ++i) {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QString::fromLatin1(codes[i]);
+            d.location = QStringLiteral("Hoofdgebouw");
+            d.locationA = QStringLiteral("Verdieping %1").arg(i % 3);
+            d.locationB = i % 2 ? QStringLiteral("Technische ruimte") : QString();
+            d.installationComponent = QStringLiteral("Verdeler");
+            d.naamCode = QStringLiteral("OV-%1").arg(i + 1);
+            d.description = QStringLiteral("Afdekking ontbreekt bij de aansluitklemmen; aanrakingsgevaar bij "
+                                           "onderhoud en bediening.");
+            d.isGemarkeerd = i == 2;
+            if (i == 0) {
+                d.photo1Path = photo(QStringLiteral("g1.png"), QSize(1600, 900));
+                d.photo2Path = photo(QStringLiteral("g2.png"), QSize(900, 1200));
+            }
+            const std::int64_t id = db.insertDefect(d);
+            if (i == 0)
+                first_ = id;
+            if (i == 1 || i == 4) {
+                Herstel h;
+                h.defectId = id;
+                h.isHersteld = true;
+                db.insertHerstel(h);
+            }
+        }
+        DefectAnnotation a;
+        a.defectId = first_;
+        a.photoNumber = 1;
+        a.x = 0.4;
+        a.y = 0.35;
+        a.width = 0.25;
+        a.height = 0.3;
+        a.label = QStringLiteral("Open klemmen");
+        a.color = QStringLiteral("Rd");
+        db.insertAnnotation(a);
+        DefectAnnotation arrow = a;
+        arrow.shape = QStringLiteral("arrow");
+        arrow.x = 0.15;
+        arrow.y = 0.8;
+        arrow.width = 0.2;
+        arrow.height = -0.3;
+        arrow.orderNumber = 2;
+        arrow.label.clear();
+        db.insertAnnotation(arrow);
+        Switchboard board;
+        board.inspectionId = insp_;
+        board.name = QStringLiteral("HV-1");
+        board.installationComponent = QStringLiteral("Verdeler");
+        db.insertSwitchboard(board);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::applyProgramLook();
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        DatabaseService::resetInstance();
+        EntryPoints::instance().reset();
+        fill();
+    }
+    void cleanupTestCase()
+    {
+        DatabaseService::resetInstance();
+        dirs_.reset();
+    }
+
+    void shots()
+    {
+        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
+            Veltrano root;
+            LanguageScope::apply(language);
+            root.setHomePage(new Page);
+            for (const int width : {1280, 600}) {
+                root.resize(width, 720);
+                root.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&root));
+                auto* page = new DefectsListPage(insp_);
+                root.navigator()->push(page);
+                QVERIFY(test::waitUntilLoaded(page));
+                const QString suffix = test::shotSuffix(language, width);
+                QVERIFY(test::saveShot(&root, QStringLiteral("defects_register") + suffix));
+                if (width >= 800) {
+                    page->openRecord(first_);
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_two_panes") + suffix));
+                    page->enterSelectionMode(first_);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_selection") + suffix));
+                    page->exitSelectionMode();
+                } else {
+                    auto* editor = new DefectDetailPage(first_, insp_);
+                    root.navigator()->push(editor);
+                    QTRY_VERIFY(editor->view()->isLoaded());
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor") + suffix));
+                    if (auto* scroll = editor->view()->findChild<QScrollArea*>()) {
+                        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                        QTest::qWait(200);
+                    }
+                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor_end") + suffix));
+
+                    SwitchboardPickerDialog boards(&root, editor->view()->boardChoices());
+                    boards.show();
+                    QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
+                    boards.close();
+                    std::vector<RapportConstatering> library;
+                    for (int i = 0; i < 6; ++i) {
+                        RapportConstatering e;
+                        e.groep = i < 3 ? QStringLiteral("Aarding") : QStringLiteral("Kabels");
+                        e.beschrijving = QStringLiteral("Omschrijving %1").arg(i % 2);
+                        e.tekst = QStringLiteral("Beschermingsleiding ontbreekt bij contactdoos %1.").arg(i);
+                        e.kwalificatie = i % 2 ? QStringLiteral("Er") : QStringLiteral("Ge");
+                        library.push_back(e);
+                    }
+                    ConstateringenPicker findings(&root, library);
+                    findings.selectGroup(QStringLiteral("Aarding"));
+                    findings.show();
+                    QVERIFY(test::saveShot(&findings, QStringLiteral("defects_findings_picker") + suffix));
+                    findings.close();
+                    root.navigator()->pop();
+                }
+                root.navigator()->pop();
+                root.queue()->waitForIdle();
+                test::settle();
+            }
+            LanguageScope::apply(QStringLiteral("nl"));
+        }
+    }
+};
+
+QTEST_MAIN(DefectsGalleryTest)
+#include "defects_gallery_test.moc"
