@@ -67,14 +67,14 @@ QWidget* MeetgegevensPage::buildEmptyState()
     emptyText_ = new QLabel(box);
     emptyText_->setWordWrap(true);
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setMaximumWidth(440);
     QPalette grey = emptyText_->palette();
     grey.setColor(QPalette::WindowText, c.mutedText);
     emptyText_->setPalette(grey);
     QFont small = emptyText_->font();
     small.setPixelSize(13);
     emptyText_->setFont(small);
-    layout->addWidget(emptyText_, 0, Qt::AlignHCenter);
+    // Full width, so the wrapped text gets the height it needs.
+    layout->addWidget(emptyText_);
     layout->addSpacing(8);
     emptyImport_ = new QPushButton(Icons::icon(IconKind::Upload, c.onPrimary, 20), QString(), box);
     emptyImport_->setObjectName(QStringLiteral("EmptyImportButton"));

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -212,6 +213,8 @@ void ReadingEditDialog::fillTemplate(const MeasurementTypeTemplate* templ, const
         auto* name = new QLabel(field.label, line);
         name->setObjectName(QStringLiteral("TemplateFieldLabel"));
         name->setMinimumWidth(72);
+        // In line with the text of the inputs, whose outline carries a label on top.
+        name->setContentsMargins(0, 6, 0, 0);
         layout->addWidget(name, 2);
         TextField::Options numeric;
         numeric.keyboardType = TextField::KeyboardType::Decimal;
@@ -233,6 +236,7 @@ void ReadingEditDialog::fillTemplate(const MeasurementTypeTemplate* templ, const
         } else {
             row.unitText = new QLabel(unit, line);
             row.unitText->setObjectName(QStringLiteral("TemplateUnitText"));
+            row.unitText->setContentsMargins(0, 6, 0, 0);
             setGrey(row.unitText);
             layout->addWidget(row.unitText, 2);
         }
@@ -268,17 +272,18 @@ void ReadingEditDialog::appendRow(const MeasurementValue& value)
     row.unit = new TextField(t.measUnit(), row.row);
     row.unit->setObjectName(QStringLiteral("FreeUnitField"));
     row.unit->setText(value.unit);
-    row.remove = new QPushButton(Icons::icon(IconKind::Delete, Theme::colors().error, 20), QString(), row.row);
+    row.remove = new QToolButton(row.row);
+    row.remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().error, 20));
+    row.remove->setIconSize(QSize(20, 20));
+    row.remove->setAutoRaise(true);
     row.remove->setObjectName(QStringLiteral("RemoveValueButton"));
-    row.remove->setProperty("flat", true);
-    row.remove->setAutoDefault(false);
     row.remove->setToolTip(t.measRemoveValue());
     layout->addWidget(row.label, 3);
     layout->addWidget(row.value, 3);
     layout->addWidget(row.unit, 2);
     layout->addWidget(row.remove, 0);
     QWidget* widget = row.row;
-    connect(row.remove, &QPushButton::clicked, this, [this, widget] { removeRow(widget); });
+    connect(row.remove, &QToolButton::clicked, this, [this, widget] { removeRow(widget); });
     rowsLayout_->addWidget(row.row);
     rows_.push_back(row);
     updateRemoveButtons();

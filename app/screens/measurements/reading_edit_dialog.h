@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -71,7 +72,7 @@ private:
         TextField* label = nullptr;
         TextField* value = nullptr;
         TextField* unit = nullptr;
-        QPushButton* remove = nullptr;
+        QToolButton* remove = nullptr;
     };
     struct TemplateRow {
         QString label;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace dovalek;
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
     void freeRowsWithoutLabelAreDropped()
     {
         ReadingEditDialog dialog(nullptr, std::nullopt);
-        auto* remove = dialog.findChild<QPushButton*>(QStringLiteral("RemoveValueButton"));
+        auto* remove = dialog.findChild<QToolButton*>(QStringLiteral("RemoveValueButton"));
         QVERIFY(!remove->isEnabled());
         dialog.addRow();
         dialog.addRow();
