@@ -370,6 +370,9 @@ public:
     // The position after the inspection's own measurement groups (not a
     // switchboard's): one above the highest volgorde, 0 when it has none.
     std::int64_t nextMeasurementGroupVolgorde(std::int64_t inspectionId);
+    // The same for one switchboard's groups and for one group's readings.
+    std::int64_t nextSwitchboardMeasurementGroupVolgorde(std::int64_t switchboardId);
+    std::int64_t nextMeasurementReadingVolgorde(std::int64_t groupId);
     void saveChanges(const Standard& before, const Standard& after);
     void saveChanges(const RapportConstatering& before, const RapportConstatering& after);
     void saveChanges(const ReportTemplate& before, const ReportTemplate& after);

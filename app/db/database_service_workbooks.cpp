@@ -55,17 +55,41 @@ std::optional<ReportTemplate> S::findReportTemplateByType(const QString& typeRap
     return firstByKey<ReportTemplate>(*this, R::reportTemplates, QStringLiteral("type_rapport = ?"), {typeRapport});
 }
 
-std::int64_t S::nextMeasurementGroupVolgorde(std::int64_t inspectionId)
+namespace {
+
+// One above the highest volgorde of the rows `query` selects, 0 when there are none.
+std::int64_t nextVolgorde(S& s, const R::Table& t, const QString& query, std::int64_t key)
 {
-    R::Use use(*this, R::measurementGroups);
-    const SqlValue highest = use.db().scalar(
-        QStringLiteral("SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = ? AND switchboard_id IS NULL"),
-        {inspectionId});
+    R::Use use(s, t);
+    const SqlValue highest = use.db().scalar(query, {key});
     if (const auto* whole = std::get_if<std::int64_t>(&highest))
         return *whole + 1;
     if (const auto* real = std::get_if<double>(&highest))
         return static_cast<std::int64_t>(*real) + 1;
     return 0;
+}
+
+} // namespace
+
+std::int64_t S::nextMeasurementGroupVolgorde(std::int64_t inspectionId)
+{
+    return nextVolgorde(
+        *this, R::measurementGroups,
+        QStringLiteral("SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = ? AND switchboard_id IS NULL"),
+        inspectionId);
+}
+
+std::int64_t S::nextSwitchboardMeasurementGroupVolgorde(std::int64_t switchboardId)
+{
+    return nextVolgorde(*this, R::measurementGroups,
+                        QStringLiteral("SELECT MAX(volgorde) FROM measurement_groups WHERE switchboard_id = ?"),
+                        switchboardId);
+}
+
+std::int64_t S::nextMeasurementReadingVolgorde(std::int64_t groupId)
+{
+    return nextVolgorde(*this, R::measurementReadings,
+                        QStringLiteral("SELECT MAX(volgorde) FROM measurement_readings WHERE group_id = ?"), groupId);
 }
 
 void S::saveChanges(const Standard& b, const Standard& a) { R::saveChanges(*this, R::standards, b, a); }

@@ -72,6 +72,28 @@ private slots:
         QCOMPARE(s_->nextMeasurementGroupVolgorde(inspection), std::int64_t(5));
     }
 
+    void nextPositionsOfASwitchboardsGroupsAndAGroupsReadings()
+    {
+        const std::int64_t inspection = s_->createInspection();
+        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(1), std::int64_t(0));
+        group(inspection, 3, std::int64_t(1));
+        group(inspection, 6, std::int64_t(2));
+        const std::int64_t own = group(inspection, 8);
+        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(1), std::int64_t(4));
+        QCOMPARE(s_->nextMeasurementReadingVolgorde(own), std::int64_t(0));
+        for (std::int64_t volgorde : {2, 3}) {
+            MeasurementReading r;
+            r.groupId = own;
+            r.volgorde = volgorde;
+            s_->insertMeasurementReading(r);
+        }
+        MeasurementReading elsewhere;
+        elsewhere.groupId = group(inspection, 9);
+        elsewhere.volgorde = 20;
+        s_->insertMeasurementReading(elsewhere);
+        QCOMPARE(s_->nextMeasurementReadingVolgorde(own), std::int64_t(4));
+    }
+
     void anImportThatFailsStoresNothing()
     {
         ReportTemplate report;

@@ -1,12 +1,13 @@
 #include "app/screens/areas.h"
 
 #include "app/screens/entry_points.h"
+#include "app/screens/measurements/meetgegevens_page.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerMeasurementsPages(EntryPoints& /*entries*/)
+void registerMeasurementsPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::Meetgegevens, [](std::int64_t id) { return new MeetgegevensPage(id); });
 }
 
 } // namespace dovalek

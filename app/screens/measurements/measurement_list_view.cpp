@@ -1,0 +1,405 @@
+#include "app/screens/measurements/measurement_list_view.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/measurements/group_edit_dialog.h"
+#include "app/screens/measurements/measurement_list_model.h"
+#include "app/screens/measurements/reading_edit_dialog.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/icons.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/theme.h"
+
+#include <QEasingCurve>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dovalek {
+
+namespace {
+
+// A tree that can scroll a little past its last row, so that a row near the
+// end can still be brought to the middle and never hides behind the window's edge.
+class RoomyTree : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    void setRoomBelow(bool room) { room_ = room; }
+
+protected:
+    void updateGeometries() override
+    {
+        QTreeView::updateGeometries();
+        if (!room_)
+            return;
+        QScrollBar* bar = verticalScrollBar();
+        const int extra = std::max(Page::floatingButtonClearance, viewport()->height() / 3);
+        bar->setMaximum(bar->maximum() + extra);
+    }
+
+private:
+    bool room_ = false;
+};
+
+} // namespace
+
+MeasurementListView::MeasurementListView(MeasurementListScope scope, Mode mode, QWidget* parent)
+    : QWidget(parent)
+    , scope_(scope)
+    , mode_(mode)
+{
+    setObjectName(QStringLiteral("MeasurementListView"));
+    model_ = new MeasurementListModel(this);
+    delegate_ = new MeasurementListDelegate(model_, this);
+    delegate_->setSideMargin(mode == Mode::Page ? 16 : 0);
+    auto* tree = new RoomyTree(this);
+    tree->setRoomBelow(mode == Mode::Page);
+    tree_ = tree;
+    tree_->setObjectName(QStringLiteral("MeasurementTree"));
+    tree_->setModel(model_);
+    tree_->setItemDelegate(delegate_);
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->setIndentation(0);
+    tree_->setFrameShape(QFrame::NoFrame);
+    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    tree_->setFocusPolicy(Qt::NoFocus);
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree_->setMouseTracking(true);
+    tree_->viewport()->setAutoFillBackground(false);
+    tree_->setAutoFillBackground(false);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (mode == Mode::Section) {
+        tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tree_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    delegate_->setOpenTest([this](const QModelIndex& index) { return tree_->isExpanded(index); });
+    scrollAnimation_ = new QPropertyAnimation(tree_->verticalScrollBar(), "value", this);
+    scrollAnimation_->setDuration(300);
+    scrollAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree_);
+
+    connect(delegate_, &MeasurementListDelegate::clicked, this, &MeasurementListView::onClicked);
+    // Opening or closing a card changes the height of its head row.
+    const auto openChanged = [this](const QModelIndex& index, bool open) {
+        if (restoring_)
+            return;
+        if (const MeasurementGroup* g = model_->group(index); g && g->id) {
+            if (open)
+                open_.insert(*g->id);
+            else
+                open_.erase(*g->id);
+        }
+        tree_->doItemsLayout();
+        fitHeight();
+    };
+    connect(tree_, &QTreeView::expanded, this, [openChanged](const QModelIndex& i) { openChanged(i, true); });
+    connect(tree_, &QTreeView::collapsed, this, [openChanged](const QModelIndex& i) { openChanged(i, false); });
+    fitHeight();
+}
+
+void MeasurementListView::setListData(MeasurementListData data)
+{
+    scrollAnimation_->stop();
+    const int keep = tree_->verticalScrollBar()->value();
+    model_->setListData(std::move(data));
+    restoreOpenGroups();
+    tree_->verticalScrollBar()->setValue(keep);
+    fitHeight();
+    if (const auto target = std::exchange(scrollTarget_, std::nullopt); target && mode_ == Mode::Page)
+        scrollToReading(*target);
+}
+
+const MeasurementListData& MeasurementListView::listData() const
+{
+    return model_->listData();
+}
+
+void MeasurementListView::restoreOpenGroups()
+{
+    restoring_ = true;
+    for (const std::int64_t id : open_) {
+        const QModelIndex index = model_->groupIndex(id);
+        if (index.isValid())
+            tree_->setExpanded(index, true);
+    }
+    restoring_ = false;
+    tree_->doItemsLayout();
+}
+
+void MeasurementListView::setGroupOpen(std::int64_t groupId, bool open)
+{
+    const QModelIndex index = model_->groupIndex(groupId);
+    if (index.isValid())
+        tree_->setExpanded(index, open);
+    else if (open)
+        open_.insert(groupId);
+    else
+        open_.erase(groupId);
+}
+
+// A section is as tall as its rows: the editor around it scrolls.
+void MeasurementListView::fitHeight()
+{
+    if (mode_ != Mode::Section)
+        return;
+    int height = 0;
+    QStyleOptionViewItem option;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QModelIndex group = model_->index(row, 0);
+        height += delegate_->sizeHint(option, group).height();
+        if (!tree_->isExpanded(group))
+            continue;
+        for (int child = 0; child < model_->rowCount(group); ++child)
+            height += delegate_->sizeHint(option, model_->index(child, 0, group)).height();
+    }
+    tree_->setFixedHeight(height + 2 * tree_->frameWidth());
+}
+
+void MeasurementListView::scrollToReading(std::int64_t readingId)
+{
+    // After the next layout pass, so the rows have their places.
+    QTimer::singleShot(0, this, [this, readingId] {
+        const QModelIndex index = model_->readingIndex(readingId);
+        if (!index.isValid())
+            return;
+        tree_->doItemsLayout();
+        QScrollBar* bar = tree_->verticalScrollBar();
+        const int from = bar->value();
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        // scrollTo stops at the last row; with the room below laid out again
+        // the row can stand in the middle there too.
+        tree_->doItemsLayout();
+        const QRect row = tree_->visualRect(index);
+        const int to = std::clamp(bar->value() + row.center().y() - tree_->viewport()->height() / 2, bar->minimum(),
+                                  bar->maximum());
+        bar->setValue(from);
+        scrollAnimation_->stop();
+        scrollAnimation_->setStartValue(from);
+        scrollAnimation_->setEndValue(to);
+        scrollAnimation_->start();
+    });
+}
+
+void MeasurementListView::onClicked(const QModelIndex& index, MeasurementListDelegate::Hit hit,
+                                    const QPoint& globalPos)
+{
+    const MeasurementGroup* group = model_->group(index);
+    if (!group)
+        return;
+    using Hit = MeasurementListDelegate::Hit;
+    switch (hit) {
+    case Hit::GroupToggle: tree_->setExpanded(index, !tree_->isExpanded(index)); break;
+    case Hit::GroupMenu:
+        if (group->id)
+            showGroupMenu(*group->id, globalPos);
+        break;
+    case Hit::AddReading:
+        if (group->id)
+            addReading(*group->id);
+        break;
+    case Hit::Reading:
+    case Hit::Duplicate:
+    case Hit::Delete: {
+        const MeasurementReading* reading = model_->reading(index);
+        if (!reading || !reading->id)
+            return;
+        const std::int64_t id = *reading->id;
+        if (hit == Hit::Reading)
+            editReading(id);
+        else if (hit == Hit::Duplicate)
+            duplicateReading(id);
+        else
+            deleteReading(id);
+        break;
+    }
+    case Hit::None: break;
+    }
+}
+
+void MeasurementListView::showGroupMenu(std::int64_t groupId, const QPoint& globalPos)
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("GroupMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* edit = menu->addAction(Icons::icon(IconKind::Edit, {}, 20), t.measEdit());
+    edit->setObjectName(QStringLiteral("EditGroupAction"));
+    QAction* remove = menu->addAction(Icons::icon(IconKind::Delete, Theme::colors().error, 20), t.measDelete());
+    remove->setObjectName(QStringLiteral("DeleteGroupAction"));
+    // Queued: the dialogs open once the menu has closed.
+    connect(edit, &QAction::triggered, this, [this, groupId] { editGroup(groupId); }, Qt::QueuedConnection);
+    connect(remove, &QAction::triggered, this, [this, groupId] { deleteGroup(groupId); }, Qt::QueuedConnection);
+    menu->popup(globalPos);
+}
+
+const MeasurementGroup* MeasurementListView::findGroup(std::int64_t groupId) const
+{
+    return model_->group(model_->groupIndex(groupId));
+}
+
+const MeasurementReading* MeasurementListView::findReading(std::int64_t readingId) const
+{
+    return model_->reading(model_->readingIndex(readingId));
+}
+
+template <typename Job>
+void MeasurementListView::change(Job job)
+{
+    DbQueue::of(this).run(
+        this, std::move(job), [this](auto&&...) { Q_EMIT changed(); },
+        [this](const QString& error) {
+            SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).measFailed() + error));
+            Q_EMIT changed();
+        });
+}
+
+void MeasurementListView::addGroup()
+{
+    const auto result = GroupEditDialog::edit(this, std::nullopt);
+    if (!result)
+        return;
+    const AppLocalizations t = AppLocalizations::of(this);
+    MeasurementGroup group;
+    group.inspectionId = scope_.inspectionId;
+    group.switchboardId = scope_.switchboardId;
+    group.bronBestand = t.measManualSource();
+    group.label = t.measManualLabel();
+    group.groepNummer = result->groepNummer;
+    group.puntNummer = result->puntNummer;
+    group.omschrijving = result->omschrijving;
+    change([group]() mutable {
+        DatabaseService& db = DatabaseService::instance();
+        // Read and insert together, so the group always lands after the last one.
+        db.runInTransaction([&] {
+            group.volgorde = group.switchboardId ? db.nextSwitchboardMeasurementGroupVolgorde(*group.switchboardId)
+                                                 : db.nextMeasurementGroupVolgorde(group.inspectionId);
+            db.insertMeasurementGroup(group);
+        });
+    });
+}
+
+void MeasurementListView::editGroup(std::int64_t groupId)
+{
+    const MeasurementGroup* found = findGroup(groupId);
+    if (!found)
+        return;
+    const MeasurementGroup before = *found;
+    const auto result = GroupEditDialog::edit(this, before);
+    if (!result)
+        return;
+    MeasurementGroup after = before;
+    after.groepNummer = result->groepNummer;
+    after.omschrijving = result->omschrijving;
+    after.puntNummer = result->puntNummer;
+    change([before, after] { DatabaseService::instance().saveChanges(before, after); });
+}
+
+void MeasurementListView::deleteGroup(std::int64_t groupId)
+{
+    const MeasurementGroup* found = findGroup(groupId);
+    if (!found)
+        return;
+    const QString name = found->omschrijving;
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this, name] {
+            const AppLocalizations t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.measDeleteGroup(),
+                                        t.measDeleteGroupConfirmStart() + u'"' + name + u'"'
+                                            + t.measDeleteGroupConfirmEnd(),
+                                        t.measDelete(), t.measCancel()};
+        },
+        true);
+    if (!yes)
+        return;
+    open_.erase(groupId);
+    change([groupId] { DatabaseService::instance().deleteMeasurementGroup(groupId); });
+}
+
+void MeasurementListView::addReading(std::int64_t groupId)
+{
+    if (!findGroup(groupId))
+        return;
+    const auto result = ReadingEditDialog::edit(this, std::nullopt);
+    if (!result)
+        return;
+    MeasurementReading reading;
+    reading.groupId = groupId;
+    reading.puntNummer = result->puntNummer;
+    reading.metingType = result->metingType;
+    reading.waarden = result->values;
+    insertReading(std::move(reading));
+}
+
+void MeasurementListView::duplicateReading(std::int64_t readingId)
+{
+    const MeasurementReading* found = findReading(readingId);
+    if (!found)
+        return;
+    MeasurementReading copy = *found;
+    copy.id.reset();
+    insertReading(std::move(copy));
+}
+
+void MeasurementListView::insertReading(MeasurementReading reading)
+{
+    open_.insert(reading.groupId);
+    DbQueue::of(this).run(
+        this,
+        [reading]() mutable {
+            DatabaseService& db = DatabaseService::instance();
+            std::int64_t id = 0;
+            // Read and insert together, so the reading always lands last in its group.
+            db.runInTransaction([&] {
+                reading.volgorde = db.nextMeasurementReadingVolgorde(reading.groupId);
+                id = db.insertMeasurementReading(reading);
+            });
+            return id;
+        },
+        [this](std::int64_t id) {
+            scrollTarget_ = id;
+            Q_EMIT changed();
+        },
+        [this](const QString& error) {
+            SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).measFailed() + error));
+            Q_EMIT changed();
+        });
+}
+
+void MeasurementListView::editReading(std::int64_t readingId)
+{
+    const MeasurementReading* found = findReading(readingId);
+    if (!found)
+        return;
+    const MeasurementReading before = *found;
+    const auto result = ReadingEditDialog::edit(this, before);
+    if (!result)
+        return;
+    MeasurementReading after = before;
+    after.puntNummer = result->puntNummer;
+    after.metingType = result->metingType;
+    after.waarden = result->values;
+    change([before, after] { DatabaseService::instance().saveChanges(before, after); });
+}
+
+void MeasurementListView::deleteReading(std::int64_t readingId)
+{
+    if (!findReading(readingId))
+        return;
+    change([readingId] { DatabaseService::instance().deleteMeasurementReading(readingId); });
+}
+
+} // namespace dovalek
