@@ -228,6 +228,14 @@ public:
         });
     }
 
+    // A change the page makes itself (a chip, a lookup, a picked value): the
+    // member is edited like a field's signal would, so it saves the same way.
+    template <typename V>
+    void edit(V R::*member, V value)
+    {
+        change(member, std::move(value));
+    }
+
     // After a load: the record as read fills every bound field and becomes
     // both `before` and the draft.
     void setRecord(const R& read)
