@@ -438,7 +438,6 @@ QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
 #SteekproefFailure { color: @error; }
 #MultiSelectSummary { font-size: 14px; color: @onSurface; background: transparent; }
 #MultiSelectSummary[empty="true"] { color: @secondaryText; }
-#MultiSelectChip { font-size: 12px; }
 #MultiSelectHeader { font-size: 12px; font-weight: bold; color: @primary; }
 )");
     // Each "@name" is replaced by its role's colour as a whole word, so "@primary"

@@ -138,7 +138,6 @@ void MultiSelectField::refresh()
     flow_->clear();
     for (const QString& value : values_) {
         auto* chip = new Chip(Chip::Kind::Input, value, chips_);
-        chip->setObjectName(QStringLiteral("MultiSelectChip"));
         // Queued: the chip that asked is deleted by the refresh.
         connect(chip, &Chip::deleteRequested, this, [this, value] { removeValue(value); }, Qt::QueuedConnection);
         flow_->addWidget(chip);

@@ -97,6 +97,7 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
     failure_ = colouredLabel(this, Theme::colors().error, 13);
     failure_->setObjectName(QStringLiteral("SteekproefFailure"));
     failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    failure_->hide();
     bodyLayout()->addWidget(failure_);
 
     cancel_ = new QPushButton(this);
@@ -162,6 +163,7 @@ void SteekproefDialog::submit()
     const SteekproefItem item = lineFor(inspectionId_, description_->text(), batch_->text(), *row);
     inserting_ = true;
     failure_->clear();
+    failure_->hide();
     updateResult();
     DbQueue::of(this).run(
         this, [item] { return DatabaseService::instance().insertSteekproefItem(item); },
@@ -175,6 +177,7 @@ void SteekproefDialog::submit()
         [this](const QString& error) {
             inserting_ = false;
             failure_->setText(AppLocalizations::of(this).steekproefAddFailed() + error);
+            failure_->show();
             updateResult();
             Q_EMIT insertEnded(false);
         });
