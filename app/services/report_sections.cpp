@@ -16,6 +16,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/services/report_primitives.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/multi_select_options.h"
 
 #include <QSet>
 
@@ -262,11 +263,13 @@ std::vector<BlockPtr> ReportSections::inspectionDetails(const InspectionDetail& 
             out.push_back(P::subTitle(QStringLiteral("Gebouw")));
             addFilled(out, QStringLiteral("Bouwjaar"), d.bouwjaar);
             out.push_back(P::labelValue(QStringLiteral("Gebouwfunctie volgens Bbl"),
-                                        d.gebouwfunctie.split(QLatin1Char(',')).join(QStringLiteral(", "))));
+                                        readMultiSelect(d.gebouwfunctie, allOptions(gebouwfunctieOptions()))
+                                            .join(QStringLiteral(", "))));
         }
         if (has(d.bijzondereInstallatie)) {
             auto lines = std::make_shared<StackBlock>();
-            for (const QString& piece : d.bijzondereInstallatie.split(QLatin1Char(',')))
+            for (const QString& piece :
+                 readMultiSelect(d.bijzondereInstallatie, allOptions(bijzondereInstallatieOptions())))
                 lines->add(P::text(QStringLiteral("- ") + piece.trimmed(), P::style(10)));
             auto row = std::make_shared<RowBlock>(VAlign::Top);
             row->fixed(ReportPrimitives::kDefaultLabelWidth,

@@ -256,8 +256,8 @@ public:
             fill(record_.draft());
     }
 
-    // An edit that no bound field reports (a chip, a picker): changes the
-    // member of the draft, to be saved like a field's edit.
+    // An edit that no bound field reports (a chip, a lookup, a picker):
+    // changes the member of the draft, to be saved like a field's edit.
     template <typename V>
     void edit(V R::*member, V value)
     {

@@ -466,6 +466,20 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 QFrame#CopyEntryDivider { color: @surfaceVariant; }
 #CopyEntryTitle { font-weight: bold; }
 #CopyEntryExisting { font-size: 12px; color: @onSurfaceVariant; }
+
+/* The report text pages: captions, the sampling table and the multi-select field */
+#InspectorsCaption, #NoInspectors, #NoInstruments { font-size: 12px; color: @secondaryText; }
+#NoSteekproef { color: @secondaryText; }
+#SteekproefTitle { font-size: 15px; font-weight: 600; color: @onSurface; }
+#MethodeHeading { font-size: 13px; font-weight: 600; color: @onSurface; }
+QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
+#SteekproefCell { font-size: 13px; border-top: 1px solid @outlineVariant; background: white; }
+#SteekproefHeaderCell { font-size: 13px; font-weight: 600; background: @surfaceVariant; }
+#SteekproefOutOfRange { font-size: 12px; color: @error; }
+#SteekproefFailure { color: @error; }
+#MultiSelectSummary { font-size: 14px; color: @onSurface; background: transparent; }
+#MultiSelectSummary[empty="true"] { color: @secondaryText; }
+#MultiSelectHeader { font-size: 12px; font-weight: bold; color: @primary; }
 )");
     // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
     // never eats the start of "@primaryContainer"; an unknown name stays visible.

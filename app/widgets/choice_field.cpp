@@ -1,13 +1,16 @@
 #include "app/widgets/choice_field.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
+#include <QToolButton>
 
 namespace dovalek {
 
@@ -29,6 +32,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
             return;
         value_ = items_.at(index);
         refresh();
+        updateClearButton();
         Q_EMIT chosen(items_.at(index));
     });
 }
@@ -55,6 +59,42 @@ std::optional<QString> ChoiceField::shownValue() const
     return items_.at(index);
 }
 
+void ChoiceField::setClearable(bool clearable)
+{
+    if (clearable && !clear_) {
+        clear_ = new QToolButton(this);
+        clear_->setObjectName(QStringLiteral("ClearButton"));
+        clear_->setAutoRaise(true);
+        clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
+        clear_->setIconSize(QSize(18, 18));
+        clear_->setCursor(Qt::PointingHandCursor);
+        clear_->setFocusPolicy(Qt::NoFocus);
+        clear_->setToolTip(AppLocalizations::of(this).fieldClear());
+        row()->addWidget(clear_, 0, Qt::AlignVCenter);
+        connect(clear_, &QToolButton::clicked, this, [this] {
+            value_ = std::nullopt;
+            show(value_);
+            Q_EMIT cleared();
+        });
+    }
+    if (clear_)
+        clear_->setProperty("clearable", clearable);
+    updateClearButton();
+}
+
+void ChoiceField::updateClearButton()
+{
+    if (clear_)
+        clear_->setVisible(clear_->property("clearable").toBool() && combo_->currentIndex() >= 0);
+}
+
+void ChoiceField::changeEvent(QEvent* event)
+{
+    OutlinedField::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && clear_)
+        clear_->setToolTip(AppLocalizations::of(this).fieldClear());
+}
+
 void ChoiceField::paintEvent(QPaintEvent* event)
 {
     OutlinedField::paintEvent(event);
@@ -75,6 +115,7 @@ void ChoiceField::show(const std::optional<QString>& value)
 {
     combo_->setCurrentIndex(value ? int(items_.indexOf(*value)) : -1);
     refresh();
+    updateClearButton();
 }
 
 } // namespace dovalek

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QToolButton;
 
 namespace dovalek {
 
@@ -26,19 +27,28 @@ public:
     std::optional<QString> shownValue() const;
     QComboBox* comboBox() const { return combo_; }
 
+    // A clearable field shows a cross while a choice is shown; pressing it
+    // empties the choice and emits `cleared`.
+    void setClearable(bool clearable);
+    QToolButton* clearButton() const { return clear_; }
+
 Q_SIGNALS:
     void chosen(const QString& value);
+    void cleared();
 
 protected:
     bool hasContent() const override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void show(const std::optional<QString>& value);
+    void updateClearButton();
 
     QComboBox* combo_ = nullptr;
     QStringList items_;
     std::optional<QString> value_;
+    QToolButton* clear_ = nullptr;
 };
 
 } // namespace dovalek

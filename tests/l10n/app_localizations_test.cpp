@@ -24,7 +24,8 @@ private Q_SLOTS:
         // words both languages share, and formats without words, read the same.
         const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
                                           "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
-                                          "privacyNumberedHeading", "privacyBullet"};
+                                          "privacyNumberedHeading", "privacyBullet", "instrumentSerialPrefix",
+                                          "multiSelectOk"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
             const QString name = QString::fromLatin1(entry.getter);

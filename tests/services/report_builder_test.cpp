@@ -212,6 +212,24 @@ private slots:
             QVERIFY2(!text.contains(a), qPrintable(a));
     }
 
+    // Options that hold ", " are stored joined by ","; the report reads them back whole.
+    void commaOptionsPrintAsOneLine()
+    {
+        InspectionDetail detail;
+        detail.gebouwfunctie = QStringLiteral("Woonfunctie,Celfunctie");
+        detail.bijzondereInstallatie = QStringLiteral(
+            "701 Ruimten met een bad of douche,740 Tijdelijke elektrische installaties voor constructies, toestellen "
+            "en kramen op kermissen, in attractieparken en circussen");
+        ReportData d;
+        d.detail = detail;
+        const QString text = allText(lay(d));
+        QVERIFY(text.contains(QStringLiteral("- 701 Ruimten met een bad of douche")));
+        QVERIFY(text.contains(QStringLiteral("- 740 Tijdelijke")));
+        QVERIFY(!text.contains(QStringLiteral("- toestellen")));
+        QVERIFY(!text.contains(QStringLiteral("- in attractieparken")));
+        QVERIFY(text.contains(QStringLiteral("Woonfunctie, Celfunctie")));
+    }
+
     void checklistOnlyWhenChosen()
     {
         Switchboard b;

@@ -1,12 +1,18 @@
 #include "app/screens/areas.h"
 
+#include "app/screens/content/general_data_page.h"
+#include "app/screens/content/inleiding_page.h"
+#include "app/screens/content/inspection_details_page.h"
 #include "app/screens/entry_points.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerContentPages(EntryPoints& /*entries*/)
+void registerContentPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::GeneralData, [](std::int64_t id) -> Page* { return new GeneralDataPage(id); });
+    entries.setPage(PageEntry::InspectionDetails,
+                    [](std::int64_t id) -> Page* { return new InspectionDetailsPage(id); });
+    entries.setPage(PageEntry::Inleiding, [](std::int64_t id) -> Page* { return new InleidingPage(id); });
 }
 
 } // namespace dovalek

@@ -1,0 +1,148 @@
+#include "app/widgets/multi_select_dialog.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/next_answer.h"
+#include "app/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+namespace {
+
+constexpr int kOptionRole = Qt::UserRole + 1;
+
+struct Question {
+    QString title;
+};
+
+NextAnswer<std::optional<QStringList>, Question>& nextAnswer()
+{
+    static NextAnswer<std::optional<QStringList>, Question> hook;
+    return hook;
+}
+
+} // namespace
+
+MultiSelectDialog::MultiSelectDialog(QWidget* parent, std::function<QString()> title, std::vector<OptionGroup> groups,
+                                     QStringList selected)
+    : DialogFrame(parent)
+    , title_(std::move(title))
+    , selected_(std::move(selected))
+{
+    setObjectName(QStringLiteral("MultiSelectDialog"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("MultiSelectList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWordWrap(true);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    for (const OptionGroup& group : groups) {
+        if (!group.header.isEmpty()) {
+            auto* header = new QListWidgetItem(group.header, list_);
+            // A heading is neither tickable nor selectable.
+            header->setFlags(Qt::ItemIsEnabled);
+            QFont font = header->font();
+            font.setBold(true);
+            font.setPixelSize(12);
+            header->setFont(font);
+            header->setForeground(Theme::colors().primary);
+        }
+        for (const QString& option : group.items) {
+            auto* item = new QListWidgetItem(option, list_);
+            item->setData(kOptionRole, option);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        }
+    }
+    list_->setMinimumHeight(320);
+    bodyLayout()->addWidget(list_, 1);
+    syncTicks();
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (syncing_)
+            return;
+        const QString option = item->data(kOptionRole).toString();
+        if (option.isEmpty())
+            return;
+        const bool ticked = item->checkState() == Qt::Checked;
+        if (ticked != selected_.contains(option))
+            toggle(option);
+    });
+
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("CancelButton"));
+    cancel_->setFlat(true);
+    ok_ = new QPushButton(this);
+    ok_->setObjectName(QStringLiteral("OkButton"));
+    ok_->setDefault(true);
+    buttonRow()->addWidget(cancel_);
+    buttonRow()->addWidget(ok_);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    setRelativeWidth(0.5, 360, 640);
+    retranslate();
+}
+
+std::optional<QStringList> MultiSelectDialog::pick(QWidget* parent, std::function<QString()> title,
+                                                   std::vector<OptionGroup> groups, QStringList selected)
+{
+    if (auto answer = nextAnswer().take({title()}))
+        return *answer;
+    MultiSelectDialog dialog(parent, std::move(title), std::move(groups), std::move(selected));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selected();
+}
+
+void MultiSelectDialog::setNextAnswer(std::optional<QStringList> answer)
+{
+    nextAnswer().set(std::move(answer));
+}
+
+QString MultiSelectDialog::lastAskedTitle()
+{
+    return nextAnswer().lastAsked().title;
+}
+
+void MultiSelectDialog::toggle(const QString& option)
+{
+    if (const qsizetype at = selected_.indexOf(option); at >= 0)
+        selected_.removeAt(at);
+    else
+        selected_.append(option);
+    syncTicks();
+}
+
+QListWidgetItem* MultiSelectDialog::optionItem(const QString& option) const
+{
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        if (item->data(kOptionRole).toString() == option)
+            return item;
+    }
+    return nullptr;
+}
+
+void MultiSelectDialog::syncTicks()
+{
+    syncing_ = true;
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        const QString option = item->data(kOptionRole).toString();
+        if (!option.isEmpty())
+            item->setCheckState(selected_.contains(option) ? Qt::Checked : Qt::Unchecked);
+    }
+    syncing_ = false;
+}
+
+void MultiSelectDialog::retranslate()
+{
+    const auto t = AppLocalizations::of(this);
+    setTitle(title_());
+    cancel_->setText(t.cancel());
+    ok_->setText(t.multiSelectOk());
+}
+
+} // namespace dovalek
