@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/ui/icons.h"
+
 #include <QColor>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace dovalek {
 
@@ -16,6 +19,8 @@ struct RegisterItem {
     // A short code on a rounded square before the texts; hidden when empty.
     QString badge;
     QColor badgeColour;
+    // An icon on a tinted square before the texts (a file's type), when there is no badge.
+    std::optional<IconKind> icon;
     // Small grey lines above the title (the home screen's project number and
     // address); empty lines are left out.
     QStringList overline;
