@@ -155,12 +155,12 @@ PinConfigDialog::PinConfigDialog(QWidget* parent, Input input)
 
 void PinConfigDialog::build()
 {
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = scroll_ = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PinDialogScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget;
+    auto* column = column_ = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(10);
@@ -445,6 +445,14 @@ void PinConfigDialog::createNewDefect()
             done();
             SnackMessenger::post(parentWidget(), SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
         });
+}
+
+void PinConfigDialog::showEvent(QShowEvent* event)
+{
+    // As tall as the content, within most of the window; the rest scrolls.
+    const int room = parentWidget() ? parentWidget()->height() * 6 / 10 : 480;
+    scroll_->setMinimumHeight(std::min(column_->sizeHint().height(), room));
+    DialogFrame::showEvent(event);
 }
 
 PinConfigDialog::Draft PinConfigDialog::draft() const

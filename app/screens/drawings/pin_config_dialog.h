@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace dovalek {
@@ -80,6 +81,7 @@ Q_SIGNALS:
 
 protected:
     void retranslate() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -96,6 +98,8 @@ private:
     bool loadingDefects_ = true;
     bool creating_ = false;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* column_ = nullptr;
     QLabel* kleurHeading_ = nullptr;
     ColorCirclePicker* colours_ = nullptr;
     QLabel* typeHeading_ = nullptr;

@@ -259,6 +259,9 @@ void TekeningDetailPage::layoutDrawing()
         drawing_->setTransform(QTransform::fromScale(displaySize_.width() / imageSize_.width(),
                                                      displaySize_.height() / imageSize_.height()));
     view_->setContentRect(QRectF(QPointF(0, 0), displaySize_));
+    // Unzoomed, the drawing fills the area: keep it in the middle, not at the margin.
+    if (qFuzzyCompare(view_->zoom(), 1.0))
+        view_->centerOn(QRectF(QPointF(0, 0), displaySize_).center());
     for (const TekeningPin& pin : document_->pins()) {
         if (PinMarkerItem* item = markers_.value(pin.id.value_or(0)))
             item->setPos(pin.x * displaySize_.width(), pin.y * displaySize_.height());

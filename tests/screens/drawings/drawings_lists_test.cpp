@@ -8,6 +8,8 @@
 #include "app/screens/drawings/bijlagen_list_page.h"
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/screens/drawings/tekeningen_list_page.h"
+#include "app/screens/shell/inspection_menu_page.h"
+#include "app/widgets/menu_card.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
@@ -119,6 +121,21 @@ private Q_SLOTS:
     {
         FileDialogs::uninstall();
         PdfRenderer::uninstall();
+    }
+
+    void theMenuOpensTheRealPages()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        auto* menu = f.open(new InspectionMenuPage(inspection));
+        QTest::mouseClick(menu->cards()[11], Qt::LeftButton);
+        auto* drawings = qobject_cast<TekeningenListPage*>(f.nav()->top());
+        QVERIFY(drawings);
+        QCOMPARE(drawings->inspectionId(), inspection);
+        f.nav()->pop();
+        QTest::mouseClick(menu->cards()[13], Qt::LeftButton);
+        QVERIFY(qobject_cast<BijlagenListPage*>(f.nav()->top()));
+        f.nav()->pop();
     }
 
     void addsADrawing_data()
