@@ -292,7 +292,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
 
     // The badge.
-    if (!g.badge.isEmpty()) {
+    if (!g.badge.isEmpty() && !item.badge.isEmpty()) {
         const QColor fill = item.badgeColour.isValid() ? item.badgeColour : c.primary;
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);

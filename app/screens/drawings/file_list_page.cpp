@@ -63,7 +63,7 @@ FileListPage::FileListPage(std::int64_t inspectionId, IconKind emptyIcon, Texts 
     emptyHint_->setPalette(hint);
     emptyAdd_ = new QPushButton;
     emptyAdd_->setObjectName(QStringLiteral("EmptyAddButton"));
-    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().onPrimary, 20));
+    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().primary, 20));
     connect(emptyAdd_, &QPushButton::clicked, this, &FileListPage::pickAndAdd);
     empty->addWidget(emptyIcon_);
     empty->addWidget(emptyText_);

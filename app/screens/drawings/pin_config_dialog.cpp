@@ -185,7 +185,8 @@ void PinConfigDialog::build()
     typeRow->setSpacing(8);
     for (const Kind& kind : kKinds) {
         auto* chip = new Chip(Chip::Kind::Choice, QString(), column);
-        chip->setObjectName(QStringLiteral("PinType_") + *kind.value);
+        // The style sheet draws chips by their object name; the value names it for tests.
+        chip->setProperty("pinType", *kind.value);
         const QString value = *kind.value;
         connect(chip, &QPushButton::clicked, this, [this, value] { setKind(value); });
         typeRow->addWidget(chip);
@@ -211,6 +212,11 @@ void PinConfigDialog::build()
     noDefects_ = new QLabel;
     noDefects_->setObjectName(QStringLiteral("PinNoDefects"));
     noDefects_->setWordWrap(true);
+    auto* boxFace = new QWidget;
+    auto* boxLayout = new QVBoxLayout(boxFace);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(4);
+    selectHeading_ = new QLabel;
     defectBox_ = new QComboBox;
     defectBox_->setObjectName(QStringLiteral("PinDefectBox"));
     defectBox_->setIconSize(QSize(12, 12));
@@ -220,7 +226,9 @@ void PinConfigDialog::build()
     });
     defectFaces_->addWidget(spinnerBox);
     defectFaces_->addWidget(noDefects_);
-    defectFaces_->addWidget(defectBox_);
+    boxLayout->addWidget(selectHeading_);
+    boxLayout->addWidget(defectBox_);
+    defectFaces_->addWidget(boxFace);
     findingLayout->addWidget(defectFaces_);
     auto* newRow = new QHBoxLayout;
     newDefect_ = new QPushButton;
@@ -248,7 +256,7 @@ void PinConfigDialog::build()
     for (const MetingKind& kind : kMetingKinds) {
         auto* chip = new Chip(Chip::Kind::Choice, QString(), measure);
         const QString value = QString::fromUtf8(kind.value);
-        chip->setObjectName(QStringLiteral("PinMeting_") + value);
+        chip->setProperty("metingType", value);
         connect(chip, &QPushButton::clicked, this, [this, value] { setMetingType(value); });
         metingRow->addWidget(chip);
         metingChips_.push_back(chip);
@@ -312,6 +320,7 @@ void PinConfigDialog::retranslate()
     for (std::size_t i = 0; i < metingChips_.size(); ++i)
         metingChips_[i]->setText((t.*kMetingKinds[i].label)());
     noDefects_->setText(t.pinDialogNoDefects());
+    selectHeading_->setText(t.pinDialogSelectDefect());
     newDefect_->setText(t.pinDialogNewDefect());
     unitField_->setLabel(t.pinDialogUnit());
     zsField_->setLabel(t.pinDialogZsValue());
@@ -401,7 +410,7 @@ void PinConfigDialog::showDefects()
             current = defectBox_->count() - 1;
     }
     defectBox_->setCurrentIndex(current);
-    defectFaces_->setCurrentWidget(defectBox_);
+    defectFaces_->setCurrentIndex(2);
 }
 
 void PinConfigDialog::createNewDefect()

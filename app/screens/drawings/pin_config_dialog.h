@@ -115,6 +115,7 @@ private:
     QStackedWidget* defectFaces_ = nullptr;
     Spinner* defectSpinner_ = nullptr;
     QLabel* noDefects_ = nullptr;
+    QLabel* selectHeading_ = nullptr;
     QComboBox* defectBox_ = nullptr;
     QPushButton* newDefect_ = nullptr;
     Spinner* newDefectSpinner_ = nullptr;
