@@ -230,6 +230,8 @@ private Q_SLOTS:
         leave();
 
         push(new BijlagePreviewPage(fx_.bijlage));
+        // The view draws its pages on threads of its own.
+        QTest::qWait(1500);
         save(root, QStringLiteral("BijlagePreview") + suffix);
         leave();
 
