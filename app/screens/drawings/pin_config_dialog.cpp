@@ -364,6 +364,8 @@ void PinConfigDialog::updateKind()
     zsField_->setVisible(both);
     unitField_->setVisible(overig);
     noteField_->setLabel(finding ? t.pinDialogDefectNote() : meting ? t.pinDialogMeasureNote() : t.pinDialogNoteField());
+    if (scroll_)
+        fitHeight();
 }
 
 void PinConfigDialog::loadDefects(std::optional<std::int64_t> link)
@@ -456,11 +458,18 @@ void PinConfigDialog::createNewDefect()
         });
 }
 
-void PinConfigDialog::showEvent(QShowEvent* event)
+void PinConfigDialog::fitHeight()
 {
     // As tall as the content, within most of the window; the rest scrolls.
     const int room = parentWidget() ? parentWidget()->height() * 6 / 10 : 480;
     scroll_->setMinimumHeight(std::min(column_->sizeHint().height(), room));
+    if (isVisible())
+        adjustSize();
+}
+
+void PinConfigDialog::showEvent(QShowEvent* event)
+{
+    fitHeight();
     DialogFrame::showEvent(event);
 }
 

@@ -88,6 +88,7 @@ private:
     void loadDefects(std::optional<std::int64_t> link);
     void showDefects();
     void updateKind();
+    void fitHeight();
     void accept() override;
 
     // The page that opened the dialog: its navigator shows the defect page.
