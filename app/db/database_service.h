@@ -207,6 +207,7 @@ public:
     std::vector<Tekening> getTekeningen(std::int64_t inspectionId);
     std::int64_t insertTekening(const Tekening& record);
     void updateTekening(const Tekening& record);
+    // The drawing with its pins in one transaction, then its file when no row refers to it.
     void deleteTekening(std::int64_t id);
 
     std::vector<TekeningPin> getTekeningPins(std::int64_t tekeningId);
@@ -217,6 +218,7 @@ public:
     std::vector<Bijlage> getBijlagen(std::int64_t inspectionId);
     std::int64_t insertBijlage(const Bijlage& record);
     void updateBijlage(const Bijlage& record);
+    // The row, then its file when no row refers to it.
     void deleteBijlage(std::int64_t id);
 
     std::vector<SteekproefItem> getSteekproefItems(std::int64_t inspectionId);

@@ -227,7 +227,19 @@ std::vector<Tekening> S::getTekeningen(std::int64_t inspectionId)
 }
 std::int64_t S::insertTekening(const Tekening& r) { return R::insert(*this, R::tekeningen, r); }
 void S::updateTekening(const Tekening& r) { R::update(*this, R::tekeningen, r); }
-void S::deleteTekening(std::int64_t id) { R::deleteById(*this, R::tekeningen, id); }
+// The pins go with their drawing in one transaction; the file goes afterwards,
+// and only when no row refers to it (a duplicated inspection shares it).
+void S::deleteTekening(std::int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<QString> files;
+    transaction_([&](SqlDatabase& db) {
+        files = pathsOfRows_(db, QStringLiteral("tekeningen"), QStringLiteral("id = ?"), {id});
+        db.deleteRows(QStringLiteral("tekening_pins"), QStringLiteral("tekening_id = ?"), {id});
+        db.deleteRows(QStringLiteral("tekeningen"), QStringLiteral("id = ?"), {id});
+    });
+    deleteUnreferencedFiles_(files);
+}
 
 std::vector<TekeningPin> S::getTekeningPins(std::int64_t tekeningId)
 {
@@ -245,7 +257,17 @@ std::vector<Bijlage> S::getBijlagen(std::int64_t inspectionId)
 }
 std::int64_t S::insertBijlage(const Bijlage& r) { return R::insert(*this, R::bijlagen, r); }
 void S::updateBijlage(const Bijlage& r) { R::update(*this, R::bijlagen, r); }
-void S::deleteBijlage(std::int64_t id) { R::deleteById(*this, R::bijlagen, id); }
+// The row first, then its file when no row refers to it any more.
+void S::deleteBijlage(std::int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<QString> files;
+    transaction_([&](SqlDatabase& db) {
+        files = pathsOfRows_(db, QStringLiteral("bijlagen"), QStringLiteral("id = ?"), {id});
+        db.deleteRows(QStringLiteral("bijlagen"), QStringLiteral("id = ?"), {id});
+    });
+    deleteUnreferencedFiles_(files);
+}
 
 std::vector<SteekproefItem> S::getSteekproefItems(std::int64_t inspectionId)
 {

@@ -34,7 +34,47 @@ void putOnWhite(QImage& image)
     image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
+void loadOrThrow(QPdfDocument& document, const QString& path)
+{
+    if (document.load(path) != QPdfDocument::Error::None)
+        throw AppException(QStringLiteral("PDF kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+}
+
+QImage renderOnWhite(QPdfDocument& document, int index, double scale, const QString& path)
+{
+    const QSizeF points = document.pagePointSize(index);
+    const QSize pixels(std::max(1, int(std::lround(points.width() * scale))),
+                       std::max(1, int(std::lround(points.height() * scale))));
+    QImage rendered = document.render(index, pixels);
+    if (rendered.isNull())
+        throw AppException(QStringLiteral("Pagina %1 van %2 kan niet worden weergegeven")
+                               .arg(index + 1)
+                               .arg(QFileInfo(path).fileName()));
+    putOnWhite(rendered);
+    return rendered;
+}
+
 } // namespace
+
+int PdfRenderer::pageCount(const QString& path)
+{
+    int pages = 0;
+    renderPages(path, 0.05, [&pages](const QImage&) { ++pages; });
+    return pages;
+}
+
+QImage PdfRenderer::renderPage(const QString& path, int index, double scale)
+{
+    QImage wanted;
+    int at = 0;
+    renderPages(path, scale, [&](QImage page) {
+        if (at++ == index)
+            wanted = std::move(page);
+    });
+    if (wanted.isNull())
+        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet").arg(index + 1).arg(QFileInfo(path).fileName()));
+    return wanted;
+}
 
 std::vector<QImage> PdfRenderer::renderPages(const QString& path, double scale)
 {
@@ -48,22 +88,25 @@ void QtPdfRenderer::renderPages(const QString& path, double scale, const std::fu
     // One document per call: QtPdf guards its engine itself, so calls from
     // several threads only wait for each other while a page is drawn.
     QPdfDocument document;
-    const QPdfDocument::Error error = document.load(path);
-    if (error != QPdfDocument::Error::None)
-        throw AppException(QStringLiteral("PDF kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+    loadOrThrow(document, path);
+    for (int i = 0; i < document.pageCount(); ++i)
+        page(renderOnWhite(document, i, scale, path));
+}
 
-    for (int i = 0; i < document.pageCount(); ++i) {
-        const QSizeF points = document.pagePointSize(i);
-        const QSize pixels(std::max(1, int(std::lround(points.width() * scale))),
-                           std::max(1, int(std::lround(points.height() * scale))));
-        QImage rendered = document.render(i, pixels);
-        if (rendered.isNull())
-            throw AppException(QStringLiteral("Pagina %1 van %2 kan niet worden weergegeven")
-                                   .arg(i + 1)
-                                   .arg(QFileInfo(path).fileName()));
-        putOnWhite(rendered);
-        page(std::move(rendered));
-    }
+int QtPdfRenderer::pageCount(const QString& path)
+{
+    QPdfDocument document;
+    loadOrThrow(document, path);
+    return document.pageCount();
+}
+
+QImage QtPdfRenderer::renderPage(const QString& path, int index, double scale)
+{
+    QPdfDocument document;
+    loadOrThrow(document, path);
+    if (index < 0 || index >= document.pageCount())
+        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet").arg(index + 1).arg(QFileInfo(path).fileName()));
+    return renderOnWhite(document, index, scale, path);
 }
 
 } // namespace dovalek

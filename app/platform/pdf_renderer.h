@@ -25,12 +25,21 @@ public:
 
     // All pages at once; for short files.
     std::vector<QImage> renderPages(const QString& path, double scale);
+
+    // The number of pages; throws AppException when the file cannot be read.
+    // The default renders every page, so renderers override it.
+    virtual int pageCount(const QString& path);
+    // Page `index` (from 0) at `scale` pixels per point on white; throws when
+    // the file cannot be read or has no such page.
+    virtual QImage renderPage(const QString& path, int index, double scale);
 };
 
 class QtPdfRenderer final : public PdfRenderer {
 public:
     using PdfRenderer::renderPages;
     void renderPages(const QString& path, double scale, const std::function<void(QImage)>& page) override;
+    int pageCount(const QString& path) override;
+    QImage renderPage(const QString& path, int index, double scale) override;
 };
 
 } // namespace dovalek

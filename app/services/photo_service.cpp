@@ -114,6 +114,42 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(micros).arg(n), sourceExtension(*path));
 }
 
+QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QString& folder,
+                                             const QString& extension) const
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(source, in.errorString()));
+    const QDir dir(ensureDir(QDir(AppPaths::documentsDir()).filePath(folder)));
+    const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString ext = QLatin1Char('.') + extension;
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        QFile out(candidate(dir, stem, ext, attempt));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (out.exists())
+                continue;
+            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(out.errorString()));
+        }
+        QString failure;
+        QByteArray chunk;
+        while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                failure = out.errorString();
+        }
+        if (failure.isEmpty() && in.error() != QFileDevice::NoError)
+            failure = in.errorString();
+        if (failure.isEmpty() && !out.flush())
+            failure = out.errorString();
+        if (!failure.isEmpty()) {
+            out.close();
+            out.remove();
+            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(failure));
+        }
+        return out.fileName();
+    }
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()));
+}
+
 QString PhotoService::copyIntoPhotosDir(const QString& path) const
 {
     const QDir dir(photosDir(0));

@@ -32,6 +32,13 @@ public:
     // As pickFromGallery with the camera; throws where there is none.
     std::optional<QString> takePhoto() const;
 
+    // Copies a drawing or an attachment into `folder` ("tekeningen", "bijlagen")
+    // below Documents, made with its parents, as "<milliseconds>.<extension>";
+    // a name taken in the same millisecond gets "_1", "_2", ... The copy is
+    // created exclusively, and a copy that fails leaves no file behind.
+    // Returns the copy's full path; throws AppException when it cannot.
+    QString copyIntoDocumentsFolder(const QString& source, const QString& folder, const QString& extension) const;
+
     // The photos folder of an inspection (0 when none), made when missing.
     QString photosDir(qint64 inspectionId) const;
     // ".png", ".JPG", ...: from the last "." of the last path segment, as cased; ".jpg" when none.

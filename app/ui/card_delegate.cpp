@@ -178,6 +178,9 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
         const int w = std::max(kBadgeMin, f.badgeM.horizontalAdvance(item.badge) + 2 * kBadgePadX);
         g.badge = QRect(left, cy - kBadgeMin / 2, w, kBadgeMin);
         left += w + kBadgeSpacing;
+    } else if (item.icon) {
+        g.badge = QRect(left, cy - kBadgeMin / 2, kBadgeMin, kBadgeMin);
+        left += kBadgeMin + kBadgeSpacing;
     }
     int right = g.card.right() + 1 - kPadRight;
     if (rowMenu_)
@@ -228,7 +231,7 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     const int width = std::max(kOuterX * 2 + 200, textWidthFor(option));
     const Geometry g = geometry(QRect(0, 0, width, 0), item, f);
     int content = textHeight(item, f, g.text.width(), nullptr);
-    if (!item.badge.isEmpty())
+    if (!item.badge.isEmpty() || item.icon)
         content = std::max(content, kBadgeMin);
     if (!item.thumbnail.isEmpty())
         content = std::max(content, kThumb);
@@ -293,7 +296,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
 
     // The badge.
-    if (!g.badge.isEmpty()) {
+    if (!g.badge.isEmpty() && !item.badge.isEmpty()) {
         const QColor fill = item.badgeColour.isValid() ? item.badgeColour : c.primary;
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
@@ -301,6 +304,13 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setPen(badgeTextColour(fill));
         painter->setFont(f.badge);
         painter->drawText(g.badge, Qt::AlignCenter, item.badge);
+    } else if (!g.badge.isEmpty() && item.icon) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(c.primaryContainer);
+        painter->drawRoundedRect(g.badge, 8, 8);
+        QRect icon(0, 0, 24, 24);
+        icon.moveCenter(g.badge.center());
+        Icons::icon(*item.icon, c.primary, 24).paint(painter, icon);
     }
 
     // The texts, centred as one block when the card is taller than they are.

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace dovalek {
@@ -32,6 +33,8 @@ struct RegisterItem {
     // A short code on a rounded square before the texts; hidden when empty.
     QString badge;
     QColor badgeColour;
+    // An icon on a tinted square before the texts (a file's type), when there is no badge.
+    std::optional<IconKind> icon;
     // Small grey lines above the title (the home screen's project number and
     // address); empty lines are left out.
     QStringList overline;

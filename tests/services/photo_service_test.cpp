@@ -108,6 +108,35 @@ private Q_SLOTS:
         }
     }
 
+    void documentCopiesInOneMillisecondNeverOverwrite()
+    {
+        const QString source = writeFile(dirs_->documents() + QStringLiteral("/Plan.PDF"), "pdf");
+        QStringList paths;
+        for (int i = 0; i < 30; ++i)
+            paths << PhotoService::instance().copyIntoDocumentsFolder(source, QStringLiteral("tekeningen/sub"),
+                                                                      QStringLiteral("pdf"));
+        QCOMPARE(QSet<QString>(paths.begin(), paths.end()).size(), paths.size());
+        const QRegularExpression name(QStringLiteral("^\\d+(_\\d+)?\\.pdf$"));
+        for (const QString& path : paths) {
+            QCOMPARE(QFileInfo(path).absolutePath(), dirs_->documents() + QStringLiteral("/tekeningen/sub"));
+            QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        }
+        QCOMPARE(QDir(dirs_->documents() + QStringLiteral("/tekeningen/sub")).entryList(QDir::Files).size(), 30);
+    }
+
+    void aFailedDocumentCopyLeavesNothing()
+    {
+        // A folder cannot be read as a file: the copy fails and no file is left.
+        QDir().mkpath(dirs_->documents() + QStringLiteral("/map.pdf"));
+        QVERIFY_THROWS_EXCEPTION(AppException, PhotoService::instance().copyIntoDocumentsFolder(
+                                                   dirs_->documents() + QStringLiteral("/map.pdf"),
+                                                   QStringLiteral("bijlagen"), QStringLiteral("pdf")));
+        QVERIFY_THROWS_EXCEPTION(AppException, PhotoService::instance().copyIntoDocumentsFolder(
+                                                   dirs_->documents() + QStringLiteral("/weg.pdf"),
+                                                   QStringLiteral("bijlagen"), QStringLiteral("pdf")));
+        QCOMPARE(QDir(dirs_->documents() + QStringLiteral("/bijlagen")).entryList(QDir::Files).size(), 0);
+    }
+
     void droppingAMissingFileFails()
     {
         QVERIFY_THROWS_EXCEPTION(AppException, PhotoService::instance().importDroppedFile(QStringLiteral("/nope.jpg")));

@@ -1,12 +1,15 @@
 #include "app/screens/areas.h"
 
+#include "app/screens/drawings/bijlagen_list_page.h"
+#include "app/screens/drawings/tekeningen_list_page.h"
 #include "app/screens/entry_points.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerDrawingsPages(EntryPoints& /*entries*/)
+void registerDrawingsPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::TekeningenList, [](std::int64_t id) { return new TekeningenListPage(id); });
+    entries.setPage(PageEntry::BijlagenList, [](std::int64_t id) { return new BijlagenListPage(id); });
 }
 
 } // namespace dovalek

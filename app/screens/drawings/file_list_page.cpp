@@ -1,0 +1,215 @@
+#include "app/screens/drawings/file_list_page.h"
+
+#include "app/platform/widgets/file_dialogs.h"
+#include "app/services/photo_service.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/async_job.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
+#include "app/ui/text_value_dialog.h"
+#include "app/ui/theme.h"
+#include "app/utils/error_text.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+FileListPage::FileListPage(std::int64_t inspectionId, IconKind emptyIcon, Texts texts, QWidget* parent)
+    : DataPage(parent)
+    , inspectionId_(inspectionId)
+    , texts_(texts)
+{
+    addAction_ = appBar()->addAction(IconKind::Add, QString(), [this] { pickAndAdd(); });
+    addAction_->setObjectName(QStringLiteral("AddFileAction"));
+
+    list_ = new RegisterView;
+    list_->setObjectName(QStringLiteral("FileList"));
+    list_->setRowMenuEnabled(true);
+    list_->setBottomClearance(floatingButtonClearance);
+    connect(list_, &RegisterView::opened, this, [this](std::int64_t id) { openRow(id); });
+    connect(list_, &RegisterView::menuRequested, this,
+            [this](std::int64_t id, QPoint globalPos) { rowMenu(id)->popup(globalPos); });
+
+    emptyPanel_ = new QWidget;
+    emptyPanel_->setObjectName(QStringLiteral("EmptyState"));
+    auto* empty = new QVBoxLayout(emptyPanel_);
+    empty->setContentsMargins(24, 24, 24, 24);
+    empty->setSpacing(12);
+    empty->addStretch(1);
+    emptyIcon_ = new QLabel;
+    emptyIcon_->setPixmap(Icons::pixmap(emptyIcon, Theme::colors().outline, 64, devicePixelRatioF()));
+    emptyIcon_->setAlignment(Qt::AlignCenter);
+    emptyText_ = new QLabel;
+    emptyText_->setObjectName(QStringLiteral("EmptyText"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    QFont big = emptyText_->font();
+    big.setPixelSize(18);
+    emptyText_->setFont(big);
+    emptyHint_ = new QLabel;
+    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setWordWrap(true);
+    QPalette hint = emptyHint_->palette();
+    hint.setColor(QPalette::WindowText, Theme::colors().secondaryText);
+    emptyHint_->setPalette(hint);
+    emptyAdd_ = new QPushButton;
+    emptyAdd_->setObjectName(QStringLiteral("EmptyAddButton"));
+    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().primary, 20));
+    connect(emptyAdd_, &QPushButton::clicked, this, &FileListPage::pickAndAdd);
+    empty->addWidget(emptyIcon_);
+    empty->addWidget(emptyText_);
+    empty->addWidget(emptyHint_);
+    empty->addSpacing(8);
+    empty->addWidget(emptyAdd_, 0, Qt::AlignHCenter);
+    empty->addStretch(2);
+
+    faces_ = new QStackedWidget;
+    faces_->addWidget(list_);
+    faces_->addWidget(emptyPanel_);
+    faces_->setCurrentWidget(emptyPanel_);
+    setContent(faces_);
+    setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).drawingsFailed() + error; });
+
+    setFloatingButton(IconKind::Add, QString(), [this] { pickAndAdd(); });
+    floatingButton()->setObjectName(QStringLiteral("AddFileFab"));
+    floatingButton()->hide();
+}
+
+void FileListPage::retranslate()
+{
+    const auto t = AppLocalizations::of(this);
+    appBar()->setTitle((t.*texts_.title)());
+    addAction_->setToolTip((t.*texts_.add)());
+    emptyText_->setText((t.*texts_.empty)());
+    emptyHint_->setText((t.*texts_.emptyHint)());
+    emptyAdd_->setText((t.*texts_.add)());
+    if (floatingButton()) {
+        floatingButton()->setLabel((t.*texts_.add)());
+        floatingButton()->setToolTip((t.*texts_.add)());
+    }
+    if (menu_) {
+        renameAction_->setText(t.drawingsRename());
+        deleteAction_->setText(t.deleteLabel());
+    }
+}
+
+void FileListPage::showRows(std::vector<RegisterItem> items)
+{
+    const bool any = !items.empty();
+    list_->model()->setItems(std::move(items));
+    faces_->setCurrentWidget(any ? static_cast<QWidget*>(list_) : emptyPanel_);
+    if (floatingButton())
+        floatingButton()->setVisible(any);
+}
+
+QMenu* FileListPage::rowMenu(std::int64_t id)
+{
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        menu_->setObjectName(QStringLiteral("FileRowMenu"));
+        renameAction_ = menu_->addAction(Icons::icon(IconKind::Edit, QColor(), 20), QString());
+        renameAction_->setObjectName(QStringLiteral("RenameAction"));
+        deleteAction_ = menu_->addAction(Icons::icon(IconKind::Delete, Theme::colors().danger, 20), QString());
+        deleteAction_->setObjectName(QStringLiteral("DeleteAction"));
+        // The record is the one the menu was opened for, by id.
+        connect(renameAction_, &QAction::triggered, this, [this] { renameRow(menuId_); });
+        connect(deleteAction_, &QAction::triggered, this, [this] { deleteRow(menuId_); });
+        retranslate();
+    }
+    menuId_ = id;
+    return menu_;
+}
+
+void FileListPage::pickAndAdd()
+{
+    std::optional<QString> picked;
+    try {
+        picked = FileDialogs::instance().openFile(this, (AppLocalizations::of(this).*texts_.add)(), filters());
+    } catch (...) {
+        showFailure(errorText(std::current_exception()));
+        Q_EMIT addFinished();
+        return;
+    }
+    if (!picked)
+        return;
+    const QString source = *picked;
+    const QString folderName = folder();
+    const QString extension = extensionFor(source);
+    auto failed = [this](const QString& error) {
+        showFailure(error);
+        Q_EMIT addFinished();
+    };
+    runAsync(
+        this,
+        [source, folderName, extension] {
+            return PhotoService::instance().copyIntoDocumentsFolder(source, folderName, extension);
+        },
+        [this, source, failed](const QString& copy) {
+            DbQueue::of(this).run(
+                this,
+                [insert = inserter(), source, copy] {
+                    try {
+                        return insert(source, copy);
+                    } catch (...) {
+                        // A copy no row refers to would never be cleaned up.
+                        QFile::remove(copy);
+                        throw;
+                    }
+                },
+                [this](std::int64_t id) {
+                    reload();
+                    added(id);
+                    Q_EMIT addFinished();
+                },
+                failed);
+        },
+        failed);
+}
+
+std::optional<QString> FileListPage::askName(const QString& current)
+{
+    const std::optional<QString> answer = TextValueDialog::ask(
+        this,
+        [this] {
+            const auto t = AppLocalizations::of(this);
+            return TextValueDialog::Texts{t.drawingsRename(), t.drawingsNameLabel(), t.save()};
+        },
+        current);
+    if (!answer)
+        return std::nullopt;
+    const QString name = answer->trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+bool FileListPage::confirmDelete(Text title, const QString& name, Text extra)
+{
+    return ConfirmDialog::ask(
+        this,
+        [this, title, name, extra] {
+            const auto t = AppLocalizations::of(this);
+            QString text = t.drawingsDeleteQuestionStart() + QLatin1Char('"') + name + QLatin1Char('"')
+                + t.drawingsDeleteQuestionEnd();
+            if (extra)
+                text += QLatin1Char('\n') + (t.*extra)();
+            return ConfirmDialog::Texts{(t.*title)(), text, t.deleteLabel(), t.cancel()};
+        },
+        true);
+}
+
+void FileListPage::showFailure(const QString& error) const
+{
+    showError(AppLocalizations::of(this).drawingsFailed() + error);
+}
+
+} // namespace dovalek

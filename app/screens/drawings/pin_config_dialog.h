@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/models/defect.h"
+#include "app/models/tekening_pin.h"
+#include "app/ui/dialog_frame.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+namespace dovalek {
+
+class Chip;
+class ColorCirclePicker;
+class Spinner;
+class TextField;
+
+// Creates or edits one pin: its colour, its kind (a note, a finding linked to
+// a defect, a measured value) and its texts. It writes no pin: `pinAccepted`
+// hands the built pin to the drawing page. "Nieuwe constatering aanmaken"
+// stores a new defect, hides the dialog while that defect's page is on top and
+// comes back with the new defect linked.
+class PinConfigDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    struct Input {
+        std::int64_t inspectionId = 0;
+        std::int64_t tekeningId = 0;
+        std::optional<TekeningPin> existing;
+        double x = 0.5;
+        double y = 0.5;
+        QString kleur = QStringLiteral("Gr");
+        std::int64_t volgnummer = 1;
+    };
+    // What the dialog holds; switching kinds keeps every text typed.
+    struct Draft {
+        QString kleur;
+        QString type;
+        std::optional<std::int64_t> defectId;
+        QString metingType;
+        QString value; // also the Zi value
+        QString zs;
+        QString unit;
+        QString label;
+        bool operator==(const Draft&) const = default;
+    };
+
+    static Draft initialDraft(const Input& input);
+    // The pin the dialog returns: only the fields of the final kind reach it.
+    static TekeningPin buildPin(const Input& input, const Draft& draft);
+    // A defect's entry in the drop-down: its description, else its location,
+    // cut to 55 characters and "…".
+    static QString defectText(const Defect& defect);
+
+    PinConfigDialog(QWidget* parent, Input input);
+
+    Draft draft() const;
+    const std::vector<Defect>& defects() const { return defects_; }
+    bool defectsLoading() const { return loadingDefects_; }
+    QComboBox* defectBox() const { return defectBox_; }
+    QPushButton* newDefectButton() const { return newDefect_; }
+    QPushButton* confirmButton() const { return confirm_; }
+
+    void setKind(const QString& type);
+    void setMetingType(const QString& metingType);
+    void createNewDefect();
+
+Q_SIGNALS:
+    void pinAccepted(const dovalek::TekeningPin& pin);
+    void defectsLoaded();
+    // The new defect is stored, linked and the dialog is back.
+    void newDefectLinked(std::int64_t id);
+
+protected:
+    void retranslate() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void loadDefects(std::optional<std::int64_t> link);
+    void showDefects();
+    void updateKind();
+    void fitHeight();
+    void accept() override;
+
+    // The page that opened the dialog: its navigator shows the defect page.
+    QPointer<QWidget> host_;
+    Input input_;
+    Draft draft_;
+    std::vector<Defect> defects_;
+    bool loadingDefects_ = true;
+    bool creating_ = false;
+
+    QScrollArea* scroll_ = nullptr;
+    QWidget* column_ = nullptr;
+    QLabel* kleurHeading_ = nullptr;
+    ColorCirclePicker* colours_ = nullptr;
+    QLabel* typeHeading_ = nullptr;
+    std::vector<Chip*> typeChips_;
+    QStackedWidget* kinds_ = nullptr;
+    TextField* noteField_ = nullptr;
+    QLabel* meettypeHeading_ = nullptr;
+    std::vector<Chip*> metingChips_;
+    TextField* valueField_ = nullptr;
+    TextField* zsField_ = nullptr;
+    TextField* unitField_ = nullptr;
+    TextField* measureNote_ = nullptr;
+    QStackedWidget* defectFaces_ = nullptr;
+    Spinner* defectSpinner_ = nullptr;
+    QLabel* noDefects_ = nullptr;
+    QLabel* selectHeading_ = nullptr;
+    QComboBox* defectBox_ = nullptr;
+    QPushButton* newDefect_ = nullptr;
+    Spinner* newDefectSpinner_ = nullptr;
+    TextField* defectNote_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* confirm_ = nullptr;
+};
+
+} // namespace dovalek

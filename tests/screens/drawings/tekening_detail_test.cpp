@@ -1,0 +1,247 @@
+// The drawing with its pins: taps through the zoom view, placing pins at the
+// edges, the selection by id across deletes, and a new defect made from the
+// pin dialog.
+
+#include "app/db/database_service.h"
+#include "app/platform/pdf_renderer.h"
+#include "app/screens/drawings/pin_config_dialog.h"
+#include "app/screens/drawings/pin_marker_item.h"
+#include "app/screens/drawings/tekening_detail_page.h"
+#include "app/screens/drawings/tekening_document.h"
+#include "app/ui/zoom_pan_view.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/fake_pdf_renderer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace dovalek;
+using namespace dovalek::test;
+
+namespace {
+
+Tekening storedDrawing(const QString& documents, std::int64_t inspection)
+{
+    QDir().mkpath(documents + QStringLiteral("/tekeningen"));
+    const QString path = documents + QStringLiteral("/tekeningen/plan.png");
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(path);
+    Tekening t;
+    t.inspectionId = inspection;
+    t.naam = QStringLiteral("Plan");
+    t.bestandPad = path;
+    t.bestandType = QStringLiteral("jpeg");
+    t.id = DatabaseService::instance().insertTekening(t);
+    return t;
+}
+
+std::int64_t addPin(std::int64_t tekening, double x, double y, std::int64_t number)
+{
+    TekeningPin pin;
+    pin.tekeningId = tekening;
+    pin.x = x;
+    pin.y = y;
+    pin.volgnummer = number;
+    return DatabaseService::instance().insertTekeningPin(pin);
+}
+
+TekeningDetailPage* openDrawing(ShellFixture& f, const Tekening& t)
+{
+    auto* page = new TekeningDetailPage(t);
+    QSignalSpy image(page, &TekeningDetailPage::imageFinished);
+    f.open(page);
+    if (!page->isImageReady())
+        image.wait(10000);
+    return page;
+}
+
+// Confirms the open pin dialog and waits until the page has stored the pin and read the pins again.
+std::int64_t confirmDialog(TekeningDetailPage* page)
+{
+    QSignalSpy saved(page, &TekeningDetailPage::pinSaved);
+    QSignalSpy loaded(page, &DataPage::loaded);
+    page->openDialog()->confirmButton()->click();
+    if (!saved.wait(10000) || !(loaded.count() > 0 || loaded.wait(10000)))
+        return 0;
+    return saved.at(0).at(0).value<std::int64_t>();
+}
+
+} // namespace
+
+class TekeningDetailTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { PdfRenderer::install(std::make_unique<FakePdfRenderer>()); }
+
+    void tapsArriveUnzoomed()
+    {
+        QGraphicsScene scene;
+        ZoomPanView view;
+        view.setScene(&scene);
+        view.setScaleRange(0.3, 10);
+        view.setPanMargin(80);
+        view.setContentRect(QRectF(0, 0, 400, 300));
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.centerOn(200, 150);
+        const QPointF centre = QRectF(view.viewport()->rect()).center();
+        view.setZoom(2.0, centre);
+        QCOMPARE(view.zoom(), 2.0);
+        view.setZoom(50.0, centre);
+        QCOMPARE(view.zoom(), 10.0);
+        view.setZoom(2.0, centre);
+
+        QSignalSpy tapped(&view, &ZoomPanView::tapped);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre.toPoint() + QPoint(40, 20));
+        QCOMPARE(tapped.count(), 1);
+        const QPointF at = tapped.at(0).at(0).toPointF();
+        // 40 and 20 view pixels at zoom 2 are 20 and 10 drawing units from the centre.
+        QVERIFY2(qAbs(at.x() - 220) <= 1.0 && qAbs(at.y() - 160) <= 1.0,
+                 qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+
+        // A drag pans and is no tap.
+        const QPointF before = view.mapToScene(view.viewport()->rect().center());
+        const QPoint start = centre.toPoint();
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(view.viewport(), start + QPoint(30, 0));
+        QTest::mouseMove(view.viewport(), start + QPoint(60, 0));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, start + QPoint(60, 0));
+        QCOMPARE(tapped.count(), 1);
+        const QPointF after = view.mapToScene(view.viewport()->rect().center());
+        QVERIFY(after.x() < before.x() - 20);
+    }
+
+    void edgeTapsStoreZeroAndOne()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        TekeningDetailPage* page = openDrawing(f, t);
+        QVERIFY(page->isImageReady());
+        QCOMPARE(page->pinPanel()->isVisibleTo(page), false);
+        page->setPlacing(true);
+        const QSizeF size = page->displaySize();
+        QVERIFY(size.width() > 0);
+        QVERIFY(qAbs(size.width() / size.height() - 2.0) < 0.01);
+
+        page->handleTap(QPointF(size.width() + 3, 10)); // beside the drawing
+        QVERIFY(!page->openDialog());
+        page->handleTap(QPointF(0, 0));
+        QVERIFY(page->openDialog());
+        const std::int64_t first = confirmDialog(page);
+        QVERIFY(first > 0);
+        page->handleTap(QPointF(size.width(), size.height()));
+        QVERIFY(page->openDialog());
+        const std::int64_t second = confirmDialog(page);
+        QVERIFY(second > 0);
+
+        const std::vector<TekeningPin> pins = DatabaseService::instance().getTekeningPins(*t.id);
+        QCOMPARE(pins.size(), std::size_t(2));
+        QCOMPARE(pins[0].x, 0.0);
+        QCOMPARE(pins[0].y, 0.0);
+        QCOMPARE(pins[0].volgnummer, std::int64_t(1));
+        QCOMPARE(pins[1].x, 1.0);
+        QCOMPARE(pins[1].y, 1.0);
+        QCOMPARE(pins[1].volgnummer, std::int64_t(2));
+        QCOMPARE(page->pinPanel()->isVisibleTo(page), true);
+        QCOMPARE(page->pinList()->model()->rowCount(), 2);
+        QVERIFY(page->marker(first));
+    }
+
+    void selectionSurvivesDeletingAnotherPin()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        const std::int64_t one = addPin(*t.id, 0.1, 0.1, 1);
+        addPin(*t.id, 0.5, 0.5, 2);
+        const std::int64_t three = addPin(*t.id, 0.9, 0.9, 3);
+        TekeningDetailPage* page = openDrawing(f, t);
+        const QSizeF size = page->displaySize();
+
+        page->handleTap(QPointF(0.9 * size.width() + 3, 0.9 * size.height()));
+        QCOMPARE(page->document()->selectedId(), std::optional<std::int64_t>(three));
+        QCOMPARE(page->deleteAction()->isVisibleTo(page), true);
+
+        QSignalSpy loaded(page, &DataPage::loaded);
+        answerNextQuestion(page, true);
+        page->deletePin(one);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Pin 1 verwijderen?"));
+        QCOMPARE(page->document()->pins().size(), std::size_t(2));
+        QCOMPARE(page->document()->selectedId(), std::optional<std::int64_t>(three));
+        QVERIFY(page->marker(three)->isSelectedPin());
+
+        // "Pin verwijderen" acts on the selected pin's id.
+        answerNextQuestion(page, true);
+        page->deleteAction()->click();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Pin 3 verwijderen?"));
+        QCOMPARE(page->document()->selectedId(), std::optional<std::int64_t>());
+        QCOMPARE(page->deleteAction()->isVisibleTo(page), false);
+        const std::vector<TekeningPin> left = DatabaseService::instance().getTekeningPins(*t.id);
+        QCOMPARE(left.size(), std::size_t(1));
+        QCOMPARE(left[0].volgnummer, std::int64_t(2));
+    }
+
+    void newDefectComesBackLinked()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        std::int64_t openedFor = 0;
+        EntryPoints::instance().setDefectDetailPage([&openedFor](std::int64_t defect, std::int64_t) {
+            openedFor = defect;
+            auto* page = new Page;
+            page->setObjectName(QStringLiteral("DefectPageStandIn"));
+            return page;
+        });
+        TekeningDetailPage* page = openDrawing(f, t);
+        page->showPinDialog(std::nullopt, QPointF(0.3, 0.4));
+        PinConfigDialog* dialog = page->openDialog();
+        QVERIFY(dialog);
+        QSignalSpy loadedDefects(dialog, &PinConfigDialog::defectsLoaded);
+        QVERIFY(loadedDefects.wait(10000));
+        QVERIFY(dialog->defects().empty());
+        dialog->setKind(QStringLiteral("constatering"));
+
+        QSignalSpy pushed(f.nav(), &Navigator::changed);
+        QSignalSpy linked(dialog, &PinConfigDialog::newDefectLinked);
+        dialog->newDefectButton()->click();
+        QVERIFY(pushed.wait(10000));
+        QCOMPARE(f.nav()->top()->objectName(), QStringLiteral("DefectPageStandIn"));
+        QVERIFY(openedFor > 0);
+        QVERIFY(!dialog->isVisible());
+
+        f.nav()->pop();
+        QVERIFY(linked.wait(10000));
+        QCOMPARE(linked.count(), 1);
+        QCOMPARE(linked.at(0).at(0).value<std::int64_t>(), openedFor);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->draft().type, QStringLiteral("constatering"));
+        QCOMPARE(dialog->defectBox()->currentData().toLongLong(), openedFor);
+        QCOMPARE(dialog->defectBox()->itemText(0), QStringLiteral("— Geen koppeling —"));
+
+        const std::int64_t id = confirmDialog(page);
+        QVERIFY(id > 0);
+        const std::vector<TekeningPin> pins = DatabaseService::instance().getTekeningPins(*t.id);
+        QCOMPARE(pins.size(), std::size_t(1));
+        QCOMPARE(pins[0].type, QStringLiteral("constatering"));
+        QCOMPARE(pins[0].defectId, std::optional<std::int64_t>(openedFor));
+        QCOMPARE(pins[0].x, 0.3);
+        QCOMPARE(DatabaseService::instance().getDefects(inspection).size(), std::size_t(1));
+    }
+};
+
+QTEST_MAIN(TekeningDetailTest)
+#include "tekening_detail_test.moc"
