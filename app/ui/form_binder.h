@@ -228,6 +228,14 @@ public:
         });
     }
 
+    // A member the page edits itself (a list of lines): changed in the draft
+    // like a field's edit, so the next save writes it.
+    template <typename V>
+    void edit(V R::*member, V value)
+    {
+        change(member, std::move(value));
+    }
+
     // After a load: the record as read fills every bound field and becomes
     // both `before` and the draft.
     void setRecord(const R& read)

@@ -44,6 +44,9 @@ public:
     RegisterProxy* proxy() const { return proxy_; }
     QListView* listView() const { return list_; }
     CardDelegate* delegate() const { return delegate_; }
+    // A delegate that paints its rows in its own way (the view takes it); the
+    // handle and the trailing button are still hit-tested through it.
+    void setDelegate(CardDelegate* delegate);
 
     // Shown instead of the list when the register holds nothing, and when a
     // search hides every row.
@@ -81,6 +84,9 @@ Q_SIGNALS:
     void detailClosing(QWidget* detail);
     void selectionChanged(int count);
     void reordered(std::vector<std::int64_t> ids);
+    // A click on a row outside its handle and trailing button, at `pos` in the
+    // list's viewport, just before it opens or toggles the row.
+    void rowClicked(std::int64_t id, QPoint pos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -425,6 +425,11 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 QFrame#CopyEntryDivider { color: @surfaceVariant; }
 #CopyEntryTitle { font-weight: bold; }
 #CopyEntryExisting { font-size: 12px; color: @onSurfaceVariant; }
+
+/* The final assessment's term tool and signatures */
+QPushButton[termYears="true"] { padding: 0; border: 1px solid @outline; border-radius: 6px; background: @surface; }
+QPushButton[termYears="true"]:checked { background: @primary; color: @onPrimary; border: none; }
+#SignatureNotice { color: @onSurfaceVariant; }
 )");
     // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
     // never eats the start of "@primaryContainer"; an unknown name stays visible.

@@ -2,6 +2,7 @@
 
 #include "app/widgets/outlined_field.h"
 
+#include <QIcon>
 #include <QStringList>
 
 #include <optional>
@@ -25,6 +26,10 @@ public:
     // The shown choice; nothing when the value is not among the items.
     std::optional<QString> shownValue() const;
     QComboBox* comboBox() const { return combo_; }
+
+    // Icons before the items, by position (a coloured dot per code); set them
+    // after setItems, which starts the items without icons.
+    void setItemIcons(const QList<QIcon>& icons);
 
 Q_SIGNALS:
     void chosen(const QString& value);
