@@ -120,7 +120,9 @@ void FindingsCountTable::paintEvent(QPaintEvent* /*event*/)
             QColor tint = colour;
             tint.setAlpha(40);
             p.fillRect(cell, n > 0 ? tint : c.card);
-            p.setPen(n > 0 ? colour : c.outlineVariant);
+            // A light fill (the yellow of "Ge") would be unreadable as text: its dark badge text reads.
+            const QColor text = colour.lightness() > 170 ? ink.colorFor(code) : colour;
+            p.setPen(n > 0 ? text : c.outlineVariant);
             p.setFont(n > 0 ? countBold : countPlain);
             p.drawText(cell, Qt::AlignCenter, QString::number(n));
         } else {
