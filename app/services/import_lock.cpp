@@ -13,7 +13,12 @@ std::mutex& ImportLock::mutex_()
 ImportLock::ImportLock()
 {
     if (!mutex_().try_lock())
-        throw AppException(QStringLiteral("Er loopt al een import; wacht tot die klaar is en probeer het dan opnieuw."));
+        throw AppException(busyText());
+}
+
+QString ImportLock::busyText()
+{
+    return QStringLiteral("Er loopt al een import; wacht tot die klaar is en probeer het dan opnieuw.");
 }
 
 ImportLock::~ImportLock()

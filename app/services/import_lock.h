@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <mutex>
 
 namespace dovalek {
@@ -10,6 +12,8 @@ class ImportLock {
 public:
     // Throws AppException when another import holds the lock.
     ImportLock();
+    // What the refusal says; a page that refuses a second import itself says the same.
+    static QString busyText();
     ~ImportLock();
     ImportLock(const ImportLock&) = delete;
     ImportLock& operator=(const ImportLock&) = delete;

@@ -35,6 +35,8 @@ public:
     // A trailing "more" button.
     void setRowMenu(bool on) { rowMenu_ = on; }
     bool hasRowMenu() const { return rowMenu_; }
+    // The trailing button's icon when it does one thing (a bin) instead of opening a menu.
+    void setMenuIcon(const QIcon& icon) { moreIcon_ = icon; }
     // The row being dragged gets a stronger outline.
     void setDraggedId(std::optional<std::int64_t> id) { draggedId_ = id; }
 

@@ -412,6 +412,11 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawPolygon(QPolygonF({QPointF(13.5, 2.5), QPointF(5.5, 13.5), QPointF(11.5, 13.5), QPointF(10.5, 21.5),
                                  QPointF(18.5, 10.5), QPointF(12.5, 10.5)}));
         break;
+    case IconKind::Person:
+        p.drawEllipse(QRectF(8.5, 4, 7, 7));
+        p.drawArc(QRectF(5, 13.5, 14, 13), 0, 180 * 16);
+        p.drawLine(QPointF(5, 20), QPointF(19, 20));
+        break;
     }
 }
 

@@ -16,6 +16,8 @@ enum class IconKind {
     // Editors: locking and moving blocks, dates, choices shown or hidden, measurements.
     LockClosed, LockOpen, Save, Move, Resize, Calendar, Verified, DotFilled, DotOpen, Eye, EyeOff, Playlist, Sweep,
     Electrical,
+    // People: an inspector without a stored signature.
+    Person,
 };
 
 class Icons {

@@ -358,6 +358,17 @@ void RegisterView::setRowMenuEnabled(bool on)
     updateDelegate();
 }
 
+void RegisterView::setDelegate(CardDelegate* delegate)
+{
+    CardDelegate* old = delegate_;
+    delegate_ = delegate;
+    delegate_->setParent(this);
+    delegate_->setCheckedTest([this](std::int64_t id) { return checked_.contains(id); });
+    list_->setItemDelegate(delegate_);
+    delete old;
+    updateDelegate();
+}
+
 void RegisterView::updateDelegate()
 {
     // In selection mode a click only checks and unchecks, so the handle and
@@ -512,6 +523,7 @@ bool RegisterView::viewportMouse(QEvent* event)
             if (button.contains(pos))
                 Q_EMIT menuRequested(pressId_, list_->viewport()->mapToGlobal(button.bottomLeft()));
         } else {
+            Q_EMIT rowClicked(pressId_, pos);
             activate(index);
         }
         return true;

@@ -44,6 +44,9 @@ public:
     RegisterProxy* proxy() const { return proxy_; }
     QListView* listView() const { return list_; }
     CardDelegate* delegate() const { return delegate_; }
+    // A delegate that paints its rows in its own way (the view takes it); the
+    // handle and the trailing button are still hit-tested through it.
+    void setDelegate(CardDelegate* delegate);
 
     // Shown instead of the list when the register holds nothing, and when a
     // search hides every row.
@@ -97,6 +100,9 @@ Q_SIGNALS:
     void longPressed(std::int64_t id);
     // Storing a dragged order failed (the old order is back).
     void orderSaveFailed(const QString& error);
+    // A click on a row outside its handle and trailing button, at `pos` in the
+    // list's viewport, just before it opens or toggles the row.
+    void rowClicked(std::int64_t id, QPoint pos);
 
 protected:
     // A register whose rows carry more parts paints them with its own delegate.

@@ -480,6 +480,11 @@ QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
 #MultiSelectSummary { font-size: 14px; color: @onSurface; background: transparent; }
 #MultiSelectSummary[empty="true"] { color: @secondaryText; }
 #MultiSelectHeader { font-size: 12px; font-weight: bold; color: @primary; }
+
+/* The final assessment's term tool and signatures */
+QPushButton[termYears="true"] { padding: 0; border: 1px solid @outline; border-radius: 6px; background: @surface; }
+QPushButton[termYears="true"]:checked { background: @primary; color: @onPrimary; border: none; }
+#SignatureNotice { color: @onSurfaceVariant; }
 )");
     // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
     // never eats the start of "@primaryContainer"; an unknown name stays visible.

@@ -106,6 +106,12 @@ void ChoiceField::paintEvent(QPaintEvent* event)
                                                                   : Theme::colors().outlineVariant, size));
 }
 
+void ChoiceField::setItemIcons(const QList<QIcon>& icons)
+{
+    for (int i = 0; i < std::min(int(icons.size()), combo_->count()); ++i)
+        combo_->setItemIcon(i, icons.at(i));
+}
+
 bool ChoiceField::hasContent() const
 {
     return combo_->currentIndex() >= 0;

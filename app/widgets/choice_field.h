@@ -2,6 +2,7 @@
 
 #include "app/widgets/outlined_field.h"
 
+#include <QIcon>
 #include <QStringList>
 
 #include <optional>
@@ -31,6 +32,9 @@ public:
     // empties the choice and emits `cleared`.
     void setClearable(bool clearable);
     QToolButton* clearButton() const { return clear_; }
+    // Icons before the items, by position (a coloured dot per code); set them
+    // after setItems, which starts the items without icons.
+    void setItemIcons(const QList<QIcon>& icons);
 
 Q_SIGNALS:
     void chosen(const QString& value);

@@ -1,12 +1,19 @@
 #include "app/screens/areas.h"
 
+#include "app/screens/assessment/checklists_list_page.h"
+#include "app/screens/assessment/eindbeoordeling_page.h"
+#include "app/screens/assessment/rapport_constateringen_page.h"
 #include "app/screens/entry_points.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerAssessmentPages(EntryPoints& /*entries*/)
+void registerAssessmentPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::Eindbeoordeling,
+                    [](std::int64_t inspectionId) { return new EindbeoordelingPage(inspectionId); });
+    entries.setPage(PageEntry::ChecklistsList,
+                    [](std::int64_t inspectionId) { return new ChecklistsListPage(inspectionId); });
+    entries.setPage(PageEntry::RapportConstateringen, [](std::int64_t) { return new RapportConstateringenPage; });
 }
 
 } // namespace dovalek

@@ -1,0 +1,190 @@
+#include "app/screens/assessment/checklist_detail_page.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/assessment/checklist_line_delegate.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/icons.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
+#include "app/ui/text_value_dialog.h"
+#include "app/widgets/text_field.h"
+
+#include <QListView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dovalek {
+
+ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t checklistId, QWidget* parent)
+    : DataPage(parent)
+    , inspectionId_(inspectionId)
+    , checklistId_(checklistId)
+    , binder_(this)
+{
+    setObjectName(QStringLiteral("ChecklistDetailPage"));
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(8);
+    name_ = new TextField(QString());
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setContentsMargins(16, 0, 16, 0);
+    nameRow->addWidget(name_);
+    layout->addLayout(nameRow);
+    binder_.text(name_, QStringLiteral("name"), &Checklist::name);
+    connect(name_, &TextField::edited, this, &ChecklistDetailPage::updateTitle);
+    connect(&binder_, &FormBinderBase::saved, this, &ChecklistDetailPage::written);
+
+    view_ = new RegisterView;
+    view_->setObjectName(QStringLiteral("ChecklistItems"));
+    delegate_ = new ChecklistLineDelegate;
+    view_->setDelegate(delegate_);
+    view_->setReorderable(true);
+    view_->setRowMenuEnabled(true);
+    view_->setBottomClearance(floatingButtonClearance);
+    layout->addWidget(view_, 1);
+    connect(view_, &RegisterView::rowClicked, this, [this](std::int64_t id, QPoint pos) {
+        const int row = view_->model()->rowOf(id);
+        if (row < 0)
+            return;
+        const QRect rect = view_->listView()->visualRect(view_->listView()->model()->index(row, 0));
+        if (const std::optional<QString> answer = delegate_->answerAt(rect, pos))
+            setItemValue(id, *answer);
+    });
+    connect(view_, &RegisterView::menuRequested, this, [this](std::int64_t id, QPoint) { deleteItem(id); });
+    connect(view_, &RegisterView::reordered, this, &ChecklistDetailPage::reorderItems);
+    setContent(content);
+
+    setFloatingButton(IconKind::Add, QString(), [this] { addItem(); });
+    retranslate();
+    reload();
+}
+
+void ChecklistDetailPage::reload()
+{
+    load(
+        [inspectionId = inspectionId_, id = checklistId_]() -> std::optional<Checklist> {
+            for (Checklist& list : DatabaseService::instance().getChecklists(inspectionId))
+                if (list.id == id)
+                    return list;
+            return std::nullopt;
+        },
+        [this](std::optional<Checklist> list) { apply(std::move(list)); });
+}
+
+void ChecklistDetailPage::apply(std::optional<Checklist> list)
+{
+    found_ = list.has_value();
+    if (!list) {
+        states()->showEmpty(AppLocalizations::of(this).checklistNotFound());
+        if (floatingButton())
+            floatingButton()->hide();
+        updateTitle();
+        return;
+    }
+    binder_.setRecord(*list);
+    showItems();
+    updateTitle();
+}
+
+void ChecklistDetailPage::showItems()
+{
+    std::vector<RegisterItem> rows;
+    for (const ChecklistItemEntry& entry : binder_.draft().items) {
+        RegisterItem row;
+        row.id = entry.id;
+        row.title = entry.label;
+        row.subtitle = entry.value;
+        rows.push_back(std::move(row));
+    }
+    view_->model()->setItems(std::move(rows));
+}
+
+void ChecklistDetailPage::setItems(std::vector<ChecklistItemEntry> items)
+{
+    binder_.edit(&Checklist::items, std::move(items));
+    showItems();
+    // A line changes at once, not after the name's debounce; the name goes with it.
+    binder_.save();
+}
+
+void ChecklistDetailPage::updateTitle()
+{
+    const QString name = found_ ? name_->text() : QString();
+    appBar()->setTitle(name.isEmpty() ? AppLocalizations::of(this).checklistTitle() : name);
+}
+
+void ChecklistDetailPage::retranslate()
+{
+    const auto t = AppLocalizations::of(this);
+    name_->setLabel(t.checklistNameLabel());
+    view_->setEmptyText(t.checklistNoItemsYet());
+    if (floatingButton())
+        floatingButton()->setLabel(t.checklistAddItem());
+    updateTitle();
+}
+
+void ChecklistDetailPage::addItem()
+{
+    if (!found_)
+        return;
+    const std::optional<QString> answer = TextValueDialog::ask(this, [this] {
+        const auto t = AppLocalizations::of(this);
+        return TextValueDialog::Texts{t.checklistAddItem(), t.checklistItemHint(), t.checklistItemConfirm()};
+    });
+    const QString label = answer.value_or(QString()).trimmed();
+    if (label.isEmpty())
+        return;
+    std::vector<ChecklistItemEntry> items = binder_.draft().items;
+    ChecklistItemEntry entry;
+    entry.id = ChecklistItemEntry::nextId(items);
+    entry.label = label;
+    items.push_back(std::move(entry));
+    setItems(std::move(items));
+}
+
+void ChecklistDetailPage::setItemValue(std::int64_t itemId, const QString& value)
+{
+    std::vector<ChecklistItemEntry> items = binder_.draft().items;
+    for (ChecklistItemEntry& entry : items)
+        if (entry.id == itemId)
+            entry.value = value;
+    setItems(std::move(items));
+    // The chosen answer tapped again changes nothing in the draft, yet the
+    // lines are stored again: only `items_json`, as they stand.
+    if (!binder_.isDirty() && !binder_.isSaving()) {
+        Checklist before = binder_.draft();
+        before.items.clear();
+        const Checklist after = binder_.draft();
+        DbQueue::of(this).run(
+            this, [before, after] { DatabaseService::instance().saveChanges(before, after); },
+            [this] { Q_EMIT written(); },
+            [this](const QString& error) { showError(AppLocalizations::of(this).formSaveFailed() + error); });
+    }
+}
+
+void ChecklistDetailPage::deleteItem(std::int64_t itemId)
+{
+    std::vector<ChecklistItemEntry> items = binder_.draft().items;
+    std::erase_if(items, [itemId](const ChecklistItemEntry& e) { return e.id == itemId; });
+    setItems(std::move(items));
+}
+
+void ChecklistDetailPage::reorderItems(const std::vector<std::int64_t>& ids)
+{
+    std::vector<ChecklistItemEntry> items;
+    const std::vector<ChecklistItemEntry>& current = binder_.draft().items;
+    for (std::int64_t id : ids) {
+        const auto found = std::find_if(current.begin(), current.end(), [id](const auto& e) { return e.id == id; });
+        if (found != current.end())
+            items.push_back(*found);
+    }
+    setItems(std::move(items));
+}
+
+} // namespace dovalek

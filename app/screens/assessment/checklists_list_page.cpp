@@ -1,0 +1,142 @@
+#include "app/screens/assessment/checklists_list_page.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/assessment/checklist_detail_page.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/card_delegate.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/icons.h"
+#include "app/ui/navigator.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
+#include "app/ui/text_value_dialog.h"
+#include "app/ui/theme.h"
+#include "app/widgets/checklist_item.h"
+
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace dovalek {
+
+ChecklistsListPage::ChecklistsListPage(std::int64_t inspectionId, QWidget* parent)
+    : DataPage(parent)
+    , inspectionId_(inspectionId)
+{
+    setObjectName(QStringLiteral("ChecklistsListPage"));
+    addAction_ = appBar()->addAction(IconKind::Add, QString(), [this] { createChecklist(); });
+    addAction_->setObjectName(QStringLiteral("AddChecklistAction"));
+
+    view_ = new RegisterView;
+    view_->setObjectName(QStringLiteral("ChecklistsList"));
+    view_->setReorderable(true);
+    view_->setRowMenuEnabled(true);
+    view_->delegate()->setMenuIcon(Icons::icon(IconKind::Delete, Theme::colors().error, 22));
+    view_->setBottomClearance(floatingButtonClearance);
+    view_->setOrderSaver(
+        [](const std::vector<std::int64_t>& ids) { DatabaseService::instance().updateChecklistOrder(ids); });
+    connect(view_, &RegisterView::opened, this, &ChecklistsListPage::openChecklist);
+    connect(view_, &RegisterView::menuRequested, this,
+            [this](std::int64_t id, QPoint /*globalPos*/) { deleteChecklist(id); });
+    setContent(view_);
+    setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).checklistsLoadFailed() + error; });
+    setFloatingButton(IconKind::Add, QString(), [this] { createChecklist(); });
+    retranslate();
+    reload();
+}
+
+std::vector<RegisterItem> ChecklistsListPage::checklistItems(const std::vector<Checklist>& lists,
+                                                             const AppLocalizations& t)
+{
+    std::vector<RegisterItem> items;
+    items.reserve(lists.size());
+    for (const Checklist& list : lists) {
+        RegisterItem item;
+        item.id = list.id.value_or(0);
+        item.title = list.name.isEmpty() ? t.checklistUnnamed() : list.name;
+        const auto answered = std::count_if(list.items.begin(), list.items.end(), [](const ChecklistItemEntry& e) {
+            return e.value != ChecklistItem::answers().last();
+        });
+        item.subtitle = list.items.empty()
+            ? t.checklistNoItems()
+            : t.checklistAnswered().arg(answered).arg(list.items.size());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void ChecklistsListPage::reload()
+{
+    load([id = inspectionId_] { return DatabaseService::instance().getChecklists(id); },
+         [this](std::vector<Checklist> lists) { show(std::move(lists)); });
+}
+
+void ChecklistsListPage::show(std::vector<Checklist> lists)
+{
+    lists_ = std::move(lists);
+    view_->model()->setItems(checklistItems(lists_, AppLocalizations::of(this)));
+}
+
+void ChecklistsListPage::retranslate()
+{
+    const auto t = AppLocalizations::of(this);
+    appBar()->setTitle(t.menuChecklijsten());
+    addAction_->setToolTip(t.checklistAdd());
+    view_->setEmptyText(t.checklistsEmpty());
+    if (floatingButton())
+        floatingButton()->setLabel(t.checklistAdd());
+    if (!lists_.empty())
+        view_->model()->setItems(checklistItems(lists_, t));
+}
+
+void ChecklistsListPage::createChecklist()
+{
+    const std::optional<QString> answer = TextValueDialog::ask(this, [this] {
+        const auto t = AppLocalizations::of(this);
+        return TextValueDialog::Texts{t.checklistNew(), t.checklistNameHint(), t.checklistCreate()};
+    });
+    const QString name = answer.value_or(QString()).trimmed();
+    if (name.isEmpty())
+        return;
+    Checklist list;
+    list.inspectionId = inspectionId_;
+    list.name = name;
+    DbQueue::of(this).run(
+        this, [list] { return DatabaseService::instance().insertChecklist(list); },
+        [this](std::int64_t id) {
+            reload();
+            openChecklist(id);
+        },
+        [this](const QString& error) { showError(AppLocalizations::of(this).createFailed() + error); });
+}
+
+void ChecklistsListPage::deleteChecklist(std::int64_t id)
+{
+    const auto found = std::find_if(lists_.begin(), lists_.end(), [id](const Checklist& c) { return c.id == id; });
+    if (found == lists_.end())
+        return;
+    const QString name = found->name;
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this, name] {
+            const auto t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.checklistDeleteTitle(), t.checklistDeleteAsk().arg(name), t.deleteLabel(), {}};
+        },
+        true);
+    if (!yes)
+        return;
+    DbQueue::of(this).run(
+        this, [id] { DatabaseService::instance().deleteChecklist(id); }, [this] { reload(); },
+        [this](const QString& error) { showError(AppLocalizations::of(this).deleteFailed() + error); });
+}
+
+void ChecklistsListPage::openChecklist(std::int64_t id)
+{
+    if (Navigator* nav = navigator())
+        nav->push(new ChecklistDetailPage(inspectionId_, id));
+}
+
+} // namespace dovalek

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/models/rapport_constatering.h"
+#include "app/ui/dialog_frame.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class QPushButton;
+class QToolButton;
+
+namespace dovalek {
+
+class ChoiceField;
+class TextField;
+
+// "Nieuwe constatering" / "Constatering bewerken": group (with a pick from the
+// existing groups), description, text, qualification, norm and explanation.
+// Gives the entry with every text trimmed on "Opslaan", nothing on cancel. A
+// qualification that is none of the five codes shows no choice and is kept
+// unless another is chosen.
+class ConstateringDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    // The codes in the order offered.
+    static const QStringList& codes();
+    // "Ge — Gering": how a code is offered.
+    static QString codeText(const QString& code);
+
+    ConstateringDialog(QWidget* parent, const RapportConstatering& entry, bool isNew, QStringList groups);
+    // `entry` fills the fields (a new one: empty but its group, "Ge").
+    static std::optional<RapportConstatering> edit(QWidget* parent, const RapportConstatering& entry, bool isNew,
+                                                   const QStringList& groups);
+    // For tests: the next edit() gives `answer` at once (nothing: cancelled).
+    static void setNextAnswer(std::optional<RapportConstatering> answer);
+    // The entry the last edit() was opened with.
+    static RapportConstatering lastAskedEntry();
+
+    TextField* groupField() const { return groep_; }
+    QToolButton* groupPickButton() const { return pickGroup_; }
+    TextField* descriptionField() const { return beschrijving_; }
+    TextField* textField() const { return tekst_; }
+    ChoiceField* qualificationField() const { return kwalificatie_; }
+    TextField* normField() const { return norm_; }
+    TextField* explanationField() const { return toelichting_; }
+    QPushButton* saveButton() const { return save_; }
+    // The entry as the fields now hold it, trimmed.
+    RapportConstatering result() const;
+
+protected:
+    void retranslate() override;
+
+private:
+    void pickGroup();
+
+    RapportConstatering entry_;
+    bool isNew_;
+    QStringList groups_;
+    QString code_;
+    TextField* groep_ = nullptr;
+    QToolButton* pickGroup_ = nullptr;
+    TextField* beschrijving_ = nullptr;
+    TextField* tekst_ = nullptr;
+    ChoiceField* kwalificatie_ = nullptr;
+    TextField* norm_ = nullptr;
+    TextField* toelichting_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* save_ = nullptr;
+};
+
+} // namespace dovalek

@@ -1,0 +1,168 @@
+#include "app/widgets/checklist_item.h"
+
+#include "app/ui/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace dovalek {
+
+namespace {
+
+constexpr int kBox = 24;
+constexpr int kMark = 20;
+constexpr int kGap = 4;
+constexpr int kPadding = 8;
+
+QFont answerFont(const QFont& base)
+{
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * 12.0 / 13.0);
+    else
+        font.setPixelSize(std::max(1, base.pixelSize() * 12 / 13));
+    return font;
+}
+
+} // namespace
+
+const QStringList& ChecklistItem::answers()
+{
+    static const QStringList list{QStringLiteral("Ja"), QStringLiteral("Nee"), QStringLiteral("N.v.t.")};
+    return list;
+}
+
+ChecklistItem::ChecklistItem(const QString& label, const std::optional<QString>& value, QWidget* parent)
+    : QWidget(parent)
+    , label_(label)
+    , value_(value)
+{
+    setObjectName(QStringLiteral("ChecklistItem"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ChecklistItem::setLabel(const QString& label)
+{
+    label_ = label;
+    updateGeometry();
+    update();
+}
+
+void ChecklistItem::setValue(const std::optional<QString>& value)
+{
+    value_ = value;
+    update();
+}
+
+ChecklistItem::Geometry ChecklistItem::geometry(const QRect& area)
+{
+    // Six parts: three for the label, one per answer.
+    Geometry g;
+    const double part = area.width() / 6.0;
+    g.label = QRect(area.left(), area.top(), int(part * 3) - kGap, area.height());
+    for (int i = 0; i < 3; ++i) {
+        const int left = area.left() + int(part * (3 + i));
+        const int right = area.left() + int(part * (4 + i));
+        g.answers[std::size_t(i)] = QRect(left, area.top(), right - left, area.height());
+    }
+    return g;
+}
+
+int ChecklistItem::heightFor(const QString& label, const QFont& font, int width)
+{
+    const QFontMetrics fm(font);
+    const int labelWidth = std::max(20, int(width / 6.0 * 3) - kGap);
+    const QRect text = fm.boundingRect(QRect(0, 0, labelWidth, 10000), Qt::TextWordWrap, label);
+    return std::max(kBox, text.height()) + 2 * kPadding;
+}
+
+void ChecklistItem::paint(QPainter* painter, const QRect& area, const QString& label,
+                          const std::optional<QString>& value, const QFont& font)
+{
+    const ThemeColors& c = Theme::colors();
+    const Geometry g = geometry(area);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(font);
+    painter->setPen(c.onSurface);
+    painter->drawText(g.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, label);
+    const QFont small = answerFont(font);
+    const QFontMetrics fm(small);
+    const QStringList& labels = answers();
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = g.answers[std::size_t(i)];
+        const bool chosen = value && *value == labels[i];
+        const QRectF box(r.left(), r.center().y() - kBox / 2.0 + 0.5, kBox, kBox);
+        const QRectF mark = box.adjusted((kBox - kMark) / 2.0 + 1, (kBox - kMark) / 2.0 + 1,
+                                         -(kBox - kMark) / 2.0 - 1, -(kBox - kMark) / 2.0 - 1);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(chosen ? c.primary : c.outline, 2));
+        painter->drawEllipse(mark);
+        if (chosen) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(c.primary);
+            painter->drawEllipse(mark.adjusted(4, 4, -4, -4));
+        }
+        painter->setFont(small);
+        painter->setPen(c.onSurface);
+        const QRect text(int(box.right()) + kGap, r.top(), r.right() - int(box.right()) - kGap, r.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(labels[i], Qt::ElideRight, text.width()));
+    }
+    painter->restore();
+}
+
+std::optional<QString> ChecklistItem::answerAt(const QRect& area, QPoint pos)
+{
+    const Geometry g = geometry(area);
+    for (int i = 0; i < 3; ++i)
+        if (g.answers[std::size_t(i)].contains(pos))
+            return answers()[i];
+    return std::nullopt;
+}
+
+QRect ChecklistItem::answerRect(int answer) const
+{
+    return geometry(rect()).answers.at(std::size_t(answer));
+}
+
+QSize ChecklistItem::sizeHint() const
+{
+    return {480, heightForWidth(480)};
+}
+
+QSize ChecklistItem::minimumSizeHint() const
+{
+    return {240, kBox + 2 * kPadding};
+}
+
+int ChecklistItem::heightForWidth(int width) const
+{
+    return heightFor(label_, font(), width);
+}
+
+void ChecklistItem::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    paint(&painter, rect(), label_, value_, font());
+}
+
+void ChecklistItem::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton ? answerAt(rect(), event->position().toPoint()) : std::nullopt;
+    event->accept();
+}
+
+void ChecklistItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::optional<QString> pressed = std::exchange(pressed_, std::nullopt);
+    if (event->button() != Qt::LeftButton || !pressed)
+        return;
+    // Let go over the answer it was pressed on; the chosen one reports again.
+    if (answerAt(rect(), event->position().toPoint()) == pressed)
+        Q_EMIT answered(*pressed);
+}
+
+} // namespace dovalek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace dovalek {
+
+// A stored signature (standard Base64 of a PNG) fitted into a white box 150
+// high, with the red "Handtekening wissen" under it. A text that does not
+// decode to an image says so in the box; it can be cleared all the same.
+class SavedSignatureCard : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SavedSignatureCard)
+public:
+    explicit SavedSignatureCard(QWidget* parent = nullptr);
+
+    void setSignature(const QString& signature);
+    QString signature() const { return signature_; }
+    // The signature decoded to an image.
+    bool canShow() const { return !image_.isNull(); }
+    QLabel* notice() const { return notice_; }
+    QPushButton* clearButton() const { return clear_; }
+
+Q_SIGNALS:
+    void clearRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void retranslate();
+
+    QWidget* box_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QString signature_;
+    QImage image_;
+};
+
+} // namespace dovalek

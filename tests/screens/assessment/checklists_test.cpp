@@ -1,0 +1,288 @@
+#include "app/l10n/app_localizations.h"
+#include "app/screens/assessment/checklist_detail_page.h"
+#include "app/screens/assessment/checklist_line_delegate.h"
+#include "app/screens/assessment/checklists_list_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/ui/card_delegate.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_view.h"
+#include "app/ui/text_value_dialog.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/shell_test_support.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/load_state_view.h"
+#include "tests/support/database_service_test_access.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QListView>
+
+using namespace dovalek;
+
+namespace {
+
+using Ids = std::vector<std::int64_t>;
+
+ChecklistItemEntry line(std::int64_t id, const QString& label, const QString& value = QStringLiteral("N.v.t."))
+{
+    ChecklistItemEntry e;
+    e.id = id;
+    e.label = label;
+    e.value = value;
+    return e;
+}
+
+Checklist checklist(const QString& name, std::vector<ChecklistItemEntry> items = {})
+{
+    Checklist c;
+    c.name = name;
+    c.items = std::move(items);
+    return c;
+}
+
+// Moves with the left button held, in steps, the way a hand does.
+void drag(QWidget* viewport, QPoint from, QPoint to)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+class ChecklistsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t inspection_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    std::int64_t add(const Checklist& c)
+    {
+        Checklist record = c;
+        record.inspectionId = inspection_;
+        return db().insertChecklist(record);
+    }
+    std::vector<Checklist> stored() { return db().getChecklists(inspection_); }
+    Checklist storedOne(std::int64_t id)
+    {
+        for (const Checklist& c : stored())
+            if (c.id == id)
+                return c;
+        throw std::runtime_error("no such checklist");
+    }
+    void idle() { DbQueue::of(f_->root.get()).waitForIdle(); QApplication::processEvents(); }
+    static QRect rowRect(RegisterView* view, int row)
+    {
+        return view->listView()->visualRect(view->listView()->model()->index(row, 0));
+    }
+    ChecklistDetailPage* openDetail(std::int64_t id)
+    {
+        auto* page = f_->open(new ChecklistDetailPage(inspection_, id));
+        idle();
+        return page;
+    }
+    static Ids itemIds(const Checklist& c)
+    {
+        Ids ids;
+        for (const ChecklistItemEntry& e : c.items)
+            ids.push_back(e.id);
+        return ids;
+    }
+    void failChecklistWrites()
+    {
+        DatabaseServiceTestAccess::database(db()).execute(QStringLiteral(
+            "CREATE TRIGGER fail_checklists BEFORE UPDATE ON checklists BEGIN SELECT RAISE(ABORT, 'schijf vol'); END"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        f_->open(new HomePage);
+        inspection_ = db().createInspection();
+    }
+    void cleanup() { f_.reset(); }
+
+    void cardsShowTheNameAndHowManyAreAnswered()
+    {
+        const auto t = AppLocalizations::of(nullptr);
+        const auto items = ChecklistsListPage::checklistItems(
+            {checklist(QStringLiteral("Meterkast"),
+                       {line(1, "a", "Ja"), line(2, "b", "Nee"), line(3, "c"), line(4, "d"), line(5, "e")}),
+             checklist(QString(), {line(1, "a"), line(2, "b")}), checklist(QStringLiteral("Leeg"))},
+            t);
+        QCOMPARE(items.size(), std::size_t(3));
+        QCOMPARE(items[0].title, QStringLiteral("Meterkast"));
+        QCOMPARE(items[0].subtitle, QStringLiteral("2/5 ingevuld"));
+        QCOMPARE(items[1].title, QStringLiteral("(naamloos)"));
+        QCOMPARE(items[1].subtitle, QStringLiteral("0/2 ingevuld"));
+        QCOMPARE(items[2].subtitle, QStringLiteral("Geen items"));
+    }
+
+    void aBlankNameCreatesNothingAndANewOneGoesLastAndOpens()
+    {
+        add(checklist(QStringLiteral("A")));
+        const std::int64_t b = add(checklist(QStringLiteral("B")));
+        add(checklist(QStringLiteral("C")));
+        db().deleteChecklist(b);
+        auto* page = f_->open(new ChecklistsListPage(inspection_));
+        QAbstractItemModelTester tester(page->view()->model());
+
+        TextValueDialog::setNextAnswer(QStringLiteral("   "));
+        page->createChecklist();
+        idle();
+        QCOMPARE(stored().size(), std::size_t(2));
+        QCOMPARE(f_->nav()->top(), page);
+
+        TextValueDialog::setNextAnswer(QStringLiteral("  Nieuw "));
+        page->createChecklist();
+        idle();
+        QCOMPARE(TextValueDialog::lastAskedTitle(), QStringLiteral("Nieuwe checklijst"));
+        const std::vector<Checklist> lists = stored();
+        QCOMPARE(lists.size(), std::size_t(3));
+        QCOMPARE(lists.back().name, QStringLiteral("Nieuw"));
+        auto* detail = qobject_cast<ChecklistDetailPage*>(f_->nav()->top());
+        QVERIFY(detail);
+        QTRY_COMPARE(detail->nameField()->text(), QStringLiteral("Nieuw"));
+        // Back on the list, it reloads and shows the new one last.
+        f_->nav()->back();
+        QTRY_COMPARE(page->view()->model()->items().back().title, QStringLiteral("Nieuw"));
+    }
+
+    void movingTheFirstToTheEndStoresTheNewOrder()
+    {
+        const std::int64_t a = add(checklist(QStringLiteral("A")));
+        const std::int64_t b = add(checklist(QStringLiteral("B")));
+        const std::int64_t c = add(checklist(QStringLiteral("C")));
+        auto* page = f_->open(new ChecklistsListPage(inspection_));
+        RegisterView* view = page->view();
+        QWidget* viewport = view->listView()->viewport();
+        drag(viewport, view->delegate()->handleRect(rowRect(view, 0)).center(), rowRect(view, 2).center());
+        idle();
+        QCOMPARE(view->model()->ids(), Ids({b, c, a}));
+        QCOMPARE(storedOne(b).sortOrder, 0);
+        QCOMPARE(storedOne(c).sortOrder, 1);
+        QCOMPARE(storedOne(a).sortOrder, 2);
+    }
+
+    void theBinDeletesAfterTheQuestion()
+    {
+        const std::int64_t a = add(checklist(QStringLiteral("Meterkast")));
+        auto* page = f_->open(new ChecklistsListPage(inspection_));
+        RegisterView* view = page->view();
+        const QPoint bin = view->delegate()->menuButtonRect(rowRect(view, 0)).center();
+        test::answerNextQuestion(page, false);
+        QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, bin);
+        idle();
+        QCOMPARE(stored().size(), std::size_t(1));
+        QString asked;
+        test::answerNextQuestion(page, true, &asked);
+        QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, bin);
+        idle();
+        QCOMPARE(asked, QStringLiteral("Checklijst verwijderen"));
+        QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u \"Meterkast\" wilt verwijderen?"));
+        QVERIFY(stored().empty());
+        QTRY_VERIFY(view->model()->items().empty());
+        Q_UNUSED(a);
+    }
+
+    void newItemIdsAreNotReusedWhileAHigherOneRemains_data()
+    {
+        QTest::addColumn<std::int64_t>("deleted");
+        QTest::addColumn<std::int64_t>("newId");
+        QTest::newRow("delete 3") << std::int64_t(3) << std::int64_t(3);
+        QTest::newRow("delete 2") << std::int64_t(2) << std::int64_t(4);
+    }
+    void newItemIdsAreNotReusedWhileAHigherOneRemains()
+    {
+        QFETCH(std::int64_t, deleted);
+        QFETCH(std::int64_t, newId);
+        const std::int64_t id = add(checklist(QStringLiteral("L"), {line(1, "a"), line(2, "b"), line(3, "c")}));
+        auto* page = openDetail(id);
+        page->deleteItem(deleted);
+        TextValueDialog::setNextAnswer(QStringLiteral(" Nieuw item "));
+        page->addItem();
+        idle();
+        const Checklist c = storedOne(id);
+        QCOMPARE(c.items.back().id, newId);
+        QCOMPARE(c.items.back().label, QStringLiteral("Nieuw item"));
+        QCOMPARE(c.items.back().value, QStringLiteral("N.v.t."));
+        QCOMPARE(c.items.size(), std::size_t(3));
+        // A blank text adds nothing.
+        TextValueDialog::setNextAnswer(QStringLiteral("  "));
+        page->addItem();
+        idle();
+        QCOMPARE(storedOne(id).items.size(), std::size_t(3));
+    }
+
+    void tappingAnAnswerStoresItAndTheSameAnswerAgainStoresAgain()
+    {
+        const std::int64_t id = add(checklist(QStringLiteral("L"), {line(1, "a"), line(2, "b")}));
+        auto* page = openDetail(id);
+        QSignalSpy written(page, &ChecklistDetailPage::written);
+        RegisterView* view = page->view();
+        const QRect row = rowRect(view, 1);
+        const QRect area = page->lineDelegate()->lineRect(row);
+        const QPoint ja(area.left() + area.width() * 3 / 6 + 12, row.center().y());
+        QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, ja);
+        idle();
+        QCOMPARE(storedOne(id).items[1].value, QStringLiteral("Ja"));
+        QCOMPARE(written.count(), 1);
+        QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, ja);
+        idle();
+        QCOMPARE(written.count(), 2);
+        QCOMPARE(storedOne(id).items[1].value, QStringLiteral("Ja"));
+        QCOMPARE(storedOne(id).items[0].value, QStringLiteral("N.v.t."));
+    }
+
+    void theNameSavesUntrimmedAndNeverTheSortOrder()
+    {
+        const std::int64_t id = add(checklist(QStringLiteral("Oud"), {line(1, "a")}));
+        auto* page = openDetail(id);
+        // Another page moves the checklist meanwhile.
+        DatabaseServiceTestAccess::database(db()).execute(
+            QStringLiteral("UPDATE checklists SET sort_order = 7 WHERE id = ?"), {id});
+        QLineEdit* edit = page->nameField()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral(" Meterkast "));
+        QCOMPARE(page->appBar()->title(), QStringLiteral(" Meterkast "));
+        f_->nav()->back();
+        idle();
+        QCOMPARE(storedOne(id).name, QStringLiteral(" Meterkast "));
+        QCOMPARE(storedOne(id).sortOrder, 7);
+    }
+
+    void aFailedWriteIsShownAndStaysPending()
+    {
+        const std::int64_t id = add(checklist(QStringLiteral("L"), {line(1, "a")}));
+        auto* page = openDetail(id);
+        failChecklistWrites();
+        page->setItemValue(1, QStringLiteral("Nee"));
+        idle();
+        QTRY_VERIFY(f_->messenger()->currentText().startsWith(QStringLiteral("Opslaan mislukt: ")));
+        QVERIFY(page->binder().isDirty());
+        QCOMPARE(storedOne(id).items[0].value, QStringLiteral("N.v.t."));
+        // Once writing works again the next save carries the answer.
+        DatabaseServiceTestAccess::database(db()).execute(QStringLiteral("DROP TRIGGER fail_checklists"));
+        page->setItemValue(1, QStringLiteral("Nee"));
+        idle();
+        QCOMPARE(storedOne(id).items[0].value, QStringLiteral("Nee"));
+    }
+
+    void anUnknownChecklistSaysSo()
+    {
+        auto* page = openDetail(9999);
+        QCOMPARE(page->states()->state(), LoadStateView::State::Empty);
+        QCOMPARE(page->states()->emptyText(), QStringLiteral("Checklijst niet gevonden."));
+        QCOMPARE(page->appBar()->title(), QStringLiteral("Checklijst"));
+    }
+};
+
+QTEST_MAIN(ChecklistsTest)
+#include "checklists_test.moc"

@@ -1,0 +1,166 @@
+#include "app/models/company_inspector.h"
+#include "app/ui/choice_list_dialog.h"
+#include "app/ui/theme.h"
+#include "app/widgets/checklist_item.h"
+#include "app/widgets/file_drop_overlay.h"
+#include "app/widgets/inspector_picker_dialog.h"
+#include "app/widgets/saved_signature_card.h"
+#include "app/widgets/signature_pad.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace dovalek;
+
+namespace {
+
+QImage decode(const QString& signature)
+{
+    return QImage::fromData(QByteArray::fromBase64(signature.toLatin1()), "PNG");
+}
+
+} // namespace
+
+class AssessmentControlsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(*qApp); }
+
+    void checklistItemReportsEveryTapAlsoOfTheChosenAnswer()
+    {
+        ChecklistItem item(QStringLiteral("Aardlekschakelaar getest"), QStringLiteral("Ja"));
+        item.resize(600, item.heightForWidth(600));
+        item.show();
+        QSignalSpy answered(&item, &ChecklistItem::answered);
+        for (int i : {0, 0, 1, 2})
+            QTest::mouseClick(&item, Qt::LeftButton, {}, item.answerRect(i).center());
+        QCOMPARE(answered.count(), 4);
+        QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("Ja"));
+        QCOMPARE(answered.at(1).at(0).toString(), QStringLiteral("Ja"));
+        QCOMPARE(answered.at(2).at(0).toString(), QStringLiteral("Nee"));
+        QCOMPARE(answered.at(3).at(0).toString(), QStringLiteral("N.v.t."));
+        // The control stores nothing itself: its owner sets the value.
+        QCOMPARE(item.value(), std::optional<QString>(QStringLiteral("Ja")));
+        // A tap on the label is no answer.
+        QTest::mouseClick(&item, Qt::LeftButton, {}, QPoint(10, item.height() / 2));
+        QCOMPARE(answered.count(), 4);
+    }
+
+    void checklistItemMarksOnlyAKnownValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("Ja") << "Ja" << 0;
+        QTest::newRow("Nee") << "Nee" << 1;
+        QTest::newRow("N.v.t.") << "N.v.t." << 2;
+        QTest::newRow("lower case") << "ja" << -1;
+        QTest::newRow("unknown") << "Misschien" << -1;
+    }
+    void checklistItemMarksOnlyAKnownValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, marked);
+        ChecklistItem item(QStringLiteral("Label"), value);
+        item.resize(600, item.heightForWidth(600));
+        const QImage image = item.grab().toImage();
+        const QColor primary = Theme::colors().primary;
+        for (int i = 0; i < 3; ++i) {
+            // The centre of the mark: filled in the primary colour only when chosen.
+            const QRect r = item.answerRect(i);
+            const QColor centre = image.pixelColor(QPoint(r.left() + 12, r.center().y()) * image.devicePixelRatio());
+            const bool filled = qAbs(centre.red() - primary.red()) < 20 && qAbs(centre.blue() - primary.blue()) < 20;
+            QCOMPARE(filled, i == marked);
+        }
+    }
+
+    void signatureIsAPngOnWhiteCroppedToTheStrokes()
+    {
+        SignaturePad pad;
+        QSignalSpy saved(&pad, &SignaturePad::saved);
+        pad.addStroke(QPolygonF({QPointF(10, 20), QPointF(60, 20), QPointF(60, 50)}));
+        pad.addStroke(QPolygonF({QPointF(30, 70)}));
+        pad.save();
+        QCOMPARE(saved.count(), 1);
+        const QString signature = saved.at(0).at(0).toString();
+        // Standard Base64 with its padding, no line breaks.
+        QVERIFY(!signature.contains(QLatin1Char('\n')));
+        QCOMPARE(signature.size() % 4, 0);
+        const QImage image = decode(signature);
+        QVERIFY(!image.isNull());
+        // Strokes span 50 x 50; 2 units of white on every side.
+        QCOMPARE(image.size(), QSize(54, 54));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(53, 53), QColor(Qt::white));
+        QVERIFY(image.pixelColor(2 + 25, 2).lightness() < 80); // on the first stroke
+        // Saving empties the pad; an empty pad saves nothing.
+        QVERIFY(pad.isEmpty());
+        pad.save();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(SignaturePad::exportSignature({}), QString());
+    }
+
+    void savedCardShowsANoticeForAnUnreadableSignature_data()
+    {
+        QTest::addColumn<QString>("signature");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a signature")
+            << SignaturePad::exportSignature({QPolygonF({QPointF(0, 0), QPointF(40, 10)})}) << true;
+        QTest::newRow("not Base64") << "niet*base64!" << false;
+        QTest::newRow("Base64 of no image") << QString::fromLatin1(QByteArray("geen png").toBase64()) << false;
+    }
+    void savedCardShowsANoticeForAnUnreadableSignature()
+    {
+        QFETCH(QString, signature);
+        QFETCH(bool, shown);
+        SavedSignatureCard card;
+        card.setSignature(signature);
+        card.show();
+        QCOMPARE(card.canShow(), shown);
+        QCOMPARE(card.notice()->isVisible(), !shown);
+        QCOMPARE(card.notice()->text(), QStringLiteral("Handtekening kan niet worden getoond"));
+        QVERIFY(card.clearButton()->isVisible());
+        QSignalSpy cleared(&card, &SavedSignatureCard::clearRequested);
+        QTest::mouseClick(card.clearButton(), Qt::LeftButton);
+        QCOMPARE(cleared.count(), 1);
+    }
+
+    void inspectorPickerOffersTheInspectorsInOrder()
+    {
+        CompanyInspector a;
+        a.name = QStringLiteral("A. de Vries");
+        CompanyInspector b;
+        b.name = QStringLiteral("B. Jansen");
+        b.handtekening = QStringLiteral("aGFuZHRla2VuaW5n");
+        QWidget parent;
+        ChoiceListDialog::setNextAnswer(1);
+        QCOMPARE(InspectorPickerDialog::pick(&parent, {a, b}), std::optional<int>(1));
+        QCOMPARE(ChoiceListDialog::lastAskedTitle(), QStringLiteral("Kies inspecteur"));
+        QCOMPARE(ChoiceListDialog::lastAskedEntries(), QStringList({a.name, b.name}));
+        ChoiceListDialog::setNextAnswer(std::nullopt);
+        QCOMPARE(InspectorPickerDialog::pick(&parent, {a, b}), std::nullopt);
+    }
+
+    void dropOverlayCoversWhileHoveringAndReportsTheDrop()
+    {
+        QWidget target;
+        target.resize(400, 300);
+        target.show();
+        FileDropOverlay overlay(&target);
+        QSignalSpy dropped(&overlay, &FileDropOverlay::dropped);
+        QVERIFY(!overlay.isHovering());
+        overlay.setHovering(true);
+        QVERIFY(overlay.isHovering());
+        QCOMPARE(overlay.geometry(), target.rect());
+        overlay.drop({QStringLiteral("/tmp/a.xlsx"), QStringLiteral("/tmp/b.xlsx")});
+        QVERIFY(!overlay.isHovering());
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.at(0).at(0).toStringList().size(), 2);
+    }
+};
+
+QTEST_MAIN(AssessmentControlsTest)
+#include "assessment_controls_test.moc"
