@@ -2,6 +2,14 @@
 add_library(dovalek_warnings INTERFACE)
 target_compile_options(dovalek_warnings INTERFACE -Wall -Wextra -Wpedantic)
 
+# LLVM's linker (Debian package lld) links the many test executables against
+# the static core several times faster than the default BFD linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld DOVALEK_HAVE_LLD)
+if(DOVALEK_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(DOVALEK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

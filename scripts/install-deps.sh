@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git lld
   # Qt 6 (widgets, PDF reading, SVG for the icon, translations of Qt's own texts)
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-translations-l10n
   qt6-qpa-plugins libgl-dev

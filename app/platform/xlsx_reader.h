@@ -10,7 +10,8 @@ namespace dovalek {
 // Bounds that keep a hostile workbook from taking the machine's memory.
 struct XlsxReaderLimits {
     qint64 maxFileSize = 512LL * 1024 * 1024;
-    qint64 maxPartSize = 512LL * 1024 * 1024; // one inflated XML part
+    // One inflated XML part: a real 20,000-row sheet is about 23 MB.
+    qint64 maxPartSize = 128LL * 1024 * 1024;
     qint64 maxCells = 8'000'000; // padded grid cells over all sheets
     qsizetype maxStringLength = 1'000'000; // characters of one text
     int maxSheets = 1000;

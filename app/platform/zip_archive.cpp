@@ -174,9 +174,20 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
     // The declared size only guides the first allocation; the loop below never
     // trusts it, so a lying header cannot make us allocate or inflate more.
     data.reserve(static_cast<qsizetype>(std::min<qint64>(stored.size, std::min<qint64>(maxSize, 64LL * 1024 * 1024))));
-    char chunk[64 * 1024];
+    // Inflated straight into the buffer, which grows by doubling but never past
+    // one byte over the cap: the peak stays under twice the cap however much
+    // the data would inflate, and inflation stops at the first byte too many.
+    constexpr qint64 chunk = 64 * 1024;
+    qint64 size = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        const qint64 room = maxSize + 1 - size;
+        if (data.capacity() - size < std::min(chunk, room)) {
+            const qint64 grown = std::max<qint64>(2 * static_cast<qint64>(data.capacity()), size + chunk);
+            data.reserve(static_cast<qsizetype>(std::min(grown, maxSize + 1)));
+        }
+        data.resize(static_cast<qsizetype>(std::min<qint64>(data.capacity(), maxSize + 1)));
+        const zip_int64_t n = zip_fread(file, data.data() + size,
+                                        static_cast<zip_uint64_t>(std::min<qint64>(data.size() - size, room)));
         if (n < 0) {
             const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file)));
             zip_fclose(file);
@@ -184,12 +195,15 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
         }
         if (n == 0)
             break;
-        if (data.size() + n > maxSize) {
+        size += n;
+        if (size > maxSize) {
             zip_fclose(file);
             failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
         }
-        data.append(chunk, static_cast<qsizetype>(n));
     }
+    data.resize(static_cast<qsizetype>(size));
+    if (data.capacity() - size > size / 4)
+        data.squeeze();
     const int closed = zip_fclose(file);
     if (closed != 0)
         failEntry(stored.name, QStringLiteral("is onleesbaar (%1)").arg(libzipErrorText(closed)));

@@ -20,7 +20,7 @@ namespace dovalek {
 class ZipArchive {
 public:
     // Unless told otherwise, one entry is never inflated beyond this size.
-    static constexpr qint64 defaultMaxEntrySize = 512LL * 1024 * 1024;
+    static constexpr qint64 defaultMaxEntrySize = 128LL * 1024 * 1024;
 
     struct Entry {
         quint64 index = 0;

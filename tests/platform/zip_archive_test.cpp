@@ -1,5 +1,6 @@
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
+#include "tests/support/zip_size_claim.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -136,6 +137,37 @@ private slots:
         const QByteArray bytes = ZipArchive::encode({{QStringLiteral("big.bin"), bomb}});
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
         expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); }, QStringLiteral("groter dan toegestaan"));
+    }
+
+    // The cap holds while an entry inflates, whatever size its headers claim.
+    void entryIsCappedWhileItInflates_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("claimsLittle");
+        QTest::addColumn<QString>("message");
+        constexpr qint64 cap = 1024 * 1024;
+        QTest::newRow("at the cap") << cap << false << QString();
+        QTest::newRow("one byte past the cap") << cap + 1 << false << QStringLiteral("groter dan toegestaan");
+        QTest::newRow("one byte past the cap, claiming 4 kB")
+            << cap + 1 << true << QStringLiteral("groter dan toegestaan");
+        QTest::newRow("at the cap, claiming 4 kB") << cap << true << QStringLiteral("andere lengte");
+    }
+    void entryIsCappedWhileItInflates()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, claimsLittle);
+        QFETCH(QString, message);
+        constexpr qint64 cap = 1024 * 1024;
+        const QString name = QStringLiteral("big.xml");
+        QByteArray bytes = ZipArchive::encode({{name, QByteArray(static_cast<qsizetype>(size), ' ')}});
+        if (claimsLittle)
+            bytes = test::withClaimedSize(bytes, name, 4096);
+        const ZipArchive archive = ZipArchive::fromBytes(bytes);
+        QCOMPARE(archive.entries()[0].size, claimsLittle ? 4096 : size);
+        if (message.isEmpty())
+            QCOMPARE(archive.read(archive.entries()[0], cap).size(), size);
+        else
+            expectFailure([&] { archive.read(archive.entries()[0], cap); }, message);
     }
 
     void corruptedDataFailsTheCrcCheck()

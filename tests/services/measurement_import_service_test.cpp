@@ -1,6 +1,7 @@
 #include "app/db/database_service.h"
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_reading.h"
+#include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/platform/zip_archive.h"
 #include "app/services/import_lock.h"
@@ -10,6 +11,7 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/zip_size_claim.h"
 
 #include <QFile>
 #include <QTest>
@@ -101,6 +103,28 @@ QByteArray gridBomb()
         entries.push_back({entry.name, data});
     }
     return ZipArchive::encode(entries);
+}
+
+// A workbook of our writer whose sheet inflates to one byte past the part cap,
+// with headers that tell the truth or claim 4 kB.
+QByteArray inflatingSheet(bool claimsLittle)
+{
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("Blad1"));
+    writer.appendRow({XlsxCell::text(QStringLiteral("L"))});
+    const ZipArchive source = ZipArchive::fromBytes(writer.encode());
+    std::vector<ZipArchive::NewEntry> entries;
+    QString sheet;
+    for (const ZipArchive::Entry& entry : source.entries()) {
+        QByteArray data = source.read(entry);
+        if (entry.name.startsWith(QStringLiteral("xl/worksheets/"))) {
+            sheet = entry.name;
+            data = QByteArray(static_cast<qsizetype>(XlsxReaderLimits().maxPartSize + 1), ' ');
+        }
+        entries.push_back({entry.name, data});
+    }
+    const QByteArray bytes = ZipArchive::encode(entries);
+    return claimsLittle ? test::withClaimedSize(bytes, sheet, 4096) : bytes;
 }
 
 } // namespace
@@ -261,6 +285,10 @@ private Q_SLOTS:
         QTest::newRow("xlsx that is no workbook") << "meting.xlsx" << QByteArray("not a zip") << "";
         QTest::newRow("xls that is no compound file") << "meting.xls" << QByteArray(600, 'x') << "";
         QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is beschadigd";
+        QTest::newRow("xlsx whose sheet is past the part cap")
+            << "meting.xlsx" << inflatingSheet(false) << "ZIP-bestand beschadigd";
+        QTest::newRow("xlsx whose sheet inflates past the part cap, claiming 4 kB")
+            << "meting.xlsx" << inflatingSheet(true) << "ZIP-bestand beschadigd";
         QTest::newRow("missing file") << "" << QByteArray() << "Bestand kan niet worden gelezen";
     }
     void refusedFilesStoreNothing()

@@ -125,7 +125,7 @@ RawEntry stored(const QByteArray& name, const QByteArray& data)
 // Raw Deflate data of `megabytes` MB of zeros, about 1 KB per MB: one
 // compressed megabyte repeated, each piece ending in a full flush so that
 // pieces stand alone.
-QByteArray zeroBomb(int megabytes)
+QByteArray zeroBomb(int megabytes, bool oneByteMore = false)
 {
     z_stream z{};
     deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
@@ -141,7 +141,10 @@ QByteArray zeroBomb(int megabytes)
     QByteArray out;
     for (int i = 0; i < megabytes; ++i)
         out.append(piece);
-    out.append("\x03\x00", 2); // final, empty fixed-Huffman block
+    if (oneByteMore)
+        out.append("\x01\x01\x00\xFE\xFF\x00", 6); // final stored block of one zero byte
+    else
+        out.append("\x03\x00", 2); // final, empty fixed-Huffman block
     return out;
 }
 
@@ -438,6 +441,9 @@ private slots:
             << rawZip({{"a.xml", xml, 0, 0, crcOf(xml) ^ 1, quint32(xml.size())}}) << "ZIP-bestand beschadigd";
         QTest::newRow("inflates past the cap, honestly declared")
             << rawZip({{"a.xml", zeroBomb(64), 8, 0, 0, 64u << 20}}) << "te groot";
+        QTest::newRow("inflates one byte past the cap, declared small")
+            << rawZip({{"a.xml", zeroBomb(XmlImportService::maxXmlSize >> 20, true), 8, 0, 0, 4096}})
+            << "groter dan toegestaan";
         QTest::newRow("inflates past the cap, declared small")
             << rawZip({{"a.xml", zeroBomb(1024), 8, 0, 0, 1000}}) << "groter dan toegestaan";
     }
