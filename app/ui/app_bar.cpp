@@ -71,6 +71,9 @@ AppBar::AppBar(QWidget* parent)
     title_ = new QLabel(titleBox_);
     title_->setObjectName(QStringLiteral("AppBarTitle"));
     title_->setAlignment(Qt::AlignCenter);
+    // A long title never widens the window: it is shortened with an ellipsis.
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title_->installEventFilter(this);
     subtitle_ = new QLabel(titleBox_);
     subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
     subtitle_->hide();
@@ -127,12 +130,28 @@ AppBar::AppBar(QWidget* parent)
 
 void AppBar::setTitle(const QString& title)
 {
-    title_->setText(title);
+    fullTitle_ = title;
+    elideTitle();
+    balanceSides();
 }
 
 QString AppBar::title() const
 {
-    return title_->text();
+    return fullTitle_;
+}
+
+void AppBar::elideTitle()
+{
+    const QString shown = title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, title_->width());
+    title_->setText(title_->width() > 0 ? shown : fullTitle_);
+    title_->setToolTip(shown == fullTitle_ ? QString() : fullTitle_);
+}
+
+bool AppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == title_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppBar::setHomeStyle(const QString& subtitle)
@@ -356,6 +375,10 @@ void AppBar::balanceSides()
     if (homeStyle_ || inSearch() || inSelection())
         return;
     const int side = std::max(leftSide_->sizeHint().width(), rightSide_->sizeHint().width());
+    // Centring gives way where it would leave the title too little room.
+    const int room = width() - 2 * side - 16;
+    if (room < title_->fontMetrics().horizontalAdvance(fullTitle_) && width() > 0)
+        return;
     leftSide_->setMinimumWidth(side);
     rightSide_->setMinimumWidth(side);
 }

@@ -78,8 +78,10 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void elideTitle();
     void retranslate();
     void updateModes();
     void balanceSides();
@@ -94,6 +96,8 @@ private:
     QStackedWidget* centre_ = nullptr;
     QWidget* titleBox_ = nullptr;
     QLabel* title_ = nullptr;
+    // The whole title; the label shows it shortened when the bar is narrow.
+    QString fullTitle_;
     QLabel* subtitle_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QLabel* selectionLabel_ = nullptr;

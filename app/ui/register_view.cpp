@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/card_delegate.h"
+#include "app/ui/clearance_list_view.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
@@ -27,15 +28,6 @@ namespace {
 constexpr int kAutoScrollMargin = 32;
 constexpr int kAutoScrollStep = 12;
 constexpr int kDropLineHeight = 2;
-
-// A list that keeps a strip free under its rows, so that a floating button
-// over the page never covers the last card. (Stretching the scroll range
-// instead makes the scroll bar come and go in a loop when the rows just fit.)
-class ClearanceListView : public QListView {
-public:
-    using QListView::QListView;
-    void setBottomClearance(int pixels) { setViewportMargins(0, 0, 0, pixels); }
-};
 
 } // namespace
 

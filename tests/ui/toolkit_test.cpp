@@ -12,6 +12,7 @@
 #include "app/veltrano.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
@@ -336,6 +337,33 @@ private Q_SLOTS:
         QCOMPARE(ChoiceListDialog::lastAskedEntries(), QStringList({QStringLiteral("Jan"), QStringLiteral("Piet")}));
         ChoiceListDialog::setNextAnswer(2);
         QCOMPARE(ChoiceListDialog::choose(root_.get(), [] { return QStringLiteral("Groep"); }, entries), std::nullopt);
+    }
+
+    // A long title is shortened, never widening the window; the whole title
+    // stays in title() and the tooltip.
+    void longTitleIsShortenedInANarrowBar()
+    {
+        AppBar bar;
+        const QString title = QStringLiteral("Rapport constateringen van de hoofdverdeler en alle onderverdelers");
+        bar.setTitle(title);
+        for (IconKind icon : {IconKind::Search, IconKind::Folder, IconKind::Upload, IconKind::Download})
+            bar.addAction(icon, QStringLiteral("Actie"), [] {});
+        QVERIFY(bar.minimumSizeHint().width() < 400);
+        bar.resize(400, 64);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QLabel* label = nullptr;
+        for (QLabel* candidate : bar.findChildren<QLabel*>(QStringLiteral("AppBarTitle")))
+            if (candidate->isVisible())
+                label = candidate;
+        QVERIFY(label);
+        QCOMPARE(bar.title(), title);
+        QVERIFY(label->text() != title);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), title);
+        bar.resize(1400, 64);
+        QTRY_COMPARE(label->text(), title);
+        QCOMPARE(label->toolTip(), QString());
     }
 
     void oneBusyActionLeavesTheOthersAlone()

@@ -12,6 +12,7 @@
 #include "app/services/rapport_constateringen_workbook_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
+#include "app/ui/clearance_list_view.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
@@ -106,7 +107,9 @@ RapportConstateringenPage::RapportConstateringenPage(QWidget* parent)
     body_ = new QStackedWidget;
     body_->setObjectName(QStringLiteral("LibraryBody"));
     model_ = new RegisterModel(this);
-    list_ = new QListView;
+    auto* list = new ClearanceListView;
+    list->setBottomClearance(floatingButtonClearance);
+    list_ = list;
     list_->setObjectName(QStringLiteral("LibraryList"));
     list_->setModel(model_);
     delegate_ = new LibraryRowDelegate(list_);
