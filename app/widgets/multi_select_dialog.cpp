@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace dovalek {
 
 namespace {
@@ -69,6 +71,12 @@ MultiSelectDialog::MultiSelectDialog(QWidget* parent, std::function<QString()> t
         const bool ticked = item->checkState() == Qt::Checked;
         if (ticked != selected_.contains(option))
             toggle(option);
+    });
+    connect(list_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) { pressedState_ = item->checkState(); });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const std::optional<Qt::CheckState> pressed = std::exchange(pressedState_, std::nullopt);
+        if (pressed && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == *pressed)
+            item->setCheckState(*pressed == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 
     cancel_ = new QPushButton(this);

@@ -51,6 +51,10 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool syncing_ = false;
+    // The tick of the row under the last press: a click that left it as it
+    // was landed on the row's text, and ticks it as the box would. A press on
+    // the box itself is taken by the box and records nothing.
+    std::optional<Qt::CheckState> pressedState_;
 };
 
 } // namespace dovalek

@@ -5,12 +5,15 @@
 #include "app/widgets/multi_select_field.h"
 #include "app/widgets/year_wheel_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -75,6 +78,34 @@ private Q_SLOTS:
         QVERIFY(!(headers.first()->flags() & Qt::ItemIsSelectable));
         QVERIFY(!dialog.optionItem(QStringLiteral("KOP")));
         QCOMPARE(dialog.list()->count(), 5);
+    }
+
+    // The whole row ticks its option, the box and the text alike, once a click.
+    void aClickOnTheTextOrTheBoxTicksOnce()
+    {
+        MultiSelectDialog dialog(nullptr, [] { return QStringLiteral("Keuze"); }, groups(), {});
+        dialog.resize(360, 480);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.list();
+        QListWidgetItem* item = dialog.optionItem(QStringLiteral("C"));
+        const QRect row = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 120, row.center().y()));
+        QCOMPARE(item->checkState(), Qt::Checked);
+        // Apart in time, so that the second click is no double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 120, row.center().y()));
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = row;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        QCOMPARE(item->checkState(), Qt::Checked);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(dialog.selected(), QStringList{QStringLiteral("C")});
     }
 
     void fieldShowsCountAndChipDeleteRemovesEveryCopy()
