@@ -207,7 +207,7 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
             h += f.overlineM.height() + kLineSpacing;
     }
     h += f.titleM.height();
-    const int lines = subtitleLines(item.subtitle, f.subtitleM, textWidth);
+    const int lines = std::min(subtitleLines(item.subtitle, f.subtitleM, textWidth), maxSubtitleLines_);
     if (lines > 0)
         h += kLineSpacing + lines * f.subtitleM.height();
     if (hasChipLine(item))

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ public:
     bool hasRowMenu() const { return rowMenu_; }
     // The trailing button's icon when it does one thing (a bin) instead of opening a menu.
     void setMenuIcon(const QIcon& icon) { moreIcon_ = icon; }
+    // At most this many subtitle lines (1 or 2, the default); the last ends in "…".
+    void setSubtitleLines(int lines) { maxSubtitleLines_ = std::clamp(lines, 1, 2); }
     // The row being dragged gets a stronger outline.
     void setDraggedId(std::optional<std::int64_t> id) { draggedId_ = id; }
 
@@ -112,6 +115,7 @@ private:
     QIcon moreIcon_;
     QIcon checkIcon_;
     mutable std::optional<Fonts> fonts_;
+    int maxSubtitleLines_ = 2;
 };
 
 } // namespace dovalek

@@ -369,6 +369,12 @@ private Q_SLOTS:
         QVERIFY(height(twoLines) > height(oneLine));
         QCOMPARE(height(pasted), height(twoLines));
         QVERIFY(height(withOverline) > base);
+
+        // A register whose subtitle is one line keeps long ones to that line.
+        view_->delegate()->setSubtitleLines(1);
+        QCOMPARE(height(twoLines), height(oneLine));
+        view_->delegate()->setSubtitleLines(2);
+        QVERIFY(height(twoLines) > height(oneLine));
     }
 
     void arrivingPhotoRepaintsOnlyItsRows()

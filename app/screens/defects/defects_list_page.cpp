@@ -7,6 +7,7 @@
 #include "app/screens/entry_points.h"
 #include "app/screens/shell/page_navigation_bar.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
@@ -48,6 +49,8 @@ DefectsListPage::DefectsListPage(std::int64_t inspectionId, QWidget* parent)
     // The order on screen is not what is stored: read it again.
     connect(list(), &RegisterView::orderSaveFailed, this, [this] { reload(); });
     connect(list(), &RecordListView::buttonClicked, this, &DefectsListPage::rowButton);
+    // A defect's description is one line in the register; the editor shows the rest.
+    list()->rowDelegate()->setSubtitleLines(1);
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("DefectSortMenu"));
