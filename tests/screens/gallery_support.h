@@ -48,6 +48,17 @@ inline QString shotSuffix(const QString& language, int width)
     return QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
 }
 
+// The rows of a gallery's data table: each language at the window's width
+// and at a narrow one, as columns "language" and "width".
+inline void addShotRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
+        for (int width : {1280, 600})
+            QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
+}
+
 // Writes `widget` as <name>.png into the gallery folder, when there is one.
 // Returns false only when a PNG was asked for and could not be written.
 inline bool saveShot(QWidget* widget, const QString& name)

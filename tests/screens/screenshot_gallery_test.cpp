@@ -129,11 +129,7 @@ private Q_SLOTS:
 
     void everyPageShows_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-            for (int width : {1280, 600})
-                QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
+        test::addShotRows();
     }
 
     void everyPageShows()

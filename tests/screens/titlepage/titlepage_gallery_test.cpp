@@ -96,11 +96,7 @@ private Q_SLOTS:
 
     void states_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-            for (int width : {1280, 600})
-                QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
+        test::addShotRows();
     }
     void states()
     {
