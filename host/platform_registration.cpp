@@ -1,6 +1,7 @@
 #include "host/platform_registration.h"
 
 #include "app/platform/pdf_renderer.h"
+#include "app/platform/settings_store.h"
 #include "app/platform/sqlite_library.h"
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
@@ -21,6 +22,7 @@ void registerPlatformObjects()
     SqliteLibrary::install(std::make_unique<SystemSqliteLibrary>());
     UrlLauncher::install(std::make_unique<DesktopUrlLauncher>());
     PhotoPicker::install(std::make_unique<FilePhotoPicker>());
+    SettingsStore::install(std::make_unique<IniSettingsStore>());
 }
 
 } // namespace dovalek

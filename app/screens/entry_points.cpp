@@ -1,6 +1,7 @@
 #include "app/screens/entry_points.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/models/measurement_instrument.h"
 #include "app/screens/areas.h"
 #include "app/screens/shell/unavailable_page.h"
 #include "app/services/pdf_export_service.h"
@@ -47,6 +48,7 @@ void EntryPoints::reset()
     herstel_ = {};
     defectAnnotation_ = {};
     melding_ = {};
+    instrument_ = {};
     documents_.clear();
     zipImporter_ = {};
     // The example report needs no database and is part of the program from the start.
@@ -129,6 +131,13 @@ Page* EntryPoints::makeMeldingPage(std::int64_t inspectionId, const Defect& defe
     if (melding_)
         return melding_(inspectionId, defect, displayNumber);
     return new UnavailablePage(QStringLiteral("MeldingGevaarlijkeSituatiePage"));
+}
+
+Page* EntryPoints::makeMeasurementInstrumentPage(const std::optional<MeasurementInstrument>& instrument) const
+{
+    if (instrument_)
+        return instrument_(instrument);
+    return new UnavailablePage(QStringLiteral("MeasurementInstrumentPage"));
 }
 
 void EntryPoints::setDocument(DocumentEntry entry, DocumentBuilder builder)

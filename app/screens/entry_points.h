@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace dovalek {
 
 class Page;
 struct Defect;
+struct MeasurementInstrument;
 
 // The pages of the other areas of the program that the shell opens.
 enum class PageEntry {
@@ -110,17 +112,21 @@ public:
                                                         const QString& classification)>;
     using MeldingFactory
         = std::function<Page*(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber)>;
+    // Without an instrument the page makes a new one.
+    using MeasurementInstrumentFactory = std::function<Page*(const std::optional<MeasurementInstrument>& instrument)>;
 
     void setDefectDetailPage(DefectDetailFactory factory) { defectDetail_ = std::move(factory); }
     void setHerstelPage(HerstelFactory factory) { herstel_ = std::move(factory); }
     void setDefectAnnotationScreen(DefectAnnotationFactory factory) { defectAnnotation_ = std::move(factory); }
     void setMeldingPage(MeldingFactory factory) { melding_ = std::move(factory); }
+    void setMeasurementInstrumentPage(MeasurementInstrumentFactory factory) { instrument_ = std::move(factory); }
 
     Page* makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const;
     Page* makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const;
     Page* makeDefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
                                      const QString& classification) const;
     Page* makeMeldingPage(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber) const;
+    Page* makeMeasurementInstrumentPage(const std::optional<MeasurementInstrument>& instrument) const;
 
     void setDocument(DocumentEntry entry, DocumentBuilder builder);
     bool hasDocument(DocumentEntry entry) const;
@@ -149,6 +155,7 @@ private:
     HerstelFactory herstel_;
     DefectAnnotationFactory defectAnnotation_;
     MeldingFactory melding_;
+    MeasurementInstrumentFactory instrument_;
     std::map<DocumentEntry, DocumentBuilder> documents_;
     ZipImporter zipImporter_;
 };

@@ -10,6 +10,7 @@
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ public:
         dirs = std::make_unique<TempAppDirs>();
         DatabaseService::resetInstance();
         EntryPoints::instance().reset();
+        SettingsStore::install(std::make_unique<MemorySettingsStore>());
         root = std::make_unique<Veltrano>();
         root->resize(1100, 800);
         root->show();
@@ -44,7 +46,10 @@ public:
         QCoreApplication::processEvents();
         DatabaseService::resetInstance();
         EntryPoints::instance().reset();
+        SettingsStore::uninstall();
     }
+    // The store the fixture installed, to preset or inspect the user's choices.
+    MemorySettingsStore& settings() const { return static_cast<MemorySettingsStore&>(SettingsStore::instance()); }
     Navigator* nav() const { return root->navigator(); }
 
     // Puts `page` on the stack (as its root when the stack is empty) and, for a
