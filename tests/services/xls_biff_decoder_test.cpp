@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <bit>
+#include <cmath>
+
 using namespace dovalek;
 using namespace dovalek::test;
 
@@ -93,6 +96,40 @@ private Q_SLOTS:
         QCOMPARE(sheets[0].rows.size(), std::size_t(1));
         firstRow[4] = txt(QStringLiteral("m"));
         QCOMPARE(sheets[0].rows[0], firstRow);
+    }
+
+    // A cell keeps any double, also the NaN patterns a cell uses to mark an
+    // empty cell or a text: those read back as NaN numbers.
+    void numberCellsKeepEveryDouble_data()
+    {
+        QTest::addColumn<quint64>("bits");
+        QTest::newRow("zero") << quint64(0);
+        QTest::newRow("negative zero") << quint64(0x8000'0000'0000'0000ULL);
+        QTest::newRow("smallest subnormal") << quint64(1);
+        QTest::newRow("minus infinity") << quint64(0xFFF0'0000'0000'0000ULL);
+        QTest::newRow("largest") << quint64(0x7FEF'FFFF'FFFF'FFFFULL);
+        QTest::newRow("quiet NaN") << quint64(0x7FF8'0000'0000'0000ULL);
+        QTest::newRow("NaN shaped like an empty cell") << quint64(0xFFFE'0000'0000'0000ULL);
+        QTest::newRow("NaN shaped like a text") << quint64(0xFFFC'0000'0000'1230ULL);
+        QTest::newRow("signalling NaN") << quint64(0x7FF0'0000'0000'0001ULL);
+    }
+    void numberCellsKeepEveryDouble()
+    {
+        QFETCH(quint64, bits);
+        const double value = std::bit_cast<double>(std::uint64_t(bits));
+        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, value)));
+        const XlsCell& cell = sheets[0].rows[0][0];
+        QVERIFY(cell.isNumber());
+        QVERIFY(!cell.isText() && !cell.isEmpty());
+        QVERIFY(cell.text().isEmpty());
+        if (std::isnan(value)) {
+            QVERIFY(std::isnan(cell.number()));
+            QVERIFY(!(cell == cell)); // NaN differs from itself
+        } else {
+            QCOMPARE(std::bit_cast<std::uint64_t>(cell.number()), std::uint64_t(bits));
+            const XlsCell copy = cell;
+            QVERIFY(copy == cell);
+        }
     }
 
     void laysCellsOutAsADenseGrid()
