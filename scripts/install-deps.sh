@@ -12,6 +12,8 @@ packages=(
   # libraries
   libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # benchmarks only: the peer library the XLS decoder is measured against
+  libfreexl-dev
   # fonts embedded into the reports
   fonts-liberation2
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning

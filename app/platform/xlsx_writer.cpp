@@ -3,6 +3,7 @@
 #include "app/utils/app_exception.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace dovalek {
 
@@ -65,9 +67,51 @@ QString escapeText(const QString& text)
 
 } // namespace
 
+struct XlsxWriter::State {
+    std::unique_ptr<QTemporaryDir> dir; // holds the file the library writes
+    lxw_workbook* workbook = nullptr;
+    lxw_worksheet* worksheet = nullptr; // the last added sheet
+    std::vector<QString> names;
+    std::size_t rows = 0; // rows of the last added sheet
+    bool finished = false;
+    // One buffer for every cell's UTF-8: no allocation per cell.
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::vector<char> utf8;
+
+    const char* toUtf8(QStringView text)
+    {
+        utf8.resize(static_cast<std::size_t>(encoder.requiredSpace(text.size())) + 1);
+        *encoder.appendToBuffer(utf8.data(), text) = '\0';
+        return utf8.data();
+    }
+
+    QString filePath() const { return dir->filePath(QStringLiteral("workbook.xlsx")); }
+
+    ~State()
+    {
+        // An unfinished workbook is dropped without being written.
+        if (workbook && !finished)
+            lxw_workbook_free(workbook);
+    }
+};
+
+XlsxWriter::XlsxWriter()
+    : state_(std::make_unique<State>())
+{
+}
+
+XlsxWriter::~XlsxWriter() = default;
+
+int XlsxWriter::sheetCount() const
+{
+    return static_cast<int>(state_->names.size());
+}
+
 void XlsxWriter::addSheet(const QString& name)
 {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (state_->finished)
+        throw AppException(QStringLiteral("Werkmap is al geschreven"));
     if (name.isEmpty() || name.size() > 31)
         throw AppException(QStringLiteral("Ongeldige werkbladnaam \"%1\": 1 tot 31 tekens toegestaan").arg(name));
     for (const QChar c : name) {
@@ -77,22 +121,45 @@ void XlsxWriter::addSheet(const QString& name)
     }
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         throw AppException(QStringLiteral("Ongeldige werkbladnaam \"%1\"").arg(name));
-    for (const Sheet& sheet : sheets_) {
-        if (sheet.name.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString& existing : state_->names) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
             throw AppException(QStringLiteral("Werkblad \"%1\" bestaat al").arg(name));
     }
-    sheets_.push_back(Sheet{name, {}});
+    if (!state_->workbook) {
+        state_->dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xlsx-XXXXXX"));
+        if (!state_->dir->isValid())
+            throw AppException(QStringLiteral("Tijdelijke map kan niet worden aangemaakt"));
+        const QByteArray fileName = QFile::encodeName(state_->filePath());
+        const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        options.tmpdir = const_cast<char*>(tmpDir.constData());
+        options.use_zip64 = LXW_FALSE;
+        // The library keeps its own copies of both names.
+        state_->workbook = workbook_new_opt(fileName.constData(), &options);
+        if (!state_->workbook)
+            throw AppException(QStringLiteral("Werkmap kan niet worden aangemaakt"));
+    }
+    const QByteArray utf8 = name.toUtf8();
+    lxw_worksheet* worksheet = workbook_add_worksheet(state_->workbook, utf8.constData());
+    if (!worksheet)
+        throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: werkblad \"%1\"").arg(name));
+    state_->worksheet = worksheet;
+    state_->names.push_back(name);
+    state_->rows = 0;
 }
 
-void XlsxWriter::appendRow(std::vector<XlsxCell> cells)
+void XlsxWriter::appendRow(const std::vector<XlsxCell>& cells)
 {
-    if (sheets_.empty())
+    if (state_->finished)
+        throw AppException(QStringLiteral("Werkmap is al geschreven"));
+    if (state_->names.empty())
         throw AppException(QStringLiteral("Werkmap heeft nog geen werkblad"));
-    Sheet& sheet = sheets_.back();
-    if (sheet.rows.size() >= 1048576)
-        throw AppException(QStringLiteral("Werkblad \"%1\" heeft te veel rijen").arg(sheet.name));
+    const QString& sheetName = state_->names.back();
+    if (state_->rows >= 1048576)
+        throw AppException(QStringLiteral("Werkblad \"%1\" heeft te veel rijen").arg(sheetName));
     if (cells.size() > 16384)
-        throw AppException(QStringLiteral("Werkblad \"%1\" heeft te veel kolommen").arg(sheet.name));
+        throw AppException(QStringLiteral("Werkblad \"%1\" heeft te veel kolommen").arg(sheetName));
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const XlsxCell& cell = cells[c];
         const qsizetype length = cell.kind() == XlsxCell::Kind::Text ? cell.textValue().size() : 0;
@@ -100,112 +167,109 @@ void XlsxWriter::appendRow(std::vector<XlsxCell> cells)
             throw AppException(QStringLiteral("De tekst in cel %1%2 van werkblad \"%3\" is te lang: %4 tekens, "
                                               "een cel bevat er hooguit %5")
                                    .arg(columnName(static_cast<int>(c)))
-                                   .arg(sheet.rows.size() + 1)
-                                   .arg(sheet.name)
+                                   .arg(state_->rows + 1)
+                                   .arg(sheetName)
                                    .arg(length)
                                    .arg(maxTextLength));
     }
-    sheet.rows.push_back(std::move(cells));
+
+    lxw_worksheet* worksheet = state_->worksheet;
+    const auto rowIndex = static_cast<lxw_row_t>(state_->rows);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const XlsxCell& cell = cells[c];
+        const auto colIndex = static_cast<lxw_col_t>(c);
+        lxw_error error = LXW_NO_ERROR;
+        switch (cell.kind()) {
+        case XlsxCell::Kind::Empty:
+            break;
+        case XlsxCell::Kind::Integer:
+        case XlsxCell::Kind::Number:
+            if (std::isfinite(cell.numberValue()))
+                error = worksheet_write_number(worksheet, rowIndex, colIndex, cell.numberValue(), nullptr);
+            break;
+        case XlsxCell::Kind::Text:
+            if (cell.textValue().isEmpty())
+                break;
+            error = worksheet_write_string(worksheet, rowIndex, colIndex, state_->toUtf8(escapeText(cell.textValue())),
+                                           nullptr);
+            break;
+        default:
+            error = worksheet_write_string(worksheet, rowIndex, colIndex, state_->toUtf8(cell.toText()), nullptr);
+            break;
+        }
+        if (error != LXW_NO_ERROR)
+            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: cel %1%2 van werkblad \"%3\": %4")
+                                   .arg(columnName(static_cast<int>(c)))
+                                   .arg(state_->rows + 1)
+                                   .arg(sheetName, QString::fromUtf8(lxw_strerror(error))));
+    }
+    ++state_->rows;
 }
 
-void XlsxWriter::save(const QString& path) const
+QString XlsxWriter::finish()
 {
-    if (sheets_.empty())
+    if (state_->names.empty())
         throw AppException(QStringLiteral("Werkmap heeft geen werkbladen"));
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    // libxlsxwriter writes the file itself; it goes to a temporary name beside
-    // the target and replaces it only when complete.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.%1-XXXXXX").arg(info.fileName()));
-    if (!temp.open())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: %1 (%2)")
-                               .arg(info.fileName(), temp.errorString()));
-    const QString tempPath = temp.fileName();
-    temp.close();
-
-    const QByteArray fileName = QFile::encodeName(tempPath);
-    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = const_cast<char*>(tmpDir.constData());
-    options.use_zip64 = LXW_FALSE;
-    lxw_workbook* workbook = workbook_new_opt(fileName.constData(), &options);
-    if (!workbook)
-        throw AppException(QStringLiteral("Werkmap kan niet worden aangemaakt"));
-
-    auto fail = [&](const QString& why) {
-        workbook_close(workbook);
-        QFile::remove(tempPath);
-        throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: %1").arg(why));
-    };
-
-    for (const Sheet& sheet : sheets_) {
-        const QByteArray name = sheet.name.toUtf8();
-        lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.constData());
-        if (!worksheet)
-            fail(QStringLiteral("werkblad \"%1\"").arg(sheet.name));
-        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-            const auto& row = sheet.rows[r];
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const XlsxCell& cell = row[c];
-                const auto rowIndex = static_cast<lxw_row_t>(r);
-                const auto colIndex = static_cast<lxw_col_t>(c);
-                lxw_error error = LXW_NO_ERROR;
-                switch (cell.kind()) {
-                case XlsxCell::Kind::Empty:
-                    break;
-                case XlsxCell::Kind::Integer:
-                case XlsxCell::Kind::Number:
-                    if (std::isfinite(cell.numberValue()))
-                        error = worksheet_write_number(worksheet, rowIndex, colIndex, cell.numberValue(), nullptr);
-                    break;
-                case XlsxCell::Kind::Text: {
-                    if (cell.textValue().isEmpty())
-                        break;
-                    const QByteArray text = escapeText(cell.textValue()).toUtf8();
-                    error = worksheet_write_string(worksheet, rowIndex, colIndex, text.constData(), nullptr);
-                    break;
-                }
-                default: {
-                    const QByteArray text = cell.toText().toUtf8();
-                    error = worksheet_write_string(worksheet, rowIndex, colIndex, text.constData(), nullptr);
-                    break;
-                }
-                }
-                if (error != LXW_NO_ERROR)
-                    fail(QStringLiteral("cel %1%2 van werkblad \"%3\": %4")
-                             .arg(columnName(static_cast<int>(c)))
-                             .arg(r + 1)
-                             .arg(sheet.name, QString::fromUtf8(lxw_strerror(error))));
-            }
+    if (!state_->finished) {
+        // workbook_close frees the workbook whatever it answers.
+        state_->finished = true;
+        const lxw_error closed = workbook_close(state_->workbook);
+        state_->workbook = nullptr;
+        state_->worksheet = nullptr;
+        if (closed != LXW_NO_ERROR) {
+            QFile::remove(state_->filePath());
+            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: %1")
+                                   .arg(QString::fromUtf8(lxw_strerror(closed))));
         }
     }
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(tempPath);
-        throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: %1")
-                               .arg(QString::fromUtf8(lxw_strerror(closed))));
+    if (!QFile::exists(state_->filePath()))
+        throw AppException(QStringLiteral("Werkmap kan niet worden geschreven"));
+    return state_->filePath();
+}
+
+void XlsxWriter::save(const QString& path)
+{
+    const QString built = finish();
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    // The finished workbook is copied to a temporary name beside the target,
+    // which it replaces only when complete.
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.%1-XXXXXX").arg(info.fileName()));
+    QFile source(built);
+    auto cannotWrite = [&](const QString& why) {
+        return AppException(QStringLiteral("Bestand kan niet worden geschreven: %1 (%2)").arg(info.fileName(), why));
+    };
+    if (!temp.open())
+        throw cannotWrite(temp.errorString());
+    if (!source.open(QIODevice::ReadOnly))
+        throw cannotWrite(source.errorString());
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw cannotWrite(source.errorString());
+        if (n == 0)
+            break;
+        if (temp.write(chunk.constData(), n) != n)
+            throw cannotWrite(temp.errorString());
     }
+    if (!temp.flush())
+        throw cannotWrite(temp.errorString());
+    const QString tempPath = temp.fileName();
+    temp.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(tempPath).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error) {
-        QFile::remove(tempPath);
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: %1 (%2)")
-                               .arg(info.fileName(), QString::fromLocal8Bit(error.message().c_str())));
-    }
+    if (error)
+        throw cannotWrite(QString::fromLocal8Bit(error.message().c_str()));
+    temp.setAutoRemove(false); // renamed: nothing left to remove
     // The temporary file was private to us; the export is an ordinary document.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                     | QFileDevice::ReadOther);
 }
 
-QByteArray XlsxWriter::encode() const
+QByteArray XlsxWriter::encode()
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw AppException(QStringLiteral("Tijdelijke map kan niet worden aangemaakt"));
-    const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
-    save(path);
-    QFile file(path);
+    QFile file(finish());
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(QStringLiteral("Werkmap kan niet worden gelezen: %1").arg(file.errorString()));
     return file.readAll();

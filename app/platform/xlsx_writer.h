@@ -5,17 +5,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace dovalek {
 
-// Builds an XLSX workbook in memory and writes it through libxlsxwriter:
-// named sheets in the order they were added, text cells (line breaks kept,
-// characters XML cannot carry escaped), integer and number cells. There is no
-// default sheet. Failures throw AppException with a Dutch message.
+// Writes an XLSX workbook through libxlsxwriter: named sheets in the order
+// they were added, text cells (line breaks kept, characters XML cannot carry
+// escaped), integer and number cells. There is no default sheet. Each row
+// goes to the library as it is appended, so no second copy of the workbook
+// is kept. Failures throw AppException with a Dutch message.
 class XlsxWriter {
 public:
     static constexpr int maxTextLength = 32767; // what one cell can hold
+
+    XlsxWriter();
+    ~XlsxWriter();
+    XlsxWriter(const XlsxWriter&) = delete;
+    XlsxWriter& operator=(const XlsxWriter&) = delete;
 
     // Adds a sheet at the end; later rows go to it. Names follow the
     // spreadsheet rules: 1 to 31 characters, none of []:*?/\, unique.
@@ -24,22 +31,23 @@ public:
     // Appends a row to the last added sheet. Text, integer and number cells
     // are written as such; an empty cell writes nothing; a boolean or a date
     // is written as its text form. A number that is not finite stays empty.
-    void appendRow(std::vector<XlsxCell> cells);
+    void appendRow(const std::vector<XlsxCell>& cells);
 
-    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    int sheetCount() const;
 
     // Writes the workbook to path, replacing a file there only once the new
-    // one is complete.
-    void save(const QString& path) const;
+    // one is complete. The workbook is finished by the first save or encode:
+    // sheets and rows cannot be added after it.
+    void save(const QString& path);
     // The workbook's bytes.
-    QByteArray encode() const;
+    QByteArray encode();
 
 private:
-    struct Sheet {
-        QString name;
-        std::vector<std::vector<XlsxCell>> rows;
-    };
-    std::vector<Sheet> sheets_;
+    struct State;
+    // Finishes the workbook once and answers the path of the complete file.
+    QString finish();
+
+    std::unique_ptr<State> state_;
 };
 
 } // namespace dovalek

@@ -2,22 +2,26 @@
 
 #include "app/utils/app_exception.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace dovalek {
 
 namespace {
 
 // A pull parser over one document that counts what it has seen and refuses
-// hostile constructs at the first token that shows them.
+// hostile constructs at the first token that shows them. The document's UTF-8
+// bytes reach the reader a piece at a time, strictly decoded, so that neither
+// the whole document as text nor the reader's own copy of it is ever held.
 class Parser {
 public:
-    explicit Parser(const QString& document)
-        : reader_(document)
+    explicit Parser(QByteArrayView utf8)
+        : source_(utf8)
     {
         // No DTD is ever accepted, so no entity can be declared; the limit is a
         // second line of defence should that ever change.
@@ -74,13 +78,34 @@ public:
             if (next() == QXmlStreamReader::Characters)
                 result += reader_.text();
         }
-        return result.trimmed();
+        return std::move(result).trimmed(); // in place: a long text is not copied again
     }
 
 private:
+    // Hands the reader the next piece; false when the document is used up.
+    // Text handed over goes in as UTF-16, so the reader keeps to UTF-8
+    // whatever the document's declaration says.
+    bool feed()
+    {
+        if (position_ >= source_.size())
+            return false;
+        const qsizetype n = std::min<qsizetype>(kPieceSize, source_.size() - position_);
+        // Stateful: a character split between two pieces is joined.
+        const QString piece = decoder_(source_.sliced(position_, n));
+        position_ += n;
+        // Strict: a byte sequence that is not UTF-8 fails instead of turning
+        // into replacement characters that would then be stored for good.
+        if (decoder_.hasError())
+            fail(QStringLiteral("Het XML-bestand is geen geldige UTF-8-tekst"));
+        reader_.addData(piece);
+        return true;
+    }
+
     QXmlStreamReader::TokenType next()
     {
-        const auto token = reader_.readNext();
+        auto token = reader_.readNext();
+        while (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
+            token = reader_.readNext();
         if (reader_.hasError())
             fail(QStringLiteral("Het XML-bestand is ongeldig (regel %1, kolom %2): %3")
                      .arg(reader_.lineNumber())
@@ -117,6 +142,11 @@ private:
 
     [[noreturn]] static void fail(const QString& message) { throw AppException(message); }
 
+    static constexpr qsizetype kPieceSize = 1 << 20;
+
+    QByteArrayView source_;
+    qsizetype position_ = 0;
+    QStringDecoder decoder_{QStringDecoder::Utf8};
     QXmlStreamReader reader_;
     int depth_ = 0;
     int elements_ = 0;
@@ -280,7 +310,7 @@ std::optional<std::int64_t> InspectionXmlReader::wholeNumber(const QString& text
     return ok ? std::optional<std::int64_t>(n) : std::nullopt;
 }
 
-InspectionXmlReader::Content InspectionXmlReader::read(const QString& document)
+InspectionXmlReader::Content InspectionXmlReader::read(QByteArrayView document)
 {
     Parser p(document);
     Content content;

@@ -6,6 +6,7 @@
 #include "app/models/solar_installation.h"
 #include "app/models/switchboard.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -47,7 +48,9 @@ public:
         std::vector<Defect> defects;
     };
 
-    static Content read(const QString& document);
+    // The document as UTF-8 bytes (a byte-order mark is allowed); bytes that
+    // are no UTF-8 fail instead of being stored as replacement characters.
+    static Content read(QByteArrayView document);
 
     // A whole number in decimal with an optional sign; nothing for any other text.
     static std::optional<std::int64_t> wholeNumber(const QString& text);

@@ -1,6 +1,8 @@
 #include "app/services/xls_cell.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace dovalek {
@@ -10,43 +12,38 @@ struct XlsCell::TextNode {
     QString text;
 };
 
-static_assert(sizeof(XlsCell) == 16, "a cell must stay small: large sheets hold millions of them");
+static_assert(sizeof(XlsCell) == 8, "a cell must stay small: large sheets hold millions of them");
+static_assert(sizeof(void*) == 8, "a text pointer goes into the low 48 bits of a cell");
 
 XlsCell XlsCell::fromNumber(double value) noexcept
 {
     XlsCell cell;
-    cell.kind_ = Kind::Number;
-    cell.number_ = value;
+    // One NaN for all: the other NaN patterns mark empty cells and texts.
+    const double stored = std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : value;
+    cell.bits_ = std::bit_cast<std::uint64_t>(stored) ^ kNumberMask;
     return cell;
 }
 
 XlsCell XlsCell::fromText(const QString& text)
 {
     XlsCell cell;
-    cell.text_ = new TextNode{{1}, text};
-    cell.kind_ = Kind::Text;
+    const auto address = reinterpret_cast<std::uintptr_t>(new TextNode{{1}, text});
+    // User-space addresses take at most 48 bits on every platform we build for.
+    Q_ASSERT((address & ~kPointerBits) == 0);
+    cell.bits_ = (kTextTag << 48) | static_cast<std::uint64_t>(address);
     return cell;
 }
 
 XlsCell::XlsCell(const XlsCell& other) noexcept
-    : kind_(other.kind_)
+    : bits_(other.bits_)
 {
-    if (kind_ == Kind::Text) {
-        text_ = other.text_;
-        text_->refs.fetch_add(1, std::memory_order_relaxed);
-    } else {
-        number_ = other.number_;
-    }
+    if (isText())
+        node()->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 XlsCell::XlsCell(XlsCell&& other) noexcept
-    : kind_(other.kind_)
+    : bits_(std::exchange(other.bits_, 0))
 {
-    if (kind_ == Kind::Text)
-        text_ = other.text_;
-    else
-        number_ = other.number_;
-    other.kind_ = Kind::Empty;
 }
 
 XlsCell& XlsCell::operator=(const XlsCell& other) noexcept
@@ -62,12 +59,7 @@ XlsCell& XlsCell::operator=(XlsCell&& other) noexcept
 {
     if (this != &other) {
         release();
-        kind_ = other.kind_;
-        if (kind_ == Kind::Text)
-            text_ = other.text_;
-        else
-            number_ = other.number_;
-        other.kind_ = Kind::Empty;
+        bits_ = std::exchange(other.bits_, 0);
     }
     return *this;
 }
@@ -79,30 +71,24 @@ XlsCell::~XlsCell()
 
 void XlsCell::release() noexcept
 {
-    if (kind_ == Kind::Text && text_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete text_;
-    kind_ = Kind::Empty;
+    if (isText() && node()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete node();
+    bits_ = 0;
 }
 
 const QString& XlsCell::text() const noexcept
 {
     static const QString empty;
-    return kind_ == Kind::Text ? text_->text : empty;
+    return isText() ? node()->text : empty;
 }
 
 bool XlsCell::operator==(const XlsCell& other) const noexcept
 {
-    if (kind_ != other.kind_)
-        return false;
-    switch (kind_) {
-    case Kind::Empty:
-        return true;
-    case Kind::Number:
-        return number_ == other.number_;
-    case Kind::Text:
-        return text_ == other.text_ || text_->text == other.text_->text;
-    }
-    return false;
+    if (isText() && other.isText())
+        return bits_ == other.bits_ || node()->text == other.node()->text;
+    if (isNumber() && other.isNumber())
+        return number() == other.number();
+    return isEmpty() && other.isEmpty();
 }
 
 } // namespace dovalek

@@ -5,24 +5,7 @@
 #include "app/services/inspection_xml_reader.h"
 #include "app/utils/app_exception.h"
 
-#include <QStringDecoder>
-
 namespace dovalek {
-
-namespace {
-
-QString decodeUtf8(const QByteArray& bytes)
-{
-    // Strict: a byte sequence that is not UTF-8 fails instead of turning into
-    // replacement characters that would then be stored for good.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        throw AppException(QStringLiteral("Het XML-bestand is geen geldige UTF-8-tekst"));
-    return text;
-}
-
-} // namespace
 
 XmlImportService::XmlImportService(DatabaseService& database)
     : database_(database)
@@ -48,9 +31,11 @@ std::int64_t XmlImportService::importFromZip(const QByteArray& zipBytes) const
     throw AppException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
 }
 
-std::int64_t XmlImportService::importXml_(const QByteArray& utf8) const
+std::int64_t XmlImportService::importXml_(QByteArray utf8) const
 {
-    const InspectionXmlReader::Content content = InspectionXmlReader::read(decodeUtf8(utf8));
+    const InspectionXmlReader::Content content = InspectionXmlReader::read(utf8);
+    // The document's bytes are done with before the records are written.
+    utf8 = QByteArray();
 
     std::int64_t id = 0;
     database_.runInTransaction([&] {

@@ -31,7 +31,7 @@ public:
 
 private:
     // Imports one document given as UTF-8 bytes (a byte-order mark is allowed).
-    std::int64_t importXml_(const QByteArray& utf8) const;
+    std::int64_t importXml_(QByteArray utf8) const;
 
     DatabaseService& database_;
 };

@@ -249,6 +249,72 @@ private slots:
         }
     }
 
+    // A stray formatted cell far out must not cost memory: only cells that
+    // hold a value widen the grid.
+    void farCellsWithoutAValueLeaveTheGridAlone_data()
+    {
+        QTest::addColumn<QString>("farOut");
+        QTest::newRow("styled blank") << QStringLiteral(R"(<row r="1048576"><c r="XFD1048576" s="1"/></row>)");
+        QTest::newRow("formatted empty row") << QStringLiteral(R"(<row r="1048576" s="1" customFormat="1"/>)");
+        QTest::newRow("formula without cached value")
+            << QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><f>A1</f></c></row>)");
+    }
+    void farCellsWithoutAValueLeaveTheGridAlone()
+    {
+        QFETCH(QString, farOut);
+        const XlsxWorkbook workbook = XlsxReader::read(
+            workbookWith(part(QStringLiteral(R"(<row r="1"><c r="A1"><v>7</v></c><c r="B1"><v>8</v></c></row>)") + farOut)));
+        const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
+        QCOMPARE(sheet.rowCount(), 1);
+        QCOMPARE(sheet.columnCount(), 2);
+        QCOMPARE(rowTexts(sheet, 0), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    }
+
+    // The padded grid may be 64 times the valued cells, or 262,144 cells
+    // whatever the count; one cell further out is refused.
+    void farCellWithAValueIsBoundedByTheCellsStored_data()
+    {
+        QTest::addColumn<QString>("farCell");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("512 x 512") << QStringLiteral("SR512") << true;
+        QTest::newRow("5 x 52428") << QStringLiteral("E52428") << true;
+        QTest::newRow("5 x 52429") << QStringLiteral("E52429") << false;
+        QTest::newRow("XFD1048576") << QStringLiteral("XFD1048576") << false;
+    }
+    void farCellWithAValueIsBoundedByTheCellsStored()
+    {
+        QFETCH(QString, farCell);
+        QFETCH(bool, fits);
+        const QByteArray bytes = workbookWith(part(
+            QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="%1"><v>2</v></c></row>)").arg(farCell)));
+        if (fits) {
+            const XlsxWorkbook workbook = XlsxReader::read(bytes);
+            const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
+            QCOMPARE(sheet.cell(sheet.rowCount() - 1, sheet.columnCount() - 1).toText(), QStringLiteral("2"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is beschadigd: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("te groot")), qPrintable(e.message()));
+        }
+    }
+
+    void sixtyThousandRealRowsRead()
+    {
+        QString rows;
+        rows.reserve(60000 * 80);
+        for (int r = 1; r <= 60000; ++r)
+            rows += QStringLiteral(R"(<row r="%1"><c r="A%1"><v>%1</v></c><c r="B%1" t="inlineStr"><is><t>g%1</t></is></c><c r="C%1"><v>0.5</v></c></row>)").arg(r);
+        const XlsxWorkbook workbook = XlsxReader::read(workbookWith(part(rows)));
+        const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
+        QCOMPARE(sheet.rowCount(), 60000);
+        QCOMPARE(sheet.columnCount(), 3);
+        QCOMPARE(rowTexts(sheet, 59999), (QStringList{QStringLiteral("60000"), QStringLiteral("g60000"), QStringLiteral("0.5")}));
+    }
+
     void cellCountIsBoundedAcrossTheGrid()
     {
         XlsxReader::Limits limits;

@@ -115,6 +115,20 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("standaarden_1.xlsx")});
     }
 
+    // Rows go to the library as they come: once the workbook is written it
+    // takes no more, and writing it again gives the same workbook.
+    void finishedWorkbookTakesNoMoreRows()
+    {
+        XlsxWriter writer;
+        writer.addSheet(QStringLiteral("Blad"));
+        writer.appendRow({XlsxCell::text(QStringLiteral("kop"))});
+        const QByteArray first = writer.encode();
+        QVERIFY_THROWS_EXCEPTION(AppException, writer.appendRow({XlsxCell::text(QStringLiteral("later"))}));
+        QVERIFY_THROWS_EXCEPTION(AppException, writer.addSheet(QStringLiteral("Later")));
+        QCOMPARE(writer.encode(), first);
+        QCOMPARE(XlsxReader::read(first).sheets[0].rowCount(), 1);
+    }
+
     void workbookWithoutSheetsIsRefused()
     {
         XlsxWriter writer;

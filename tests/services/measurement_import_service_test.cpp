@@ -11,6 +11,7 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/xls_fixture_writer.h"
 #include "tests/support/zip_size_claim.h"
 
 #include <QFile>
@@ -100,6 +101,35 @@ QByteArray gridBomb()
         QByteArray data = source.read(entry);
         if (entry.name.startsWith(QStringLiteral("xl/worksheets/")))
             data = R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
+        entries.push_back({entry.name, data});
+    }
+    return ZipArchive::encode(entries);
+}
+
+// The instrument file with one more cell in the last row and column the
+// format allows (IV65536, XFD1048576): a blank or one that holds a value.
+QByteArray withFarCell(const QString& extension, bool holdsValue)
+{
+    const auto rows = test::sheetFromNotation(kInstrumentSheet);
+    if (extension == QStringLiteral("xls"))
+        return test::xlsFromRows(QStringLiteral("Blad1"), rows,
+                                 holdsValue ? test::biff::number(65535, 255, 1) : test::biff::blank(65535, 255));
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("Blad1"));
+    for (const auto& row : rows)
+        writer.appendRow(row);
+    const ZipArchive source = ZipArchive::fromBytes(writer.encode());
+    std::vector<ZipArchive::NewEntry> entries;
+    for (const ZipArchive::Entry& entry : source.entries()) {
+        QByteArray data = source.read(entry);
+        if (entry.name.startsWith(QStringLiteral("xl/worksheets/"))) {
+            const QByteArray far = holdsValue ? R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)"
+                                              : R"(<row r="1048576"><c r="XFD1048576" s="0"/></row>)";
+            const qsizetype end = data.indexOf("</sheetData>");
+            if (end < 0)
+                qFatal("no sheetData in the written sheet");
+            data.insert(end, far);
+        }
         entries.push_back({entry.name, data});
     }
     return ZipArchive::encode(entries);
@@ -263,6 +293,19 @@ private Q_SLOTS:
         }
     }
 
+    // A real instrument file may carry one stray formatted cell far out.
+    void farBlankCellImportsAsUsual_data() { importsBothFormatsAlike_data(); }
+    void farBlankCellImportsAsUsual()
+    {
+        QFETCH(QString, extension);
+        const QString path = writeFile(QStringLiteral("verre_cel.") + extension, withFarCell(extension, false));
+        QCOMPARE(Service(*db_).importFile(path, inspection_), 3);
+        QCOMPARE(stored(),
+                 QStringLiteral("Verdeler 1;;;(onbekend)[7;Riso;L1=1 Ω] / "
+                                "Verdeler 1;1;3;Verlichting keuken[1;Riso 500 V;L1-N=250 MΩ,L1-PE=0.0313 kΩ] / "
+                                "Verdeler 1;2;1.2346;Wandcontactdozen[0,5;RCD;t=23.5 ms]"));
+    }
+
     void secondImportIsNumberedAfterTheFirst()
     {
         const QString path = writeInstrumentFile(QStringLiteral("xlsx"));
@@ -289,6 +332,10 @@ private Q_SLOTS:
             << "meting.xlsx" << inflatingSheet(false) << "ZIP-bestand beschadigd";
         QTest::newRow("xlsx whose sheet inflates past the part cap, claiming 4 kB")
             << "meting.xlsx" << inflatingSheet(true) << "ZIP-bestand beschadigd";
+        QTest::newRow("xlsx whose far cell holds a value")
+            << "meting.xlsx" << withFarCell(QStringLiteral("xlsx"), true) << "Het Excel-bestand is beschadigd";
+        QTest::newRow("xls whose far cell holds a value")
+            << "meting.xls" << withFarCell(QStringLiteral("xls"), true) << "Beschadigd .xls bestand";
         QTest::newRow("missing file") << "" << QByteArray() << "Bestand kan niet worden gelezen";
     }
     void refusedFilesStoreNothing()

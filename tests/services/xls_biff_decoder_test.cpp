@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <bit>
+#include <cmath>
+
 using namespace dovalek;
 using namespace dovalek::test;
 
@@ -95,6 +98,40 @@ private Q_SLOTS:
         QCOMPARE(sheets[0].rows[0], firstRow);
     }
 
+    // A cell keeps any double, also the NaN patterns a cell uses to mark an
+    // empty cell or a text: those read back as NaN numbers.
+    void numberCellsKeepEveryDouble_data()
+    {
+        QTest::addColumn<quint64>("bits");
+        QTest::newRow("zero") << quint64(0);
+        QTest::newRow("negative zero") << quint64(0x8000'0000'0000'0000ULL);
+        QTest::newRow("smallest subnormal") << quint64(1);
+        QTest::newRow("minus infinity") << quint64(0xFFF0'0000'0000'0000ULL);
+        QTest::newRow("largest") << quint64(0x7FEF'FFFF'FFFF'FFFFULL);
+        QTest::newRow("quiet NaN") << quint64(0x7FF8'0000'0000'0000ULL);
+        QTest::newRow("NaN shaped like an empty cell") << quint64(0xFFFE'0000'0000'0000ULL);
+        QTest::newRow("NaN shaped like a text") << quint64(0xFFFC'0000'0000'1230ULL);
+        QTest::newRow("signalling NaN") << quint64(0x7FF0'0000'0000'0001ULL);
+    }
+    void numberCellsKeepEveryDouble()
+    {
+        QFETCH(quint64, bits);
+        const double value = std::bit_cast<double>(std::uint64_t(bits));
+        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, value)));
+        const XlsCell& cell = sheets[0].rows[0][0];
+        QVERIFY(cell.isNumber());
+        QVERIFY(!cell.isText() && !cell.isEmpty());
+        QVERIFY(cell.text().isEmpty());
+        if (std::isnan(value)) {
+            QVERIFY(std::isnan(cell.number()));
+            QVERIFY(!(cell == cell)); // NaN differs from itself
+        } else {
+            QCOMPARE(std::bit_cast<std::uint64_t>(cell.number()), std::uint64_t(bits));
+            const XlsCell copy = cell;
+            QVERIFY(copy == cell);
+        }
+    }
+
     void laysCellsOutAsADenseGrid()
     {
         const auto one = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(3, 2, 7)));
@@ -108,6 +145,75 @@ private Q_SLOTS:
         // Every row has the width of the widest one.
         const auto ragged = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, 1) + biff::number(1, 3, 2)));
         QCOMPARE(ragged[0].rows, (Grid{Row{num(1), none, none, none}, Row{none, none, none, num(2)}}));
+    }
+
+    // Blanks, formulas and booleans are passed over, so a stray formatted
+    // cell in the last row and column does not widen the grid.
+    void farCellsWithoutAReadValueLeaveTheGridAlone_data()
+    {
+        QTest::addColumn<QByteArray>("farOut");
+        QTest::newRow("BLANK") << biff::blank(65535, 255);
+        QTest::newRow("FORMULA") << biff::formula(65535, 255, 3.0);
+        QTest::newRow("BOOLERR") << biff::boolErr(65535, 255, 1, false);
+    }
+    void farCellsWithoutAReadValueLeaveTheGridAlone()
+    {
+        QFETCH(QByteArray, farOut);
+        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, 1) + farOut + biff::number(1, 1, 2)));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1), none}, Row{none, num(2)}}));
+    }
+
+    // The grids of all sheets may take 2^20 cells plus 8 for each byte of
+    // the workbook stream, a row costing its width plus two; one cell more
+    // is refused.
+    void cellBudgetFollowsTheStreamSize_data()
+    {
+        QTest::addColumn<int>("overBudget");
+        QTest::newRow("at the budget") << 0;
+        QTest::newRow("one cell over") << 1;
+    }
+    void cellBudgetFollowsTheStreamSize()
+    {
+        QFETCH(int, overBudget);
+        // Sheet A takes the 2^20 cells (65536 rows of 14 + 2); B and C, of
+        // widths 1 and 2, take the rest.
+        auto stream = [](int rowsOfB, int rowsOfC) {
+            BiffWorkbookWriter writer;
+            writer.addSheet(QStringLiteral("A"), biff::number(65535, 13, 1));
+            writer.addSheet(QStringLiteral("B"), biff::number(rowsOfB - 1, 0, 2));
+            writer.addSheet(QStringLiteral("C"), biff::number(rowsOfC - 1, 1, 3));
+            return writer.build();
+        };
+        const qint64 rest = 8 * stream(1, 1).size() + overBudget;
+        int rowsOfC = 1;
+        while ((rest - 4 * rowsOfC) % 3 != 0)
+            ++rowsOfC;
+        const int rowsOfB = int((rest - 4 * rowsOfC) / 3);
+        const QByteArray file = xlsFile(stream(rowsOfB, rowsOfC));
+        if (overBudget) {
+            QCOMPARE(failureOf(file), QStringLiteral("Beschadigd .xls bestand: het werkblad \"C\" verwijst naar cellen "
+                                                     "ver buiten de omvang van het bestand"));
+            return;
+        }
+        const auto sheets = XlsBiffDecoder::decodeBytes(file);
+        QCOMPARE(sheets.size(), std::size_t(3));
+        QCOMPARE(sheets[1].rows.size(), std::size_t(rowsOfB));
+        QCOMPARE(sheets[2].rows.back(), (Row{none, num(3)}));
+    }
+
+    void sixtyThousandRealRowsRead()
+    {
+        BiffWorkbookWriter writer;
+        const std::uint32_t text = writer.addSharedString(QStringLiteral("Riso 500 V"));
+        QByteArray records;
+        records.reserve(60000 * 60);
+        for (int r = 0; r < 60000; ++r)
+            records += biff::labelSst(r, 0, text)
+                + biff::mulRk(r, 1, {biff::rkInteger(r), biff::rkInteger(r, true), biff::rkDouble(0.5), biff::rkInteger(-r)});
+        writer.addSheet(QStringLiteral("Metingen"), records);
+        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(writer.build()));
+        QCOMPARE(sheets[0].rows.size(), std::size_t(60000));
+        QCOMPARE(sheets[0].rows.back(), (Row{txt(QStringLiteral("Riso 500 V")), num(59999), num(599.99), num(0.5), num(-59999)}));
     }
 
     void readsSheetsInOrder_data()

@@ -407,6 +407,27 @@ private slots:
         }
     }
 
+    // A description just under the document cap, its characters of one to
+    // four bytes split across the pieces the reader decodes, comes in whole;
+    // the document is taken as UTF-8 whatever its declaration says.
+    void longDescriptionUnderTheCapImportsWhole()
+    {
+        const QString unit = QStringLiteral("Kabel \u03A9 \U0001F600 & <b> regel\n");
+        const QByteArray escapedUnit = unit.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        const qsizetype repeats = 31 * 1024 * 1024 / escapedUnit.size();
+        const QString description = unit.repeated(repeats);
+        QByteArray escaped = escapedUnit.repeated(repeats);
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<inspection><defects><defect><description>"
+            + escaped + "</description></defect></defects></inspection>";
+        QVERIFY(xml.size() > 30 * 1024 * 1024 && xml.size() < XmlImportService::maxXmlSize);
+        escaped.clear();
+        const std::int64_t id = import(package(xml));
+        const auto defects = db_->getDefects(id);
+        QCOMPARE(defects.size(), std::size_t(1));
+        QCOMPARE(defects[0].description.size(), description.trimmed().size());
+        QVERIFY(defects[0].description == description.trimmed());
+    }
+
     void refusesDamagedAndHostileInput_data()
     {
         QTest::addColumn<QByteArray>("zip");

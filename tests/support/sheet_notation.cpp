@@ -27,7 +27,8 @@ std::vector<std::vector<XlsxCell>> sheetFromNotation(const QString& notation)
     return rows;
 }
 
-QByteArray xlsFromRows(const QString& sheetName, const std::vector<std::vector<XlsxCell>>& rows)
+QByteArray xlsFromRows(const QString& sheetName, const std::vector<std::vector<XlsxCell>>& rows,
+                       const QByteArray& extraRecords)
 {
     BiffWorkbookWriter writer;
     QByteArray records;
@@ -42,7 +43,7 @@ QByteArray xlsFromRows(const QString& sheetName, const std::vector<std::vector<X
                 records += biff::labelSst(row, column, writer.addSharedString(cell.textValue()));
         }
     }
-    writer.addSheet(sheetName, records);
+    writer.addSheet(sheetName, records + extraRecords);
     return xlsFile(writer.build());
 }
 

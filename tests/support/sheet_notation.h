@@ -14,8 +14,10 @@ namespace dovalek::test {
 // cell, anything else a text cell.
 std::vector<std::vector<XlsxCell>> sheetFromNotation(const QString& notation);
 
-// The same rows as an .xls file with one sheet of that name, texts as shared strings.
-QByteArray xlsFromRows(const QString& sheetName, const std::vector<std::vector<XlsxCell>>& rows);
+// The same rows as an .xls file with one sheet of that name, texts as shared
+// strings; extraRecords (BIFF cell records) follow the rows' cells.
+QByteArray xlsFromRows(const QString& sheetName, const std::vector<std::vector<XlsxCell>>& rows,
+                       const QByteArray& extraRecords = {});
 
 // Writes an .xlsx workbook of the given sheets (name, notation) to path.
 void writeWorkbook(const QString& path, const std::vector<std::pair<QString, QString>>& sheets);
