@@ -153,6 +153,8 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     inspectorSignatureCaption_ = inspector.caption;
 
     customerHeader_ = new SectionHeader(QString());
+    // As tall as the inspector's heading with its button, so both columns line up.
+    customerHeader_->setMinimumHeight(inspectorHeader_->sizeHint().height());
     customerName_ = new TextField(QString());
     binder_.text(customerName_, QStringLiteral("melding_naam_klant"), &Defect::meldingNaamKlant);
     customerPad_ = new SignaturePad;
