@@ -8,6 +8,7 @@
 #include "app/pdf/row_block.h"
 #include "app/pdf/spacer_block.h"
 #include "app/pdf/stack_block.h"
+#include "app/pdf/text_measurer.h"
 #include "app/services/report_primitives.h"
 
 #include <QDate>
@@ -270,10 +271,10 @@ PdfDocument::Run page(std::vector<BlockPtr> blocks)
     return PdfDocument::Run{std::move(blocks), nullptr, QMarginsF(m, m, m, m), kBackground};
 }
 
-std::vector<BlockPtr> firstPage(const DangerPagesInput& in, const HeaderValues& header)
+std::vector<BlockPtr> firstPage(const DangerPagesInput& in, const HeaderValues& header, const QString& pageText)
 {
     const GeneralData g = in.general.value_or(GeneralData{});
-    std::vector<BlockPtr> b{pageHeader(QStringLiteral("1 van 2"), header), P::gap(16)};
+    std::vector<BlockPtr> b{pageHeader(pageText, header), P::gap(16)};
 
     b.push_back(secTitle(QStringLiteral("Opdrachtgever")));
     b.push_back(labelLine(QStringLiteral("Naam bedrijf"), g.clientCompany));
@@ -313,10 +314,11 @@ std::vector<BlockPtr> firstPage(const DangerPagesInput& in, const HeaderValues& 
     return b;
 }
 
-std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues& header, QStringList& omitted)
+std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues& header, const QString& pageText,
+                                 QStringList& omitted)
 {
     const Defect& d = in.defect;
-    std::vector<BlockPtr> b{pageHeader(QStringLiteral("2 van 2"), header), P::gap(14)};
+    std::vector<BlockPtr> b{pageHeader(pageText, header), P::gap(14)};
     b.push_back(banner(in.displayNumber, d.classification));
     b.push_back(P::gap(14));
 
@@ -361,6 +363,14 @@ std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues&
     return b;
 }
 
+int printedPages(const PdfDocument::Run& run)
+{
+    PdfDocument document;
+    document.addRun(run);
+    TextMeasurer measurer;
+    return std::max(1, int(document.layout(measurer).pages.size()));
+}
+
 } // namespace
 
 double ReportDangerPages::contentWidth()
@@ -376,9 +386,23 @@ std::vector<PdfDocument::Run> ReportDangerPages::build(const DangerPagesInput& i
     if (in.headerLogo && !in.headerLogo->isEmpty())
         header.logo = ImageDecoder::fromBytes(*in.headerLogo);
 
-    std::vector<PdfDocument::Run> runs;
-    runs.push_back(page(firstPage(in, header)));
-    runs.push_back(page(secondPage(in, header, omitted)));
+    auto make = [&in, &header](const QString& first, const QString& second, QStringList& notes) {
+        std::vector<PdfDocument::Run> runs;
+        runs.push_back(page(firstPage(in, header, first)));
+        runs.push_back(page(secondPage(in, header, second, notes)));
+        return runs;
+    };
+    QStringList notes;
+    std::vector<PdfDocument::Run> runs = make(QStringLiteral("1 van 2"), QStringLiteral("2 van 2"), notes);
+    // A long text continues a page onto further ones, so the header counts
+    // the pages as they are printed.
+    const int first = printedPages(runs[0]);
+    const int total = first + printedPages(runs[1]);
+    if (total != 2) {
+        notes.clear();
+        runs = make(QStringLiteral("1 van %1").arg(total), QStringLiteral("%1 van %2").arg(first + 1).arg(total), notes);
+    }
+    omitted << notes;
     return runs;
 }
 

@@ -38,7 +38,6 @@ constexpr double kPhotoHeight = 180.0;
 constexpr double kPhotoGap = 8.0;
 constexpr double kMarkPen = 1.5;
 constexpr double kHeadLength = 6.0;
-constexpr double kHeadSpread = 0.5; // radians off the line, each side
 constexpr double kQrSize = 50.0;
 constexpr int kQrQuietModules = 2; // light border inside the square, so a photo below never touches the code
 constexpr double kDividerBand = 16.0;
@@ -97,26 +96,17 @@ private:
     std::shared_ptr<DividerBlock> divider_;
 };
 
-QPointF atFraction(const QRectF& photo, double fx, double fy)
-{
-    return QPointF(photo.left() + fx * photo.width(), photo.top() + fy * photo.height());
-}
-
 void drawPdfArrowHead(Canvas& canvas, const QPointF& tail, const QPointF& tip, const QColor& color)
 {
-    const double theta = std::atan2(tip.y() - tail.y(), tip.x() - tail.x());
-    auto path = std::make_shared<QPainterPath>(tip);
-    path->lineTo(tip - kHeadLength * QPointF(std::cos(theta - kHeadSpread), std::sin(theta - kHeadSpread)));
-    path->lineTo(tip - kHeadLength * QPointF(std::cos(theta + kHeadSpread), std::sin(theta + kHeadSpread)));
-    path->closeSubpath();
+    auto path = std::make_shared<QPainterPath>(AnnotationGeometry::arrowHeadPath(tip, tail, kHeadLength));
     canvas.add(PathItem{std::move(path), color, QColor(), 0.0});
 }
 
 void drawPdfArrow(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a)
 {
     const QColor color = ReportFindings::pdfColorForPin(a.color);
-    const QPointF start = atFraction(photo, a.x, a.y);
-    const QPointF end = atFraction(photo, a.x + a.width, a.y + a.height);
+    const QPointF start = AnnotationGeometry::arrowStart(a, photo);
+    const QPointF end = AnnotationGeometry::arrowEnd(a, photo);
     canvas.add(LineItem{start, end, color, kMarkPen});
     drawPdfArrowHead(canvas, start, end, color);
     if (a.shape == u"double_arrow")
@@ -126,7 +116,7 @@ void drawPdfArrow(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a
 void drawPdfRect(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a)
 {
     const QColor color = ReportFindings::pdfColorForPin(a.color);
-    const QRectF r = QRectF(atFraction(photo, a.x, a.y), atFraction(photo, a.x + a.width, a.y + a.height)).normalized();
+    const QRectF r = AnnotationGeometry::markRect(a, photo);
     canvas.add(RectItem{r, QColor(), color, kMarkPen, 0.0});
     if (a.label.isEmpty())
         return;
@@ -138,11 +128,12 @@ void drawPdfRect(Canvas& canvas, const QRectF& photo, const DefectAnnotation& a)
     canvas.add(TextItem{QPointF(box.left() + 1.0, box.top() + 1.0 + ascent), a.label, style});
 }
 
-// The printed size of a photo of `natural` pixels in a cell `width` wide.
-QSizeF printedSize(const QSize& natural, double width)
+// The printed photo of `natural` pixels in a cell at `topLeft`, `width` wide:
+// as large as fits in the width and the photo height, at the top-left.
+QRectF printedPhoto(const QSize& natural, const QPointF& topLeft, double width)
 {
-    const double scale = std::min(width / natural.width(), kPhotoHeight / natural.height());
-    return QSizeF(natural.width() * scale, natural.height() * scale);
+    return AnnotationGeometry::photoRect(QSizeF(natural), QRectF(topLeft, QSizeF(width, kPhotoHeight)),
+                                         AnnotationGeometry::Fit::ContainTopLeft);
 }
 
 } // namespace
@@ -237,7 +228,7 @@ BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<Defe
     // The marks are fractions of the photo as the editor showed it, so they
     // go on the printed photo's own rectangle, whatever its format.
     auto painter = [source, natural, shape, readable, annotations](Canvas& canvas, const QRectF& box) {
-        const QRectF photo(box.topLeft(), printedSize(shape, box.width()));
+        const QRectF photo = printedPhoto(shape, box.topLeft(), box.width());
         canvas.add(ImageItem{photo, source, readable ? natural : QSize(), ImageFit::Stretch});
         if (!readable) {
             // A frame shows where the photo belongs.

@@ -122,6 +122,12 @@ void SignaturePad::save()
     Q_EMIT saved(signature);
 }
 
+void SignaturePad::setPlaceholderText(const QString& text)
+{
+    placeholder_ = text;
+    canvas_->update();
+}
+
 void SignaturePad::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -183,7 +189,8 @@ void SignaturePad::paintCanvas()
     painter.drawRoundedRect(r, 8, 8);
     if (strokes_.empty()) {
         painter.setPen(c.mutedText);
-        painter.drawText(canvas_->rect(), Qt::AlignCenter, AppLocalizations::of(this).signHere());
+        painter.drawText(canvas_->rect(), Qt::AlignCenter,
+                         placeholder_.isEmpty() ? AppLocalizations::of(this).signHere() : placeholder_);
         return;
     }
     drawStrokes(painter, strokes_, c.onSurface);

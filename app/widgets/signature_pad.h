@@ -37,6 +37,9 @@ public:
     // Does what the save button does.
     void save();
 
+    // The grey text of the empty pad; empty: the usual "Teken hier...".
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return placeholder_; }
     QWidget* canvas() const { return canvas_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* saveButton() const { return save_; }
@@ -58,6 +61,7 @@ private:
     QPushButton* save_ = nullptr;
     std::vector<QPolygonF> strokes_;
     bool drawing_ = false;
+    QString placeholder_;
 };
 
 } // namespace dovalek

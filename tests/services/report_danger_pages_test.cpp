@@ -504,9 +504,17 @@ private slots:
         QVERIFY(rec.pageCount() > 4);
         for (const DisplayPage& page : rec.list().pages)
             QCOMPARE(page.background, kBackground);
-        const int second = rec.pageOf(QStringLiteral("2 van 2"));
+        // The headers count the pages as printed: page 2 starts where page 1's
+        // continuations end.
+        const QString of = QStringLiteral(" van %1").arg(rec.pageCount());
+        QVERIFY(exactText(rec, 0, QStringLiteral("1") + of));
+        int second = -1;
+        for (int p = 1; p < rec.pageCount() && second < 0; ++p) {
+            if (exactText(rec, p, QString::number(p + 1) + of))
+                second = p;
+        }
         QVERIFY(second > 1);
-        QCOMPARE(rec.pageOf(QStringLiteral("1 van 2")), 0);
+        QCOMPARE(rec.pageOf(QStringLiteral("2 van 2")), -1);
 
         const std::map<QString, int> seen = visibleWords(rec);
         QStringList lost;

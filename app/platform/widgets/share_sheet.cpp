@@ -17,11 +17,18 @@ namespace dovalek {
 
 void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath, const QStringList& leftOut)
 {
-    DocumentReadyDialog dialog(parent, filePath, leftOut);
+    share(parent, filePath, leftOut, QString());
+}
+
+void DocumentReadyShareSheet::share(QWidget* parent, const QString& filePath, const QStringList& leftOut,
+                                    const QString& subject)
+{
+    DocumentReadyDialog dialog(parent, filePath, leftOut, subject);
     dialog.exec();
 }
 
-DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut)
+DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut,
+                                         const QString& subject)
     : QDialog(parent)
     , file_(filePath)
 {
@@ -31,7 +38,7 @@ DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePat
     setMinimumWidth(460);
 
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(l10n.documentReadyText(), this);
+    auto* heading = new QLabel(subject.isEmpty() ? l10n.documentReadyText() : subject, this);
     heading->setObjectName(QStringLiteral("shareSheetHeading"));
     auto* name = new QLabel(file_.absoluteFilePath(), this);
     name->setWordWrap(true);

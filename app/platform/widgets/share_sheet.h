@@ -19,11 +19,18 @@ class ShareSheet : public PlatformService<ShareSheet> {
 public:
     static const char* facilityName() { return "share sheet"; }
     virtual void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) = 0;
+    // With a subject: the heading the sheet shows over the file, where it shows one.
+    virtual void share(QWidget* parent, const QString& filePath, const QStringList& leftOut, const QString& subject)
+    {
+        (void)subject;
+        share(parent, filePath, leftOut);
+    }
 };
 
 class DocumentReadyShareSheet final : public ShareSheet {
 public:
     void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override;
+    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut, const QString& subject) override;
 };
 
 // The "document ready" dialog: the file, what it left out as a list that stays
@@ -33,7 +40,9 @@ public:
 class DocumentReadyDialog : public QDialog {
     Q_OBJECT
 public:
-    DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut);
+    // An empty subject keeps the usual heading.
+    DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut,
+                        const QString& subject = QString());
 
     QPushButton* openButton() const { return open_; }
     QPushButton* folderButton() const { return folder_; }

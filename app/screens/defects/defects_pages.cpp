@@ -1,7 +1,9 @@
 #include "app/screens/areas.h"
 
+#include "app/screens/defects/defect_annotation_screen.h"
 #include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defects_list_page.h"
+#include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
 
 namespace dovalek {
@@ -13,6 +15,13 @@ void registerDefectsPages(EntryPoints& entries)
     });
     entries.setDefectDetailPage([](std::int64_t defectId, std::int64_t inspectionId) -> Page* {
         return new DefectDetailPage(defectId, inspectionId);
+    });
+    entries.setDefectAnnotationScreen(
+        [](std::int64_t defectId, int photoNumber, const QString& photoPath, const QString& classification) -> Page* {
+            return new DefectAnnotationScreen(defectId, photoNumber, photoPath, classification);
+        });
+    entries.setMeldingPage([](std::int64_t inspectionId, const Defect& defect, const QString& displayNumber) -> Page* {
+        return new MeldingGevaarlijkeSituatiePage(inspectionId, defect, displayNumber);
     });
 }
 
