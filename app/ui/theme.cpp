@@ -392,7 +392,6 @@ QLineEdit[gridCell="true"] {
 }
 QLineEdit[gridCell="true"]:focus { border: none; border-bottom: 2px solid @primary; }
 QComboBox[gridUnit="true"] { padding: 1px 2px; font-size: 12px; }
-QComboBox[gridUnit="true"]::drop-down { width: 14px; }
 #ReportTypeCard { background: @accentContainer; border-radius: 12px; }
 #ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
 QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {

@@ -171,6 +171,7 @@ QComboBox* ElectricalMeasurementsTable::unitChoice(const QString& key, const QSt
     combo->setObjectName(key);
     combo->setProperty("gridUnit", true);
     combo->addItems(units);
+    combo->setFixedWidth(58);
     // A unit that is none of the offered ones shows no choice and stays stored.
     combo->setCurrentIndex(int(units.indexOf(values.value(key, units.first()))));
     connect(combo, &QComboBox::activated, this, [this, key, combo](int index) {

@@ -84,9 +84,6 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
     const std::array<QStringList, 8> lists = {options.cableTypes, options.crossSections, cores(),
                                               options.lengths,    options.ratings,       options.poles,
                                               options.characteristics, options.protections};
-    // Widths 2 : 1 : 1 : 1 in the cable row and 2 : 1 : 1 : 2 in the switch row.
-    const std::array<int, 8> shares = {2, 1, 1, 1, 2, 1, 1, 2};
-    std::array<QHBoxLayout*, 2> rows = {new QHBoxLayout, new QHBoxLayout};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         auto* field = new ChoiceField(QString(), this);
         field->setObjectName(QString::fromLatin1(fieldNames()[i]));
@@ -96,17 +93,44 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
         field->setItems(lists[i]);
         field->setValue(entry_.*members()[i]);
         fields_[i] = field;
-        rows[i / 4]->addWidget(field, shares[i]);
         connect(field, &ChoiceField::chosen, this, [this, member = members()[i]](const QString& value) {
             entry_.*member = value;
             Q_EMIT changed(entry_);
         });
     }
-    for (QHBoxLayout* row : rows) {
-        row->setSpacing(8);
-        layout->addLayout(row);
-    }
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(8);
+    layout->addLayout(rows_);
+    place(false);
     retranslate();
+}
+
+void HoofdschakelaarCard::place(bool narrow)
+{
+    narrow_ = narrow;
+    while (QLayoutItem* item = rows_->takeAt(0))
+        delete item;
+    // Widths 2 : 1 : 1 : 1 in the cable row and 2 : 1 : 1 : 2 in the switch row;
+    // a narrow card puts two fields on a line, so no label is cut off.
+    const std::array<int, 8> shares = {2, 1, 1, 1, 2, 1, 1, 2};
+    const std::size_t perRow = narrow ? 2 : 4;
+    QHBoxLayout* row = nullptr;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (i % perRow == 0) {
+            row = new QHBoxLayout;
+            row->setSpacing(8);
+            rows_->addLayout(row);
+        }
+        row->addWidget(fields_[i], narrow ? 1 : shares[i]);
+    }
+}
+
+void HoofdschakelaarCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const bool narrow = width() < narrowWidth;
+    if (narrow != narrow_)
+        place(narrow);
 }
 
 void HoofdschakelaarCard::setPosition(int position)

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 namespace dovalek {
 
@@ -33,6 +34,9 @@ public:
         QStringList characteristics;
         QStringList protections;
     };
+    // Below this width the card shows two fields a line instead of four.
+    static constexpr int narrowWidth = 600;
+
     // The fixed choice of cores: "1" to "5".
     static const QStringList& cores();
     // The field names, in card order: "leiding_type", "leiding_doorsnede",
@@ -58,15 +62,19 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
+    void place(bool narrow);
 
     int position_;
     HoofdschakelaarEntry entry_;
     QLabel* title_ = nullptr;
     QToolButton* remove_ = nullptr;
     std::array<ChoiceField*, 8> fields_{};
+    QVBoxLayout* rows_ = nullptr;
+    bool narrow_ = false;
 };
 
 } // namespace dovalek

@@ -201,7 +201,9 @@ void SwitchboardDetailView::build()
     number.keyboardType = TextField::KeyboardType::Number;
     shortCircuit_ = new TextField(QString(), number);
     binder_.integer(shortCircuit_, QStringLiteral("short_circuit_current"), &Switchboard::shortCircuitCurrent);
-    form_->addRow({system_, klasse_, protectionClass_, shortCircuit_});
+    // Two a line: four in one cut their labels off.
+    form_->addRow({system_, klasse_});
+    form_->addRow({protectionClass_, shortCircuit_});
 
     addSwitch_ = new QToolButton;
     addSwitch_->setObjectName(QStringLiteral("AddMainSwitchButton"));
@@ -313,6 +315,9 @@ void SwitchboardDetailView::build()
     form_->addField(defectButton_);
     form_->addField(saveButton_);
     form_->addStretch();
+    // In the register's pane the floating button must not cover the last buttons.
+    form_->columnWidget()->layout()->addItem(
+        new QSpacerItem(0, Page::floatingButtonClearance, QSizePolicy::Minimum, QSizePolicy::Fixed));
     states_->setContent(form_);
     showChecklists();
 }
