@@ -151,6 +151,23 @@ private Q_SLOTS:
         QCOMPARE(db().getAllMeasurementInstruments().size(), std::size_t(1));
     }
 
+    // A write that fails leaves the page open with what was typed, says why
+    // and lets the inspector try again.
+    void aFailedWriteKeepsTheTypedValues()
+    {
+        MeasurementInstrument withoutId; // an update needs the row's id
+        auto* page = openPage(withoutId);
+        QSignalSpy saved(page, &MeasurementInstrumentPage::saved);
+        QTest::keyClicks(page->field(QStringLiteral("serienummer"))->lineEdit(), QStringLiteral("SN-9"));
+        page->save();
+        QVERIFY(QTest::qWaitFor([&] { return page->saveButton()->isEnabled(); }, 5000));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(f_->nav()->top() == page);
+        QCOMPARE(page->field(QStringLiteral("serienummer"))->text(), QStringLiteral("SN-9"));
+        QVERIFY(f_->messenger()->currentText().startsWith(QStringLiteral("Fout: ")));
+        QVERIFY(db().getAllMeasurementInstruments().empty());
+    }
+
     void opensThroughTheEntryPointWithAndWithoutAnInstrument()
     {
         MeasurementInstrument m;

@@ -77,6 +77,8 @@ class SwitchboardEditorTest : public QObject {
         SwitchboardDetailView* view = page->view();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
+        // Controls made by the load show after queued events: let them, so clicks land.
+        settle();
         return view;
     }
     void settle()

@@ -178,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(pushed);
         QCOMPARE(pushed->view()->switchboardId(), created);
         QVERIFY(QTest::qWaitFor([&] { return pushed->view()->isLoaded(); }, 5000));
+        settle();
         QTest::keyClicks(pushed->view()->findChild<TextField*>(QStringLiteral("name"))->lineEdit(),
                          QStringLiteral("Nieuw"));
         QSignalSpy loaded(page, &DataPage::loaded);
@@ -252,6 +253,7 @@ private Q_SLOTS:
         auto* editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
         QVERIFY(editor);
         QVERIFY(QTest::qWaitFor([&] { return editor->isLoaded(); }, 5000));
+        settle();
         QSignalSpy reset(page->list()->model(), &QAbstractItemModel::modelReset);
         QTest::keyClicks(editor->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("2"));
         editor->saveAndClose();
