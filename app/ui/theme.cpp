@@ -375,6 +375,23 @@ dovalek--MenuCard #CardTitle { font-weight: 500; }
 QPushButton#DefectSimilarButton { background: @warningStrong; color: @onPrimary; border: none; }
 #PickNaamCodeButton, #PickFindingButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
 #PickNaamCodeButton:disabled, #PickFindingButton:disabled { border-color: @outlineVariant; background: transparent; }
+/* Switchboard editor: main-switch cards, checklist headers, the measurement grid, the defect button */
+#HoofdschakelaarCard { border: 1px solid @primaryContainer; border-radius: 12px; background: @card; }
+#HoofdschakelaarTitle { font-weight: bold; color: @primary; background: transparent; }
+QPushButton#SwitchboardDefectButton { background: @warningStrong; color: @onPrimary; border: none; }
+#SwitchboardIncludeSubtitle { color: @onSurfaceVariant; font-size: 12px; }
+#ChecklistHeaderTitle { font-weight: bold; font-size: 15px; }
+QPushButton#ChecklistSetAll {
+    padding: 2px 4px; font-size: 12px; border: 1px solid @outline; border-radius: 12px; background: transparent;
+}
+#GridHeader { font-weight: bold; color: @onSurfaceVariant; background: transparent; }
+#GridRowLabel { font-weight: 600; background: transparent; }
+#GridBlank { background: @surfaceVariant; border-radius: 4px; }
+QLineEdit[gridCell="true"] {
+    border: none; border-bottom: 1px solid @outlineVariant; border-radius: 0; background: @card; padding: 0;
+}
+QLineEdit[gridCell="true"]:focus { border: none; border-bottom: 2px solid @primary; }
+QComboBox[gridUnit="true"] { padding: 1px 2px; font-size: 12px; }
 #ReportTypeCard { background: @accentContainer; border-radius: 12px; }
 #ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
 QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {

@@ -1,12 +1,19 @@
 #include "app/screens/areas.h"
 
 #include "app/screens/entry_points.h"
+#include "app/screens/switchboards/measurement_instrument_page.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerSwitchboardsPages(EntryPoints& /*entries*/)
+void registerSwitchboardsPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::SwitchboardsList, [](std::int64_t inspectionId) -> Page* {
+        return new SwitchboardsListPage(inspectionId);
+    });
+    entries.setMeasurementInstrumentPage([](const std::optional<MeasurementInstrument>& instrument) -> Page* {
+        return new MeasurementInstrumentPage(instrument);
+    });
 }
 
 } // namespace dovalek

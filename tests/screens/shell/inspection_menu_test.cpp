@@ -115,9 +115,7 @@ private Q_SLOTS:
         InspectionMenuPage* menu = openMenu(id);
         QCOMPARE(badges(menu)[5], QStringLiteral("Leeg"));
         QTest::mouseClick(menu->cards()[5], Qt::LeftButton);
-        auto* page = qobject_cast<UnavailablePage*>(f_->nav()->top());
-        QVERIFY(page);
-        QCOMPARE(page->pageName(), QStringLiteral("SwitchboardsListPage"));
+        QCOMPARE(f_->nav()->top()->objectName(), QStringLiteral("SwitchboardsListPage"));
 
         Switchboard s;
         s.inspectionId = id;

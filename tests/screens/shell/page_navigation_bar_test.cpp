@@ -86,9 +86,10 @@ private Q_SLOTS:
         f_->nav()->push(section);
         section->bar->button(label)->click();
         QCOMPARE(f_->nav()->depth(), 3);
-        auto* opened = qobject_cast<UnavailablePage*>(f_->nav()->top());
-        QVERIFY(opened);
-        QCOMPARE(opened->pageName(), page);
+        // The area's own page once it has one, else the placeholder naming it.
+        Page* top = f_->nav()->top();
+        auto* placeholder = qobject_cast<UnavailablePage*>(top);
+        QCOMPARE(placeholder ? placeholder->pageName() : top->objectName(), page);
         if (page == QLatin1String("DefectsListPage"))
             QCOMPARE(openedWith, std::int64_t(42));
     }

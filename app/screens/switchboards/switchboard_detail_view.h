@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/models/hoofdschakelaar_entry.h"
+#include "app/models/switchboard.h"
+#include "app/ui/detail_view.h"
+#include "app/ui/form_binder.h"
+#include "app/widgets/hoofdschakelaar_card.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace dovalek {
+
+class ChecklistHeader;
+class ChecklistItem;
+class ChoiceField;
+class ElectricalMeasurementsTable;
+class FormColumn;
+class LoadStateView;
+class LocationRow;
+class PhotoSlot;
+class SectionCard;
+class SectionHeader;
+class StateLoader;
+class SwitchboardMeasurementsSection;
+class TextField;
+class ToggleSwitch;
+
+// The editor of one switchboard, in the register's pane or inside
+// SwitchboardDetailPage. It edits a draft of the record and writes only the
+// columns changed here (sort_order and is_gemarkeerd never), a moment after
+// the last edit, on "Opslaan" and when it is finished. The main switches are
+// kept by entry id; the older single-switch columns follow the first one.
+class SwitchboardDetailView : public DetailView {
+    Q_OBJECT
+public:
+    // The settings key of the checklists' visibility, one for all switchboards.
+    static const QString showChecklistKey;
+    static const QStringList& components();
+    static const QStringList& beschermingsklassen();
+    // The standards categories the editor reads, and the lists it offers when
+    // a category has no rows.
+    static const std::vector<std::pair<QString, QStringList>>& optionCategories();
+
+    SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId, std::function<void()> onClose = {},
+                          std::function<void(const Switchboard&)> onSaved = {}, std::function<void()> onNotFound = {},
+                          QWidget* parent = nullptr);
+
+    std::int64_t switchboardId() const { return switchboardId_; }
+    const FormBinder<Switchboard>& binder() const { return binder_; }
+    bool isLoaded() const { return loaded_; }
+    // The options of a category as offered now.
+    QStringList options(const QString& category) const;
+
+    const std::vector<HoofdschakelaarEntry>& mainSwitches() const { return entries_; }
+    std::int64_t nextMainSwitchId() const { return nextId_; }
+    std::vector<HoofdschakelaarCard*> mainSwitchCards() const;
+    QToolButton* addMainSwitchButton() const { return addSwitch_; }
+    LocationRow* locationRow(int level) const { return locationRows_.at(std::size_t(level)); }
+    PhotoSlot* photo(int photoNumber) const { return photos_.at(std::size_t(photoNumber - 1)); }
+    ToggleSwitch* includeSwitch() const { return include_; }
+    QToolButton* checklistButton() const { return eye_; }
+    bool checklistsShown() const { return checklistsShown_; }
+    QWidget* checklists() const { return checklists_; }
+    ChecklistHeader* visualHeader() const { return visualHeader_; }
+    ChecklistHeader* measurementHeader() const { return measurementHeader_; }
+    ChecklistItem* visualItem(int index) const { return visualItems_.at(std::size_t(index)); }
+    ChecklistItem* measurementItem(int index) const { return measurementItems_.at(std::size_t(index)); }
+    SectionCard* electricalCard() const { return electricalCard_; }
+    ElectricalMeasurementsTable* electricalTable() const { return table_; }
+    SectionCard* measurementDataCard() const { return dataCard_; }
+    SwitchboardMeasurementsSection* measurementsSection() const { return section_; }
+    QPushButton* defectButton() const { return defectButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    FormColumn* form() const { return form_; }
+
+    void saveAndClose();
+    void createDefect();
+    void pickLocation(int level);
+    void storePhoto(int photoNumber, const QString& path);
+    void removePhoto(int photoNumber);
+    void addMainSwitch();
+    void setAllVisual(const QString& answer);
+    void setAllMeasurements(const QString& answer);
+    void toggleChecklists();
+
+Q_SIGNALS:
+    // The first load ended (content, missing switchboard or failure).
+    void loaded();
+
+protected:
+    void finishing() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Data {
+        std::optional<Switchboard> board;
+        std::map<QString, QStringList> standards;
+    };
+    void build();
+    void apply(Data data);
+    void retranslate();
+    void showChecklists();
+    void fillChecklists();
+    void addCard(const HoofdschakelaarEntry& entry);
+    void mainSwitchChanged(const HoofdschakelaarEntry& entry);
+    void removeMainSwitch(std::int64_t entryId);
+    void storeMainSwitches();
+    void renumberCards();
+    void electricalExpanded(bool expanded);
+    void dataExpanded(bool expanded);
+    void closeOwnPage();
+    void showFailure(const QString& error);
+
+    std::int64_t switchboardId_;
+    std::int64_t inspectionId_;
+    std::function<void()> onClose_;
+    std::function<void(const Switchboard&)> onSaved_;
+    std::function<void()> onNotFound_;
+    FormBinder<Switchboard> binder_;
+    LoadStateView* states_ = nullptr;
+    StateLoader* loader_ = nullptr;
+    FormColumn* form_ = nullptr;
+
+    ChoiceField* component_ = nullptr;
+    TextField* name_ = nullptr;
+    std::array<LocationRow*, 3> locationRows_{};
+    ChoiceField* system_ = nullptr;
+    ChoiceField* klasse_ = nullptr;
+    ChoiceField* protectionClass_ = nullptr;
+    TextField* shortCircuit_ = nullptr;
+    SectionHeader* switchesHeader_ = nullptr;
+    QToolButton* addSwitch_ = nullptr;
+    QVBoxLayout* cardsLayout_ = nullptr;
+    std::vector<QPointer<HoofdschakelaarCard>> cards_;
+    std::array<PhotoSlot*, 2> photos_{};
+    ToggleSwitch* include_ = nullptr;
+    QLabel* includeSubtitle_ = nullptr;
+    QToolButton* eye_ = nullptr;
+    QWidget* checklists_ = nullptr;
+    ChecklistHeader* visualHeader_ = nullptr;
+    ChecklistHeader* measurementHeader_ = nullptr;
+    std::vector<ChecklistItem*> visualItems_;
+    std::vector<ChecklistItem*> measurementItems_;
+    TextField* opmerking_ = nullptr;
+    SectionCard* electricalCard_ = nullptr;
+    ElectricalMeasurementsTable* table_ = nullptr;
+    SectionCard* dataCard_ = nullptr;
+    SwitchboardMeasurementsSection* section_ = nullptr;
+    QPushButton* defectButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+
+    std::map<QString, QStringList> options_;
+    std::vector<HoofdschakelaarEntry> entries_;
+    std::int64_t nextId_ = 1;
+    bool checklistsShown_ = true;
+    bool loaded_ = false;
+    bool saveFailed_ = false;
+};
+
+} // namespace dovalek

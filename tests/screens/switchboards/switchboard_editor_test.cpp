@@ -1,0 +1,440 @@
+#include "app/screens/switchboards/main_switch_rules.h"
+#include "app/screens/switchboards/switchboard_detail_page.h"
+#include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/services/photo_service.h"
+#include "app/ui/db_queue.h"
+#include "app/widgets/checklist_header.h"
+#include "app/widgets/checklist_item.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/electrical_measurements_table.h"
+#include "app/widgets/hoofdschakelaar_card.h"
+#include "app/widgets/location_row.h"
+#include "app/widgets/section_card.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/shell_test_support.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace dovalek;
+
+namespace {
+
+using Entries = std::vector<HoofdschakelaarEntry>;
+using Ids = std::vector<std::int64_t>;
+
+// A stored value as text: "NULL", a number or the text itself.
+QString stored(const SqlValue& value)
+{
+    if (isNull(value))
+        return QStringLiteral("NULL");
+    if (const auto* n = std::get_if<std::int64_t>(&value))
+        return QString::number(*n);
+    if (const auto* d = std::get_if<double>(&value))
+        return QString::number(*d);
+    return std::get<QString>(value);
+}
+
+HoofdschakelaarEntry entry(std::int64_t id, const QString& doorsnede = {}, const QString& kortsluit = {})
+{
+    HoofdschakelaarEntry e;
+    e.id = id;
+    e.leidingDoorsnede = doorsnede;
+    e.kortsluitstroom = kortsluit;
+    return e;
+}
+
+void choose(ChoiceField* field, const QString& value)
+{
+    QComboBox* combo = field->comboBox();
+    const int index = combo->findText(value);
+    QVERIFY2(index >= 0, qPrintable(value));
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+} // namespace
+
+class SwitchboardEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    std::int64_t insert(Switchboard s)
+    {
+        s.inspectionId = insp_;
+        return db().insertSwitchboard(s);
+    }
+    SwitchboardDetailView* open(std::int64_t id)
+    {
+        auto* page = f_->open(new SwitchboardDetailPage(id, insp_));
+        SwitchboardDetailView* view = page->view();
+        if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
+            qWarning("the editor did not load");
+        // Controls made by the load show after queued events: let them, so clicks land.
+        settle();
+        return view;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+    void leave()
+    {
+        f_->nav()->pop();
+        settle();
+    }
+    Row row(std::int64_t id) { return db().getSwitchboard(id)->toMap(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        f_->open(new Page); // the register below
+    }
+    void cleanup() { f_.reset(); }
+
+    void boundFieldsStoreTheirColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input"); // typed text, or the option chosen
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << "name" << "HVK 1" << "name" << "HVK 1";
+        QTest::newRow("location") << "location" << "Kelder" << "location" << "Kelder";
+        QTest::newRow("location A") << "location_a" << "Gang" << "location_a" << "Gang";
+        QTest::newRow("location B") << "location_b" << "Kast" << "location_b" << "Kast";
+        QTest::newRow("remark") << "opmerking" << "Vocht" << "opmerking" << "Vocht";
+        QTest::newRow("short circuit") << "short_circuit_current" << "630" << "short_circuit_current" << "630";
+        QTest::newRow("emptied short circuit") << "short_circuit_current" << "" << "short_circuit_current" << "NULL";
+        QTest::newRow("component") << "installation_component" << "Machine" << "installation_component" << "Machine";
+        QTest::newRow("system") << "system" << "TT" << "system" << "TT";
+        QTest::newRow("klasse") << "beschermingsklasse" << "I/II" << "beschermingsklasse" << "I/II";
+        QTest::newRow("enclosure") << "protection_class" << "IP44" << "protection_class" << "IP44";
+    }
+    void boundFieldsStoreTheirColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        Switchboard s;
+        s.shortCircuitCurrent = 500;
+        const std::int64_t id = insert(s);
+        SwitchboardDetailView* view = open(id);
+        if (auto* choice = view->findChild<ChoiceField*>(field)) {
+            choose(choice, input);
+        } else {
+            TextField* text = view->findChild<TextField*>(field);
+            if (!text) {
+                auto* locationRow = view->findChild<LocationRow*>(field);
+                QVERIFY(locationRow);
+                text = locationRow->field();
+            }
+            QVERIFY(text);
+            QWidget* editor = text->isMultiLine() ? static_cast<QWidget*>(text->textEdit()) : text->lineEdit();
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, input);
+        }
+        leave();
+        QCOMPARE(stored(row(id).value(column)), expected);
+    }
+
+    // The editor writes only what it changed: a column another page wrote
+    // meanwhile survives an edit here and the last save on leaving.
+    void aColumnChangedBehindThePageSurvives()
+    {
+        const std::int64_t id = insert(Switchboard{});
+        SwitchboardDetailView* view = open(id);
+        const Switchboard before = *db().getSwitchboard(id);
+        Switchboard elsewhere = before;
+        elsewhere.opmerking = QStringLiteral("Van elders");
+        elsewhere.system = QStringLiteral("TN-C");
+        db().saveChanges(before, elsewhere);
+        QTest::keyClicks(view->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("HVK"));
+        view->saveAndClose();
+        settle();
+        const Switchboard after = *db().getSwitchboard(id);
+        QCOMPARE(after.name, QStringLiteral("HVK"));
+        QCOMPARE(after.opmerking, QStringLiteral("Van elders"));
+        QCOMPARE(after.system, QStringLiteral("TN-C"));
+        QCOMPARE(f_->nav()->depth(), 1); // "Opslaan" closes the page
+    }
+
+    void editsInQuickSuccessionAreAllStored()
+    {
+        const std::int64_t id = insert(Switchboard{});
+        SwitchboardDetailView* view = open(id);
+        choose(view->findChild<ChoiceField*>(QStringLiteral("system")), QStringLiteral("TT"));
+        ChecklistItem* first = view->visualItem(0);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->answerRect(1).center());
+        view->electricalCard()->setExpanded(true);
+        QVERIFY(view->electricalTable());
+        QLineEdit* cell = view->electricalTable()->cell(QStringLiteral("zcir_l1_n"));
+        QVERIFY(cell);
+        QTest::keyClicks(cell, QStringLiteral("0,35"));
+        QTest::keyClicks(view->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("X"));
+        leave();
+        const Switchboard after = *db().getSwitchboard(id);
+        QCOMPARE(after.system, QStringLiteral("TT"));
+        QCOMPARE(after.visualInspection.value(Switchboard::defaultVisualInspectionLabels()[0]), QStringLiteral("Nee"));
+        QCOMPARE(after.visualInspection.value(Switchboard::defaultVisualInspectionLabels()[1]), QStringLiteral("N.v.t."));
+        QCOMPARE(after.electricalMeasurements.value(u"zcir_l1_n"), QStringLiteral("0,35"));
+        QCOMPARE(after.name, QStringLiteral("X"));
+        // No unit was chosen, so none is stored.
+        QVERIFY(!after.electricalMeasurements.contains(u"zcir_unit"));
+        QVERIFY(!after.electricalMeasurements.contains(u"ik_unit"));
+    }
+
+    void setAllAnswersStayDutchAndTouchOneList()
+    {
+        const std::int64_t id = insert(Switchboard{});
+        SwitchboardDetailView* view = open(id);
+        QTest::mouseClick(view->measurementHeader()->button(0), Qt::LeftButton);
+        leave();
+        const Switchboard after = *db().getSwitchboard(id);
+        for (const QString& label : Switchboard::defaultMeasurementLabels())
+            QCOMPARE(after.measurements.value(label), QStringLiteral("Ja"));
+        QCOMPARE(after.visualInspection, Switchboard::defaultVisualInspection());
+    }
+
+    void mainSwitchesAtOpening_data()
+    {
+        QTest::addColumn<Entries>("list");
+        QTest::addColumn<qint64>("current"); // main_switch_current, 0 for none
+        QTest::addColumn<QString>("protection");
+        QTest::addColumn<QStringList>("ratings"); // what the cards show
+        QTest::addColumn<QString>("firstProtection");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("new board") << Entries{} << qint64(0) << "B 40 A" << QStringList{""} << "B 40 A" << qint64(2);
+        QTest::newRow("older board with 63 A")
+            << Entries{} << qint64(63) << "" << QStringList{"63"} << "" << qint64(2);
+        QTest::newRow("nothing to show") << Entries{} << qint64(0) << "" << QStringList{} << "" << qint64(1);
+        QTest::newRow("ids 1, 4, 2") << Entries{entry(1), entry(4), entry(2)} << qint64(0) << "B 40 A"
+                                     << QStringList{"", "", ""} << "" << qint64(5);
+    }
+    void mainSwitchesAtOpening()
+    {
+        QFETCH(Entries, list);
+        QFETCH(qint64, current);
+        QFETCH(QString, protection);
+        QFETCH(QStringList, ratings);
+        QFETCH(QString, firstProtection);
+        QFETCH(qint64, next);
+        Switchboard s;
+        s.hoofdschakelaars = list;
+        s.protection = protection;
+        if (current)
+            s.mainSwitchCurrent = current;
+        const std::int64_t id = insert(s);
+        SwitchboardDetailView* view = open(id);
+        const std::vector<HoofdschakelaarCard*> cards = view->mainSwitchCards();
+        QCOMPARE(int(cards.size()), int(ratings.size()));
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            QCOMPARE(cards[i]->title(), QStringLiteral("Hoofdschakelaar %1").arg(i + 1));
+            QCOMPARE(cards[i]->entry().hoofdschakelaar, ratings[int(i)]);
+        }
+        if (!cards.empty())
+            QCOMPARE(cards[0]->entry().voorbeveiliging, firstProtection);
+        QCOMPARE(qint64(view->nextMainSwitchId()), next);
+        view->addMainSwitch();
+        leave();
+        const Switchboard after = *db().getSwitchboard(id);
+        QCOMPARE(after.hoofdschakelaars.size(), std::size_t(ratings.size() + 1));
+        QCOMPARE(qint64(after.hoofdschakelaars.back().id), next);
+        if (list.empty() && !ratings.isEmpty())
+            QCOMPARE(after.hoofdschakelaars.front().id, std::int64_t(1)); // the converted switch, stored
+    }
+
+    void theOlderColumnsFollowTheFirstSwitch_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<QString>("cableType");
+        QTest::addColumn<QString>("crossSection");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("protection");
+        HoofdschakelaarEntry full = entry(3, QStringLiteral("16"));
+        full.leidingType = QStringLiteral("NYY");
+        full.hoofdschakelaar = QStringLiteral(" 63 ");
+        full.voorbeveiliging = QStringLiteral("C 40 A");
+        QTest::newRow("whole numbers") << Entries{full, entry(4, QStringLiteral("25"))} << "NYY" << "16" << "63"
+                                       << "C 40 A";
+        HoofdschakelaarEntry decimal = entry(1, QStringLiteral("2,5"));
+        decimal.hoofdschakelaar = QStringLiteral("40A");
+        QTest::newRow("not whole numbers, empty type") << Entries{decimal} << "NULL" << "NULL" << "NULL" << "";
+        QTest::newRow("no switch left") << Entries{} << "NULL" << "NULL" << "NULL" << "";
+    }
+    void theOlderColumnsFollowTheFirstSwitch()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(QString, cableType);
+        QFETCH(QString, crossSection);
+        QFETCH(QString, current);
+        QFETCH(QString, protection);
+        Switchboard s;
+        s.cableType = QStringLiteral("VVG");
+        s.cableCrossSection = 10;
+        s.cableLength = 25;
+        s.mainSwitchCurrent = 80;
+        s.mainSwitchPoles = 4;
+        MainSwitchRules::store(s, entries);
+        const Row r = s.toMap();
+        QCOMPARE(stored(r.value(u"cable_type")), cableType);
+        QCOMPARE(stored(r.value(u"cable_cross_section")), crossSection);
+        QCOMPARE(stored(r.value(u"main_switch_current")), current);
+        QCOMPARE(stored(r.value(u"cable_length")), QStringLiteral("NULL"));
+        QCOMPARE(stored(r.value(u"main_switch_poles")), QStringLiteral("NULL"));
+        QCOMPARE(s.protection, protection);
+        // What is stored this way opens as the same list.
+        QCOMPARE(MainSwitchRules::atLoad(s).entries.size(), entries.size());
+    }
+
+    // A removal renumbers the titles; every card keeps its own entry, and
+    // the short-circuit text carried over from an older record stays.
+    void removingASwitchKeepsEachCardsEntry()
+    {
+        Switchboard s;
+        s.hoofdschakelaars = {entry(1, QStringLiteral("6")), entry(2, QStringLiteral("10"), QStringLiteral("7")),
+                              entry(3, QStringLiteral("16"))};
+        const std::int64_t id = insert(s);
+        SwitchboardDetailView* view = open(id);
+        QTest::mouseClick(view->mainSwitchCards()[0]->removeButton(), Qt::LeftButton);
+        std::vector<HoofdschakelaarCard*> cards = view->mainSwitchCards();
+        QCOMPARE(cards.size(), std::size_t(2));
+        QCOMPARE(cards[0]->title(), QStringLiteral("Hoofdschakelaar 1"));
+        QCOMPARE(cards[1]->title(), QStringLiteral("Hoofdschakelaar 2"));
+        QCOMPARE(cards[0]->entryId(), std::int64_t(2));
+        choose(cards[0]->field(QStringLiteral("leiding_lengte")), QStringLiteral("50"));
+        choose(cards[1]->field(QStringLiteral("karakteristiek")), QStringLiteral("C"));
+        leave();
+        const Switchboard after = *db().getSwitchboard(id);
+        QCOMPARE(after.hoofdschakelaars.size(), std::size_t(2));
+        QCOMPARE(after.hoofdschakelaars[0].id, std::int64_t(2));
+        QCOMPARE(after.hoofdschakelaars[0].leidingLengte, QStringLiteral("50"));
+        QCOMPARE(after.hoofdschakelaars[0].leidingDoorsnede, QStringLiteral("10"));
+        QCOMPARE(after.hoofdschakelaars[0].kortsluitstroom, QStringLiteral("7"));
+        QCOMPARE(after.hoofdschakelaars[1].id, std::int64_t(3));
+        QCOMPARE(after.hoofdschakelaars[1].karakteristiek, QStringLiteral("C"));
+        QCOMPARE(after.cableCrossSection, std::optional<std::int64_t>(10));
+        QCOMPARE(after.cableLength, std::optional<std::int64_t>(50));
+    }
+
+    void allSwitchesRemovedStayRemoved()
+    {
+        const std::int64_t id = insert(Switchboard{});
+        SwitchboardDetailView* view = open(id);
+        QCOMPARE(view->mainSwitchCards().size(), std::size_t(1));
+        QTest::mouseClick(view->mainSwitchCards()[0]->removeButton(), Qt::LeftButton);
+        leave();
+        QCOMPARE(db().getSwitchboard(id)->protection, QString());
+        view = open(id);
+        QVERIFY(view->mainSwitchCards().empty());
+    }
+
+    void photoRemovalDeletesOnlyAnUnsharedFile_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared with a duplicate stays") << true;
+        QTest::newRow("unshared goes") << false;
+    }
+    void photoRemovalDeletesOnlyAnUnsharedFile()
+    {
+        QFETCH(bool, shared);
+        const QString path = PhotoService::instance().photosDir(insp_) + QStringLiteral("/board.jpg");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("jpeg");
+        }
+        Switchboard s;
+        s.photo1Path = path;
+        const std::int64_t id = insert(s);
+        if (shared)
+            db().duplicateInspection(insp_, QStringLiteral(" (kopie)"));
+        SwitchboardDetailView* view = open(id);
+        test::answerNextQuestion(view, true);
+        view->removePhoto(1);
+        settle();
+        QCOMPARE(stored(row(id).value(u"photo1_path")), QStringLiteral("NULL"));
+        QCOMPARE(QFile::exists(path), shared);
+    }
+
+    void theGridHasItsThirtyEightCellsAndUnitsOnceChosen()
+    {
+        const QStringList keys = ElectricalMeasurementsTable::cellKeys();
+        QCOMPARE(keys.size(), 38);
+        QVERIFY(keys.contains(QStringLiteral("i_l1")));
+        QVERIFY(!keys.contains(QStringLiteral("i_l1_l2")));
+        QVERIFY(keys.contains(QStringLiteral("riso_n_pe")));
+        QVERIFY(!keys.contains(QStringLiteral("riso_l1")));
+        OrderedStringMap values;
+        values.set(QStringLiteral("riso_l1"), QStringLiteral("kept"));
+        ElectricalMeasurementsTable table(values);
+        QCOMPARE(table.findChildren<QLineEdit*>().size(), 38);
+        QCOMPARE(table.zcirUnit()->currentText(), QStringLiteral("Ω"));
+        QCOMPARE(table.ikUnit()->currentText(), QStringLiteral("kA"));
+        QSignalSpy changed(&table, &ElectricalMeasurementsTable::changed);
+        QTest::keyClicks(table.cell(QStringLiteral("zcir_l1_n")), QStringLiteral("0,3"));
+        table.zcirUnit()->setCurrentIndex(1);
+        Q_EMIT table.zcirUnit()->activated(1);
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.at(2), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0,3")}));
+        QCOMPARE(changed.at(3), (QVariantList{QStringLiteral("zcir_unit"), QStringLiteral("mΩ")}));
+    }
+
+    void theChecklistSwitchIsOneSettingForAllBoards()
+    {
+        const std::int64_t a = insert(Switchboard{});
+        SwitchboardDetailView* view = open(a);
+        QVERIFY(view->checklistsShown());
+        QTest::mouseClick(view->checklistButton(), Qt::LeftButton);
+        QVERIFY(!view->checklistsShown());
+        QCOMPARE(f_->settings().values.value(SwitchboardDetailView::showChecklistKey), QVariant(false));
+        leave();
+        view = open(insert(Switchboard{}));
+        QVERIFY(!view->checklistsShown());
+        QVERIFY(view->checklists()->isHidden());
+    }
+
+    void createDefectSavesFirstAndOpensTheDefect()
+    {
+        Switchboard s;
+        s.location = QStringLiteral("Hal");
+        s.installationComponent = QStringLiteral("Regelkast");
+        const std::int64_t id = insert(s);
+        SwitchboardDetailView* view = open(id);
+        QTest::keyClicks(view->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("RK-2"));
+        QTest::mouseClick(view->defectButton(), Qt::LeftButton);
+        settle();
+        const std::vector<Defect> defects = db().getDefects(insp_);
+        QCOMPARE(defects.size(), std::size_t(1));
+        QCOMPARE(defects[0].naamCode, QStringLiteral("RK-2"));
+        QCOMPARE(defects[0].location, QStringLiteral("Hal"));
+        QCOMPARE(defects[0].installationComponent, QStringLiteral("Regelkast"));
+        QCOMPARE(defects[0].classification, QStringLiteral("Ge"));
+        QCOMPARE(db().getSwitchboard(id)->name, QStringLiteral("RK-2"));
+        QCOMPARE(f_->nav()->depth(), 3);
+    }
+
+    void aMissingBoardClosesThePage()
+    {
+        auto* page = f_->open(new SwitchboardDetailPage(999, insp_));
+        QPointer<SwitchboardDetailPage> guard(page);
+        QVERIFY(QTest::qWaitFor([&] { return f_->nav()->depth() == 1; }, 5000));
+    }
+};
+
+QTEST_MAIN(SwitchboardEditorTest)
+#include "switchboard_editor_test.moc"

@@ -1,0 +1,188 @@
+// Screenshots of the switchboard pages in the states the main gallery does not
+// reach: a filled register with the editor beside it (1280) and alone (600),
+// the editor scrolled through in the pane and on its own page, and the measuring-instrument page, new and
+// filled. Written to $DOVALEK_SCREENSHOTS as switchboards_<state>_<language>_<width>.png.
+#include "app/db/database_service.h"
+#include "app/screens/entry_points.h"
+#include "app/screens/switchboards/measurement_instrument_page.h"
+#include "app/screens/switchboards/switchboard_detail_page.h"
+#include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/language_scope.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/veltrano.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/section_card.h"
+#include "tests/screens/gallery_support.h"
+#include "tests/support/memory_settings_store.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace dovalek;
+
+class SwitchboardsGalleryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::int64_t insp_ = 0;
+    std::int64_t first_ = 0;
+    MeasurementInstrument instrument_;
+
+    QString photo(const QString& name, QSize size)
+    {
+        const QString path = dirs_->documents() + QStringLiteral("/photos/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(120, 130, 110));
+        image.save(path, "PNG");
+        return path;
+    }
+
+    void fill()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        insp_ = db.createInspection();
+        const char* names[] = {"HVK", "OV-1 Kantoor", "", "OV-3 Werkplaats", "Noodstroom", ""};
+        for (int i = 0; i < 6; ++i) {
+            Switchboard s;
+            s.inspectionId = insp_;
+            s.name = QString::fromUtf8(names[i]);
+            s.location = QStringLiteral("Hoofdgebouw");
+            s.locationA = QStringLiteral("Verdieping %1").arg(i % 3);
+            s.locationB = i % 2 ? QStringLiteral("Technische ruimte") : QString();
+            s.installationComponent = QStringLiteral("Verdeler");
+            s.sortOrder = i;
+            s.isGemarkeerd = i == 3;
+            if (i == 0) {
+                s.photo1Path = photo(QStringLiteral("sb1.png"), QSize(1600, 900));
+                s.shortCircuitCurrent = 6000;
+                HoofdschakelaarEntry a;
+                a.id = 1;
+                a.leidingType = QStringLiteral("NYY");
+                a.leidingDoorsnede = QStringLiteral("35");
+                a.leidingAders = QStringLiteral("5");
+                a.leidingLengte = QStringLiteral("25");
+                a.hoofdschakelaar = QStringLiteral("160");
+                a.aantalPolen = QStringLiteral("4");
+                a.karakteristiek = QStringLiteral("C");
+                a.voorbeveiliging = QStringLiteral("Gl 63 A");
+                HoofdschakelaarEntry b = a;
+                b.id = 2;
+                b.hoofdschakelaar = QStringLiteral("63");
+                s.hoofdschakelaars = {a, b};
+                s.electricalMeasurements.set(QStringLiteral("un_l1_n"), QStringLiteral("231"));
+                s.electricalMeasurements.set(QStringLiteral("zcir_l1_n"), QStringLiteral("0,35"));
+                s.electricalMeasurements.set(QStringLiteral("riso_l1_pe"), QStringLiteral(">500"));
+                s.opmerking = QStringLiteral("Afdekplaat aan de achterzijde ontbreekt.");
+            }
+            const std::int64_t id = db.insertSwitchboard(s);
+            if (i == 0)
+                first_ = id;
+        }
+        CompanyInspector inspector;
+        inspector.name = QStringLiteral("J. de Vries");
+        const std::int64_t inspectorId = db.insertCompanyInspector(inspector);
+        instrument_.fabrikant = QStringLiteral("Meetmerk");
+        instrument_.model = QStringLiteral("MT 1664");
+        instrument_.serienummer = QStringLiteral("4711-0815");
+        instrument_.kalibratieDatum = QStringLiteral("01-03-2026");
+        instrument_.kalibratieFrequentie = QStringLiteral("1");
+        instrument_.status = QStringLiteral("Actief");
+        instrument_.inspectorId = inspectorId;
+        instrument_.id = db.insertMeasurementInstrument(instrument_);
+    }
+
+    // Shots of a scrolling form from top to bottom, one per window height.
+    bool scrollThrough(QWidget* root, FormColumn* form, const QString& name, const QString& suffix)
+    {
+        QScrollBar* bar = form->verticalScrollBar();
+        int shot = 0;
+        for (int value = 0;; value += form->viewport()->height() - 40) {
+            bar->setValue(std::min(value, bar->maximum()));
+            QTest::qWait(100);
+            if (!test::saveShot(root, name + QString::number(++shot) + suffix))
+                return false;
+            if (value >= bar->maximum() || shot >= 8)
+                return true;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::applyProgramLook();
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        DatabaseService::resetInstance();
+        EntryPoints::instance().reset();
+        SettingsStore::install(std::make_unique<test::MemorySettingsStore>());
+        fill();
+    }
+    void cleanupTestCase()
+    {
+        SettingsStore::uninstall();
+        DatabaseService::resetInstance();
+        dirs_.reset();
+    }
+
+    void shots()
+    {
+        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
+            Veltrano root;
+            LanguageScope::apply(language);
+            root.setHomePage(new Page);
+            for (const int width : {1280, 600}) {
+                root.resize(width, 720);
+                root.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&root));
+                auto* page = new SwitchboardsListPage(insp_);
+                root.navigator()->push(page);
+                QVERIFY(test::waitUntilLoaded(page));
+                const QString suffix = test::shotSuffix(language, width);
+                QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
+                if (width >= 800) {
+                    page->openRecord(first_);
+                    QTest::qWait(400);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_two_panes") + suffix));
+                    auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+                    QVERIFY(pane);
+                    QTRY_VERIFY(pane->isLoaded());
+                    pane->measurementDataCard()->setExpanded(true);
+                    QTest::qWait(400);
+                    QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
+                } else {
+                    auto* editor = new SwitchboardDetailPage(first_, insp_);
+                    root.navigator()->push(editor);
+                    QTRY_VERIFY(editor->view()->isLoaded());
+                    editor->view()->measurementDataCard()->setExpanded(true);
+                    QTest::qWait(400);
+                    QVERIFY(scrollThrough(&root, editor->view()->form(), QStringLiteral("switchboards_editor_"),
+                                          suffix));
+                    root.navigator()->pop();
+                }
+                for (const bool existing : {false, true}) {
+                    auto* instrumentPage = new MeasurementInstrumentPage(
+                        existing ? std::optional<MeasurementInstrument>(instrument_) : std::nullopt);
+                    root.navigator()->push(instrumentPage);
+                    QVERIFY(test::waitUntilLoaded(instrumentPage));
+                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
+                                                      + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
+                                                      + suffix));
+                    root.navigator()->pop();
+                }
+                root.navigator()->pop();
+                root.queue()->waitForIdle();
+                test::settle();
+            }
+            LanguageScope::apply(QStringLiteral("nl"));
+        }
+    }
+};
+
+QTEST_MAIN(SwitchboardsGalleryTest)
+#include "switchboards_gallery_test.moc"
