@@ -37,8 +37,8 @@ CardRowDelegate::CardRowDelegate(QObject* parent)
 void CardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const RegisterItem item = itemAt(index);
-    const int indent = item.parentId ? childIndent : 0;
     if (item.note) {
+        const int indent = indentOf(item);
         // A grey line where the child rows would stand, without a card.
         const QRect card = cardRect(option.rect).adjusted(indent, 0, 0, 0);
         painter->save();
@@ -50,15 +50,7 @@ void CardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         return;
     }
-    if (indent == 0) {
-        CardDelegate::paint(painter, option, index);
-        return;
-    }
-    // Only the left edge moves: the trailing parts, hit-tested on the full
-    // row, stay where they are.
-    QStyleOptionViewItem shifted(option);
-    shifted.rect.setLeft(option.rect.left() + indent);
-    CardDelegate::paint(painter, shifted, index);
+    CardDelegate::paint(painter, option, index);
 }
 
 QSize CardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

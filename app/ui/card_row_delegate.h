@@ -42,6 +42,7 @@ Q_SIGNALS:
     void buttonClicked(std::int64_t id, const QString& key);
 
 protected:
+    int indentOf(const RegisterItem& item) const override { return item.parentId ? childIndent : 0; }
     int trailingWidth(const RegisterItem& item) const override;
     void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const override;
 
