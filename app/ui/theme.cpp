@@ -366,7 +366,7 @@ QFrame#Divider { color: @divider; }
 QLabel#EmptyText { color: @mutedText; font-size: 16px; }
 QLabel[muted="true"] { color: @mutedText; font-size: 13px; }
 QLabel[tableHeading="true"] { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; }
-QLineEdit[compact="true"], QComboBox[compact="true"] { font-size: 13px; }
+QLineEdit[compact="true"], QComboBox[compact="true"] { font-size: 13px; padding: 0px 6px; }
 
 /* Inspection menu: section cards with their badges, the report type card, the completion button */
 #MenuCardIcon, #MenuCardChevron { background: transparent; }

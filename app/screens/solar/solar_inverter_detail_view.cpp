@@ -383,6 +383,7 @@ void SolarInverterDetailView::rebuildStrings()
     for (std::size_t i = 0; i < headings.size(); ++i) {
         auto* label = new QLabel(headings[i]);
         label->setProperty("tableHeading", true);
+        label->setWordWrap(true);
         label->setFixedWidth(kStringWidths[i]);
         label->setAlignment(Qt::AlignCenter);
         header->addWidget(label);
@@ -404,6 +405,7 @@ void SolarInverterDetailView::rebuildStrings()
         for (int col = 0; col < 7; ++col) {
             auto* edit = new QLineEdit(s.*kStringMembers[std::size_t(col)]);
             edit->setObjectName(stringColumns[col]);
+            edit->setProperty("compact", true);
             edit->setFixedSize(kStringWidths[std::size_t(col)], 36);
             connect(edit, &QLineEdit::textEdited, this,
                     [this, id, col](const QString& text) { editString(id, col, text); });
