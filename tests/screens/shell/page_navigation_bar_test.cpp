@@ -86,9 +86,11 @@ private Q_SLOTS:
         f_->nav()->push(section);
         section->bar->button(label)->click();
         QCOMPARE(f_->nav()->depth(), 3);
-        auto* opened = qobject_cast<UnavailablePage*>(f_->nav()->top());
-        QVERIFY(opened);
-        QCOMPARE(opened->pageName(), page);
+        // A registered page opens itself, the others their placeholder.
+        if (auto* opened = qobject_cast<UnavailablePage*>(f_->nav()->top()))
+            QCOMPARE(opened->pageName(), page);
+        else
+            QCOMPARE(f_->nav()->top()->objectName(), page);
         if (page == QLatin1String("DefectsListPage"))
             QCOMPARE(openedWith, std::int64_t(42));
     }
