@@ -49,6 +49,14 @@ void deleteSwitchboardRows(SqlDatabase& db, const QString& where, const SqlArgs&
     db.deleteRows(QStringLiteral("switchboards"), where, args);
 }
 
+// String measurements of the inverters, then the inverters themselves.
+void deleteInverterRows(SqlDatabase& db, const QString& where, const SqlArgs& args)
+{
+    db.deleteRows(QStringLiteral("solar_string_measurements"),
+                  QStringLiteral("solar_inverter_id IN (SELECT id FROM solar_inverters WHERE %1)").arg(where), args);
+    db.deleteRows(QStringLiteral("solar_inverters"), where, args);
+}
+
 void deleteFittingRows(SqlDatabase& db, const QString& where, const SqlArgs& args)
 {
     db.deleteRows(QStringLiteral("noodverlichting_defecten"),
@@ -149,7 +157,19 @@ std::optional<SolarInstallation> S::getSolarInstallation(std::int64_t id)
 }
 std::int64_t S::insertSolarInstallation(const SolarInstallation& r) { return R::insert(*this, R::solarInstallations, r); }
 void S::updateSolarInstallation(const SolarInstallation& r) { R::update(*this, R::solarInstallations, r); }
-void S::deleteSolarInstallation(std::int64_t id) { R::deleteById(*this, {"solar_installations"}, id); }
+// Its inverters, their strings and its bonding rows go with it: nothing reads
+// them any more, and they would keep their photo files referenced.
+void S::deleteSolarInstallation(std::int64_t id)
+{
+    ensureSolarInverterSchema_();
+    ensureSolarStringMeasurementSchema_();
+    ensureSolarVereffeningSchema_();
+    transaction_([&](SqlDatabase& db) {
+        deleteInverterRows(db, QStringLiteral("solar_installation_id = ?"), {id});
+        db.deleteRows(QStringLiteral("solar_vereffeningsrijen"), QStringLiteral("solar_installation_id = ?"), {id});
+        db.deleteRows(QStringLiteral("solar_installations"), kById, {id});
+    });
+}
 
 std::vector<SolarInverter> S::getSolarInverters(std::int64_t installationId)
 {
@@ -158,7 +178,11 @@ std::vector<SolarInverter> S::getSolarInverters(std::int64_t installationId)
 std::optional<SolarInverter> S::getSolarInverter(std::int64_t id) { return R::byId<SolarInverter>(*this, R::solarInverters, id); }
 std::int64_t S::insertSolarInverter(const SolarInverter& r) { return R::insert(*this, R::solarInverters, r); }
 void S::updateSolarInverter(const SolarInverter& r) { R::update(*this, R::solarInverters, r); }
-void S::deleteSolarInverter(std::int64_t id) { R::deleteById(*this, {"solar_inverters"}, id); }
+void S::deleteSolarInverter(std::int64_t id)
+{
+    ensureSolarStringMeasurementSchema_();
+    transaction_([&](SqlDatabase& db) { deleteInverterRows(db, kById, {id}); });
+}
 
 std::vector<SolarStringMeasurement> S::getSolarStringMeasurements(std::int64_t inverterId)
 {

@@ -228,7 +228,7 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 {
     const RegisterItem item = itemOf(index);
     const Fonts& f = fonts(option.font);
-    const int width = std::max(kOuterX * 2 + 200, textWidthFor(option));
+    const int width = std::max(kOuterX * 2 + 200, textWidthFor(option) - indentOf(item));
     const Geometry g = geometry(QRect(0, 0, width, 0), item, f);
     int content = textHeight(item, f, g.text.width(), nullptr);
     if (!item.badge.isEmpty() || item.icon)
@@ -247,7 +247,9 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const RegisterItem item = itemOf(index);
     const Fonts& f = fonts(option.font);
     const ThemeColors& c = Theme::colors();
-    const Geometry g = geometry(option.rect, item, f);
+    // Only the left edge moves: the trailing parts, hit-tested on the full
+    // row, stay where they are.
+    const Geometry g = geometry(option.rect.adjusted(indentOf(item), 0, 0, 0), item, f);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -68,6 +68,9 @@ protected:
     // thumbnail and the "more" button (0: none).
     virtual int trailingWidth(const RegisterItem& item) const;
     virtual void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const;
+    // How far the card of an item stands in from the row's left edge (a
+    // child row under its parent); the texts wrap in what is left.
+    virtual int indentOf(const RegisterItem& /*item*/) const { return 0; }
     // The trailing area of a row (empty when trailingWidth is 0).
     QRect trailingRect(const QRect& rowRect, const RegisterItem& item) const;
 

@@ -22,6 +22,7 @@ constexpr int kChipPadX = 8;
 constexpr int kChipHeight = 24;
 constexpr int kGap = 4;
 constexpr int kChevron = 20;
+constexpr int kNoteHeight = 30;
 
 } // namespace
 
@@ -30,6 +31,33 @@ CardRowDelegate::CardRowDelegate(QObject* parent)
 {
     chipFont_.setPixelSize(11);
     chipFont_.setWeight(QFont::DemiBold);
+    noteFont_.setPixelSize(13);
+}
+
+void CardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RegisterItem item = itemAt(index);
+    if (item.note) {
+        const int indent = indentOf(item);
+        // A grey line where the child rows would stand, without a card.
+        const QRect card = cardRect(option.rect).adjusted(indent, 0, 0, 0);
+        painter->save();
+        painter->setFont(noteFont_);
+        painter->setPen(Theme::colors().secondaryText);
+        const QRect text = card.adjusted(16, 0, -8, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(noteFont_).elidedText(item.title, Qt::ElideRight, text.width()));
+        painter->restore();
+        return;
+    }
+    CardDelegate::paint(painter, option, index);
+}
+
+QSize CardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (itemAt(index).note)
+        return {1, kNoteHeight};
+    return CardDelegate::sizeHint(option, index);
 }
 
 int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button) const
@@ -51,7 +79,7 @@ int CardRowDelegate::trailingWidth(const RegisterItem& item) const
         width += partWidth(m, false) + kGap;
     for (const RegisterRowPart& b : item.buttons)
         width += partWidth(b, true) + kGap;
-    if (chevron_)
+    if (chevron_ || item.expandable)
         width += kChevron;
     else if (width > 0)
         width -= kGap;
@@ -109,7 +137,19 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
         icon.moveCenter(p.rect.center());
         Icons::icon(p.part->icon, tone, size).paint(painter, icon);
     }
-    if (chevron_) {
+    if (item.expandable) {
+        // A tile's arrow: down while closed, up while open.
+        const bool open = isExpanded_ && isExpanded_(item.id);
+        const QPointF mid(area.right() - kChevron / 2.0, area.center().y() + 1);
+        const qreal dy = open ? 3 : -3;
+        QPainterPath path;
+        path.moveTo(mid + QPointF(-6, dy));
+        path.lineTo(mid + QPointF(0, -dy));
+        path.lineTo(mid + QPointF(6, dy));
+        painter->setPen(QPen(c.onSurfaceVariant, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path);
+    } else if (chevron_) {
         // A right-pointing chevron: the row opens beside the list.
         const QPointF mid(area.right() - kChevron / 2.0, area.center().y() + 1);
         QPainterPath path;

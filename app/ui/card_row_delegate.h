@@ -21,6 +21,14 @@ public:
     void setChevron(bool on) { chevron_ = on; }
     bool hasChevron() const { return chevron_; }
 
+    // Whether an expandable tile is open (its arrow points up then).
+    void setExpandedTest(std::function<bool(std::int64_t id)> isExpanded) { isExpanded_ = std::move(isExpanded); }
+    // How far a child row's card stands in from its parent's.
+    static constexpr int childIndent = 28;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
     // The rectangle of the item's button `key` inside a row; empty when none.
     QRect buttonRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const;
 
@@ -34,6 +42,7 @@ Q_SIGNALS:
     void buttonClicked(std::int64_t id, const QString& key);
 
 protected:
+    int indentOf(const RegisterItem& item) const override { return item.parentId ? childIndent : 0; }
     int trailingWidth(const RegisterItem& item) const override;
     void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const override;
 
@@ -47,7 +56,9 @@ private:
     int partWidth(const RegisterRowPart& part, bool button) const;
 
     bool chevron_ = false;
+    std::function<bool(std::int64_t)> isExpanded_;
     QFont chipFont_;
+    QFont noteFont_;
     std::int64_t pressedId_ = -1;
     QString pressedKey_;
 };

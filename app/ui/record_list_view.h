@@ -19,8 +19,18 @@ public:
     // The chevron at the row ends while a pane beside the list opens records.
     void setChevron(bool on);
 
+    // The expandable tiles that are open. The state is kept by id, so it
+    // survives reloads; a tile starts closed.
+    bool isExpanded(std::int64_t id) const;
+    void setExpanded(std::int64_t id, bool expanded);
+
 Q_SIGNALS:
     void buttonClicked(std::int64_t id, const QString& key);
+    void expandedChanged(std::int64_t id, bool expanded);
+
+protected:
+    // A tile opens or closes; a note never opens.
+    bool handleActivation(std::int64_t id) override;
 
 private:
     CardRowDelegate* rowDelegate_ = nullptr;

@@ -53,6 +53,13 @@ struct RegisterItem {
     // Painted by CardRowDelegate only, left to right: marks, then buttons.
     std::vector<RegisterRowPart> marks;
     std::vector<RegisterRowPart> buttons;
+    // Painted by CardRowDelegate and kept by RecordListView: a child row sits
+    // indented under the row of parentId and hides while that row is a
+    // collapsed tile; a note is a grey line of `title` that never opens; an
+    // expandable tile opens and closes its child rows instead of opening.
+    std::optional<std::int64_t> parentId;
+    bool note = false;
+    bool expandable = false;
 
     bool operator==(const RegisterItem&) const = default;
 };

@@ -61,11 +61,26 @@ std::int64_t RegisterProxy::idAt(int row) const
     return model_->item(mapToSource(index(row, 0)).row()).id;
 }
 
+void RegisterProxy::setExpandedIds(const QSet<std::int64_t>& ids)
+{
+    if (ids == expanded_)
+        return;
+    expanded_ = ids;
+    invalidateFilter();
+}
+
 bool RegisterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    if (search_.isEmpty() || !model_)
+    if (!model_)
         return true;
     const RegisterItem& it = model_->item(sourceRow);
+    if (it.parentId && !expanded_.contains(*it.parentId)) {
+        const int parentRow = model_->rowOf(*it.parentId);
+        if (parentRow >= 0 && model_->item(parentRow).expandable)
+            return false;
+    }
+    if (search_.isEmpty())
+        return true;
     auto has = [this](const QString& field) { return field.contains(search_, Qt::CaseInsensitive); };
     if (has(it.title) || has(it.subtitle) || has(it.badge) || has(it.aside) || has(it.chip))
         return true;

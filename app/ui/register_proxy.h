@@ -2,6 +2,7 @@
 
 #include "app/ui/register_item.h"
 
+#include <QSet>
 #include <QSortFilterProxyModel>
 
 #include <functional>
@@ -40,6 +41,11 @@ public:
     void setSortMode(int mode);
     int sortMode() const { return mode_; }
 
+    // The expandable tiles that show their child rows; the child rows of the
+    // other tiles are hidden. Kept by id, so a reload keeps what was open.
+    void setExpandedIds(const QSet<std::int64_t>& ids);
+    const QSet<std::int64_t>& expandedIds() const { return expanded_; }
+
     bool reorderAllowed() const { return mode_ < 0 && search_.isEmpty(); }
     std::int64_t idAt(int row) const;
 
@@ -57,6 +63,7 @@ private:
     QString search_;
     std::vector<SortMode> modes_;
     int mode_ = -1;
+    QSet<std::int64_t> expanded_;
 };
 
 } // namespace dovalek

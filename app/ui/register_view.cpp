@@ -530,7 +530,7 @@ void RegisterView::activate(const QModelIndex& index)
     const std::int64_t id = idAt(index);
     if (selecting_)
         toggle(id);
-    else
+    else if (!handleActivation(id))
         open(id);
 }
 

@@ -107,6 +107,9 @@ Q_SIGNALS:
 protected:
     // A register whose rows carry more parts paints them with its own delegate.
     void setCardDelegate(CardDelegate* delegate);
+    // A click or Enter on a row outside selection mode, before it opens: true
+    // when a subclass handled it (a tile that opens or closes).
+    virtual bool handleActivation(std::int64_t /*id*/) { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

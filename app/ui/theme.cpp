@@ -281,6 +281,7 @@ QPushButton#AppBarTextAction { padding: 8px 14px; }
 /* Filled, flat and destructive buttons */
 QPushButton[filled="true"] { background: @primary; color: @onPrimary; border: none; }
 QPushButton[filled="true"]:hover { background: @primaryHover; }
+QPushButton[warning="true"] { background: @warningStrong; color: @onPrimary; border: none; }
 QPushButton[flat="true"] { color: @primary; }
 QPushButton[flat="true"]:hover { background: @hoverTint; }
 QPushButton[destructive="true"]:hover { background: @errorHover; }
@@ -363,6 +364,9 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 /* Lines and empty faces */
 QFrame#Divider { color: @divider; }
 QLabel#EmptyText { color: @mutedText; font-size: 16px; }
+QLabel[muted="true"] { color: @mutedText; font-size: 13px; }
+QLabel[tableHeading="true"] { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; }
+QLineEdit[compact="true"], QComboBox[compact="true"] { font-size: 13px; padding: 0px 6px; }
 
 /* Inspection menu: section cards with their badges, the report type card, the completion button */
 #MenuCardIcon, #MenuCardChevron { background: transparent; }

@@ -232,6 +232,41 @@ private slots:
         QCOMPARE(copy.photo2Path, s_->getDefect(id)->photo2Path);
     }
 
+    void aReplacedSolarInstallationLeavesNoChildRows()
+    {
+        const auto source = s_->createInspection();
+        const auto target = s_->createInspection();
+        auto installation = [&](std::int64_t inspection) {
+            SolarInstallation si;
+            si.inspectionId = inspection;
+            si.location = QStringLiteral("Dak");
+            const auto id = s_->insertSolarInstallation(si);
+            SolarInverter inv;
+            inv.solarInstallationId = id;
+            SolarStringMeasurement string;
+            string.solarInverterId = s_->insertSolarInverter(inv);
+            s_->insertSolarStringMeasurement(string);
+            SolarVereffening bond;
+            bond.solarInstallationId = id;
+            s_->insertSolarVereffening(bond);
+            return id;
+        };
+        const auto from = installation(source);
+        const auto replaced = installation(target);
+        s_->copySolarInstallationsToInspection(source, target, {{from, A::replace}}, {{from, replaced}});
+
+        QVERIFY(!s_->getSolarInstallation(replaced));
+        QCOMPARE(s_->getSolarInstallations(target).size(), 1u);
+        // The source's rows and the copy's, nothing of the replaced one.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM solar_inverters")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM solar_string_measurements WHERE solar_inverter_id NOT IN "
+                                      "(SELECT id FROM solar_inverters)")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM solar_vereffeningsrijen WHERE solar_installation_id = ?"),
+                       {replaced}),
+                 0);
+    }
+
     void replaceWithinADuplicateKeepsTheSourcePhotos()
     {
         const Fixture f = fixture();

@@ -214,11 +214,34 @@ private slots:
         SolarInstallation si;
         si.inspectionId = insp_;
         const auto inst = s_->insertSolarInstallation(si);
-        SolarInverter inv;
-        inv.solarInstallationId = inst;
-        s_->insertSolarInverter(inv);
-        s_->deleteSolarInstallation(inst); // its inverters stay where they are
-        QCOMPARE(s_->getSolarInverters(inst).size(), 1u);
+        const auto kept = s_->insertSolarInstallation(si);
+        // Two installations with an inverter, a string and a bonding row each:
+        // deleting one takes its own rows and leaves the other's.
+        std::vector<std::int64_t> inverters;
+        for (const auto owner : {inst, kept}) {
+            SolarInverter inv;
+            inv.solarInstallationId = owner;
+            inverters.push_back(s_->insertSolarInverter(inv));
+            SolarStringMeasurement string;
+            string.solarInverterId = inverters.back();
+            s_->insertSolarStringMeasurement(string);
+            s_->insertSolarStringMeasurement(string);
+            SolarVereffening bond;
+            bond.solarInstallationId = owner;
+            s_->insertSolarVereffening(bond);
+        }
+        s_->deleteSolarInstallation(inst);
+        QVERIFY(s_->getSolarInverters(inst).empty());
+        QVERIFY(s_->getSolarVereffeningsrijen(inst).empty());
+        QVERIFY(s_->getSolarStringMeasurements(inverters[0]).empty());
+        QCOMPARE(s_->getSolarInverters(kept).size(), 1u);
+        QCOMPARE(s_->getSolarVereffeningsrijen(kept).size(), 1u);
+        QCOMPARE(s_->getSolarStringMeasurements(inverters[1]).size(), 2u);
+
+        s_->deleteSolarInverter(inverters[1]);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM solar_string_measurements")), 0);
+        QVERIFY(s_->getSolarInverters(kept).empty());
+        QCOMPARE(s_->getSolarVereffeningsrijen(kept).size(), 1u);
     }
 
     void saveChangesKeepsWhatAnotherPageChanged()

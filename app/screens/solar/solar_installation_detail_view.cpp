@@ -1,0 +1,465 @@
+#include "app/screens/solar/solar_installation_detail_view.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/solar/solar_bonding_table.h"
+#include "app/screens/solar/solar_inverter_detail_page.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/icons.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/state_loader.h"
+#include "app/ui/theme.h"
+#include "app/widgets/card_list_row.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/location_row.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/section_header.h"
+#include "app/widgets/text_field.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dovalek {
+
+namespace {
+
+using PhotoMember = std::optional<QString> SolarInstallation::*;
+const std::array<PhotoMember, 4> kPhotoMembers = {
+    &SolarInstallation::photoRoof1Path, &SolarInstallation::photoRoof2Path, &SolarInstallation::photoInverter1Path,
+    &SolarInstallation::photoInverter2Path};
+const std::array<const char*, 4> kPhotoColumns = {"photo_roof1_path", "photo_roof2_path", "photo_inverter1_path",
+                                                  "photo_inverter2_path"};
+
+Page* enclosingPage(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<Page*>(w))
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const QStringList SolarInstallationDetailView::buildingTypes = {
+    QStringLiteral("Residentieel"),     QStringLiteral("Utiliteitsgebouw"), QStringLiteral("Industriegebouw"),
+    QStringLiteral("Lichte industrie"), QStringLiteral("Veestal"),          QStringLiteral("Open veld")};
+const QStringList SolarInstallationDetailView::roofTypes = {QStringLiteral("Plat dak"), QStringLiteral("Hellend dak"),
+                                                            QStringLiteral("In dak"), QStringLiteral("Op water"),
+                                                            QStringLiteral("Open veld")};
+const QStringList SolarInstallationDetailView::orientations = {QStringLiteral("Zuid"), QStringLiteral("Oost/ west"),
+                                                               QStringLiteral("Oost"), QStringLiteral("West"),
+                                                               QStringLiteral("Noord")};
+const QStringList SolarInstallationDetailView::frames = {QStringLiteral("Volledig geleidend"),
+                                                         QStringLiteral("Kunststof gedeelten")};
+const QStringList SolarInstallationDetailView::cloudCovers = {QStringLiteral("Zwaarbewolkt"), QStringLiteral("Half bewolkt"),
+                                                              QStringLiteral("Lichtbewolkt"), QStringLiteral("Onbewolkt")};
+const QStringList SolarInstallationDetailView::temperatures = {
+    QStringLiteral("30° of warmer"), QStringLiteral("15° - 30°"), QStringLiteral("5° - 15°"),
+    QStringLiteral("0° - 5°"),       QStringLiteral("-10° - 0°")};
+const QStringList SolarInstallationDetailView::yesNo = {QStringLiteral("Ja"), QStringLiteral("Nee"),
+                                                        QStringLiteral("N.v.t.")};
+
+SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installationId, std::int64_t inspectionId,
+                                                         QWidget* parent)
+    : DetailView(parent)
+    , installationId_(installationId)
+    , inspectionId_(inspectionId)
+    , binder_(this)
+{
+    setObjectName(QStringLiteral("SolarInstallationDetailView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    states_ = new LoadStateView(this);
+    layout->addWidget(states_);
+    loader_ = new StateLoader(this, states_);
+    connect(loader_, &StateLoader::loaded, this, &SolarInstallationDetailView::loaded);
+    connect(&binder_, &FormBinderBase::saved, this, [this] {
+        if (onSaved)
+            onSaved(binder_.before());
+    });
+    build();
+    retranslate();
+    load();
+}
+
+void SolarInstallationDetailView::build()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    form_ = new FormColumn;
+    const std::array<QString, 3> labels = {t.solarLocation(), t.solarLocationA(), t.solarLocationB()};
+    for (int level = 0; level < 3; ++level) {
+        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
+        locationRows_[std::size_t(level)] = row;
+        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
+    }
+    binder_.location(locationRows_[0], QStringLiteral("location"), &SolarInstallation::location);
+    binder_.location(locationRows_[1], QStringLiteral("location_a"), &SolarInstallation::locationA);
+    binder_.location(locationRows_[2], QStringLiteral("location_b"), &SolarInstallation::locationB);
+
+    sublocation_ = form_->addField(new TextField(QString()));
+    binder_.text(sublocation_, QStringLiteral("panel_sublocation"), &SolarInstallation::panelSublocation);
+    TextField::Options numeric;
+    numeric.keyboardType = TextField::KeyboardType::Number;
+    panelCount_ = form_->addField(new TextField(QString(), numeric));
+    binder_.integer(panelCount_, QStringLiteral("panel_count"), &SolarInstallation::panelCount);
+    inverterCount_ = form_->addField(new TextField(QString(), numeric));
+    binder_.integer(inverterCount_, QStringLiteral("inverter_count"), &SolarInstallation::inverterCount);
+    wattPeak_ = form_->addField(new TextField(QString(), numeric));
+    binder_.integer(wattPeak_, QStringLiteral("watt_peak"), &SolarInstallation::wattPeak);
+    constructionType_ = form_->addField(new TextField(QString()));
+    binder_.text(constructionType_, QStringLiteral("construction_type"), &SolarInstallation::constructionType);
+
+    // A choice is written at once, as a photo or a picked location is.
+    auto choice = [this](const QString& label, const QStringList& items, const QString& column,
+                         std::optional<QString> SolarInstallation::*member) {
+        auto* field = form_->addField(new ChoiceField(label));
+        field->setItems(items);
+        binder_.choice(field, column, member);
+        connect(field, &ChoiceField::chosen, this, [this] { binder_.save(); });
+    };
+    // The labels of the descriptive questions are Dutch in both languages.
+    form_->addSection(t.solarSetup());
+    choice(t.solarBuildingType(), buildingTypes, QStringLiteral("building_type"), &SolarInstallation::buildingType);
+    choice(t.solarRoofType(), roofTypes, QStringLiteral("roof_type"), &SolarInstallation::roofType);
+    choice(t.solarOrientation(), orientations, QStringLiteral("orientation"), &SolarInstallation::orientation);
+    binder_.optionalText(form_->addField(new TextField(t.solarTiltAngle(), numeric)), QStringLiteral("tilt_angle"),
+                         &SolarInstallation::tiltAngle);
+    choice(t.solarFrame(), frames, QStringLiteral("frame"), &SolarInstallation::frame);
+    form_->addSection(t.solarWeather());
+    choice(t.solarCloudCover(), cloudCovers, QStringLiteral("cloud_cover"), &SolarInstallation::cloudCover);
+    choice(t.solarTemperature(), temperatures, QStringLiteral("temperature"), &SolarInstallation::temperature);
+    form_->addSection(t.solarDocumentation());
+    choice(t.solarLayoutPlan(), yesNo, QStringLiteral("layout_plan"), &SolarInstallation::layoutPlan);
+    choice(t.solarBallastPlan(), yesNo, QStringLiteral("ballast_plan"), &SolarInstallation::ballastPlan);
+    choice(t.solarCablePlan(), yesNo, QStringLiteral("cable_plan"), &SolarInstallation::cablePlan);
+    choice(t.solarConstructionDeclaration(), yesNo, QStringLiteral("construction_declaration"),
+           &SolarInstallation::constructionDeclaration);
+    choice(t.solarInstallationData(), yesNo, QStringLiteral("installation_data"), &SolarInstallation::installationData);
+
+    form_->addSection(t.solarInverters());
+    invertersHost_ = new QWidget;
+    invertersLayout_ = new QVBoxLayout(invertersHost_);
+    invertersLayout_->setContentsMargins(0, 0, 0, 0);
+    invertersLayout_->setSpacing(8);
+    form_->addField(invertersHost_);
+    auto* add = new QPushButton(Icons::icon(IconKind::Add, {}, 20), t.solarAddInverter());
+    add->setObjectName(QStringLiteral("AddInverterButton"));
+    connect(add, &QPushButton::clicked, this, &SolarInstallationDetailView::addInverter);
+    form_->addWidget(add);
+
+    photosHeader_ = form_->addSection(QString());
+    for (int slot = 1; slot <= 4; ++slot) {
+        auto* photo = new PhotoSlot(QString());
+        photo->setObjectName(QString::fromLatin1(kPhotoColumns[std::size_t(slot - 1)]));
+        photo->setAspectRatio(4.0 / 3.0);
+        photo->setFit(PhotoSlot::Fit::Cover);
+        photo->setRemovable(true);
+        photos_[std::size_t(slot - 1)] = photo;
+        connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
+        connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
+    }
+    form_->addRow({photos_[0], photos_[1]});
+    form_->addRow({photos_[2], photos_[3]});
+
+    form_->addSection(t.solarBonding());
+    bonding_ = form_->addField(new SolarBondingTable(installationId_));
+    connect(bonding_, &SolarBondingTable::failed, this, &SolarInstallationDetailView::failed);
+
+    saveButton_ = new QPushButton(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20), QString());
+    saveButton_->setObjectName(QStringLiteral("SolarInstallationSaveButton"));
+    saveButton_->setProperty("filled", true);
+    connect(saveButton_, &QPushButton::clicked, this, &SolarInstallationDetailView::saveAndClose);
+    form_->addField(saveButton_);
+    form_->addStretch();
+    states_->setContent(form_);
+}
+
+void SolarInstallationDetailView::retranslate()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    sublocation_->setLabel(t.panelSublocation());
+    panelCount_->setLabel(t.numberOfPanels());
+    inverterCount_->setLabel(t.numberOfInverters());
+    wattPeak_->setLabel(t.wattPeak());
+    constructionType_->setLabel(t.constructionType());
+    photosHeader_->setTitle(t.photos());
+    photos_[0]->setLabel(t.roofSetup1());
+    photos_[1]->setLabel(t.roofSetup2());
+    photos_[2]->setLabel(t.inverter1());
+    photos_[3]->setLabel(t.inverter2());
+    saveButton_->setText(t.save());
+}
+
+void SolarInstallationDetailView::changeEvent(QEvent* event)
+{
+    DetailView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void SolarInstallationDetailView::load()
+{
+    loader_->load(
+        [id = installationId_] {
+            DatabaseService& db = DatabaseService::instance();
+            Data data;
+            data.installation = db.getSolarInstallation(id);
+            if (!data.installation)
+                return data;
+            data.inverters = db.getSolarInverters(id);
+            data.bonding = db.getSolarVereffeningsrijen(id);
+            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                                       QStringLiteral("location_b")};
+            for (std::size_t i = 0; i < categories.size(); ++i) {
+                for (const Standard& s : db.getStandards(categories[i]))
+                    data.locations[i] << s.value;
+            }
+            return data;
+        },
+        [this](Data data) { apply(std::move(data)); });
+}
+
+void SolarInstallationDetailView::apply(Data data)
+{
+    if (!data.installation) {
+        if (onNotFound)
+            onNotFound();
+        else
+            closeOwnPage();
+        return;
+    }
+    locations_ = std::move(data.locations);
+    binder_.setRecord(*data.installation);
+    for (std::size_t i = 0; i < locationRows_.size(); ++i)
+        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    for (std::size_t i = 0; i < photos_.size(); ++i)
+        photos_[i]->setPhotoPath((*data.installation).*kPhotoMembers[i]);
+    inverters_ = std::move(data.inverters);
+    showInverters();
+    bonding_->setRows(std::move(data.bonding));
+    loaded_ = true;
+}
+
+template <typename Job, typename Done>
+void SolarInstallationDetailView::write(Job job, Done done)
+{
+    QPointer<SolarInstallationDetailView> self(this);
+    DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
+        if (self)
+            self->failed(error);
+    });
+}
+
+void SolarInstallationDetailView::failed(const QString& error)
+{
+    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
+    // What is stored is read again; the edits not yet written go first.
+    binder_.save();
+    load();
+}
+
+void SolarInstallationDetailView::pickLocation(int level)
+{
+    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
+    if (!chosen)
+        return;
+    static const std::array<QString SolarInstallation::*, 3> members = {
+        &SolarInstallation::location, &SolarInstallation::locationA, &SolarInstallation::locationB};
+    locationRows_[std::size_t(level)]->setText(*chosen);
+    binder_.edit(members[std::size_t(level)], *chosen);
+    binder_.save();
+}
+
+void SolarInstallationDetailView::storePhoto(int slot, const QString& path)
+{
+    if (!loaded_)
+        return;
+    binder_.edit(kPhotoMembers[std::size_t(slot - 1)], std::optional<QString>(path));
+    binder_.save();
+    photos_[std::size_t(slot - 1)]->setPhotoPath(path);
+}
+
+void SolarInstallationDetailView::removePhoto(int slot)
+{
+    if (!loaded_)
+        return;
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this] {
+            const AppLocalizations t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+        },
+        true);
+    if (!yes)
+        return;
+    const PhotoMember member = kPhotoMembers[std::size_t(slot - 1)];
+    const std::optional<QString> old = binder_.draft().*member;
+    binder_.edit(member, std::optional<QString>());
+    binder_.save();
+    photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
+    // Behind the save on the queue: a duplicated inspection may still show the file.
+    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); }, [] {});
+}
+
+// --- Inverters --------------------------------------------------------------
+
+void SolarInstallationDetailView::readInverters()
+{
+    QPointer<SolarInstallationDetailView> self(this);
+    write([id = installationId_] { return DatabaseService::instance().getSolarInverters(id); },
+          [self](std::vector<SolarInverter> inverters) {
+              if (!self)
+                  return;
+              self->inverters_ = std::move(inverters);
+              self->showInverters();
+          });
+}
+
+void SolarInstallationDetailView::showInverters()
+{
+    while (QLayoutItem* item = invertersLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppLocalizations t = AppLocalizations::of(this);
+    for (const SolarInverter& inverter : inverters_) {
+        const std::int64_t id = inverter.id.value_or(0);
+        auto* card = new CardListRow;
+        card->setObjectName(QStringLiteral("SolarInverterCard"));
+        card->setProperty("inverterId", QVariant::fromValue<qlonglong>(id));
+        auto* icon = new QLabel;
+        icon->setPixmap(Icons::pixmap(IconKind::Solar, Theme::colors().primary, 24, devicePixelRatioF()));
+        card->setLeadingWidget(icon);
+        card->setTitle(inverter.displayName());
+        card->setSubtitle(inverter.location);
+        card->addTrailingButton(IconKind::Copy, t.solarCopyInverter(), [this, id] { copyInverter(id); });
+        card->addTrailingButton(IconKind::Delete, t.solarDelete(), [this, id] { deleteInverter(id); });
+        connect(card, &CardListRow::clicked, this, [this, id] { openInverter(id); });
+        invertersLayout_->addWidget(card);
+    }
+    Q_EMIT invertersShown();
+}
+
+void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
+{
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    // The edits go first, so the inverter page and the register read them.
+    binder_.save();
+    nav->push(new SolarInverterDetailPage(id, inspectionId_), [self = QPointer<SolarInstallationDetailView>(this)] {
+        if (self)
+            self->readInverters();
+    });
+}
+
+void SolarInstallationDetailView::openInverter(std::int64_t id)
+{
+    pushInverterPage(id);
+}
+
+void SolarInstallationDetailView::addInverter()
+{
+    if (!loaded_)
+        return;
+    SolarInverter fresh;
+    fresh.solarInstallationId = installationId_;
+    fresh.location = locationRows_[0]->text();
+    fresh.showInverterFields = true;
+    fresh.showPanelFields = true;
+    QPointer<SolarInstallationDetailView> self(this);
+    write([fresh] { return DatabaseService::instance().insertSolarInverter(fresh); },
+          [self](std::int64_t id) {
+              if (self)
+                  self->pushInverterPage(id);
+          });
+}
+
+void SolarInstallationDetailView::copyInverter(std::int64_t id)
+{
+    const auto it = std::find_if(inverters_.begin(), inverters_.end(), [id](const auto& i) { return i.id == id; });
+    if (it == inverters_.end())
+        return;
+    QPointer<SolarInstallationDetailView> self(this);
+    // Read back from the database: the copy takes what is stored, not this list's older view.
+    write(
+        [id] {
+            DatabaseService& db = DatabaseService::instance();
+            std::optional<SolarInverter> source = db.getSolarInverter(id);
+            if (!source)
+                return;
+            source->id.reset();
+            db.insertSolarInverter(*source);
+        },
+        [self] {
+            if (self)
+                self->readInverters();
+        });
+}
+
+void SolarInstallationDetailView::deleteInverter(std::int64_t id)
+{
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this] {
+            const AppLocalizations t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.solarDeleteInverter(), t.solarDeleteInverterConfirm(), t.solarDelete(),
+                                        t.solarCancel()};
+        },
+        true);
+    if (!yes)
+        return;
+    QPointer<SolarInstallationDetailView> self(this);
+    write([id] { DatabaseService::instance().deleteSolarInverter(id); },
+          [self] {
+              if (self)
+                  self->readInverters();
+          });
+}
+
+// --- Saving -----------------------------------------------------------------
+
+void SolarInstallationDetailView::saveAndClose()
+{
+    if (!loaded_)
+        return;
+    binder_.save();
+    QPointer<SolarInstallationDetailView> self(this);
+    // Behind the save on the queue: "Opgeslagen" only once it is written.
+    write([] {}, [self] {
+        if (!self)
+            return;
+        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).saved()));
+        if (self->onClose)
+            self->onClose();
+        else
+            self->closeOwnPage();
+    });
+}
+
+void SolarInstallationDetailView::finishing()
+{
+    if (loaded_)
+        binder_.save();
+}
+
+void SolarInstallationDetailView::closeOwnPage()
+{
+    Page* page = enclosingPage(this);
+    Navigator* nav = Navigator::of(this);
+    if (page && nav && nav->top() == page)
+        nav->pop();
+}
+
+} // namespace dovalek

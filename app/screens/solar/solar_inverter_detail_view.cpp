@@ -1,0 +1,562 @@
+#include "app/screens/solar/solar_inverter_detail_view.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/entry_points.h"
+#include "app/screens/solar/solar_suggestions.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/icons.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/snack_messenger.h"
+#include "app/ui/state_loader.h"
+#include "app/ui/theme.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/location_row.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/section_header.h"
+#include "app/widgets/text_field.h"
+#include "app/widgets/toggle_switch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dovalek {
+
+namespace {
+
+constexpr std::array<int, 7> kStringWidths = {52, 62, 72, 72, 62, 62, 62};
+constexpr int kStringButton = 40;
+
+using StringMember = QString SolarStringMeasurement::*;
+const std::array<StringMember, 7> kStringMembers = {
+    &SolarStringMeasurement::strang, &SolarStringMeasurement::panelCount, &SolarStringMeasurement::irradiation,
+    &SolarStringMeasurement::cellTemp, &SolarStringMeasurement::uoc, &SolarStringMeasurement::isc,
+    &SolarStringMeasurement::riso};
+
+std::optional<QString> SolarInverter::*photoMember(int slot)
+{
+    return slot == 1 ? &SolarInverter::photoPath : &SolarInverter::typePlaatjePath;
+}
+
+Page* enclosingPage(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<Page*>(w))
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const QStringList SolarInverterDetailView::stringColumns = {
+    QStringLiteral("strang"),    QStringLiteral("panel_count"), QStringLiteral("irradiation"), QStringLiteral("cell_temp"),
+    QStringLiteral("uoc"),       QStringLiteral("isc"),         QStringLiteral("riso")};
+
+SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::int64_t inspectionId, QWidget* parent)
+    : DetailView(parent)
+    , inverterId_(inverterId)
+    , inspectionId_(inspectionId)
+    , binder_(this)
+{
+    setObjectName(QStringLiteral("SolarInverterDetailView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    states_ = new LoadStateView(this);
+    layout->addWidget(states_);
+    loader_ = new StateLoader(this, states_);
+    connect(loader_, &StateLoader::loaded, this, &SolarInverterDetailView::loaded);
+    connect(&binder_, &FormBinderBase::saved, this, [this] {
+        if (onSaved)
+            onSaved(binder_.before());
+    });
+    build();
+    load();
+}
+
+void SolarInverterDetailView::build()
+{
+    // Every text of this editor is Dutch in both languages.
+    const AppLocalizations t = AppLocalizations::of(this);
+    form_ = new FormColumn;
+    const std::array<QString, 3> labels = {t.solarLocation(), t.solarLocationA(), t.solarLocationB()};
+    for (int level = 0; level < 3; ++level) {
+        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
+        locationRows_[std::size_t(level)] = row;
+        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
+    }
+    binder_.location(locationRows_[0], QStringLiteral("location"), &SolarInverter::location);
+    binder_.location(locationRows_[1], QStringLiteral("location_a"), &SolarInverter::locationA);
+    binder_.location(locationRows_[2], QStringLiteral("location_b"), &SolarInverter::locationB);
+    binder_.text(form_->addField(new TextField(t.solarInverterName())), QStringLiteral("inverter_name"),
+                 &SolarInverter::inverterName);
+
+    inverterBrand_ = new AutocompleteField(t.solarBrand(), {});
+    inverterType_ = new AutocompleteField(t.solarType(), {});
+    binder_.autocomplete(inverterBrand_, QStringLiteral("inverter_brand"), &SolarInverter::inverterBrand);
+    binder_.autocomplete(inverterType_, QStringLiteral("inverter_type"), &SolarInverter::inverterType);
+    form_->addRow({inverterBrand_, inverterType_});
+
+    const std::array<QString, 2> photoLabels = {t.solarPhoto(), t.solarTypePlate()};
+    const std::array<QString, 2> photoColumns = {QStringLiteral("photo_path"), QStringLiteral("type_plaatje_path")};
+    for (int slot = 1; slot <= 2; ++slot) {
+        auto* photo = new PhotoSlot(photoLabels[std::size_t(slot - 1)]);
+        photo->setObjectName(photoColumns[std::size_t(slot - 1)]);
+        photo->setAspectRatio(4.0 / 3.0);
+        photo->setFit(PhotoSlot::Fit::Cover);
+        photo->setRemovable(true);
+        photos_[std::size_t(slot - 1)] = photo;
+        connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
+        connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
+    }
+    form_->addRow({photos_[0], photos_[1]});
+
+    auto visibilityRow = [this](ToggleSwitch*& toggle, QLabel*& state, const QString& name) {
+        auto* trailing = new QWidget;
+        auto* row = new QHBoxLayout(trailing);
+        row->setContentsMargins(0, 0, 0, 0);
+        state = new QLabel;
+        state->setProperty("muted", true);
+        toggle = new ToggleSwitch;
+        toggle->setObjectName(name);
+        row->addWidget(state);
+        row->addWidget(toggle);
+        return trailing;
+    };
+    auto* inverterHeader = new SectionHeader(
+        t.solarInverter(), visibilityRow(inverterSwitch_, inverterState_, QStringLiteral("show_inverter_fields")));
+    form_->addField(inverterHeader);
+    connect(inverterSwitch_, &ToggleSwitch::toggled, this, &SolarInverterDetailView::setShowInverterFields);
+    auto textPair = [this](const QString& leftLabel, const QString& leftColumn, QString SolarInverter::*left,
+                               const QString& rightLabel, const QString& rightColumn, QString SolarInverter::*right) {
+        auto* a = new TextField(leftLabel);
+        auto* b = new TextField(rightLabel);
+        binder_.text(a, leftColumn, left);
+        binder_.text(b, rightColumn, right);
+        return form_->addRow({a, b});
+    };
+    inverterBlock_ = {
+        textPair(t.solarIp(), QStringLiteral("inverter_ip"), &SolarInverter::inverterIp, t.solarIsolationClass(),
+                 QStringLiteral("inverter_isolation_class"), &SolarInverter::inverterIsolationClass),
+        textPair(t.solarMaxVdc(), QStringLiteral("inverter_max_vdc"), &SolarInverter::inverterMaxVdc, t.solarMaxIdc(),
+                 QStringLiteral("inverter_max_idc"), &SolarInverter::inverterMaxIdc),
+        textPair(t.solarIscPv(), QStringLiteral("inverter_isc_pv"), &SolarInverter::inverterIscPv, t.solarInom(),
+                 QStringLiteral("inverter_inom"), &SolarInverter::inverterInom),
+    };
+
+    auto* panelHeader = new SectionHeader(
+        t.solarPanel(), visibilityRow(panelSwitch_, panelState_, QStringLiteral("show_panel_fields")));
+    form_->addField(panelHeader);
+    connect(panelSwitch_, &ToggleSwitch::toggled, this, &SolarInverterDetailView::setShowPanelFields);
+    panelBrand_ = new AutocompleteField(t.solarBrand(), {});
+    panelType_ = new AutocompleteField(t.solarType(), {});
+    binder_.autocomplete(panelBrand_, QStringLiteral("panel_brand"), &SolarInverter::panelBrand);
+    binder_.autocomplete(panelType_, QStringLiteral("panel_type"), &SolarInverter::panelType);
+    panelBlock_ = {
+        form_->addRow({panelBrand_, panelType_}),
+        textPair(t.solarShortCircuitCurrent(), QStringLiteral("panel_short_circuit_current"),
+                 &SolarInverter::panelShortCircuitCurrent, t.solarOpenCircuitVoltage(),
+                 QStringLiteral("panel_open_circuit_voltage"), &SolarInverter::panelOpenCircuitVoltage),
+    };
+    // The type suggestions follow the brand typed beside them.
+    connect(inverterBrand_, &AutocompleteField::edited, this, &SolarInverterDetailView::updateSuggestions);
+    connect(panelBrand_, &AutocompleteField::edited, this, &SolarInverterDetailView::updateSuggestions);
+
+    form_->addSection(t.solarCable());
+    textPair(t.solarProtection(), QStringLiteral("protection"), &SolarInverter::protection, t.solarCable(),
+             QStringLiteral("cable"), &SolarInverter::cable);
+
+    form_->addSection(t.solarStrings());
+    stringsHost_ = new QWidget;
+    stringsLayout_ = new QVBoxLayout(stringsHost_);
+    stringsLayout_->setContentsMargins(0, 0, 0, 0);
+    form_->addField(stringsHost_);
+    auto* addString = new QPushButton(Icons::icon(IconKind::Add, {}, 20), t.solarAddString());
+    addString->setObjectName(QStringLiteral("AddStringButton"));
+    connect(addString, &QPushButton::clicked, this, &SolarInverterDetailView::addString);
+    form_->addWidget(addString);
+
+    auto* defect = new QPushButton(Icons::icon(IconKind::Warning, Theme::colors().onPrimary, 20), t.solarCreateDefect());
+    defect->setObjectName(QStringLiteral("CreateDefectButton"));
+    defect->setProperty("warning", true);
+    connect(defect, &QPushButton::clicked, this, &SolarInverterDetailView::createDefect);
+    form_->addWidget(defect);
+    auto* save = new QPushButton(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20), t.solarSaveNl());
+    save->setObjectName(QStringLiteral("SolarInverterSaveButton"));
+    save->setProperty("filled", true);
+    connect(save, &QPushButton::clicked, this, &SolarInverterDetailView::saveAndClose);
+    form_->addField(save);
+    form_->addStretch();
+    states_->setContent(form_);
+}
+
+void SolarInverterDetailView::load()
+{
+    loader_->load(
+        [id = inverterId_] {
+            DatabaseService& db = DatabaseService::instance();
+            Data data;
+            data.inverter = db.getSolarInverter(id);
+            if (!data.inverter)
+                return data;
+            data.strings = db.getSolarStringMeasurements(id);
+            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                                       QStringLiteral("location_b")};
+            for (std::size_t i = 0; i < categories.size(); ++i) {
+                for (const Standard& s : db.getStandards(categories[i]))
+                    data.locations[i] << s.value;
+            }
+            data.inverterEntries = db.getStandards(QStringLiteral("inverter"));
+            data.panelEntries = db.getStandards(QStringLiteral("panel"));
+            return data;
+        },
+        [this](Data data) { apply(std::move(data)); });
+}
+
+void SolarInverterDetailView::apply(Data data)
+{
+    if (!data.inverter) {
+        if (onNotFound)
+            onNotFound();
+        else
+            closeOwnPage();
+        return;
+    }
+    locations_ = std::move(data.locations);
+    inverterEntries_ = std::move(data.inverterEntries);
+    panelEntries_ = std::move(data.panelEntries);
+    strings_ = std::move(data.strings);
+    binder_.setRecord(*data.inverter);
+    for (std::size_t i = 0; i < locationRows_.size(); ++i)
+        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    for (int slot = 1; slot <= 2; ++slot)
+        photos_[std::size_t(slot - 1)]->setPhotoPath((*data.inverter).*photoMember(slot));
+    {
+        const QSignalBlocker a(inverterSwitch_);
+        const QSignalBlocker b(panelSwitch_);
+        inverterSwitch_->setChecked(data.inverter->showInverterFields);
+        panelSwitch_->setChecked(data.inverter->showPanelFields);
+    }
+    inverterBrand_->setOptions(SolarSuggestions::brands(inverterEntries_));
+    panelBrand_->setOptions(SolarSuggestions::brands(panelEntries_));
+    updateSuggestions();
+    updateBlocks();
+    rebuildStrings();
+    loaded_ = true;
+}
+
+void SolarInverterDetailView::updateSuggestions()
+{
+    inverterType_->setOptions(SolarSuggestions::types(inverterEntries_, inverterBrand_->text()));
+    panelType_->setOptions(SolarSuggestions::types(panelEntries_, panelBrand_->text()));
+}
+
+void SolarInverterDetailView::updateBlocks()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    const SolarInverter& r = binder_.draft();
+    // Hidden fields keep their texts; only the report leaves them out.
+    for (QWidget* w : inverterBlock_)
+        w->setVisible(r.showInverterFields);
+    for (QWidget* w : panelBlock_)
+        w->setVisible(r.showPanelFields);
+    inverterState_->setText(r.showInverterFields ? t.solarVisible() : t.solarHidden());
+    panelState_->setText(r.showPanelFields ? t.solarVisible() : t.solarHidden());
+}
+
+void SolarInverterDetailView::setShowInverterFields(bool on)
+{
+    if (!loaded_)
+        return;
+    binder_.edit(&SolarInverter::showInverterFields, on);
+    binder_.save();
+    updateBlocks();
+}
+
+void SolarInverterDetailView::setShowPanelFields(bool on)
+{
+    if (!loaded_)
+        return;
+    binder_.edit(&SolarInverter::showPanelFields, on);
+    binder_.save();
+    updateBlocks();
+}
+
+void SolarInverterDetailView::pickLocation(int level)
+{
+    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
+    if (!chosen)
+        return;
+    static const std::array<QString SolarInverter::*, 3> members = {
+        &SolarInverter::location, &SolarInverter::locationA, &SolarInverter::locationB};
+    locationRows_[std::size_t(level)]->setText(*chosen);
+    binder_.edit(members[std::size_t(level)], *chosen);
+    binder_.save();
+}
+
+void SolarInverterDetailView::storePhoto(int slot, const QString& path)
+{
+    if (!loaded_)
+        return;
+    binder_.edit(photoMember(slot), std::optional<QString>(path));
+    binder_.save();
+    photos_[std::size_t(slot - 1)]->setPhotoPath(path);
+}
+
+void SolarInverterDetailView::removePhoto(int slot)
+{
+    if (!loaded_)
+        return;
+    const bool yes = ConfirmDialog::ask(
+        this,
+        [this] {
+            const AppLocalizations t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+        },
+        true);
+    if (!yes)
+        return;
+    const std::optional<QString> old = binder_.draft().*photoMember(slot);
+    binder_.edit(photoMember(slot), std::optional<QString>());
+    binder_.save();
+    photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
+    // Behind the save on the queue: a copied inverter may still show the file.
+    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); }, [] {});
+}
+
+template <typename Job, typename Done>
+void SolarInverterDetailView::write(Job job, Done done)
+{
+    QPointer<SolarInverterDetailView> self(this);
+    DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
+        SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
+        if (self) {
+            self->binder_.save();
+            self->load();
+        }
+    });
+}
+
+// --- String measurements ----------------------------------------------------
+
+void SolarInverterDetailView::rebuildStrings()
+{
+    while (QLayoutItem* item = stringsLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppLocalizations t = AppLocalizations::of(this);
+    if (strings_.empty()) {
+        auto* empty = new QLabel(t.solarStringsEmpty());
+        empty->setObjectName(QStringLiteral("SolarStringsEmpty"));
+        empty->setProperty("muted", true);
+        stringsLayout_->addWidget(empty);
+        return;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("SolarStringsTable"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* table = new QWidget;
+    auto* rows = new QVBoxLayout(table);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    const std::array<QString, 7> headings = {t.solarStringName(),       t.solarStringPanels(), t.solarStringIrradiation(),
+                                             t.solarStringCellTemp(),   t.solarStringUoc(),    t.solarStringIsc(),
+                                             t.solarStringRiso()};
+    auto* header = new QHBoxLayout;
+    header->setSpacing(4);
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        auto* label = new QLabel(headings[i]);
+        label->setProperty("tableHeading", true);
+        label->setWordWrap(true);
+        label->setFixedWidth(kStringWidths[i]);
+        label->setAlignment(Qt::AlignCenter);
+        header->addWidget(label);
+    }
+    header->addSpacing(2 * kStringButton);
+    header->addStretch(1);
+    rows->addLayout(header);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    rows->addWidget(divider);
+    for (const SolarStringMeasurement& s : strings_) {
+        const std::int64_t id = s.id.value_or(0);
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("SolarStringRow"));
+        line->setProperty("stringId", QVariant::fromValue<qlonglong>(id));
+        auto* cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(4);
+        for (int col = 0; col < 7; ++col) {
+            auto* edit = new QLineEdit(s.*kStringMembers[std::size_t(col)]);
+            edit->setObjectName(stringColumns[col]);
+            edit->setProperty("compact", true);
+            edit->setFixedSize(kStringWidths[std::size_t(col)], 36);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, id, col](const QString& text) { editString(id, col, text); });
+            cells->addWidget(edit);
+        }
+        auto* copy = new QToolButton;
+        copy->setObjectName(QStringLiteral("DuplicateStringButton"));
+        copy->setIcon(Icons::icon(IconKind::Copy, Theme::colors().onSurfaceVariant, 20));
+        copy->setToolTip(t.solarDuplicateRow());
+        copy->setFixedWidth(kStringButton);
+        connect(copy, &QToolButton::clicked, this, [this, id] { duplicateString(id); });
+        auto* remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("DeleteStringButton"));
+        remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().danger, 20));
+        remove->setToolTip(t.solarDelete());
+        remove->setFixedWidth(kStringButton);
+        connect(remove, &QToolButton::clicked, this, [this, id] { deleteString(id); });
+        cells->addWidget(copy);
+        cells->addWidget(remove);
+        cells->addStretch(1);
+        rows->addWidget(line);
+    }
+    scroll->setWidget(table);
+    scroll->setFixedHeight(table->sizeHint().height() + 16);
+    stringsLayout_->addWidget(scroll);
+}
+
+void SolarInverterDetailView::addString()
+{
+    if (!loaded_)
+        return;
+    SolarStringMeasurement fresh;
+    fresh.solarInverterId = inverterId_;
+    QPointer<SolarInverterDetailView> self(this);
+    write([fresh] { return DatabaseService::instance().insertSolarStringMeasurement(fresh); },
+          [self, fresh](std::int64_t id) mutable {
+              if (!self)
+                  return;
+              fresh.id = id;
+              self->strings_.push_back(fresh);
+              self->rebuildStrings();
+          });
+}
+
+void SolarInverterDetailView::duplicateString(std::int64_t id)
+{
+    const auto it = std::find_if(strings_.begin(), strings_.end(), [id](const auto& s) { return s.id == id; });
+    if (it == strings_.end())
+        return;
+    SolarStringMeasurement copy = *it;
+    copy.id.reset();
+    QPointer<SolarInverterDetailView> self(this);
+    // The rows have no order column: the copy stands at the end, where it
+    // will also stand when the editor is opened again.
+    write([copy] { return DatabaseService::instance().insertSolarStringMeasurement(copy); },
+          [self, copy](std::int64_t newId) mutable {
+              if (!self)
+                  return;
+              copy.id = newId;
+              self->strings_.push_back(copy);
+              self->rebuildStrings();
+          });
+}
+
+void SolarInverterDetailView::deleteString(std::int64_t id)
+{
+    QPointer<SolarInverterDetailView> self(this);
+    write([id] { DatabaseService::instance().deleteSolarStringMeasurement(id); },
+          [self, id] {
+              if (!self)
+                  return;
+              std::erase_if(self->strings_, [id](const auto& s) { return s.id == id; });
+              self->rebuildStrings();
+          });
+}
+
+void SolarInverterDetailView::editString(std::int64_t id, int column, const QString& text)
+{
+    const auto it = std::find_if(strings_.begin(), strings_.end(), [id](const auto& s) { return s.id == id; });
+    if (it == strings_.end() || column < 0 || column >= 7)
+        return;
+    const SolarStringMeasurement before = *it;
+    SolarStringMeasurement after = before;
+    after.*kStringMembers[std::size_t(column)] = text;
+    if (after == before)
+        return;
+    // The list holds what the queued writes leave behind, so the next edit
+    // of the row is measured against it.
+    *it = after;
+    write([before, after] { DatabaseService::instance().saveChanges(before, after); }, [] {});
+}
+
+// --- Actions ----------------------------------------------------------------
+
+void SolarInverterDetailView::saveAndClose()
+{
+    if (!loaded_)
+        return;
+    binder_.save();
+    QPointer<SolarInverterDetailView> self(this);
+    // Behind the writes on the queue: "Opgeslagen" only once they are stored.
+    write([] {}, [self] {
+        if (!self)
+            return;
+        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).solarSavedNl()));
+        if (self->onClose)
+            self->onClose();
+        else
+            self->closeOwnPage();
+    });
+}
+
+void SolarInverterDetailView::createDefect()
+{
+    if (!loaded_)
+        return;
+    binder_.save();
+    const SolarInverter& held = binder_.draft();
+    Defect defect;
+    defect.inspectionId = inspectionId_;
+    defect.location = held.location;
+    defect.locationA = held.locationA;
+    defect.locationB = held.locationB;
+    defect.installationComponent = QStringLiteral("Omvormer");
+    defect.naamCode = held.inverterName;
+    defect.classification = QStringLiteral("Ge");
+    QPointer<SolarInverterDetailView> self(this);
+    write([defect] { return DatabaseService::instance().insertDefect(defect); },
+          [self, inspection = inspectionId_](std::int64_t id) {
+              if (!self)
+                  return;
+              Page* page = EntryPoints::instance().makeDefectDetailPage(id, inspection);
+              if (Navigator* nav = Navigator::of(self))
+                  nav->push(page);
+              else
+                  delete page;
+          });
+}
+
+void SolarInverterDetailView::finishing()
+{
+    if (loaded_)
+        binder_.save();
+}
+
+void SolarInverterDetailView::closeOwnPage()
+{
+    Page* page = enclosingPage(this);
+    Navigator* nav = Navigator::of(this);
+    if (page && nav && nav->top() == page)
+        nav->pop();
+}
+
+} // namespace dovalek

@@ -1,0 +1,164 @@
+// Screenshots of the solar pages in the states the main gallery does not
+// reach: a filled register with each editor beside it (1280), the tiles
+// opened (600), both editors as pages and scrolled to their tables. Written
+// to $DOVALEK_SCREENSHOTS as solar_<state>_<language>_<width>.png.
+#include "app/db/database_service.h"
+#include "app/screens/entry_points.h"
+#include "app/screens/solar/solar_installation_detail_page.h"
+#include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/screens/solar/solar_installations_list_page.h"
+#include "app/screens/solar/solar_inverter_detail_page.h"
+#include "app/screens/solar/solar_inverter_detail_view.h"
+#include "app/screens/solar/solar_items.h"
+#include "app/ui/language_scope.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/ui/record_list_view.h"
+#include "app/veltrano.h"
+#include "tests/screens/gallery_support.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace dovalek;
+using Kind = SolarItems::Kind;
+
+class SolarGalleryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempAppDirs> dirs_;
+    std::int64_t insp_ = 0;
+    std::vector<std::int64_t> installations_;
+    std::int64_t inverter_ = 0;
+
+    void fill()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        insp_ = db.createInspection();
+        const char* places[] = {"Hoofdgebouw", "", "Loods noord"};
+        for (int i = 0; i < 3; ++i) {
+            SolarInstallation si;
+            si.inspectionId = insp_;
+            si.location = QString::fromUtf8(places[i]);
+            si.panelCount = i == 1 ? std::nullopt : std::optional<std::int64_t>(24 * (i + 1));
+            si.isGemarkeerd = i == 2;
+            si.roofType = QStringLiteral("Plat dak");
+            const std::int64_t id = db.insertSolarInstallation(si);
+            installations_.push_back(id);
+            for (int k = 0; k < (i == 1 ? 0 : 2); ++k) {
+                SolarInverter inv;
+                inv.solarInstallationId = id;
+                inv.location = si.location;
+                inv.locationA = QStringLiteral("Dak");
+                inv.inverterBrand = QStringLiteral("SunMax");
+                inv.inverterType = QStringLiteral("Sym %1").arg(8 + k);
+                inv.inverterName = k == 0 ? QStringLiteral("OV-%1").arg(i + 1) : QString();
+                inv.inverterIp = QStringLiteral("IP65");
+                const std::int64_t invId = db.insertSolarInverter(inv);
+                if (!inverter_)
+                    inverter_ = invId;
+            }
+        }
+        for (int r = 1; r <= 3; ++r) {
+            SolarVereffening v;
+            v.solarInstallationId = installations_.front();
+            v.volgnummer = r;
+            v.omschrijving = QStringLiteral("Van HAR naar dakrail");
+            v.leidingType = QStringLiteral("Cu");
+            v.leidingMm2 = QStringLiteral("6");
+            v.rlow = QStringLiteral("0,0%1").arg(r);
+            db.insertSolarVereffening(v);
+        }
+        for (int r = 1; r <= 2; ++r) {
+            SolarStringMeasurement s;
+            s.solarInverterId = inverter_;
+            s.strang = QString::number(r);
+            s.panelCount = QStringLiteral("12");
+            s.uoc = QStringLiteral("480");
+            s.riso = QStringLiteral(">500");
+            db.insertSolarStringMeasurement(s);
+        }
+    }
+    static void scrollToEnd(QWidget* view)
+    {
+        // The form's own vertical scroll area, not the tables' sideways ones.
+        for (auto* scroll : view->findChildren<QScrollArea*>()) {
+            if (scroll->verticalScrollBar()->maximum() > 0) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                break;
+            }
+        }
+        QTest::qWait(200);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::applyProgramLook();
+        dirs_ = std::make_unique<test::TempAppDirs>();
+        DatabaseService::resetInstance();
+        EntryPoints::instance().reset();
+        fill();
+    }
+    void cleanupTestCase()
+    {
+        DatabaseService::resetInstance();
+        dirs_.reset();
+    }
+
+    void shots()
+    {
+        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
+            Veltrano root;
+            LanguageScope::apply(language);
+            root.setHomePage(new Page);
+            for (const int width : {1280, 600}) {
+                root.resize(width, 720);
+                root.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&root));
+                auto* page = new SolarInstallationsListPage(insp_);
+                root.navigator()->push(page);
+                QVERIFY(test::waitUntilLoaded(page));
+                const QString suffix = test::shotSuffix(language, width);
+                if (width >= 800) {
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_register") + suffix));
+                    page->openRecord(SolarItems::itemId(Kind::Installation, installations_.front()));
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane") + suffix));
+                    page->openRecord(SolarItems::itemId(Kind::Inverter, inverter_));
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_pane") + suffix));
+                } else {
+                    for (const std::int64_t id : installations_)
+                        page->list()->setExpanded(SolarItems::itemId(Kind::Installation, id), true);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_register_expanded") + suffix));
+                    auto* installation = new SolarInstallationDetailPage(installations_.front(), insp_);
+                    root.navigator()->push(installation);
+                    QTRY_VERIFY(installation->view()->isLoaded());
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page") + suffix));
+                    scrollToEnd(installation->view());
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page_end") + suffix));
+                    root.navigator()->pop();
+                    auto* inverter = new SolarInverterDetailPage(inverter_, insp_);
+                    root.navigator()->push(inverter);
+                    QTRY_VERIFY(inverter->view()->isLoaded());
+                    QTest::qWait(300);
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page") + suffix));
+                    scrollToEnd(inverter->view());
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page_end") + suffix));
+                    root.navigator()->pop();
+                }
+                root.navigator()->pop();
+                root.queue()->waitForIdle();
+                test::settle();
+            }
+            LanguageScope::apply(QStringLiteral("nl"));
+        }
+    }
+};
+
+QTEST_MAIN(SolarGalleryTest)
+#include "solar_gallery_test.moc"

@@ -1,0 +1,294 @@
+#include "app/screens/solar/solar_bonding_table.h"
+#include "app/screens/solar/solar_installation_detail_page.h"
+#include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/ui/choice_list_dialog.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/photo_slot.h"
+#include "tests/screens/solar/solar_support.h"
+#include "tests/support/database_service_test_access.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+using namespace dovalek;
+
+class SolarInstallationEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    SqlDatabase& sql() { return DatabaseServiceTestAccess::database(db()); }
+    std::int64_t insert(std::int64_t inspection = 0)
+    {
+        SolarInstallation si;
+        si.inspectionId = inspection ? inspection : insp_;
+        return db().insertSolarInstallation(si);
+    }
+    SolarInstallationDetailView* openEditor(std::int64_t id)
+    {
+        auto* page = f_->open(new SolarInstallationDetailPage(id, insp_));
+        SolarInstallationDetailView* view = page->view();
+        if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
+            qWarning("the editor did not load");
+        return view;
+    }
+    void leave()
+    {
+        f_->nav()->pop();
+        test::settle(*f_);
+    }
+    QString stored(std::int64_t id, const QString& column)
+    {
+        return test::shown(db().getSolarInstallation(id)->toMap().value(column));
+    }
+    std::vector<SolarVereffening> bonding(std::int64_t installation, int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            SolarVereffening v;
+            v.solarInstallationId = installation;
+            v.volgnummer = i;
+            v.omschrijving = QStringLiteral("rij %1").arg(i);
+            db().insertSolarVereffening(v);
+        }
+        return db().getSolarVereffeningsrijen(installation);
+    }
+    QStringList descriptionsInOrder(std::int64_t installation)
+    {
+        QStringList out;
+        std::int64_t expected = 1;
+        for (const SolarVereffening& v : db().getSolarVereffeningsrijen(installation)) {
+            if (v.volgnummer != expected++)
+                out << QStringLiteral("gap");
+            out << v.omschrijving;
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        f_->open(new Page);
+    }
+    void cleanup() { f_.reset(); }
+
+    void boundFieldsStoreWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a count") << "panel_count" << "NULL" << "24" << "24";
+        QTest::newRow("an emptied count") << "panel_count" << "24" << "" << "NULL";
+        QTest::newRow("no whole number") << "panel_count" << "24" << "2x" << "24";
+        QTest::newRow("inverters") << "inverter_count" << "NULL" << "3" << "3";
+        QTest::newRow("an emptied watt peak") << "watt_peak" << "5400" << "" << "NULL";
+        QTest::newRow("location") << "location" << "" << "Dak " << "Dak ";
+        QTest::newRow("an emptied location") << "location_a" << "Hal" << "" << "";
+        QTest::newRow("sub-location") << "panel_sublocation" << "" << "Noord" << "Noord";
+        QTest::newRow("year") << "construction_type" << "" << "2019" << "2019";
+        QTest::newRow("tilt as typed") << "tilt_angle" << "NULL" << "35,5" << "35,5";
+        QTest::newRow("an emptied tilt") << "tilt_angle" << "30" << "" << "NULL";
+    }
+    void boundFieldsStoreWhatWasTyped()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const auto id = insert();
+        if (before != u"NULL")
+            sql().execute(QStringLiteral("UPDATE solar_installations SET %1 = ? WHERE id = ?").arg(column),
+                          {before, id});
+        SolarInstallationDetailView* view = openEditor(id);
+        auto* field = view->findChild<QWidget*>(column);
+        QVERIFY(field);
+        test::retype(field, typed);
+        leave();
+        QCOMPARE(stored(id, column), expected);
+    }
+
+    // The editor writes only what it changed: a column written elsewhere
+    // after it loaded keeps its value; opening and leaving writes nothing.
+    void aColumnChangedBehindThePageSurvives()
+    {
+        const auto id = insert();
+        SolarInstallationDetailView* view = openEditor(id);
+        sql().execute(QStringLiteral("UPDATE solar_installations SET roof_type = 'Plat dak', is_gemarkeerd = 1"));
+        sql().execute(QStringLiteral("UPDATE inspections SET updated_at = '2001-01-01T00:00:00'"));
+        leave();
+        QCOMPARE(stored(id, QStringLiteral("roof_type")), QStringLiteral("Plat dak"));
+        QCOMPARE(test::shown(sql().scalar(QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {insp_})),
+                 QStringLiteral("2001-01-01T00:00:00"));
+
+        view = openEditor(id);
+        test::retype(view->findChild<QWidget*>(QStringLiteral("location")), QStringLiteral("Schuur"));
+        leave();
+        QCOMPARE(stored(id, QStringLiteral("location")), QStringLiteral("Schuur"));
+        QCOMPARE(stored(id, QStringLiteral("roof_type")), QStringLiteral("Plat dak"));
+        QCOMPARE(stored(id, QStringLiteral("is_gemarkeerd")), QStringLiteral("1"));
+    }
+
+    void aChoiceAKeystrokeAndAPhotoInQuickSuccessionAreAllStored()
+    {
+        const auto id = insert();
+        SolarInstallationDetailView* view = openEditor(id);
+        auto* roof = view->findChild<ChoiceField*>(QStringLiteral("roof_type"));
+        QVERIFY(roof);
+        roof->comboBox()->setCurrentIndex(1);
+        Q_EMIT roof->comboBox()->activated(1);
+        test::retype(view->findChild<QWidget*>(QStringLiteral("panel_count")), QStringLiteral("12"));
+        const QString photo = test::photoFile(*f_, QStringLiteral("dak.png"));
+        view->storePhoto(1, photo);
+        leave();
+        QCOMPARE(stored(id, QStringLiteral("roof_type")), QStringLiteral("Hellend dak"));
+        QCOMPARE(stored(id, QStringLiteral("panel_count")), QStringLiteral("12"));
+        QCOMPARE(stored(id, QStringLiteral("photo_roof1_path")), photo);
+    }
+
+    // A duplicated inspection shares the photo file: removing it on one side
+    // keeps the file, removing it on both deletes it.
+    void aSharedRoofPhotoGoesWithItsLastUser()
+    {
+        const QString photo = test::photoFile(*f_, QStringLiteral("gedeeld.png"));
+        const auto id = insert();
+        sql().execute(QStringLiteral("UPDATE solar_installations SET photo_roof1_path = ?"), {photo});
+        const auto copyInspection = db().duplicateInspection(insp_, QStringLiteral(" (kopie)"));
+        const auto copy = *db().getSolarInstallations(copyInspection).front().id;
+        QCOMPARE(stored(copy, QStringLiteral("photo_roof1_path")), photo);
+
+        test::answerNextQuestion(f_->root.get(), true);
+        openEditor(id)->removePhoto(1);
+        leave();
+        QCOMPARE(stored(id, QStringLiteral("photo_roof1_path")), QStringLiteral("NULL"));
+        QVERIFY(QFileInfo::exists(photo));
+
+        test::answerNextQuestion(f_->root.get(), true);
+        openEditor(copy)->removePhoto(1);
+        leave();
+        QVERIFY(!QFileInfo::exists(photo));
+    }
+
+    void choosingAGroupMovesTheRow_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("3 to 1 of 3") << 3 << 3 << 1 << QStringList{"rij 3", "rij 1", "rij 2"};
+        QTest::newRow("1 to 3 of 3") << 3 << 1 << 3 << QStringList{"rij 2", "rij 3", "rij 1"};
+        QTest::newRow("2 to 3 of 4") << 4 << 2 << 3 << QStringList{"rij 1", "rij 3", "rij 2", "rij 4"};
+        QTest::newRow("its own group") << 3 << 2 << 2 << QStringList{"rij 1", "rij 2", "rij 3"};
+    }
+    void choosingAGroupMovesTheRow()
+    {
+        QFETCH(int, rowCount);
+        QFETCH(int, from);
+        QFETCH(int, group);
+        QFETCH(QStringList, expected);
+        const auto id = insert();
+        const auto rows = bonding(id, rowCount);
+        SolarInstallationDetailView* view = openEditor(id);
+        SolarBondingTable* table = view->bondingTable();
+        const std::int64_t moved = *rows[std::size_t(from - 1)].id;
+        const QString changesBefore = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()")));
+        QSignalSpy rebuilt(table, &SolarBondingTable::rebuilt);
+        auto* box = table->rowWidget(moved)->findChild<QComboBox*>(QStringLiteral("volgnummer"));
+        QVERIFY(box);
+        QCOMPARE(box->count(), rowCount);
+        box->setCurrentIndex(group - 1);
+        Q_EMIT box->activated(group - 1);
+        test::settle(*f_);
+        QCOMPARE(descriptionsInOrder(id), expected);
+        QCOMPARE(rebuilt.count(), group == from ? 0 : 1);
+        // The table shows the stored order.
+        QStringList onScreen;
+        for (const SolarVereffening& v : table->rows())
+            onScreen << v.omschrijving;
+        QCOMPARE(onScreen, expected);
+        // Its own group writes nothing at all.
+        const bool untouched = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()"))) == changesBefore;
+        QCOMPARE(untouched, group == from);
+    }
+
+    void bondingRowsKeepTheirNumbersAndFields()
+    {
+        const auto id = insert();
+        const auto rows = bonding(id, 4);
+        SolarInstallationDetailView* view = openEditor(id);
+        SolarBondingTable* table = view->bondingTable();
+
+        // Deleting row 2 of 4 renumbers the rest 1..3.
+        table->rowWidget(*rows[1].id)->findChild<QToolButton*>(QStringLiteral("DeleteBondingButton"))->click();
+        test::settle(*f_);
+        QCOMPARE(descriptionsInOrder(id), (QStringList{"rij 1", "rij 3", "rij 4"}));
+
+        // Rlow, then the type of the same row: both stay.
+        QWidget* first = table->rowWidget(*rows[0].id);
+        test::retype(first->findChild<QLineEdit*>(QStringLiteral("rlow")), QStringLiteral("0,12"));
+        auto* type = first->findChild<QComboBox*>(QStringLiteral("leiding_type"));
+        type->setCurrentIndex(2);
+        Q_EMIT type->activated(2);
+        // A phrase from the list replaces the description.
+        ChoiceListDialog::setNextAnswer(6);
+        first->findChild<QToolButton*>(QStringLiteral("PickDescriptionButton"))->click();
+        test::settle(*f_);
+        const SolarVereffening firstStored = db().getSolarVereffeningsrijen(id).front();
+        QCOMPARE(firstStored.rlow, QStringLiteral("0,12"));
+        QCOMPARE(firstStored.leidingType, QStringLiteral("Cu/Al"));
+        QCOMPARE(firstStored.omschrijving, QStringLiteral("Tussen omvormers"));
+
+        // A duplicate carries the typed Rlow and goes to the end as n + 1.
+        test::retype(table->rowWidget(*rows[2].id)->findChild<QLineEdit*>(QStringLiteral("rlow")),
+                     QStringLiteral("0,3"));
+        table->rowWidget(*rows[2].id)->findChild<QToolButton*>(QStringLiteral("DuplicateBondingButton"))->click();
+        test::settle(*f_);
+        const auto stored = db().getSolarVereffeningsrijen(id);
+        QCOMPARE(stored.size(), 4u);
+        QCOMPARE(stored.back().volgnummer, std::int64_t(4));
+        QCOMPARE(stored.back().omschrijving, QStringLiteral("rij 3"));
+        QCOMPARE(stored.back().rlow, QStringLiteral("0,3"));
+        QCOMPARE(table->rows().size(), 4u);
+        QVERIFY(table->rowWidget(*stored.back().id));
+
+        // A new row is appended as n + 1 with empty fields.
+        view->findChild<QToolButton*>(QStringLiteral("AddBondingButton"))->click();
+        test::settle(*f_);
+        QCOMPARE(db().getSolarVereffeningsrijen(id).back().volgnummer, std::int64_t(5));
+        QCOMPARE(db().getSolarVereffeningsrijen(id).back().rlow, QString());
+    }
+
+    void addingAnInverterTakesOnlyTheTypedLocation()
+    {
+        const auto id = insert();
+        sql().execute(QStringLiteral("UPDATE solar_installations SET location_a = 'Hal', location_b = 'Vak 2'"));
+        SolarInstallationDetailView* view = openEditor(id);
+        test::retype(view->findChild<QWidget*>(QStringLiteral("location")), QStringLiteral("Dak oost"));
+        view->findChild<QPushButton*>(QStringLiteral("AddInverterButton"))->click();
+        test::settle(*f_);
+        const auto inverters = db().getSolarInverters(id);
+        QCOMPARE(inverters.size(), 1u);
+        QCOMPARE(inverters.front().location, QStringLiteral("Dak oost"));
+        QCOMPARE(inverters.front().locationA, QString());
+        QVERIFY(inverters.front().showInverterFields && inverters.front().showPanelFields);
+        QCOMPARE(f_->nav()->top()->objectName(), QStringLiteral("SolarInverterDetailPage"));
+        // Back on the editor, the card of the new inverter is there.
+        QSignalSpy shownAgain(view, &SolarInstallationDetailView::invertersShown);
+        f_->nav()->pop();
+        QVERIFY(shownAgain.wait(5000));
+        QCOMPARE(shownAgain.count(), 1);
+        QCOMPARE(view->findChildren<QWidget*>(QStringLiteral("SolarInverterCard")).size(), qsizetype(1));
+    }
+
+    void aMissingInstallationClosesItsPage()
+    {
+        auto* page = f_->open(new SolarInstallationDetailPage(9999, insp_));
+        QTRY_VERIFY(f_->nav()->top() != page);
+    }
+};
+
+QTEST_MAIN(SolarInstallationEditorTest)
+#include "solar_installation_editor_test.moc"
