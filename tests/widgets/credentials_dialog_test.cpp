@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         for (Form form : {Form::Download, Form::Noodverlichting}) {
             const char* name = form == Form::Download ? "download" : "lighting";
-            auto row = [&](const char* what) { return QTest::addRow("%s: %s", name, what) << form; };
+            auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s: %s", name, what) << form; };
             row("all filled, padded") << " 4711 " << " 88 " << " jan " << "geheim" << true;
             row("password of blanks") << "4711" << "88" << "jan" << "   " << true;
             row("empty password") << "4711" << "88" << "jan" << "" << false;
