@@ -186,7 +186,7 @@ HerstelPushResult HerstelSyncService::push(const QString& token, const Herstel& 
         try {
             const HttpResponse existing = send_(check);
             if (existing.status == 200)
-                return {HerstelPushOutcome::alreadySubmitted, std::nullopt};
+                return completeSubmitted_(*project, token, record);
         } catch (const HerstelSyncException& e) {
             return {HerstelPushOutcome::failed, e.message()};
         }
@@ -206,6 +206,50 @@ HerstelPushResult HerstelSyncService::push(const QString& token, const Herstel& 
                     QStringLiteral("Het herstel is verzonden, maar een foto niet: ") + problems.join(QStringLiteral("; "))};
     }
     return {HerstelPushOutcome::pushed, std::nullopt};
+}
+
+HerstelPushResult HerstelSyncService::completeSubmitted_(const Project& project, const QString& token,
+                                                        const Herstel& record) const
+{
+    // An earlier push may have sent the document but lost a photo: send the
+    // photos the project does not hold yet, so the refusal never hides them.
+    if (project.bucket.isEmpty())
+        return {HerstelPushOutcome::alreadySubmitted, std::nullopt};
+    QStringList problems;
+    bool sent = false;
+    const std::pair<const std::optional<QString>*, QString> photos[] = {
+        {&record.photo1Path, QStringLiteral("photo1.jpg")}, {&record.photo2Path, QStringLiteral("photo2.jpg")}};
+    for (const auto& [path, fileName] : photos) {
+        if (!*path || (*path)->isEmpty() || !QFileInfo(**path).isFile())
+            continue;
+        HttpRequest check = HttpRequest::get(options_.storage + QStringLiteral("/v0/b/")
+                                                 + HttpClient::encodePathSegment(project.bucket) + QStringLiteral("/o/")
+                                                 + HttpClient::encodePathSegment(objectName(token, fileName)),
+                                             options_.timeout);
+        check.maxResponseSize = kMaxDocument;
+        try {
+            const HttpResponse held = client_.send(check);
+            if (held.status == 200)
+                continue;
+            if (held.status != 404) {
+                problems << unexpectedStatus(held.status) + QStringLiteral(" (") + fileName + QLatin1Char(')');
+                continue;
+            }
+        } catch (const HttpException& e) {
+            problems << kNoConnection + e.message();
+            continue;
+        }
+        if (auto problem = uploadPhotoIfPresent_(project, token, *path, fileName))
+            problems << *problem;
+        else
+            sent = true;
+    }
+    if (!problems.isEmpty())
+        return {HerstelPushOutcome::failed,
+                QStringLiteral("Het herstel was al ingezonden, maar een foto niet: ") + problems.join(QStringLiteral("; "))};
+    if (sent)
+        return {HerstelPushOutcome::pushed, QStringLiteral("Het herstel was al ingezonden; de ontbrekende foto's zijn nagestuurd.")};
+    return {HerstelPushOutcome::alreadySubmitted, std::nullopt};
 }
 
 std::optional<QString> HerstelSyncService::uploadPhotoIfPresent_(const Project& project, const QString& token,

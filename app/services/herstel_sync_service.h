@@ -86,6 +86,9 @@ private:
     HttpResponse send_(const HttpRequest& request) const; // HttpException becomes HerstelSyncException
     std::optional<QString> downloadPhotoIfPresent_(const Project& project, const QString& token,
                                                    const QString& fileName, std::int64_t inspectionId) const;
+    // A push refused because the submission exists: sends the photos the
+    // project does not hold yet.
+    HerstelPushResult completeSubmitted_(const Project& project, const QString& token, const Herstel& record) const;
     // An empty text when the photo went up or there was none to send, else the reason.
     std::optional<QString> uploadPhotoIfPresent_(const Project& project, const QString& token,
                                                  const std::optional<QString>& path, const QString& fileName) const;

@@ -506,6 +506,9 @@ QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
 QPushButton[termYears="true"] { padding: 0; border: 1px solid @outline; border-radius: 6px; background: @surface; }
 QPushButton[termYears="true"]:checked { background: @primary; color: @onPrimary; border: none; }
 #SignatureNotice { color: @onSurfaceVariant; }
+
+/* The download page's photo log: light text on a dark panel */
+QLabel#DownloadPhotoLog { background: @onSurface; color: @onPrimary; padding: 12px; border-radius: 8px; }
 )");
     // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
     // never eats the start of "@primaryContainer"; an unknown name stays visible.

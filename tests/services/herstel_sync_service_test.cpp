@@ -317,7 +317,48 @@ private slots:
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.message.value_or(QString()), message);
         for (const Request& r : firebase.server.requests())
-            QVERIFY(!r.target.startsWith("/v0/")); // no photo goes up
+            QVERIFY(r.method != "POST" || !r.target.startsWith("/v0/")); // no photo goes up
+    }
+
+    void aRefusedPushSendsThePhotosStillMissing_data()
+    {
+        QTest::addColumn<int>("heldStatus"); // of the look-up of the stored photo
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("uploaded");
+        QTest::newRow("photo already held") << 200 << 0 << int(HerstelPushOutcome::alreadySubmitted) << QString() << false;
+        QTest::newRow("photo missing, sent now")
+            << 404 << 200 << int(HerstelPushOutcome::pushed)
+            << "Het herstel was al ingezonden; de ontbrekende foto's zijn nagestuurd." << true;
+        QTest::newRow("photo missing, not sent")
+            << 404 << 500 << int(HerstelPushOutcome::failed)
+            << "Het herstel was al ingezonden, maar een foto niet: De herstel-service gaf een onverwachte fout (500). (photo1.jpg)"
+            << true;
+    }
+    void aRefusedPushSendsThePhotosStillMissing()
+    {
+        QFETCH(int, heldStatus);
+        QFETCH(int, uploadStatus);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        QFETCH(bool, uploaded);
+        Firebase firebase;
+        Herstel record = repaired();
+        record.photo1Path = firebase.photoFile(QStringLiteral("a.jpg"), "een");
+        firebase.server.setHandler([&](const Request& r) {
+            if (r.target.startsWith("/v0/"))
+                return answer(r.method == "GET" ? heldStatus : uploadStatus);
+            return r.method == "GET" ? answer(200, kDocument) : answer(403);
+        });
+        const HerstelPushResult result = firebase.service().push(kToken, record);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.message.value_or(QString()), message);
+        const auto requests = firebase.server.requests();
+        const bool sent = std::any_of(requests.begin(), requests.end(), [](const Request& r) {
+            return r.method == "POST" && r.target.startsWith("/v0/");
+        });
+        QCOMPARE(sent, uploaded);
     }
 
     void failedPhotoUploadIsReported()

@@ -1,12 +1,22 @@
 #include "app/screens/areas.h"
 
 #include "app/screens/entry_points.h"
+#include "app/screens/remote/download_page.h"
+#include "app/screens/remote/herstel_overview_page.h"
+#include "app/screens/remote/herstel_page.h"
+#include "app/screens/remote/herstelverklaring_page.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerRemotePages(EntryPoints& /*entries*/)
+void registerRemotePages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::HerstelOverview, [](std::int64_t id) -> Page* { return new HerstelOverviewPage(id); });
+    entries.setPage(PageEntry::Herstelverklaring,
+                    [](std::int64_t id) -> Page* { return new HerstelverklaringPage(id); });
+    entries.setPage(PageEntry::Download, [](std::int64_t id) -> Page* { return new DownloadPage(id); });
+    entries.setHerstelPage([](std::int64_t defectId, std::int64_t inspectionId, const QString& heading) -> Page* {
+        return new HerstelPage(defectId, inspectionId, heading);
+    });
 }
 
 } // namespace dovalek

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/ui/data_page.h"
+
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace dovalek {
+
+class HerstelForm;
+class Spinner;
+
+// The repair record of one defect on a page of its own, with a button that
+// fetches the building owner's submission for it.
+class HerstelPage : public DataPage {
+    Q_OBJECT
+public:
+    HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading, QWidget* parent = nullptr);
+
+    HerstelForm* form() const { return form_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* fetchButton() const { return fetch_; }
+
+    // Fetches the submission for the record's token; nothing without one.
+    void fetch();
+
+    void reload() override;
+    void leave() override;
+    void retranslate() override;
+
+Q_SIGNALS:
+    // A fetch has ended, with or without a change.
+    void fetchEnded();
+
+private:
+    void updateFetchButton();
+
+    std::int64_t defectId_;
+    std::int64_t inspectionId_;
+    QString heading_;
+    QLabel* headingLabel_ = nullptr;
+    HerstelForm* form_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* fetch_ = nullptr;
+    Spinner* fetchSpinner_ = nullptr;
+    bool fetching_ = false;
+};
+
+} // namespace dovalek

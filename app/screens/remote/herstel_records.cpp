@@ -1,0 +1,69 @@
+#include "app/screens/remote/herstel_records.h"
+
+#include "app/db/database_service.h"
+#include "app/services/herstel_sync_service.h"
+#include "app/utils/error_text.h"
+
+namespace dovalek {
+
+Herstel HerstelRecords::readOrCreate(DatabaseService& db, std::int64_t defectId)
+{
+    std::optional<Herstel> record;
+    db.runInTransaction([&] {
+        record = db.getHerstel(defectId);
+        if (record)
+            return;
+        Herstel fresh;
+        fresh.defectId = defectId;
+        const std::int64_t id = db.insertHerstel(fresh);
+        record = db.getHerstel(defectId);
+        if (!record) {
+            fresh.id = id;
+            record = fresh;
+        }
+    });
+    return *record;
+}
+
+Herstel HerstelRecords::withSubmission(const Herstel& current, const HerstelSubmission& submission)
+{
+    Herstel updated = current;
+    updated.isHersteld = submission.isHersteld;
+    updated.naam = submission.naam;
+    updated.datum = submission.datum;
+    updated.toelichting = submission.toelichting;
+    if (submission.photo1Path)
+        updated.photo1Path = submission.photo1Path;
+    if (submission.photo2Path)
+        updated.photo2Path = submission.photo2Path;
+    return updated;
+}
+
+HerstelFetchOutcome HerstelRecords::fetch(const HerstelSyncService& service, DatabaseService& db,
+                                          std::int64_t defectId, const QString& token, std::int64_t inspectionId)
+{
+    HerstelFetchOutcome outcome;
+    try {
+        const HerstelSubmission submission = service.fetch(token, inspectionId);
+        const Herstel fresh = readOrCreate(db, defectId);
+        const Herstel updated = withSubmission(fresh, submission);
+        db.saveChanges(fresh, updated);
+        outcome.kind = HerstelFetchOutcome::Kind::Updated;
+        outcome.record = updated;
+    } catch (const HerstelSyncNotFoundException& e) {
+        outcome.kind = HerstelFetchOutcome::Kind::NotFound;
+        outcome.error = e.message();
+    } catch (const HerstelSyncException& e) {
+        outcome.kind = HerstelFetchOutcome::Kind::SyncFailed;
+        outcome.error = e.message();
+    } catch (const AppException& e) {
+        outcome.kind = HerstelFetchOutcome::Kind::OtherFailed;
+        outcome.error = e.message();
+    } catch (...) {
+        outcome.kind = HerstelFetchOutcome::Kind::OtherFailed;
+        outcome.error = errorText(std::current_exception());
+    }
+    return outcome;
+}
+
+} // namespace dovalek

@@ -1,0 +1,165 @@
+#include "app/screens/remote/herstel_form.h"
+#include "app/screens/remote/herstel_overview_page.h"
+#include "app/screens/remote/herstel_overview_panel.h"
+#include "app/screens/remote/remote_message_dialog.h"
+#include "app/screens/shell/home_page.h"
+#include "app/ui/register_model.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/remote/remote_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace dovalek;
+using test::FakeRepairProject;
+using Request = test::FakeHttpServer::Request;
+
+class HerstelOverviewPageTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t inspection_ = 0;
+
+    HerstelOverviewPage* openPage()
+    {
+        auto* page = new HerstelOverviewPage(inspection_);
+        QSignalSpy panel(page, &HerstelOverviewPage::panelLoaded);
+        f_->open(page);
+        if (page->panel() && panel.isEmpty())
+            panel.wait(10000);
+        return page;
+    }
+    Herstel stored(std::int64_t defectId) { return DatabaseService::instance().getHerstel(defectId).value(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        f_->open(new HomePage);
+        inspection_ = DatabaseService::instance().createInspection();
+    }
+    void cleanup() { f_.reset(); }
+
+    void anInspectionWithoutDefectsOffersNoRun()
+    {
+        HerstelOverviewPage* page = openPage();
+        QCOMPARE(page->states()->state(), LoadStateView::State::Empty);
+        QCOMPARE(page->states()->emptyText(), QStringLiteral("Geen gebreken voor deze inspectie"));
+        QVERIFY(page->pushAction()->isHidden() && page->fetchAction()->isHidden());
+    }
+
+    void fetchAllCountsAndTheReplacedPanelUndoesNothing()
+    {
+        FakeRepairProject project;
+        project.server.setHandler([](const Request& r) {
+            if (r.path.endsWith(".jpg"))
+                return FakeRepairProject::answer(404);
+            if (r.path.endsWith("/t1") || r.path.endsWith("/t2"))
+                return FakeRepairProject::answer(
+                    200, FakeRepairProject::document(true, QStringLiteral("Piet"), QStringLiteral("01-02-2026"),
+                                                     QString::fromLatin1(r.path.right(2))));
+            return FakeRepairProject::answer(r.path.endsWith("/t3") ? 404 : 500);
+        });
+        std::vector<std::int64_t> defects;
+        for (int i = 1; i <= 4; ++i) {
+            defects.push_back(test::addDefect(inspection_, QStringLiteral("Kast %1").arg(i)));
+            test::addHerstel(defects.back(), false, QStringLiteral("t%1").arg(i));
+        }
+        HerstelOverviewPage* page = openPage();
+        QAbstractItemModelTester tester(page->model());
+        QCOMPARE(page->model()->rowCount(), 4);
+        QCOMPARE(page->selectedId(), std::optional(defects[0]));
+        QVERIFY(page->fetchAction()->isVisible() && page->pushAction()->isHidden());
+        // Typed and saved before the run: the run's answer replaces it.
+        QTest::keyClicks(page->panel()->form()->nameField()->lineEdit(), QStringLiteral(" X"));
+
+        QSignalSpy ended(page, &HerstelOverviewPage::syncEnded);
+        QSignalSpy panel(page, &HerstelOverviewPage::panelLoaded);
+        QTest::mouseClick(page->fetchAction(), Qt::LeftButton);
+        QVERIFY(!page->fetchAction()->isEnabled());
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.count(), 1);
+        if (panel.isEmpty())
+            QVERIFY(panel.wait(10000));
+        QCOMPARE(panel.count(), 1);
+        test::settle(*f_);
+        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("2 bijgewerkt, 1 nog geen inzending, 1 mislukt"));
+        QCOMPARE(stored(defects[0]).naam, QStringLiteral("Piet"));
+        QCOMPARE(stored(defects[0]).toelichting, QStringLiteral("t1"));
+        QVERIFY(stored(defects[0]).isHersteld);
+        QCOMPARE(stored(defects[2]).naam, QStringLiteral("Lokaal"));
+        QCOMPARE(page->panel()->form()->nameField()->text(), QStringLiteral("Piet"));
+        QCOMPARE(page->records().at(defects[0]).naam, QStringLiteral("Piet"));
+        QVERIFY(page->pushAction()->isVisible());
+        QVERIFY(page->fetchAction()->isEnabled());
+    }
+
+    void pushAllReportsEachOutcome()
+    {
+        FakeRepairProject project;
+        project.server.setHandler([](const Request& r) {
+            if (r.method == "POST" && r.target.contains("documentId=p1"))
+                return FakeRepairProject::answer(200);
+            if (r.method == "POST" && r.target.contains("documentId=p2"))
+                return FakeRepairProject::answer(403);
+            if (r.method == "GET" && r.path.endsWith("/p2"))
+                return FakeRepairProject::answer(200, FakeRepairProject::document(true, {}, {}, {}));
+            return FakeRepairProject::answer(500);
+        });
+        std::vector<std::int64_t> defects;
+        for (int i = 1; i <= 3; ++i) {
+            defects.push_back(test::addDefect(inspection_, QStringLiteral("Kast %1").arg(i)));
+            test::addHerstel(defects.back(), true, QStringLiteral("p%1").arg(i));
+        }
+        // Not repaired: never pushed.
+        test::addHerstel(test::addDefect(inspection_, QStringLiteral("Kast 4")), false, QStringLiteral("p4"));
+        HerstelOverviewPage* page = openPage();
+        QVERIFY(page->pushAction()->isVisible());
+
+        RemoteMessageDialog::setNextSkipped();
+        QSignalSpy ended(page, &HerstelOverviewPage::pushEnded);
+        QTest::mouseClick(page->pushAction(), Qt::LeftButton);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("1 verstuurd, 1 al ingezonden overgeslagen, 1 mislukt."));
+        const RemoteMessageDialog::Message failures = RemoteMessageDialog::lastMessage();
+        QCOMPARE(failures.title, QStringLiteral("Mislukte uploads"));
+        QVERIFY(failures.text.startsWith(QStringLiteral("Kast 3: ")));
+        QVERIFY(!failures.text.contains(QLatin1Char('\n')));
+        for (const Request& r : project.server.requests())
+            QVERIFY(!r.target.contains("p4"));
+    }
+
+    void aPushedTokenSurvivesTheNextEdit()
+    {
+        FakeRepairProject project;
+        project.server.setHandler([](const Request&) { return FakeRepairProject::answer(200); });
+        const std::int64_t defect = test::addDefect(inspection_, QStringLiteral("Kelder"));
+        test::addHerstel(defect, true, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+
+        QSignalSpy ended(page, &HerstelOverviewPage::pushEnded);
+        QSignalSpy reloaded(page, &HerstelOverviewPage::panelLoaded);
+        page->pushAll();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.count(), 1);
+        if (reloaded.isEmpty())
+            QVERIFY(reloaded.wait(10000));
+        QCOMPARE(reloaded.count(), 1);
+        const std::optional<QString> token = stored(defect).herstelToken;
+        QVERIFY(token && !token->isEmpty());
+        QCOMPARE(page->panel()->form()->record().herstelToken, token);
+
+        QTest::keyClicks(page->panel()->form()->remarkField()->textEdit(), QStringLiteral("Na de push"));
+        f_->nav()->pop();
+        test::settle(*f_);
+        QCOMPARE(stored(defect).toelichting, QStringLiteral("Na de push"));
+        QCOMPARE(stored(defect).herstelToken, token);
+    }
+};
+
+QTEST_MAIN(HerstelOverviewPageTest)
+#include "herstel_overview_page_test.moc"

@@ -1,0 +1,155 @@
+#include "app/screens/remote/herstel_form.h"
+#include "app/screens/remote/herstel_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/widgets/date_picker_dialog.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/remote/remote_test_support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace dovalek;
+using test::FakeRepairProject;
+
+class HerstelPageTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t inspection_ = 0;
+    std::int64_t defect_ = 0;
+
+    HerstelPage* openPage() { return f_->open(new HerstelPage(defect_, inspection_, QStringLiteral("Meterkast"))); }
+    Herstel stored() { return DatabaseService::instance().getHerstel(defect_).value(); }
+    void leave()
+    {
+        f_->nav()->pop();
+        test::settle(*f_);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        f_->open(new HomePage);
+        inspection_ = DatabaseService::instance().createInspection();
+        defect_ = test::addDefect(inspection_, QStringLiteral("Meterkast"));
+    }
+    void cleanup() { f_.reset(); }
+
+    void theFetchButtonNeedsAToken_data()
+    {
+        QTest::addColumn<bool>("hasRecord");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("no record yet") << false << QString() << QStringLiteral("Genereer eerst een PDF met QR-code");
+        QTest::newRow("record without token") << true << QString() << QStringLiteral("Genereer eerst een PDF met QR-code");
+        QTest::newRow("token issued") << true << QStringLiteral("tok-1") << QStringLiteral("Ophalen");
+    }
+
+    void theFetchButtonNeedsAToken()
+    {
+        QFETCH(bool, hasRecord);
+        QFETCH(QString, token);
+        QFETCH(QString, label);
+        if (hasRecord)
+            test::addHerstel(defect_, false, token.isEmpty() ? std::nullopt : std::optional(token));
+        HerstelPage* page = openPage();
+        QCOMPARE(page->fetchButton()->text(), label);
+        QCOMPARE(page->fetchButton()->isEnabled(), !token.isEmpty());
+        // Opening made the missing record, and only one.
+        QCOMPARE(DatabaseService::instance().getHerstelForInspection(inspection_).size(), std::size_t(1));
+        QVERIFY(!stored().isHersteld);
+    }
+
+    void fetchTakesTheSubmission_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("photos");
+        QTest::addColumn<bool>("settingsThrow");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QString>("naam");
+        QTest::addColumn<QString>("toelichting");
+        QTest::addColumn<bool>("newPhoto");
+        const QByteArray doc = FakeRepairProject::document(true, QStringLiteral("Piet"), QStringLiteral("03-04-2026"),
+                                                           QStringLiteral("Groep vervangen"));
+        QTest::newRow("with photos") << 200 << doc << true << false << "Herstelmelding opgehaald" << "Piet"
+                                     << "Groep vervangen" << true;
+        QTest::newRow("without photos") << 200 << doc << false << false << "Herstelmelding opgehaald" << "Piet"
+                                        << "Groep vervangen" << false;
+        QTest::newRow("empty remark")
+            << 200 << FakeRepairProject::document(true, QStringLiteral("Piet"), QStringLiteral("03-04-2026"), QString())
+            << false << false << "Herstelmelding opgehaald" << "Piet" << "" << false;
+        QTest::newRow("not found") << 404 << QByteArray("{}") << false << false
+                                   << "Nog geen inzending gevonden voor dit gebrek." << "Lokaal" << "Lokale tekst"
+                                   << false;
+        QTest::newRow("service failure") << 500 << QByteArray("{}") << false << false
+                                         << "De herstel-service gaf een onverwachte fout (500)." << "Lokaal"
+                                         << "Lokale tekst" << false;
+        QTest::newRow("other failure") << 200 << doc << false << true << "Ophalen is niet gelukt: kapot"
+                                       << "Lokaal" << "Lokale tekst" << false;
+    }
+
+    void fetchTakesTheSubmission()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, document);
+        QFETCH(bool, photos);
+        QFETCH(bool, settingsThrow);
+        QFETCH(QString, snack);
+        QFETCH(QString, naam);
+        QFETCH(QString, toelichting);
+        QFETCH(bool, newPhoto);
+        FakeRepairProject project;
+        project.server.setHandler([&](const test::FakeHttpServer::Request& r) {
+            if (r.path.endsWith(".jpg"))
+                return photos ? FakeRepairProject::answer(200, "\xFF\xD8\xFFphoto", "image/jpeg")
+                              : FakeRepairProject::answer(404);
+            return FakeRepairProject::answer(status, document);
+        });
+        if (settingsThrow) {
+            RemoteClients::setHerstelSyncFactory([] {
+                return std::make_unique<HerstelSyncService>(
+                    []() -> std::optional<CompanyDetails> { throw AppException(QStringLiteral("kapot")); });
+            });
+        }
+        Herstel own = test::addHerstel(defect_, false, QStringLiteral("tok-1"));
+        const Herstel ownBefore = own;
+        own.toelichting = QStringLiteral("Lokale tekst");
+        own.photo1Path = QStringLiteral("/eigen/foto1.jpg");
+        DatabaseService::instance().saveChanges(ownBefore, own);
+
+        HerstelPage* page = openPage();
+        QSignalSpy ended(page, &HerstelPage::fetchEnded);
+        QTest::mouseClick(page->fetchButton(), Qt::LeftButton);
+        QVERIFY(!page->fetchButton()->isEnabled());
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.count(), 1);
+        test::settle(*f_);
+        QCOMPARE(f_->messenger()->currentText(), snack);
+        QCOMPARE(stored().naam, naam);
+        QCOMPARE(stored().toelichting, toelichting);
+        QCOMPARE(page->form()->nameField()->text(), naam);
+        QCOMPARE(stored().photo1Path != std::optional<QString>(QStringLiteral("/eigen/foto1.jpg")), newPhoto);
+        QCOMPARE(stored().herstelToken, std::optional<QString>(QStringLiteral("tok-1")));
+        QVERIFY(page->fetchButton()->isEnabled());
+    }
+
+    void typingPickingAndLeavingStoreTheRecord()
+    {
+        HerstelPage* page = openPage();
+        QTest::keyClicks(page->form()->nameField()->lineEdit(), QStringLiteral("Jansen"));
+        QTest::keyClicks(page->form()->remarkField()->textEdit(), QStringLiteral("Kabel vervangen"));
+        DatePickerDialog::setNextAnswer(QDate(2024, 2, 29));
+        page->form()->pickDate();
+        QCOMPARE(page->form()->dateField()->text(), QStringLiteral("29-02-2024"));
+        leave();
+        QCOMPARE(stored().naam, QStringLiteral("Jansen"));
+        QCOMPARE(stored().toelichting, QStringLiteral("Kabel vervangen"));
+        QCOMPARE(stored().datum, QStringLiteral("29-02-2024"));
+    }
+};
+
+QTEST_MAIN(HerstelPageTest)
+#include "herstel_page_test.moc"
