@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
+#include "app/widgets/text_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,10 +27,12 @@ StandardDialog::StandardDialog(QWidget* parent, const Question& question, const 
     , confirmText_(confirm)
 {
     setObjectName(QStringLiteral("StandardDialog"));
-    value_ = new QLineEdit(question.value, this);
+    value_ = new TextField(QString(), this);
     value_->setObjectName(QStringLiteral("StandardValue"));
-    displayName_ = new QLineEdit(question.displayName, this);
+    value_->setText(question.value);
+    displayName_ = new TextField(QString(), this);
     displayName_->setObjectName(QStringLiteral("StandardDisplayName"));
+    displayName_->setText(question.displayName);
     bodyLayout()->addWidget(value_);
     bodyLayout()->addWidget(displayName_);
     cancel_ = new QPushButton(this);
@@ -43,7 +46,7 @@ StandardDialog::StandardDialog(QWidget* parent, const Question& question, const 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm_, &QPushButton::clicked, this, &QDialog::accept);
     retranslate();
-    value_->setFocus();
+    value_->lineEdit()->setFocus();
 }
 
 std::optional<StandardDialog::Answer> StandardDialog::ask(QWidget* parent, const Question& question,
@@ -71,8 +74,8 @@ void StandardDialog::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     setTitle(title_);
-    value_->setPlaceholderText(t.value());
-    displayName_->setPlaceholderText(t.displayName());
+    value_->setLabel(t.value());
+    displayName_->setLabel(t.displayName());
     cancel_->setText(t.cancel());
     confirm_->setText(confirmText_);
 }

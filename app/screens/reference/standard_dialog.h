@@ -6,10 +6,11 @@
 
 #include <optional>
 
-class QLineEdit;
 class QPushButton;
 
 namespace dovalek {
+
+class TextField;
 
 // Asks for the value and the display name of an option-list entry. Gives both
 // texts as typed on confirm, nothing on cancel, Esc or closing the window.
@@ -33,8 +34,8 @@ public:
     static void setNextAnswer(std::optional<Answer> answer);
     static Question lastAsked();
 
-    QLineEdit* valueField() const { return value_; }
-    QLineEdit* displayNameField() const { return displayName_; }
+    TextField* valueField() const { return value_; }
+    TextField* displayNameField() const { return displayName_; }
 
 protected:
     void retranslate() override;
@@ -42,8 +43,8 @@ protected:
 private:
     QString title_;
     QString confirmText_;
-    QLineEdit* value_ = nullptr;
-    QLineEdit* displayName_ = nullptr;
+    TextField* value_ = nullptr;
+    TextField* displayName_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* confirm_ = nullptr;
 };

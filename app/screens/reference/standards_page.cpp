@@ -169,6 +169,9 @@ StandardsPage::StandardsPage(QWidget* parent)
     categories_->setFixedWidth(categoryColumnWidth);
     categories_->setFrameShape(QFrame::NoFrame);
     categories_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long label takes a second line rather than an ellipsis.
+    categories_->setWordWrap(true);
+    categories_->setTextElideMode(Qt::ElideNone);
     for (int i = 0; i < kCategoryCount; ++i)
         categories_->addItem(QString());
     categories_->setCurrentRow(0);
