@@ -125,7 +125,7 @@ private Q_SLOTS:
         ConfirmDialog::setNextAnswer(true);
         page->inspectorCards().front()->findChild<QToolButton*>(QStringLiteral("CardDelete"))->click();
         QTRY_VERIFY(db().getCompanyInspectors().empty());
-        idle();
+        QTRY_VERIFY(page->inspectorCards().empty());
         QVERIFY(!page->instrumentCards().front()->subtitle().contains(QStringLiteral("Inspecteur 1")));
     }
 
