@@ -1,6 +1,7 @@
 #include "app/services/company_details_export_service.h"
 
 #include "app/db/database_service.h"
+#include "app/models/layout_block.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 
 namespace dovalek {
@@ -168,7 +170,11 @@ std::pair<int, int> importInspectors(DatabaseService& database, const XlsxWorkbo
             }
             ++updated;
         } else {
-            id = database.insertCompanyInspector(CompanyInspector{std::nullopt, name, functie, {}});
+            CompanyInspector fresh{std::nullopt, name, functie, {}};
+            id = database.insertCompanyInspector(fresh);
+            fresh.id = id;
+            // A later row of the same name updates this one instead of adding it twice.
+            existing.push_back(fresh);
             ++added;
         }
         idByName.insert(name.toLower(), id);
@@ -219,7 +225,9 @@ std::pair<int, int> importInstruments(DatabaseService& database, const XlsxWorkb
             instrument.inspectorId = inspectorId;
             for (const auto& [title, field] : instrumentColumns())
                 instrument.*field = read(title);
-            database.insertMeasurementInstrument(instrument);
+            instrument.id = database.insertMeasurementInstrument(instrument);
+            // A later row of the same serial updates this one.
+            existing.push_back(instrument);
             ++added;
         }
     }
@@ -250,8 +258,14 @@ bool importLayoutDefaults(DatabaseService& database, const XlsxWorkbook& workboo
         }
         if (!complete)
             continue;
-        for (int i = 0; i < 4; ++i)
-            collected[*prefix + QLatin1String(kLayoutSuffixes[i])] = *values[i];
+        // Kept to what a typed position may be: a width of 80 (meant in
+        // percent) would push every new title page's block off the page.
+        for (int i = 0; i < 4; ++i) {
+            const bool size = i >= 2;
+            collected[*prefix + QLatin1String(kLayoutSuffixes[i])] = size
+                ? std::clamp(*values[i], LayoutBlock::minTypedSize, LayoutBlock::maxTypedSize)
+                : std::clamp(*values[i], 0.0, 1.0);
+        }
     }
     if (collected.empty())
         return false;

@@ -490,6 +490,7 @@ QFrame#CopyEntryDivider { color: @surfaceVariant; }
 
 /* The report text pages: captions, the sampling table and the multi-select field */
 #InspectorsCaption, #NoInspectors, #NoInstruments { font-size: 12px; color: @secondaryText; }
+QLabel[referenceNote="true"] { font-size: 12px; color: @secondaryText; }
 #NoSteekproef { color: @secondaryText; }
 #SteekproefTitle { font-size: 15px; font-weight: 600; color: @onSurface; }
 #MethodeHeading { font-size: 13px; font-weight: 600; color: @onSurface; }

@@ -229,10 +229,12 @@ PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
 
     auto onDrop = [this](const QStringList& paths) { handleDrop(paths); };
     auto onHover = [this](bool on) { setDragging(on); };
+    // Only images land here; a workbook dropped on the slot goes to the page.
+    auto accepts = [](const QStringList& paths) { return firstImage(paths).has_value(); };
     if (FileDrop::isInstalled())
-        FileDrop::instance().attach(box_, onDrop, onHover);
+        FileDrop::instance().attach(box_, onDrop, onHover, accepts);
     else
-        QtFileDrop().attach(box_, onDrop, onHover);
+        QtFileDrop().attach(box_, onDrop, onHover, accepts);
 }
 
 void PhotoSlot::setPhotoPath(const std::optional<QString>& path)

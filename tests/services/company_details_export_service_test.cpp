@@ -143,7 +143,10 @@ private Q_SLOTS:
         QTest::newRow("names in other case, missing logo, emptied phone")
             << "Telefoon|\nLogo pad|/nergens.png\n\nVeld" << "NAAM|Functie\nANNA|Baas\n|leeg\nnieuw|x\nNieuw|y"
             << "Serienummer|Status|Inspecteur\nsn1|Uit|nieuw\n||\nSN2||niemand" << QString()
-            << CompanyDetailsImportResult{true, 2, 1, 1, 1, false} << "|/oud.png|Baas|Uit,Nieuw|0.5,0.82";
+            << CompanyDetailsImportResult{true, 1, 2, 1, 1, false} << "|/oud.png|Baas|Uit,nieuw|0.5,0.82";
+        QTest::newRow("a later row matches what an earlier row added")
+            << QString() << "Naam|Functie\nBen|a\nBEN|b" << "Serienummer|Status\nSN9|Uit\nsn9|Aan" << QString()
+            << CompanyDetailsImportResult{false, 1, 1, 1, 1, false} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
         QTest::newRow("missing columns keep stored fields; unknown inspector keeps the link")
             << QString() << "Naam\nAnna" << "Serienummer|Inspecteur\nSN1|niemand" << QString()
             << CompanyDetailsImportResult{false, 0, 1, 0, 1, false} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
@@ -205,6 +208,31 @@ private Q_SLOTS:
                               layoutText})
                      .join(u'|'),
                  expected);
+    }
+
+    // Typed positions are kept to sizes 0.02..1 and centres 0..1; an imported
+    // layout obeys the same bounds, each checked at its first value outside.
+    void importedLayoutIsClamped_data()
+    {
+        QTest::addColumn<QString>("cells"); // X|Y|Breedte|Hoogte of "Titel"
+        QTest::addColumn<QString>("stored"); // title_x,title_y,title_w,title_h
+        QTest::newRow("at the bounds") << "#0|#1|#1|#0.02" << "0,1,1,0.02";
+        QTest::newRow("just outside") << "#-0.01|#1.01|#1.01|#0.019" << "0,1,1,0.02";
+        QTest::newRow("percent meant") << "#50|#10|#80|#10" << "1,1,1,1";
+    }
+    void importedLayoutIsClamped()
+    {
+        QFETCH(QString, cells);
+        QFETCH(QString, stored);
+        const QString sheet = QStringLiteral("Element|X|Y|Breedte|Hoogte\nTitel|") + cells;
+        QVERIFY(CompanyDetailsExportService(*db_)
+                    .importExcel(workbook({{QStringLiteral("Titelpagina layout"), sheet}}))
+                    .layoutUpdated);
+        const Row row = sql().query(QStringLiteral("title_page_defaults")).front();
+        QStringList values;
+        for (const char* column : {"title_x", "title_y", "title_w", "title_h"})
+            values << QString::number(std::get<double>(row.value(QString::fromLatin1(column))));
+        QCOMPARE(values.join(u','), stored);
     }
 
     void failureMidwayStoresNothing()

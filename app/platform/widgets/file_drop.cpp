@@ -26,10 +26,12 @@ QStringList localFiles(const QMimeData* mime)
 // Lives as a child of its target, so it goes when the target goes.
 class DropFilter final : public QObject {
 public:
-    DropFilter(QWidget* target, FileDrop::DropHandler onDrop, std::function<void(bool)> onHover)
+    DropFilter(QWidget* target, FileDrop::DropHandler onDrop, std::function<void(bool)> onHover,
+               FileDrop::AcceptTest accepts)
         : QObject(target)
         , onDrop_(std::move(onDrop))
         , onHover_(std::move(onHover))
+        , accepts_(std::move(accepts))
     {
         target->setAcceptDrops(true);
         target->installEventFilter(this);
@@ -41,7 +43,7 @@ protected:
         switch (event->type()) {
         case QEvent::DragEnter: {
             auto* e = static_cast<QDragEnterEvent*>(event);
-            if (!localFiles(e->mimeData()).isEmpty()) {
+            if (takes(localFiles(e->mimeData()))) {
                 e->acceptProposedAction();
                 hover(true);
                 return true;
@@ -50,7 +52,7 @@ protected:
         }
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
-            if (!localFiles(e->mimeData()).isEmpty()) {
+            if (takes(localFiles(e->mimeData()))) {
                 e->acceptProposedAction();
                 return true;
             }
@@ -63,8 +65,10 @@ protected:
             auto* e = static_cast<QDropEvent*>(event);
             const QStringList paths = localFiles(e->mimeData());
             hover(false);
-            if (paths.isEmpty())
+            if (!takes(paths)) {
+                e->ignore();
                 return false;
+            }
             e->acceptProposedAction();
             onDrop_(paths);
             return true;
@@ -75,6 +79,7 @@ protected:
     }
 
 private:
+    bool takes(const QStringList& paths) const { return !paths.isEmpty() && (!accepts_ || accepts_(paths)); }
     void hover(bool on)
     {
         if (onHover_)
@@ -83,13 +88,14 @@ private:
 
     FileDrop::DropHandler onDrop_;
     std::function<void(bool)> onHover_;
+    FileDrop::AcceptTest accepts_;
 };
 
 } // namespace
 
-void QtFileDrop::attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover)
+void QtFileDrop::attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover, AcceptTest accepts)
 {
-    new DropFilter(target, std::move(onDrop), std::move(onHover));
+    new DropFilter(target, std::move(onDrop), std::move(onHover), std::move(accepts));
 }
 
 } // namespace dovalek

@@ -17,13 +17,20 @@ public:
     static const char* facilityName() { return "drag and drop"; }
 
     using DropHandler = std::function<void(const QStringList& paths)>;
-    // `onHover` (optional) is told when a drag with files enters (true) or leaves (false).
-    virtual void attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover = {}) = 0;
+    // Whether the target takes these files; a drag it refuses passes on to the
+    // widgets around it (a logo slot inside a page that imports workbooks).
+    using AcceptTest = std::function<bool(const QStringList& paths)>;
+    // `onHover` (optional) is told when a drag with files enters (true) or
+    // leaves (false); without `accepts` every drag with local files is taken.
+    virtual void attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover = {},
+                        AcceptTest accepts = {})
+        = 0;
 };
 
 class QtFileDrop final : public FileDrop {
 public:
-    void attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover = {}) override;
+    void attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover = {},
+                AcceptTest accepts = {}) override;
 };
 
 } // namespace dovalek

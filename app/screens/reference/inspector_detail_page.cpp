@@ -1,0 +1,124 @@
+#include "app/screens/reference/inspector_detail_page.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/navigator.h"
+#include "app/widgets/form_column.h"
+#include "app/widgets/saved_signature_card.h"
+#include "app/widgets/section_header.h"
+#include "app/widgets/signature_pad.h"
+#include "app/widgets/text_field.h"
+
+#include <QPushButton>
+
+namespace dovalek {
+
+InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget* parent)
+    : Page(parent)
+    , before_(inspector.value_or(CompanyInspector{}))
+    , signature_(before_.handtekening)
+{
+    setObjectName(QStringLiteral("InspectorDetailPage"));
+    barSave_ = appBar()->addTextAction(QString(), [this] { save(); });
+    barSave_->setObjectName(QStringLiteral("InspectorBarSave"));
+
+    auto* form = new FormColumn;
+    QWidget* column = form->columnWidget();
+    detailsHeader_ = form->addSection(QString());
+    name_ = form->addField(new TextField(QString(), column));
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setText(before_.name);
+    functie_ = form->addField(new TextField(QString(), column));
+    functie_->setObjectName(QStringLiteral("functie"));
+    functie_->setText(before_.functie);
+    signatureHeader_ = form->addSection(QString());
+    card_ = form->addField(new SavedSignatureCard(column));
+    connect(card_, &SavedSignatureCard::clearRequested, this, [this] {
+        signature_.clear();
+        pad_->clear();
+        showSignature();
+    });
+    pad_ = form->addField(new SignaturePad(column));
+    connect(pad_, &SignaturePad::saved, this, [this](const QString& signature) {
+        signature_ = signature;
+        showSignature();
+    });
+    save_ = form->addField(new QPushButton(column));
+    save_->setObjectName(QStringLiteral("InspectorSave"));
+    save_->setProperty("raised", true);
+    connect(save_, &QPushButton::clicked, this, &InspectorDetailPage::save);
+    form->addStretch();
+    setBody(form);
+    showSignature();
+    retranslate();
+}
+
+void InspectorDetailPage::retranslate()
+{
+    const auto t = AppLocalizations::of(this);
+    appBar()->setTitle(isNew() ? t.addInspector() : t.editInspector());
+    barSave_->setText(t.save());
+    save_->setText(t.save());
+    detailsHeader_->setTitle(t.inspectorDetails());
+    signatureHeader_->setTitle(t.signature());
+    name_->setLabel(t.name());
+    functie_->setLabel(t.signatoryFunction());
+}
+
+void InspectorDetailPage::showSignature()
+{
+    // Either the stored signature or the pad, never both: a stored one is
+    // cleared before a new one is drawn.
+    const bool stored = !signature_.isEmpty();
+    card_->setSignature(signature_);
+    card_->setVisible(stored);
+    pad_->setVisible(!stored);
+}
+
+void InspectorDetailPage::setSaving(bool on)
+{
+    saving_ = on;
+    barSave_->setEnabled(!on);
+    save_->setEnabled(!on);
+}
+
+void InspectorDetailPage::save()
+{
+    // A second press while the first save runs would insert the inspector twice.
+    if (saving_)
+        return;
+    const QString name = name_->text().trimmed();
+    if (name.isEmpty())
+        return;
+    // Strokes not yet confirmed with the pad's own button are taken over.
+    if (!pad_->isEmpty())
+        pad_->save();
+    CompanyInspector after = before_;
+    after.name = name;
+    after.functie = functie_->text().trimmed();
+    after.handtekening = signature_;
+    const CompanyInspector before = before_;
+    setSaving(true);
+    DbQueue::of(this).run(
+        this,
+        [before, after] {
+            DatabaseService& db = DatabaseService::instance();
+            if (before.id)
+                db.saveChanges(before, after);
+            else
+                db.insertCompanyInspector(after);
+        },
+        [this] {
+            Q_EMIT saved();
+            if (Navigator* nav = navigator(); nav && nav->top() == this)
+                nav->pop();
+        },
+        [this](const QString& error) {
+            setSaving(false);
+            showError(AppLocalizations::of(this).refDbFailed() + error);
+        });
+}
+
+} // namespace dovalek

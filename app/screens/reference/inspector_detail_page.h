@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/models/company_inspector.h"
+#include "app/ui/page.h"
+
+#include <optional>
+
+class QPushButton;
+
+namespace dovalek {
+
+class SavedSignatureCard;
+class SectionHeader;
+class SignaturePad;
+class TextField;
+
+// Adds or edits one inspector of the company: name, function and signature.
+// The stored signature shows as an image until it is cleared; then the pad
+// takes its place. Only a save writes (strokes still on the pad are taken
+// over); back leaves everything as stored.
+class InspectorDetailPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InspectorDetailPage)
+public:
+    explicit InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget* parent = nullptr);
+
+    bool isNew() const { return !before_.id; }
+    bool isSaving() const { return saving_; }
+    QString signature() const { return signature_; }
+    TextField* nameField() const { return name_; }
+    TextField* functionField() const { return functie_; }
+    SignaturePad* pad() const { return pad_; }
+    SavedSignatureCard* signatureCard() const { return card_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* appBarSaveButton() const { return barSave_; }
+
+    void save();
+    void retranslate() override;
+
+Q_SIGNALS:
+    // The inspector was written; the page then closes.
+    void saved();
+
+private:
+    void showSignature();
+    void setSaving(bool on);
+
+    CompanyInspector before_;
+    QString signature_;
+    SectionHeader* detailsHeader_ = nullptr;
+    SectionHeader* signatureHeader_ = nullptr;
+    TextField* name_ = nullptr;
+    TextField* functie_ = nullptr;
+    SignaturePad* pad_ = nullptr;
+    SavedSignatureCard* card_ = nullptr;
+    QPushButton* barSave_ = nullptr;
+    QPushButton* save_ = nullptr;
+    bool saving_ = false;
+};
+
+} // namespace dovalek

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/async_job.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QToolButton;
+
+namespace dovalek {
+
+class Page;
+
+// The workbook import and export of a settings page. Each runs off the UI
+// thread with only its own app-bar action disabled and spinning; an import
+// takes only a name ending in ".xlsx" (any case) and refuses a second file
+// while one runs; an export's file goes to the share sheet.
+class WorkbookActions : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WorkbookActions)
+public:
+    using Text = QString (AppLocalizations::*)() const;
+    struct Texts {
+        Text pickTitle;
+        Text pickXlsx;
+        Text importFailed;
+        Text exportFailed;
+    };
+
+    WorkbookActions(Page* page, QToolButton* importAction, QToolButton* exportAction, const Texts& texts);
+
+    bool isImporting() const { return importing_; }
+    bool isExporting() const { return exporting_; }
+
+    // The open-file dialog for one workbook; nothing when cancelled or refused.
+    std::optional<QString> pick();
+    // False (with the page's snack) for a name without ".xlsx" or while an import runs.
+    bool mayImport(const QString& path);
+
+    // `job` returns the written file's path.
+    template <typename Job>
+    void runExport(Job job)
+    {
+        if (exporting_)
+            return;
+        setExporting(true);
+        runAsync(
+            this, std::move(job), [this](const QString& path) { exported(path); },
+            [this](const QString& error) { exportFailed(error); });
+    }
+
+    // `done` gets the job's result on the UI thread; the import counts as
+    // running until it has returned.
+    template <typename Job, typename Done>
+    void runImport(const QString& path, Job job, Done done)
+    {
+        if (!mayImport(path))
+            return;
+        setImporting(true);
+        runAsync(
+            this, [job = std::move(job), path] { return job(path); },
+            [this, done = std::move(done)](const auto& result) {
+                done(result);
+                setImporting(false);
+                Q_EMIT importFinished();
+            },
+            [this](const QString& error) { importFailed(error); });
+    }
+
+Q_SIGNALS:
+    void importFinished();
+    void exportFinished();
+
+private:
+    void setImporting(bool on);
+    void setExporting(bool on);
+    void exported(const QString& path);
+    void exportFailed(const QString& error);
+    void importFailed(const QString& error);
+
+    Page* page_;
+    QToolButton* import_;
+    QToolButton* export_;
+    Texts texts_;
+    bool importing_ = false;
+    bool exporting_ = false;
+};
+
+} // namespace dovalek

@@ -1,0 +1,240 @@
+#include "app/db/database_service.h"
+#include "app/screens/assessment/import_result_dialog.h"
+#include "app/screens/reference/company_details_page.h"
+#include "app/screens/reference/workbook_actions.h"
+#include "app/screens/shell/home_page.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/navigator.h"
+#include "app/widgets/card_list_row.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/position_size_row.h"
+#include "app/widgets/section_card.h"
+#include "app/widgets/text_field.h"
+#include "app/widgets/title_page_preview.h"
+#include "tests/screens/reference/reference_test_support.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/sheet_notation.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace dovalek;
+
+class CompanyDetailsPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    SqlDatabase& sql() { return DatabaseServiceTestAccess::database(db()); }
+    void idle()
+    {
+        DbQueue::of(f_->root.get()).waitForIdle();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    CompanyDetailsPage* open()
+    {
+        auto* page = f_->open(new CompanyDetailsPage);
+        idle();
+        return page;
+    }
+    static QStringList rowTexts(PositionSizeRow* row)
+    {
+        return {row->leftField()->text(), row->topField()->text(), row->widthField()->text(),
+                row->heightField()->text()};
+    }
+    QString workbook(const QString& name)
+    {
+        const QString path = f_->dirs->documents() + u'/' + name;
+        test::writeWorkbook(path, {{QStringLiteral("Bedrijfsgegevens"), "Naam bedrijf|Geïmporteerd BV"}});
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        f_->open(new HomePage);
+    }
+    void cleanup()
+    {
+        f_.reset();
+        FileDialogs::uninstall();
+    }
+
+    void theFirstOpenMakesTheCompanyRowAndShowsTheBuiltInLayout()
+    {
+        CompanyDetailsPage* page = open();
+        QCOMPARE(sql().query(QStringLiteral("company_details")).size(), std::size_t(1));
+        QVERIFY(page->company().id.has_value());
+        QVERIFY(sql().query(QStringLiteral("title_page_defaults")).empty());
+        QCOMPARE(rowTexts(page->row(TitleBlock::Title)), QStringList({"10.0", "10.0", "80.0", "10.0"}));
+        QCOMPARE(rowTexts(page->row(TitleBlock::Logo)), QStringList({"67.0", "1.0", "30.0", "12.0"}));
+        QVERIFY(!page->rowsSection()->isExpanded());
+        QVERIFY(!page->isLayoutLocked());
+        QVERIFY(page->row(TitleBlock::Title)->widthField()->isEnabled());
+    }
+
+    void instrumentCards_data()
+    {
+        QTest::addColumn<QStringList>("texts"); // maker, model, serial, status, calibrated, recalibrated
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("deleteName");
+        QTest::newRow("full") << QStringList{"Merk", "M1", "123", "OK", "01-01-2024", "01-01-2025"} << "Merk M1"
+                              << "SN: 123 · Inspecteur 1 · OK\nKal.: 01-01-2024   Herk.: 01-01-2025"
+                              << "Merk M1 (123)";
+        QTest::newRow("serial only") << QStringList{"", "", "123", "", "", ""} << "" << "SN: 123 · Inspecteur 1"
+                                     << "123";
+        QTest::newRow("none") << QStringList{"", "", "", "", "", ""} << "" << "Inspecteur 1" << "–";
+    }
+    void instrumentCards()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, deleteName);
+        const std::int64_t inspector
+            = db().insertCompanyInspector(CompanyInspector{{}, QStringLiteral("Inspecteur 1"), {}, {}});
+        MeasurementInstrument m;
+        m.inspectorId = inspector;
+        m.fabrikant = texts[0];
+        m.model = texts[1];
+        m.serienummer = texts[2];
+        m.status = texts[3];
+        m.kalibratieDatum = texts[4];
+        m.herkalibratieDatum = texts[5];
+        db().insertMeasurementInstrument(m);
+        CompanyDetailsPage* page = open();
+        QCOMPARE(page->instrumentCards().size(), std::size_t(1));
+        CardListRow* card = page->instrumentCards().front();
+        QCOMPARE(card->title(), title);
+        QCOMPARE(card->subtitle(), subtitle);
+        ConfirmDialog::setNextAnswer(false);
+        card->findChild<QToolButton*>(QStringLiteral("CardDelete"))->click();
+        QTRY_COMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u \"") + deleteName + QStringLiteral("\" wilt verwijderen?"));
+        idle();
+        QCOMPARE(db().getAllMeasurementInstruments().size(), std::size_t(1));
+
+        // Without its inspector the card names nobody.
+        ConfirmDialog::setNextAnswer(true);
+        page->inspectorCards().front()->findChild<QToolButton*>(QStringLiteral("CardDelete"))->click();
+        QTRY_VERIFY(db().getCompanyInspectors().empty());
+        QTRY_VERIFY(page->inspectorCards().empty());
+        QVERIFY(!page->instrumentCards().front()->subtitle().contains(QStringLiteral("Inspecteur 1")));
+    }
+
+    void aRowEditWritesRowOneAndRedrawsThePreview()
+    {
+        CompanyDetailsPage* page = open();
+        QLineEdit* width = page->row(TitleBlock::Title)->widthField()->lineEdit();
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("50"));
+        idle();
+        const auto rows = sql().query(QStringLiteral("title_page_defaults"));
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(std::get<std::int64_t>(rows.front().value(u"id")), std::int64_t(1));
+        QCOMPARE(std::get<double>(rows.front().value(u"title_w")), 0.5);
+        // The left edge stays put; the centre follows the width.
+        QCOMPARE(std::get<double>(rows.front().value(u"title_x")), 0.35);
+        QCOMPARE(page->preview()->page().titleW, 0.5);
+        QCOMPARE(page->preview()->page().titleX, 0.35);
+        QCOMPARE(page->preview()->page().logoX, 0.82);
+    }
+
+    void typingThenLeavingAtOnceStoresTheKeystroke()
+    {
+        CompanyDetailsPage* page = open();
+        // Changed behind the page's back: the page does not write it back.
+        CompanyDetails other = *db().getCompanyDetails();
+        other.phone = QStringLiteral("06-123");
+        db().saveCompanyDetails(other);
+        auto* name = page->findChild<TextField*>(QStringLiteral("company_name"));
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("Voltera "));
+        f_->nav()->pop();
+        idle();
+        const CompanyDetails stored = *db().getCompanyDetails();
+        QCOMPARE(stored.companyName, QStringLiteral("Voltera "));
+        QCOMPARE(stored.phone, QStringLiteral("06-123"));
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("onLogo");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QString>("companyName");
+        QTest::addColumn<bool>("logoStored");
+        QTest::newRow("upper-case .XLSX") << "bedrijf.XLSX" << false << "" << "Geïmporteerd BV" << false;
+        QTest::newRow(".xls") << "bedrijf.xls" << false << "Selecteer een .xlsx-bestand." << "" << false;
+        QTest::newRow("an image on a logo slot") << "logo.png" << true << "" << "" << true;
+        QTest::newRow("an .xlsx on a logo slot") << "bedrijf.xlsx" << true << "" << "Geïmporteerd BV" << false;
+    }
+    void drops()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, onLogo);
+        QFETCH(QString, snack);
+        QFETCH(QString, companyName);
+        QFETCH(bool, logoStored);
+        QString path = f_->dirs->documents() + u'/' + file;
+        if (file.endsWith(QStringLiteral(".png"))) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path));
+        } else {
+            path = workbook(file);
+        }
+        CompanyDetailsPage* page = open();
+        ImportResultDialog::setNextAnswer();
+        QSignalSpy imported(page->workbook(), &WorkbookActions::importFinished);
+        QWidget* target = onLogo ? page->logoSlot(0)->findChild<QWidget*>(QStringLiteral("PhotoBox"))
+                                 : static_cast<QWidget*>(page->preview());
+        test::dropFiles(target, {path});
+        if (!companyName.isEmpty()) {
+            QVERIFY(imported.wait(10000));
+            idle();
+        }
+        if (logoStored)
+            QTRY_VERIFY(db().getCompanyDetails()->logoPath.has_value());
+        idle();
+        QCOMPARE(imported.count(), companyName.isEmpty() ? 0 : 1);
+        QCOMPARE(f_->messenger()->currentText(), snack);
+        QCOMPARE(db().getCompanyDetails()->companyName, companyName);
+        if (!companyName.isEmpty()) {
+            QCOMPARE(page->findChild<TextField*>(QStringLiteral("company_name"))->text(), companyName);
+            QCOMPARE(ImportResultDialog::lastShownText(),
+                     QStringLiteral("Bedrijfsinformatie bijgewerkt\n0 inspecteur(s) toegevoegd, 0 bijgewerkt\n"
+                                    "0 meetinstrument(en) toegevoegd, 0 bijgewerkt\nTitelpagina-layout niet gewijzigd"));
+        }
+        QCOMPARE(db().getCompanyDetails()->logoPath.has_value(), logoStored);
+    }
+
+    void aFailedImportSaysImport()
+    {
+        CompanyDetailsPage* page = open();
+        const QString path = f_->dirs->documents() + QStringLiteral("/kapot.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("geen werkmap");
+        file.close();
+        QSignalSpy finished(page->workbook(), &WorkbookActions::importFinished);
+        FileDialogs::install(std::make_unique<test::ChosenFile>(path));
+        page->importButton()->click();
+        QVERIFY(page->workbook()->isImporting());
+        QVERIFY(!page->importButton()->isEnabled());
+        QVERIFY(page->exportButton()->isEnabled());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(f_->messenger()->currentText().startsWith(QStringLiteral("Import mislukt: ")));
+        QVERIFY(page->importButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(CompanyDetailsPageTest)
+#include "company_details_page_test.moc"
