@@ -6,6 +6,7 @@
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/screens/lighting/noodverlichting_import_log_page.h"
 #include "app/screens/lighting/noodverlichting_items.h"
 #include "app/screens/shell/page_navigation_bar.h"
 #include "app/services/noodverlichting_export_service.h"
@@ -54,6 +55,8 @@ NoodverlichtingListPage::NoodverlichtingListPage(std::int64_t inspectionId, QWid
     connect(list(), &RegisterView::orderSaveFailed, this, [this] { reload(); });
     connect(list(), &RecordListView::buttonClicked, this, &NoodverlichtingListPage::rowButton);
 
+    remoteButton_ = appBar()->addAction(IconKind::CloudDownload, QString(), [this] { openImportLog(); });
+    remoteButton_->setObjectName(QStringLiteral("LightingImportRemoteButton"));
     importButton_ = appBar()->addAction(IconKind::Upload, QString(), [this] { importExcel(); });
     importButton_->setObjectName(QStringLiteral("LightingImportExcelButton"));
     exportButton_ = appBar()->addAction(IconKind::Share, QString(), [this] { exportExcel(); });
@@ -71,6 +74,7 @@ void NoodverlichtingListPage::retranslate()
 {
     const AppLocalizations t = AppLocalizations::of(this);
     appBar()->setTitle(t.lightingTitle());
+    remoteButton_->setToolTip(t.lightingImportRemote());
     importButton_->setToolTip(t.lightingImportExcel());
     exportButton_->setToolTip(t.lightingExportExcel());
     deleteAllButton_->setToolTip(t.lightingDeleteAll());
@@ -265,6 +269,19 @@ void NoodverlichtingListPage::importExcel()
             finish();
             showError(AppLocalizations::of(this).lightingImportFailed() + error);
         });
+}
+
+void NoodverlichtingListPage::openImportLog()
+{
+    Navigator* nav = navigator();
+    if (!nav)
+        return;
+    // The run reloads this register once its writes are committed, also when
+    // the log was closed by back meanwhile; back itself changes nothing here.
+    nav->push(new NoodverlichtingImportLogPage(inspectionId_, [self = QPointer<NoodverlichtingListPage>(this)] {
+        if (self)
+            self->reload();
+    }));
 }
 
 void NoodverlichtingListPage::installationSaved(const NoodverlichtingInstallation& saved)

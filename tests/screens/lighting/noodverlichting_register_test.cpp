@@ -1,4 +1,6 @@
 #include "app/l10n/app_localizations.h"
+#include "app/platform/widgets/file_dialogs.h"
+#include "app/platform/widgets/share_sheet.h"
 #include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_items.h"
@@ -37,6 +39,34 @@ void drag(QWidget* viewport, QPoint from, QPoint to)
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
 }
+
+class RecordingShareSheet : public ShareSheet {
+public:
+    explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
+    void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
+
+private:
+    QStringList* shared_;
+};
+
+// Answers the open-file dialog with a path, or as cancelled without one.
+class ChosenFile : public FileDialogs {
+public:
+    explicit ChosenFile(std::optional<QString> path) : path_(std::move(path)) {}
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList& filters) override
+    {
+        lastFilters = filters;
+        return path_;
+    }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
+    static inline QStringList lastFilters;
+
+private:
+    std::optional<QString> path_;
+};
 
 } // namespace
 
@@ -277,6 +307,44 @@ private Q_SLOTS:
         QCOMPARE(f_->nav()->depth(), pane ? depth : depth + 1);
         if (!pane)
             QVERIFY(qobject_cast<NoodverlichtingDetailPage*>(f_->nav()->top()));
+    }
+
+    // The exported workbook goes to the share sheet; importing it appends a
+    // copy of every fitting after the ones stored; a cancelled choice does nothing.
+    void theWorkbookRoundTripAppendsTheFittings()
+    {
+        insert(QStringLiteral("A"), QStringLiteral("R"));
+        insert(QStringLiteral("B"));
+        QStringList shared;
+        ShareSheet::install(std::make_unique<RecordingShareSheet>(&shared));
+        auto* page = openPage(600);
+        QSignalSpy exported(page, &NoodverlichtingListPage::exportFinished);
+        page->exportExcel();
+        QVERIFY(exported.wait());
+        QCOMPARE(exported.count(), 1);
+        QCOMPARE(shared.size(), 1);
+        QVERIFY(shared[0].endsWith(QStringLiteral(".xlsx")));
+
+        FileDialogs::install(std::make_unique<ChosenFile>(std::nullopt));
+        QSignalSpy imported(page, &NoodverlichtingListPage::importFinished);
+        page->importExcel();
+        QCOMPARE(ChosenFile::lastFilters, QStringList{QStringLiteral("Excel (*.xlsx)")});
+        QCOMPARE(imported.count(), 0);
+
+        FileDialogs::install(std::make_unique<ChosenFile>(shared[0]));
+        QSignalSpy snacks(f_->messenger(), &SnackMessenger::messageShown);
+        page->importExcel();
+        QVERIFY(imported.wait());
+        QCOMPARE(imported.count(), 1);
+        QTRY_VERIFY(snacks.count() >= 1);
+        QCOMPARE(snacks.first().first().toString(), QStringLiteral("2 noodverlichting(en) geïmporteerd."));
+        const auto stored = db().getNoodverlichtingInstallations(insp_);
+        QCOMPARE(stored.size(), std::size_t(4));
+        QCOMPARE(stored[2].name, QStringLiteral("A"));
+        QCOMPARE(stored[2].status, QStringLiteral("R"));
+        QTRY_COMPARE(page->list()->model()->rowCount(), 4);
+        ShareSheet::uninstall();
+        FileDialogs::uninstall();
     }
 
     // A save in the pane changes that row only; the register does not read again.
