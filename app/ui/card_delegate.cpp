@@ -306,6 +306,14 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setPen(badgeTextColour(fill));
         painter->setFont(f.badge);
         painter->drawText(g.badge, Qt::AlignCenter, item.badge);
+    } else if (!g.badge.isEmpty() && item.icon && item.badgeColour.isValid()) {
+        // A status shown by colour: a filled circle with the icon on it.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(item.badgeColour);
+        painter->drawEllipse(g.badge);
+        QRect icon(0, 0, 24, 24);
+        icon.moveCenter(g.badge.center());
+        Icons::icon(*item.icon, c.onPrimary, 24).paint(painter, icon);
     } else if (!g.badge.isEmpty() && item.icon) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(c.primaryContainer);

@@ -33,7 +33,8 @@ struct RegisterItem {
     // A short code on a rounded square before the texts; hidden when empty.
     QString badge;
     QColor badgeColour;
-    // An icon on a tinted square before the texts (a file's type), when there is no badge.
+    // An icon on a tinted square before the texts (a file's type), when there
+    // is no badge; with a badgeColour, white on a circle of that colour.
     std::optional<IconKind> icon;
     // Small grey lines above the title (the home screen's project number and
     // address); empty lines are left out.

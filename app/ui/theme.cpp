@@ -482,6 +482,16 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #PositionRowLabel[locked="true"] { color: @outline; }
 #TextColorLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 
+/* A remote run's log: light monospaced text on a dark panel */
+#ImportLogPanel { background: @inverseSurface; }
+QPlainTextEdit#ImportLogView {
+    background: @inverseSurface; color: @inverseOnSurface; border: none; border-radius: 0;
+    font-family: monospace; font-size: 12pt; padding: 8px;
+}
+#ImportLogCancelled { color: @outline; background: transparent; font-size: 14px; }
+QProgressBar#ImportLogProgress { border: none; background: transparent; max-height: 4px; }
+QProgressBar#ImportLogProgress::chunk { background: @primary; }
+
 /* The copy-sections dialog */
 #CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }
 QFrame#CopyEntryDivider { color: @surfaceVariant; }

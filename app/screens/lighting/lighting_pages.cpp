@@ -1,12 +1,15 @@
 #include "app/screens/areas.h"
 
 #include "app/screens/entry_points.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
 
 namespace dovalek {
 
-// Until this area's pages exist, its entries open the page that says so.
-void registerLightingPages(EntryPoints& /*entries*/)
+void registerLightingPages(EntryPoints& entries)
 {
+    entries.setPage(PageEntry::NoodverlichtingList, [](std::int64_t inspectionId) -> Page* {
+        return new NoodverlichtingListPage(inspectionId);
+    });
 }
 
 } // namespace dovalek

@@ -82,6 +82,9 @@ private Q_SLOTS:
             openedWith = id;
             return new UnavailablePage(QStringLiteral("DefectsListPage"));
         });
+        EntryPoints::instance().setPage(PageEntry::NoodverlichtingList, [](std::int64_t) {
+            return new UnavailablePage(QStringLiteral("NoodverlichtingListPage"));
+        });
         auto* section = new SectionPage(PageNavigationBar::Variant::Standard, 42);
         f_->nav()->push(section);
         section->bar->button(label)->click();

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/models/noodverlichting_installation.h"
+#include "app/models/rapport_constatering.h"
+#include "app/ui/detail_view.h"
+#include "app/ui/form_binder.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+
+namespace dovalek {
+
+class AutocompleteField;
+class ChoiceField;
+class ColorCirclePicker;
+class FormColumn;
+class LoadStateView;
+class LocationRow;
+class PhotoSlot;
+class SectionHeader;
+class StateLoader;
+class TextField;
+
+// The editor of one emergency-lighting fitting, in the register's pane or in
+// NoodverlichtingDetailPage. It binds only the columns the inspector edits
+// here, so sort_order is never written by it; edits are saved a moment after
+// the last one, at once after a choice, and when the view is finished.
+class NoodverlichtingDetailView : public DetailView {
+    Q_OBJECT
+public:
+    // The option lists' categories, in the order the characteristics stand.
+    static const std::array<QString, 8> characteristicCategories;
+    static const QString typeInstallatieChoice;
+    static const QString onderdeelChoice;
+    static const QString componentFunctieChoice;
+
+    // The remark suggestions: the trimmed texts of the findings-library
+    // entries of the group "noodverlichting" (any case and blanks around),
+    // without empty texts and duplicates, first occurrence first.
+    static QStringList remarkSuggestions(const std::vector<RapportConstatering>& library);
+
+    explicit NoodverlichtingDetailView(std::int64_t fittingId, QWidget* parent = nullptr);
+
+    // Set by the owner. Without onClose or onNotFound the view closes the
+    // page it lies in.
+    std::function<void()> onClose;
+    std::function<void(const NoodverlichtingInstallation& saved)> onSaved;
+    std::function<void()> onNotFound;
+
+    std::int64_t fittingId() const { return fittingId_; }
+    const FormBinder<NoodverlichtingInstallation>& binder() const { return binder_; }
+    bool isLoaded() const { return loaded_; }
+    QStringList remarkOptions() const { return remarks_; }
+    PhotoSlot* photo(int index) const { return photos_.at(std::size_t(index)); }
+
+    void saveAndClose();
+    void setStatus(const QString& code);
+    void pickInspectieDatum();
+    void pickLocation(int level);
+    void storePhoto(int index, const QString& path);
+    void removePhoto(int index);
+    void chooseRemark(const QString& remark);
+
+Q_SIGNALS:
+    // The first load ended (content, missing fitting or failure).
+    void loaded();
+
+protected:
+    void finishing() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Data {
+        std::optional<NoodverlichtingInstallation> fitting;
+        std::array<QStringList, 3> locations;
+        std::array<QStringList, 8> characteristics;
+        QStringList remarks;
+    };
+    void build();
+    void apply(Data data);
+    void retranslate();
+    void showHerinspectie();
+    void closeOwnPage();
+
+    std::int64_t fittingId_;
+    FormBinder<NoodverlichtingInstallation> binder_;
+    LoadStateView* states_ = nullptr;
+    StateLoader* loader_ = nullptr;
+    FormColumn* form_ = nullptr;
+    TextField* componentNr_ = nullptr;
+    TextField* name_ = nullptr;
+    TextField* nameCode_ = nullptr;
+    std::array<LocationRow*, 3> locationRows_{};
+    SectionHeader* kenmerken_ = nullptr;
+    std::array<AutocompleteField*, 8> characteristics_{};
+    TextField* chemie_ = nullptr;
+    SectionHeader* inspectie_ = nullptr;
+    ChoiceField* typeInstallatie_ = nullptr;
+    ChoiceField* onderdeel_ = nullptr;
+    ChoiceField* componentFunctie_ = nullptr;
+    TextField* jaarVanAanleg_ = nullptr;
+    TextField* interval_ = nullptr;
+    TextField* inspectieDatum_ = nullptr;
+    TextField* herinspectieDatum_ = nullptr;
+    SectionHeader* statusHeader_ = nullptr;
+    ColorCirclePicker* status_ = nullptr;
+    SectionHeader* photosHeader_ = nullptr;
+    std::array<PhotoSlot*, 6> photos_{};
+    SectionHeader* opmerkingHeader_ = nullptr;
+    ChoiceField* opmerkingOptie_ = nullptr;
+    TextField* opmerking_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+
+    std::array<QStringList, 3> locations_;
+    QStringList remarks_;
+    bool loaded_ = false;
+};
+
+} // namespace dovalek

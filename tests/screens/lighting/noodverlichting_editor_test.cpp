@@ -1,0 +1,246 @@
+#include "app/screens/lighting/noodverlichting_detail_page.h"
+#include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/widgets/autocomplete_field.h"
+#include "app/widgets/choice_field.h"
+#include "app/widgets/date_picker_dialog.h"
+#include "app/widgets/photo_slot.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/shell_test_support.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace dovalek;
+
+namespace {
+
+using Fitting = NoodverlichtingInstallation;
+
+void typeInto(TextField* field, const QString& text)
+{
+    QWidget* editor = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit()) : field->lineEdit();
+    editor->setFocus();
+    QTest::keyClicks(editor, text);
+}
+
+// Replaces the whole text in one edit, as a paste does.
+void replaceText(TextField* field, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+}
+
+RapportConstatering entry(const QString& groep, const QString& tekst)
+{
+    RapportConstatering e;
+    e.groep = groep;
+    e.beschrijving = tekst;
+    e.tekst = tekst;
+    return e;
+}
+
+} // namespace
+
+class NoodverlichtingEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    std::int64_t insert(const Fitting& base = {})
+    {
+        Fitting f = base;
+        f.inspectionId = insp_;
+        return db().insertNoodverlichtingInstallation(f);
+    }
+    Fitting stored(std::int64_t id) { return *db().getNoodverlichtingInstallation(id); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+    NoodverlichtingDetailView* openEditor(std::int64_t id)
+    {
+        auto* page = f_->open(new NoodverlichtingDetailPage(id, insp_));
+        NoodverlichtingDetailView* view = page->view();
+        if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
+            qWarning("the editor did not load");
+        return view;
+    }
+    // Leaves the editor's page and waits for its last save.
+    void leave()
+    {
+        f_->nav()->pop();
+        settle();
+    }
+    QString photoFile(const QString& name)
+    {
+        const QString path = f_->dirs->documents() + QStringLiteral("/photos/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("jpeg");
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        // The pages under test go above a root, so leaving them is a pop.
+        f_->open(new Page);
+    }
+    void cleanup() { f_.reset(); }
+
+    void componentNumberIsReadAsAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<std::int64_t>>("expected");
+        QTest::newRow("blanks around") << " 7 " << std::optional<std::int64_t>(7);
+        QTest::newRow("only blanks") << "   " << std::optional<std::int64_t>();
+        QTest::newRow("not a number keeps the old") << "12a" << std::optional<std::int64_t>(5);
+    }
+    void componentNumberIsReadAsAWholeNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<std::int64_t>, expected);
+        Fitting base;
+        base.componentNr = 5;
+        const auto id = insert(base);
+        NoodverlichtingDetailView* view = openEditor(id);
+        replaceText(view->findChild<TextField*>(QStringLiteral("component_nr")), typed);
+        leave();
+        QCOMPARE(stored(id).componentNr, expected);
+    }
+
+    void remarkSuggestionsComeFromTheLightingGroup()
+    {
+        const std::vector<RapportConstatering> library = {
+            entry(QStringLiteral(" Noodverlichting "), QStringLiteral("  Accu defect ")),
+            entry(QStringLiteral("NOODVERLICHTING"), QStringLiteral("")),
+            entry(QStringLiteral("noodverlichting"), QStringLiteral("Accu defect")),
+            entry(QStringLiteral("Verdeler"), QStringLiteral("Kabel los")),
+            entry(QStringLiteral("noodverlichting"), QStringLiteral("Pictogram ontbreekt")),
+        };
+        QCOMPARE(NoodverlichtingDetailView::remarkSuggestions(library),
+                 (QStringList{QStringLiteral("Accu defect"), QStringLiteral("Pictogram ontbreekt")}));
+
+        for (const RapportConstatering& e : library)
+            db().insertRapportConstatering(e);
+        const auto id = insert();
+        NoodverlichtingDetailView* view = openEditor(id);
+        auto* optie = view->findChild<ChoiceField*>(QStringLiteral("opmerking_optie"));
+        QCOMPARE(optie->items().size(), 2);
+        // A chosen suggestion becomes the remark too.
+        view->chooseRemark(QStringLiteral("Pictogram ontbreekt"));
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("opmerking"))->text(), QStringLiteral("Pictogram ontbreekt"));
+        leave();
+        const Fitting f = stored(id);
+        QCOMPARE(f.opmerkingOptie, QStringLiteral("Pictogram ontbreekt"));
+        QCOMPARE(f.opmerking, QStringLiteral("Pictogram ontbreekt"));
+    }
+
+    void typingThenLeavingAtOnceStoresTheText()
+    {
+        const auto id = insert();
+        NoodverlichtingDetailView* view = openEditor(id);
+        typeInto(view->findChild<TextField*>(QStringLiteral("name")), QStringLiteral("Gang 1"));
+        auto* merk = view->findChild<AutocompleteField*>(QStringLiteral("merk"));
+        merk->lineEdit()->setFocus();
+        QTest::keyClicks(merk->lineEdit(), QStringLiteral("Philips"));
+        leave();
+        QCOMPARE(stored(id).name, QStringLiteral("Gang 1"));
+        QCOMPARE(stored(id).merk, QStringLiteral("Philips"));
+    }
+
+    // Another page (or an import) changed a column while the editor was open:
+    // the editor writes only what was edited on it.
+    void aColumnChangedMeanwhileSurvives()
+    {
+        Fitting base;
+        base.name = QStringLiteral("Oud");
+        base.status = QStringLiteral("O");
+        const auto id = insert(base);
+        NoodverlichtingDetailView* view = openEditor(id);
+        Fitting behind = stored(id);
+        behind.status = QStringLiteral("R");
+        behind.sortOrder = 9;
+        db().updateNoodverlichtingInstallation(behind);
+        replaceText(view->findChild<TextField*>(QStringLiteral("name")), QStringLiteral("Nieuw"));
+        leave();
+        QCOMPARE(stored(id).name, QStringLiteral("Nieuw"));
+        QCOMPARE(stored(id).status, QStringLiteral("R"));
+        QCOMPARE(stored(id).sortOrder, 9);
+    }
+
+    void aPickedDateShowsTheReinspectionDate()
+    {
+        Fitting base;
+        base.inspectieInterval = QStringLiteral("1");
+        const auto id = insert(base);
+        NoodverlichtingDetailView* view = openEditor(id);
+        DatePickerDialog::setNextAnswer(QDate(2024, 2, 29));
+        view->pickInspectieDatum();
+        QCOMPARE(DatePickerDialog::lastAskedFirst(), QDate(2000, 1, 1));
+        QCOMPARE(DatePickerDialog::lastAskedLast(), QDate(2100, 1, 1));
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(), QStringLiteral("01-03-2025"));
+        replaceText(view->findChild<TextField*>(QStringLiteral("inspectie_interval")), QStringLiteral("x"));
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(), QString());
+        leave();
+        QCOMPARE(stored(id).inspectieDatum, QStringLiteral("29-02-2024"));
+    }
+
+    // A copy shares its photo files: removing the photo from one keeps the
+    // file for the other; removing it from the last one deletes it.
+    void removingASharedPhotoKeepsTheFile()
+    {
+        Fitting base;
+        base.photoAccuPath = photoFile(QStringLiteral("accu.jpg"));
+        const auto id = insert(base);
+        const auto copy = insert(base);
+        NoodverlichtingDetailView* view = openEditor(id);
+        test::answerNextQuestion(view, true);
+        view->removePhoto(0);
+        settle();
+        QVERIFY(!stored(id).photoAccuPath);
+        QCOMPARE(stored(copy).photoAccuPath, base.photoAccuPath);
+        QVERIFY(QFile::exists(*base.photoAccuPath));
+        QVERIFY(!view->photo(0)->hasPhoto());
+        leave();
+
+        view = openEditor(copy);
+        test::answerNextQuestion(view, true);
+        view->removePhoto(0);
+        settle();
+        QVERIFY(!stored(copy).photoAccuPath);
+        QVERIFY(!QFile::exists(*base.photoAccuPath));
+    }
+
+    void removingAPhotoWhoseFileIsGoneClearsThePath()
+    {
+        Fitting base;
+        base.photoTypePlaatjePath = f_->dirs->documents() + QStringLiteral("/photos/weg.jpg");
+        const auto id = insert(base);
+        NoodverlichtingDetailView* view = openEditor(id);
+        QSignalSpy shown(f_->messenger(), &SnackMessenger::messageShown);
+        test::answerNextQuestion(view, true);
+        view->removePhoto(3);
+        settle();
+        QVERIFY(!stored(id).photoTypePlaatjePath);
+        QCOMPARE(shown.count(), 0);
+    }
+};
+
+QTEST_MAIN(NoodverlichtingEditorTest)
+#include "noodverlichting_editor_test.moc"
