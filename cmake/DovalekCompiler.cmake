@@ -15,6 +15,43 @@ if(DOVALEK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The libraries compile in batches of sources (unity build): each batch parses
+# the Qt, standard and JSON headers once instead of once per file. A batch holds
+# files of one folder only, so a file added in one area never changes another
+# area's batches. A batch is one translation unit: file-local helpers need
+# file-specific names (docs/architecture.md, build notes).
+option(DOVALEK_UNITY_BUILD "Compile the libraries in batches of sources" ON)
+set(DOVALEK_UNITY_BATCH_SIZE 8 CACHE STRING "Most sources of one folder in one batch (0: the whole folder)")
+function(dovalek_unity_build target)
+  if(NOT DOVALEK_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  set(folders)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(folder ${src} DIRECTORY)
+    file(RELATIVE_PATH folder ${target_dir} ${folder})
+    if(folder STREQUAL "")
+      set(folder top)
+    endif()
+    string(MAKE_C_IDENTIFIER "${folder}_" key)
+    if(NOT DEFINED files_in_${key})
+      set(files_in_${key} 0)
+    endif()
+    set(batch 0)
+    if(DOVALEK_UNITY_BATCH_SIZE GREATER 0)
+      math(EXPR batch "${files_in_${key}} / ${DOVALEK_UNITY_BATCH_SIZE}")
+    endif()
+    math(EXPR files_in_${key} "${files_in_${key}} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # Collects the sources of one folder of app/. New files are picked up when CMake
 # re-runs, so adding a record or a page never means editing a shared list.
 function(dovalek_collect_sources out_var)

@@ -9,28 +9,28 @@ using R = RecordOps;
 
 namespace {
 
-const QString kByInspection = QStringLiteral("inspection_id = ?");
+const QString kCountByInspection = QStringLiteral("inspection_id = ?");
 
 } // namespace
 
 std::int64_t S::countSwitchboards(std::int64_t inspectionId)
 {
-    return R::count(*this, R::switchboards, kByInspection, {inspectionId});
+    return R::count(*this, R::switchboards, kCountByInspection, {inspectionId});
 }
 
 std::int64_t S::countSolarInstallations(std::int64_t inspectionId)
 {
-    return R::count(*this, R::solarInstallations, kByInspection, {inspectionId});
+    return R::count(*this, R::solarInstallations, kCountByInspection, {inspectionId});
 }
 
 std::int64_t S::countNoodverlichtingInstallations(std::int64_t inspectionId)
 {
-    return R::count(*this, R::noodverlichting, kByInspection, {inspectionId});
+    return R::count(*this, R::noodverlichting, kCountByInspection, {inspectionId});
 }
 
 std::int64_t S::countDefects(std::int64_t inspectionId)
 {
-    return R::count(*this, R::defects, kByInspection, {inspectionId});
+    return R::count(*this, R::defects, kCountByInspection, {inspectionId});
 }
 
 std::int64_t S::countDefectsWithClassification(std::int64_t inspectionId, const QString& classification)

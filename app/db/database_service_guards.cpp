@@ -17,7 +17,7 @@ void createIfMissing(SqlDatabase& db, const char* table, const Columns& extra = 
     db.execute(SchemaTables::createStatement(SchemaTables::table(QString::fromLatin1(table)), true, extra));
 }
 
-void addColumns(SqlDatabase& db, const char* table, const Columns& columns)
+void addGuardedColumns(SqlDatabase& db, const char* table, const Columns& columns)
 {
     const QString name = QString::fromLatin1(table);
     addMissingColumns(db, name, db.columnNames(name), columns);
@@ -89,14 +89,14 @@ void DatabaseService::ensureNoodverlichtingSchema_()
 void DatabaseService::doEnsureAnnotationSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "defect_annotations");
-    addColumns(db, "defects", {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
-    addColumns(db, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
+    addGuardedColumns(db, "defects", {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
+    addGuardedColumns(db, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
 }
 
 void DatabaseService::doEnsureCompanySchema_(DatabaseService& service, SqlDatabase& db)
 {
     createIfMissing(db, "company_details");
-    addColumns(db, "company_details", {{"logo_titelpagina_path", "TEXT"},
+    addGuardedColumns(db, "company_details", {{"logo_titelpagina_path", "TEXT"},
                                        {"logo_scios_path", "TEXT"},
                                        {"herstel_firebase_project_id", "TEXT DEFAULT ''"},
                                        {"herstel_firebase_storage_bucket", "TEXT DEFAULT ''"},
@@ -108,7 +108,7 @@ void DatabaseService::doEnsureCompanySchema_(DatabaseService& service, SqlDataba
 void DatabaseService::doEnsureCompanyInspectorsSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "company_inspectors");
-    addColumns(db, "company_inspectors", {{"functie", "TEXT DEFAULT ''"}, {"handtekening", "TEXT DEFAULT ''"}});
+    addGuardedColumns(db, "company_inspectors", {{"functie", "TEXT DEFAULT ''"}, {"handtekening", "TEXT DEFAULT ''"}});
 
     // The legacy list of names in company_details.inspectors becomes rows once.
     if (count(db, QStringLiteral("SELECT COUNT(*) FROM company_inspectors")) > 0)
@@ -144,13 +144,13 @@ void DatabaseService::doEnsureCompanyInspectorsSchema_(DatabaseService&, SqlData
 void DatabaseService::doEnsureMeasurementInstrumentsSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "measurement_instruments");
-    addColumns(db, "general_data", {{"measurement_instruments", "TEXT DEFAULT ''"}});
+    addGuardedColumns(db, "general_data", {{"measurement_instruments", "TEXT DEFAULT ''"}});
 }
 
 void DatabaseService::doEnsureReportTemplatesSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "report_templates", kReportTemplateGuardColumns);
-    addColumns(db, "report_templates", kReportTemplateGuardColumns);
+    addGuardedColumns(db, "report_templates", kReportTemplateGuardColumns);
     if (count(db, QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
         seedReportTemplates_(db);
 }
@@ -172,7 +172,7 @@ void DatabaseService::doEnsureInspectionDetailMethodeSchema_(DatabaseService&, S
                              "netaansluiting", "hoofdaansluiting", "gebouwfunctie", "bijzondere_installatie",
                              "bouwjaar", "oppervlakte", "gebouwhoogte"})
         columns.push_back({name, "TEXT DEFAULT ''"});
-    addColumns(db, "inspection_details", columns);
+    addGuardedColumns(db, "inspection_details", columns);
 }
 
 void DatabaseService::doEnsureFinalAssessmentSchema_(DatabaseService&, SqlDatabase& db)
@@ -193,13 +193,13 @@ void DatabaseService::doEnsureSolarInstallationSchema_(DatabaseService&, SqlData
                              "installation_data"})
         columns.push_back({name, "TEXT"});
     columns.push_back({"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"});
-    addColumns(db, "solar_installations", columns);
+    addGuardedColumns(db, "solar_installations", columns);
 }
 
 void DatabaseService::doEnsureSolarInverterSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "solar_inverters");
-    addColumns(db, "solar_inverters", {{"location_a", "TEXT NOT NULL DEFAULT ''"},
+    addGuardedColumns(db, "solar_inverters", {{"location_a", "TEXT NOT NULL DEFAULT ''"},
                                        {"location_b", "TEXT NOT NULL DEFAULT ''"},
                                        {"inverter_name", "TEXT NOT NULL DEFAULT ''"},
                                        {"type_plaatje_path", "TEXT"},
@@ -220,7 +220,7 @@ void DatabaseService::doEnsureSolarVereffeningSchema_(DatabaseService&, SqlDatab
 void DatabaseService::doEnsureNoodverlichtingSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "noodverlichting_installations");
-    addColumns(db, "noodverlichting_installations",
+    addGuardedColumns(db, "noodverlichting_installations",
                {{"component_nr", "INTEGER"},
                 {"name_code", "TEXT DEFAULT ''"},
                 {"type_steker", "TEXT DEFAULT ''"},

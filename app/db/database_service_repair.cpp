@@ -8,7 +8,7 @@ namespace {
 
 using Columns = std::vector<ColumnDef>;
 
-const Columns kAddressNameColumns = {
+const Columns kRepairAddressNameColumns = {
     {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
     {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
     {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
@@ -24,7 +24,7 @@ void addColumnsIfTableExists(SqlDatabase& db, const char* table, const Columns& 
         addMissingColumns(db, name, existing, columns);
 }
 
-void createIfMissing(SqlDatabase& db, const char* table)
+void repairCreateIfMissing(SqlDatabase& db, const char* table)
 {
     db.execute(SchemaTables::createStatement(QString::fromLatin1(table), true));
 }
@@ -41,7 +41,7 @@ void DatabaseService::onOpen_(SqlDatabase& db)
 void DatabaseService::repairSchema_(SqlDatabase& db)
 {
     // 1-8: annotations and the defect columns (one column read serves all).
-    createIfMissing(db, "defect_annotations");
+    repairCreateIfMissing(db, "defect_annotations");
     const auto defectColumns = db.columnNames(QStringLiteral("defects"));
     addMissingColumns(db, QStringLiteral("defects"), defectColumns,
                       {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
@@ -67,7 +67,7 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
     db.execute(SchemaTables::createStatement(SchemaTables::table(QStringLiteral("title_page_defaults")), true, {},
                                              {QStringLiteral("address_name_x"), QStringLiteral("address_name_y"),
                                               QStringLiteral("address_name_w"), QStringLiteral("address_name_h")}));
-    addColumnsIfTableExists(db, "title_page_defaults", kAddressNameColumns);
+    addColumnsIfTableExists(db, "title_page_defaults", kRepairAddressNameColumns);
 
     // 11: the title-page columns of later releases.
     Columns titleColumns = {
@@ -82,7 +82,7 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
         {"logo_w", "REAL NOT NULL DEFAULT 0.30"},
         {"logo_h", "REAL NOT NULL DEFAULT 0.12"},
     };
-    titleColumns.insert(titleColumns.end(), kAddressNameColumns.begin(), kAddressNameColumns.end());
+    titleColumns.insert(titleColumns.end(), kRepairAddressNameColumns.begin(), kRepairAddressNameColumns.end());
     titleColumns.push_back({"layout_locked", "INTEGER NOT NULL DEFAULT 1"});
     addColumnsIfTableExists(db, "title_pages", titleColumns);
 
@@ -93,13 +93,13 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
     // 13-17: tables of later releases.
     for (const char* table : {"steekproef_items", "rapport_constateringen", "tekeningen", "tekening_pins", "bijlagen",
                               "herstel"})
-        createIfMissing(db, table);
+        repairCreateIfMissing(db, table);
     addMissingColumns(db, QStringLiteral("herstel"), db.columnNames(QStringLiteral("herstel")),
                       {{"herstel_token", "TEXT"}});
-    createIfMissing(db, "solar_vereffeningsrijen");
-    createIfMissing(db, "measurement_groups");
+    repairCreateIfMissing(db, "solar_vereffeningsrijen");
+    repairCreateIfMissing(db, "measurement_groups");
     addColumnsIfTableExists(db, "measurement_groups", {{"switchboard_id", "INTEGER"}});
-    createIfMissing(db, "measurement_readings");
+    repairCreateIfMissing(db, "measurement_readings");
 
     // 18: the company table exists only once its guard has run.
     addColumnsIfTableExists(db, "company_details", {{"logo_titelpagina_path", "TEXT"}});

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Bijlage>;
-
-const S& schema()
+const RecordSchema<Bijlage>& bijlageSchema()
 {
+    using S = RecordSchema<Bijlage>;
     static const S s(QStringLiteral("Bijlage"),
         {
             S::id(&Bijlage::id),
@@ -24,12 +23,12 @@ const S& schema()
 
 Bijlage Bijlage::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return bijlageSchema().read(row);
 }
 
 Row Bijlage::toMap() const
 {
-    return schema().write(*this);
+    return bijlageSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Checklist>;
-
-const S& schema()
+const RecordSchema<Checklist>& checklistSchema()
 {
+    using S = RecordSchema<Checklist>;
     static const S s(QStringLiteral("Checklist"),
         {
             S::id(&Checklist::id),
@@ -25,12 +24,12 @@ const S& schema()
 
 Checklist Checklist::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return checklistSchema().read(row);
 }
 
 Row Checklist::toMap() const
 {
-    return schema().write(*this);
+    return checklistSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -8,10 +8,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<ChecklistItemEntry>;
-
-const S& schema()
+const RecordSchema<ChecklistItemEntry>& checklistItemEntrySchema()
 {
+    using S = RecordSchema<ChecklistItemEntry>;
     static const S s(QStringLiteral("ChecklistItemEntry"),
         {
             S::counter(QStringLiteral("id"), &ChecklistItemEntry::id, 0),
@@ -25,22 +24,22 @@ const S& schema()
 
 ChecklistItemEntry ChecklistItemEntry::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return checklistItemEntrySchema().read(row);
 }
 
 Row ChecklistItemEntry::toMap() const
 {
-    return schema().write(*this);
+    return checklistItemEntrySchema().write(*this);
 }
 
 std::vector<ChecklistItemEntry> ChecklistItemEntry::listFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
 {
-    return schema().readList(text, record, column);
+    return checklistItemEntrySchema().readList(text, record, column);
 }
 
 QString ChecklistItemEntry::listToJson(const std::vector<ChecklistItemEntry>& items)
 {
-    return schema().writeList(items);
+    return checklistItemEntrySchema().writeList(items);
 }
 
 std::int64_t ChecklistItemEntry::nextId(const std::vector<ChecklistItemEntry>& items)

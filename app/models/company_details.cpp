@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<CompanyDetails>;
-
-const S& schema()
+const RecordSchema<CompanyDetails>& companyDetailsSchema()
 {
+    using S = RecordSchema<CompanyDetails>;
     static const S s(QStringLiteral("CompanyDetails"),
         {
             S::id(&CompanyDetails::id),
@@ -35,12 +34,12 @@ const S& schema()
 
 CompanyDetails CompanyDetails::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return companyDetailsSchema().read(row);
 }
 
 Row CompanyDetails::toMap() const
 {
-    return schema().write(*this);
+    return companyDetailsSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<CompanyInspector>;
-
-const S& schema()
+const RecordSchema<CompanyInspector>& companyInspectorSchema()
 {
+    using S = RecordSchema<CompanyInspector>;
     static const S s(QStringLiteral("CompanyInspector"),
         {
             S::id(&CompanyInspector::id),
@@ -24,12 +23,12 @@ const S& schema()
 
 CompanyInspector CompanyInspector::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return companyInspectorSchema().read(row);
 }
 
 Row CompanyInspector::toMap() const
 {
-    return schema().write(*this);
+    return companyInspectorSchema().write(*this);
 }
 
 } // namespace dovalek

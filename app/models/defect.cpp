@@ -7,10 +7,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Defect>;
-
-const S& schema()
+const RecordSchema<Defect>& defectSchema()
 {
+    using S = RecordSchema<Defect>;
     static const S s(QStringLiteral("Defect"),
         {
             S::id(&Defect::id),
@@ -43,12 +42,12 @@ const S& schema()
 
 Defect Defect::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return defectSchema().read(row);
 }
 
 Row Defect::toMap() const
 {
-    return schema().write(*this);
+    return defectSchema().write(*this);
 }
 
 QString Defect::locationFull() const

@@ -7,10 +7,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<DefectAnnotation>;
-
-const S& schema()
+const RecordSchema<DefectAnnotation>& defectAnnotationSchema()
 {
+    using S = RecordSchema<DefectAnnotation>;
     static const S s(QStringLiteral("DefectAnnotation"),
         {
             S::id(&DefectAnnotation::id),
@@ -32,12 +31,12 @@ const S& schema()
 
 DefectAnnotation DefectAnnotation::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return defectAnnotationSchema().read(row);
 }
 
 Row DefectAnnotation::toMap() const
 {
-    return schema().write(*this);
+    return defectAnnotationSchema().write(*this);
 }
 
 QRectF DefectAnnotation::getDisplayRect(const QSizeF& shown) const

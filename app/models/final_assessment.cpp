@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<FinalAssessment>;
-
-const S& schema()
+const RecordSchema<FinalAssessment>& finalAssessmentSchema()
 {
+    using S = RecordSchema<FinalAssessment>;
     static const S s(QStringLiteral("FinalAssessment"),
         {
             S::id(&FinalAssessment::id),
@@ -32,12 +31,12 @@ const S& schema()
 
 FinalAssessment FinalAssessment::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return finalAssessmentSchema().read(row);
 }
 
 Row FinalAssessment::toMap() const
 {
-    return schema().write(*this);
+    return finalAssessmentSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<GeneralData>;
-
-const S& schema()
+const RecordSchema<GeneralData>& generalDataSchema()
 {
+    using S = RecordSchema<GeneralData>;
     static const S s(QStringLiteral("GeneralData"),
         {
             S::id(&GeneralData::id),
@@ -46,12 +45,12 @@ const S& schema()
 
 GeneralData GeneralData::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return generalDataSchema().read(row);
 }
 
 Row GeneralData::toMap() const
 {
-    return schema().write(*this);
+    return generalDataSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Herstel>;
-
-const S& schema()
+const RecordSchema<Herstel>& herstelSchema()
 {
+    using S = RecordSchema<Herstel>;
     static const S s(QStringLiteral("Herstel"),
         {
             S::id(&Herstel::id),
@@ -29,12 +28,12 @@ const S& schema()
 
 Herstel Herstel::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return herstelSchema().read(row);
 }
 
 Row Herstel::toMap() const
 {
-    return schema().write(*this);
+    return herstelSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<HoofdschakelaarEntry>;
-
-const S& schema()
+const RecordSchema<HoofdschakelaarEntry>& hoofdschakelaarEntrySchema()
 {
+    using S = RecordSchema<HoofdschakelaarEntry>;
     static const S s(QStringLiteral("HoofdschakelaarEntry"),
         {
             S::counter(QStringLiteral("id"), &HoofdschakelaarEntry::id, 0),
@@ -30,22 +29,22 @@ const S& schema()
 
 HoofdschakelaarEntry HoofdschakelaarEntry::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return hoofdschakelaarEntrySchema().read(row);
 }
 
 Row HoofdschakelaarEntry::toMap() const
 {
-    return schema().write(*this);
+    return hoofdschakelaarEntrySchema().write(*this);
 }
 
 std::vector<HoofdschakelaarEntry> HoofdschakelaarEntry::listFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
 {
-    return schema().readList(text, record, column);
+    return hoofdschakelaarEntrySchema().readList(text, record, column);
 }
 
 QString HoofdschakelaarEntry::listToJson(const std::vector<HoofdschakelaarEntry>& items)
 {
-    return schema().writeList(items);
+    return hoofdschakelaarEntrySchema().writeList(items);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Inspection>;
-
-const S& schema()
+const RecordSchema<Inspection>& inspectionSchema()
 {
+    using S = RecordSchema<Inspection>;
     static const S s(QStringLiteral("Inspection"),
         {
             S::id(&Inspection::id),
@@ -24,7 +23,7 @@ const S& schema()
 
 Inspection Inspection::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return inspectionSchema().read(row);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<InspectionDetail>;
-
-const S& schema()
+const RecordSchema<InspectionDetail>& inspectionDetailSchema()
 {
+    using S = RecordSchema<InspectionDetail>;
     static const S s(QStringLiteral("InspectionDetail"),
         {
             S::id(&InspectionDetail::id),
@@ -44,12 +43,12 @@ const S& schema()
 
 InspectionDetail InspectionDetail::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return inspectionDetailSchema().read(row);
 }
 
 Row InspectionDetail::toMap() const
 {
-    return schema().write(*this);
+    return inspectionDetailSchema().write(*this);
 }
 
 } // namespace dovalek

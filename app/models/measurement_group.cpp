@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<MeasurementGroup>;
-
-const S& schema()
+const RecordSchema<MeasurementGroup>& measurementGroupSchema()
 {
+    using S = RecordSchema<MeasurementGroup>;
     static const S s(QStringLiteral("MeasurementGroup"),
         {
             S::id(&MeasurementGroup::id),
@@ -29,12 +28,12 @@ const S& schema()
 
 MeasurementGroup MeasurementGroup::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return measurementGroupSchema().read(row);
 }
 
 Row MeasurementGroup::toMap() const
 {
-    return schema().write(*this);
+    return measurementGroupSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -8,10 +8,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<MeasurementInstrument>;
-
-const S& schema()
+const RecordSchema<MeasurementInstrument>& measurementInstrumentSchema()
 {
+    using S = RecordSchema<MeasurementInstrument>;
     static const S s(QStringLiteral("MeasurementInstrument"),
         {
             S::id(&MeasurementInstrument::id),
@@ -33,12 +32,12 @@ const S& schema()
 
 MeasurementInstrument MeasurementInstrument::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return measurementInstrumentSchema().read(row);
 }
 
 Row MeasurementInstrument::toMap() const
 {
-    return schema().write(*this);
+    return measurementInstrumentSchema().write(*this);
 }
 
 QString MeasurementInstrument::displayName() const

@@ -8,10 +8,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<MeasurementReading>;
-
-const S& schema()
+const RecordSchema<MeasurementReading>& measurementReadingSchema()
 {
+    using S = RecordSchema<MeasurementReading>;
     static const S s(QStringLiteral("MeasurementReading"),
         {
             S::id(&MeasurementReading::id),
@@ -28,12 +27,12 @@ const S& schema()
 
 MeasurementReading MeasurementReading::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return measurementReadingSchema().read(row);
 }
 
 Row MeasurementReading::toMap() const
 {
-    return schema().write(*this);
+    return measurementReadingSchema().write(*this);
 }
 
 QString MeasurementReading::displayText() const

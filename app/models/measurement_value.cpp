@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<MeasurementValue>;
-
-const S& schema()
+const RecordSchema<MeasurementValue>& measurementValueSchema()
 {
+    using S = RecordSchema<MeasurementValue>;
     static const S s(QStringLiteral("MeasurementValue"),
         {
             S::text(QStringLiteral("l"), &MeasurementValue::label),
@@ -23,23 +22,23 @@ const S& schema()
 
 MeasurementValue MeasurementValue::fromJson(const nlohmann::ordered_json& object)
 {
-    return schema().readObject(object);
+    return measurementValueSchema().readObject(object);
 }
 
 nlohmann::ordered_json MeasurementValue::toJson() const
 {
-    return JsonCodec::rowToObject(schema().write(*this));
+    return JsonCodec::rowToObject(measurementValueSchema().write(*this));
 }
 
 std::vector<MeasurementValue> MeasurementValue::listFromJson(const std::optional<QString>& text, const QString& record,
     const QString& column)
 {
-    return schema().readList(text, record, column);
+    return measurementValueSchema().readList(text, record, column);
 }
 
 QString MeasurementValue::listToJson(const std::vector<MeasurementValue>& values)
 {
-    return schema().writeList(values);
+    return measurementValueSchema().writeList(values);
 }
 
 QString MeasurementValue::toString() const

@@ -8,10 +8,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<NoodverlichtingInstallation>;
-
-const S& schema()
+const RecordSchema<NoodverlichtingInstallation>& noodverlichtingInstallationSchema()
 {
+    using S = RecordSchema<NoodverlichtingInstallation>;
     static const S s(QStringLiteral("NoodverlichtingInstallation"),
         {
             S::id(&NoodverlichtingInstallation::id),
@@ -55,12 +54,12 @@ const S& schema()
 
 NoodverlichtingInstallation NoodverlichtingInstallation::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return noodverlichtingInstallationSchema().read(row);
 }
 
 Row NoodverlichtingInstallation::toMap() const
 {
-    return schema().write(*this);
+    return noodverlichtingInstallationSchema().write(*this);
 }
 
 QString NoodverlichtingInstallation::locationFull() const

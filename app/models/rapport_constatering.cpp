@@ -6,8 +6,6 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<RapportConstatering>;
-
 struct Qualification {
     const char16_t* code;
     const char16_t* label;
@@ -22,8 +20,9 @@ constexpr Qualification kQualifications[] = {
     {u"NO", u"Nader onderzoek", u"Pa"},
 };
 
-const S& schema()
+const RecordSchema<RapportConstatering>& rapportConstateringSchema()
 {
+    using S = RecordSchema<RapportConstatering>;
     static const S s(QStringLiteral("RapportConstatering"),
         {
             S::id(&RapportConstatering::id),
@@ -41,12 +40,12 @@ const S& schema()
 
 RapportConstatering RapportConstatering::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return rapportConstateringSchema().read(row);
 }
 
 Row RapportConstatering::toMap() const
 {
-    return schema().write(*this);
+    return rapportConstateringSchema().write(*this);
 }
 
 QString RapportConstatering::kwalificatieLabel(QStringView code)

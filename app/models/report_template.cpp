@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<ReportTemplate>;
-
-const S& schema()
+const RecordSchema<ReportTemplate>& reportTemplateSchema()
 {
+    using S = RecordSchema<ReportTemplate>;
     static const S s(QStringLiteral("ReportTemplate"),
         {
             S::id(&ReportTemplate::id),
@@ -46,12 +45,12 @@ const S& schema()
 
 ReportTemplate ReportTemplate::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return reportTemplateSchema().read(row);
 }
 
 Row ReportTemplate::toMap() const
 {
-    return schema().write(*this);
+    return reportTemplateSchema().write(*this);
 }
 
 } // namespace dovalek

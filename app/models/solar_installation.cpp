@@ -7,10 +7,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<SolarInstallation>;
-
-const S& schema()
+const RecordSchema<SolarInstallation>& solarInstallationSchema()
 {
+    using S = RecordSchema<SolarInstallation>;
     static const S s(QStringLiteral("SolarInstallation"),
         {
             S::id(&SolarInstallation::id),
@@ -48,12 +47,12 @@ const S& schema()
 
 SolarInstallation SolarInstallation::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return solarInstallationSchema().read(row);
 }
 
 Row SolarInstallation::toMap() const
 {
-    return schema().write(*this);
+    return solarInstallationSchema().write(*this);
 }
 
 QString SolarInstallation::locationFull() const

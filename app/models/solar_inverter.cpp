@@ -7,10 +7,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<SolarInverter>;
-
-const S& schema()
+const RecordSchema<SolarInverter>& solarInverterSchema()
 {
+    using S = RecordSchema<SolarInverter>;
     static const S s(QStringLiteral("SolarInverter"),
         {
             S::id(&SolarInverter::id),
@@ -46,12 +45,12 @@ const S& schema()
 
 SolarInverter SolarInverter::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return solarInverterSchema().read(row);
 }
 
 Row SolarInverter::toMap() const
 {
-    return schema().write(*this);
+    return solarInverterSchema().write(*this);
 }
 
 QString SolarInverter::locationFull() const

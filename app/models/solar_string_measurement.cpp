@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<SolarStringMeasurement>;
-
-const S& schema()
+const RecordSchema<SolarStringMeasurement>& solarStringMeasurementSchema()
 {
+    using S = RecordSchema<SolarStringMeasurement>;
     static const S s(QStringLiteral("SolarStringMeasurement"),
         {
             S::id(&SolarStringMeasurement::id),
@@ -29,12 +28,12 @@ const S& schema()
 
 SolarStringMeasurement SolarStringMeasurement::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return solarStringMeasurementSchema().read(row);
 }
 
 Row SolarStringMeasurement::toMap() const
 {
-    return schema().write(*this);
+    return solarStringMeasurementSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<SolarVereffening>;
-
-const S& schema()
+const RecordSchema<SolarVereffening>& solarVereffeningSchema()
 {
+    using S = RecordSchema<SolarVereffening>;
     static const S s(QStringLiteral("SolarVereffening"),
         {
             S::id(&SolarVereffening::id),
@@ -27,12 +26,12 @@ const S& schema()
 
 SolarVereffening SolarVereffening::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return solarVereffeningSchema().read(row);
 }
 
 Row SolarVereffening::toMap() const
 {
-    return schema().write(*this);
+    return solarVereffeningSchema().write(*this);
 }
 
 } // namespace dovalek

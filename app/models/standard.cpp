@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Standard>;
-
-const S& schema()
+const RecordSchema<Standard>& standardSchema()
 {
+    using S = RecordSchema<Standard>;
     static const S s(QStringLiteral("Standard"),
         {
             S::id(&Standard::id),
@@ -24,12 +23,12 @@ const S& schema()
 
 Standard Standard::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return standardSchema().read(row);
 }
 
 Row Standard::toMap() const
 {
-    return schema().write(*this);
+    return standardSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<SteekproefItem>;
-
-const S& schema()
+const RecordSchema<SteekproefItem>& steekproefItemSchema()
 {
+    using S = RecordSchema<SteekproefItem>;
     static const S s(QStringLiteral("SteekproefItem"),
         {
             S::id(&SteekproefItem::id),
@@ -27,12 +26,12 @@ const S& schema()
 
 SteekproefItem SteekproefItem::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return steekproefItemSchema().read(row);
 }
 
 Row SteekproefItem::toMap() const
 {
-    return schema().write(*this);
+    return steekproefItemSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -8,8 +8,6 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Switchboard>;
-
 OrderedStringMap answered(const std::vector<QString>& labels)
 {
     OrderedStringMap map;
@@ -45,8 +43,9 @@ OrderedStringMap gridFromJson(const std::optional<QString>& text, const QString&
     return JsonCodec::mapFromJson(*text, record, column);
 }
 
-const S& schema()
+const RecordSchema<Switchboard>& switchboardSchema()
 {
+    using S = RecordSchema<Switchboard>;
     static const S s(QStringLiteral("Switchboard"),
         {
             S::id(&Switchboard::id),
@@ -84,12 +83,12 @@ const S& schema()
 
 Switchboard Switchboard::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return switchboardSchema().read(row);
 }
 
 Row Switchboard::toMap() const
 {
-    return schema().write(*this);
+    return switchboardSchema().write(*this);
 }
 
 QString Switchboard::locationFull() const

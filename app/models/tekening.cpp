@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<Tekening>;
-
-const S& schema()
+const RecordSchema<Tekening>& tekeningSchema()
 {
+    using S = RecordSchema<Tekening>;
     static const S s(QStringLiteral("Tekening"),
         {
             S::id(&Tekening::id),
@@ -25,12 +24,12 @@ const S& schema()
 
 Tekening Tekening::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return tekeningSchema().read(row);
 }
 
 Row Tekening::toMap() const
 {
-    return schema().write(*this);
+    return tekeningSchema().write(*this);
 }
 
 } // namespace dovalek

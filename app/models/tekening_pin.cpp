@@ -7,10 +7,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<TekeningPin>;
-
-const S& schema()
+const RecordSchema<TekeningPin>& tekeningPinSchema()
 {
+    using S = RecordSchema<TekeningPin>;
     static const S s(QStringLiteral("TekeningPin"),
         {
             S::id(&TekeningPin::id),
@@ -33,12 +32,12 @@ const S& schema()
 
 TekeningPin TekeningPin::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return tekeningPinSchema().read(row);
 }
 
 Row TekeningPin::toMap() const
 {
-    return schema().write(*this);
+    return tekeningPinSchema().write(*this);
 }
 
 QColor TekeningPin::getColor(QStringView code)

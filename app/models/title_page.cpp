@@ -6,10 +6,9 @@ namespace dovalek {
 
 namespace {
 
-using S = RecordSchema<TitlePage>;
-
-const S& schema()
+const RecordSchema<TitlePage>& titlePageSchema()
 {
+    using S = RecordSchema<TitlePage>;
     static const S s(QStringLiteral("TitlePage"),
         {
             S::id(&TitlePage::id),
@@ -67,12 +66,12 @@ const S& schema()
 
 TitlePage TitlePage::fromMap(const Row& row)
 {
-    return schema().read(row);
+    return titlePageSchema().read(row);
 }
 
 Row TitlePage::toMap() const
 {
-    return schema().write(*this);
+    return titlePageSchema().write(*this);
 }
 
 } // namespace dovalek

@@ -24,17 +24,17 @@ constexpr int kNameFieldUnits = 32;
 
 const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-XlsFormatException damaged(const QString& detail)
+XlsFormatException compoundDamaged(const QString& detail)
 {
     return XlsFormatException(QStringLiteral("Beschadigd .xls bestand: ") + detail);
 }
 
-std::uint16_t u16At(QByteArrayView data, qsizetype offset)
+std::uint16_t compoundU16At(QByteArrayView data, qsizetype offset)
 {
     return qFromLittleEndian<quint16>(data.data() + offset);
 }
 
-std::uint32_t u32At(QByteArrayView data, qsizetype offset)
+std::uint32_t compoundU32At(QByteArrayView data, qsizetype offset)
 {
     return qFromLittleEndian<quint32>(data.data() + offset);
 }
@@ -81,10 +81,10 @@ CompoundFileReader::CompoundFileReader(QByteArray bytes)
         throw XlsFormatException(QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
 
     const QByteArrayView header(bytes_.constData(), kHeaderSize);
-    const std::uint16_t sectorShift = u16At(header, 30);
+    const std::uint16_t sectorShift = compoundU16At(header, 30);
     sectorSize_ = sectorShift <= 63 ? (std::uint64_t(1) << sectorShift) : 0;
-    miniSectorSize_ = sizeFromShift(u16At(header, 32));
-    miniStreamCutoff_ = u32At(header, 56);
+    miniSectorSize_ = sizeFromShift(compoundU16At(header, 32));
+    miniStreamCutoff_ = compoundU32At(header, 56);
     // Version 3 files keep stream sizes below 2 GB; some writers leave garbage
     // in the upper half of the size field, which readers must ignore.
     ignoreHighSizeBits_ = sectorShift == 9;
@@ -102,7 +102,7 @@ CompoundFileReader::CompoundFileReader(QByteArray bytes)
     readDifatAndFat();
 
     QByteArray directoryStorage;
-    const QByteArrayView directory = chainView(u32At(header, 48), std::nullopt, directoryStorage);
+    const QByteArrayView directory = chainView(compoundU32At(header, 48), std::nullopt, directoryStorage);
     entries_ = parseDirEntries(directory);
 
     const auto root = std::find_if(entries_.begin(), entries_.end(), [](const DirEntry& e) { return e.type == 5; });
@@ -113,12 +113,12 @@ CompoundFileReader::CompoundFileReader(QByteArray bytes)
     if (miniSectorSize_ > 0)
         miniSectorCount_ = std::uint64_t(miniStream_.size()) / miniSectorSize_;
 
-    readMiniFat(u32At(header, 60));
+    readMiniFat(compoundU32At(header, 60));
 }
 
 std::uint32_t CompoundFileReader::u32(qsizetype offset) const
 {
-    return u32At(QByteArrayView(bytes_), offset);
+    return compoundU32At(QByteArrayView(bytes_), offset);
 }
 
 CompoundFileReader::Span CompoundFileReader::sector(std::uint32_t n) const
@@ -142,11 +142,11 @@ void CompoundFileReader::readDifatAndFat()
     std::uint64_t read = 0;
     while (s != kEndOfChain && s != kFree && read < std::uint64_t(difatSectorCount) + 4 && read < kMaxDifatSectors) {
         if (s >= sectorCount_)
-            throw damaged(QStringLiteral("een DIFAT-sector ligt buiten het bestand"));
+            throw compoundDamaged(QStringLiteral("een DIFAT-sector ligt buiten het bestand"));
         if (perSector == 0)
-            throw damaged(QStringLiteral("de sectorgrootte is ongeldig"));
+            throw compoundDamaged(QStringLiteral("de sectorgrootte is ongeldig"));
         if (seen[s])
-            throw damaged(QStringLiteral("de DIFAT-keten loopt in een kring"));
+            throw compoundDamaged(QStringLiteral("de DIFAT-keten loopt in een kring"));
         seen[s] = true;
         const Span span = sector(s);
         for (std::uint64_t i = 0; i + 1 < perSector; ++i)
@@ -159,7 +159,7 @@ void CompoundFileReader::readDifatAndFat()
         if (entry == kFree || entry >= sectorCount_)
             continue;
         if (perSector == 0)
-            throw damaged(QStringLiteral("de sectorgrootte is ongeldig"));
+            throw compoundDamaged(QStringLiteral("de sectorgrootte is ongeldig"));
         const Span span = sector(entry);
         for (std::uint64_t i = 0; i < perSector; ++i)
             fat_.push_back(u32(span.offset + qsizetype(4 * i)));
@@ -178,7 +178,7 @@ void CompoundFileReader::readMiniFat(std::uint32_t s)
         if (s >= sectorCount_)
             break;
         if (seen[s])
-            throw damaged(QStringLiteral("de keten van de mini-FAT loopt in een kring"));
+            throw compoundDamaged(QStringLiteral("de keten van de mini-FAT loopt in een kring"));
         seen[s] = true;
         const Span span = sector(s);
         for (std::uint64_t i = 0; i < perSector; ++i)
@@ -198,7 +198,7 @@ std::vector<std::uint32_t> CompoundFileReader::chainSectors(std::uint32_t s) con
         if (s >= sectorCount_)
             break;
         if (seen[s])
-            throw damaged(QStringLiteral("een sectorketen loopt in een kring"));
+            throw compoundDamaged(QStringLiteral("een sectorketen loopt in een kring"));
         seen[s] = true;
         chain.push_back(s);
         if (s >= fat_.size())
@@ -216,7 +216,7 @@ std::vector<std::uint32_t> CompoundFileReader::miniChainSectors(std::uint32_t s)
         if (s >= miniSectorCount_)
             break;
         if (seen[s])
-            throw damaged(QStringLiteral("een keten in de ministream loopt in een kring"));
+            throw compoundDamaged(QStringLiteral("een keten in de ministream loopt in een kring"));
         seen[s] = true;
         chain.push_back(s);
         if (s >= miniFat_.size())
@@ -256,14 +256,14 @@ std::vector<CompoundFileReader::DirEntry> CompoundFileReader::parseDirEntries(QB
         entry.type = static_cast<unsigned char>(raw[66]);
         if (entry.type == 0)
             continue;
-        const std::uint16_t nameBytes = u16At(raw, 64);
+        const std::uint16_t nameBytes = compoundU16At(raw, 64);
         const int units = nameBytes < 2 ? 0 : nameBytes / 2 - 1;
         if (units > kNameFieldUnits)
-            throw damaged(QStringLiteral("de naam van een directory-item is langer dan zijn veld"));
+            throw compoundDamaged(QStringLiteral("de naam van een directory-item is langer dan zijn veld"));
         entry.name.resize(units);
         for (int i = 0; i < units; ++i)
-            entry.name[i] = QChar(u16At(raw, 2 * i));
-        entry.startSector = u32At(raw, 116);
+            entry.name[i] = QChar(compoundU16At(raw, 2 * i));
+        entry.startSector = compoundU32At(raw, 116);
         entry.size = qFromLittleEndian<quint64>(raw.data() + 120);
         if (ignoreHighSizeBits_)
             entry.size &= 0xFFFFFFFFu;

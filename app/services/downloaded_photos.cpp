@@ -17,7 +17,7 @@ QString folderTemplate(const QString& parentFolder)
     return QDir(parent).filePath(QStringLiteral(".download-XXXXXX"));
 }
 
-QString sizeText(qint64 bytes)
+QString photoSizeText(qint64 bytes)
 {
     constexpr qint64 kMiB = 1024 * 1024;
     if (bytes % (1024 * kMiB) == 0)
@@ -42,7 +42,7 @@ QString DownloadedPhotos::store(const QByteArray& bytes)
     if (bytes.size() > max_ - total_)
         throw AppException(QStringLiteral("De foto's van dit rapport zijn samen groter dan %1; "
                                           "het rapport is niet geïmporteerd.")
-                               .arg(sizeText(max_)));
+                               .arg(photoSizeText(max_)));
     const QString path = dir_.filePath(QStringLiteral("foto_%1.bin").arg(++count_));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {

@@ -21,7 +21,7 @@ constexpr qint64 kMaxLoginAnswer = 1LL * 1024 * 1024;
 constexpr qint64 kMaxSmallFindAnswer = 16LL * 1024 * 1024;
 // Finds may carry Base64 photos of up to a thousand records.
 constexpr qint64 kMaxFindAnswer = 200LL * 1024 * 1024;
-constexpr qint64 kMaxPhoto = 64LL * 1024 * 1024;
+constexpr qint64 kMaxFilemakerPhoto = 64LL * 1024 * 1024;
 // The callers ask for at most a thousand records; a find answer with more is refused.
 constexpr int kMaxFindRecords = 5000;
 constexpr int kMaxRedirects = 5;
@@ -422,7 +422,7 @@ FileMakerService::ContainerResponse FileMakerService::getContainerResponse_(cons
         const QString origin = originOf_(current);
         HttpRequest request = HttpRequest::get(current, options_.containerTimeout);
         request.bodyTimeout = options_.containerTimeout;
-        request.maxResponseSize = kMaxPhoto;
+        request.maxResponseSize = kMaxFilemakerPhoto;
         request.headers.emplace_back("Accept", "image/*,*/*");
         // The login and the cookies go to the configured server only.
         if (origin == home) {

@@ -13,12 +13,12 @@ namespace dovalek {
 
 namespace {
 
-using Text = QString NoodverlichtingInstallation::*;
+using InstallationText = QString NoodverlichtingInstallation::*;
 
 // The text columns B to U and X, Y: header and field. A and V, W are handled apart.
 struct TextColumn {
     QString header;
-    Text field;
+    InstallationText field;
     QString defaultWhenEmpty;
 };
 

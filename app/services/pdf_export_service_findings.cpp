@@ -20,7 +20,7 @@ namespace {
 
 using P = ReportPrimitives;
 
-QString orDash(const QString& s)
+QString findingsOrDash(const QString& s)
 {
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
@@ -33,13 +33,13 @@ BlockPtr switchboardBlock(const Switchboard& b, QStringList& omitted)
     out->add(P::sectionTitle(QStringLiteral("Verdeler: ") + b.name));
     out->add(P::gap(10));
     out->add(P::labelValue(QStringLiteral("Locatie"), ReportSections::switchboardLocationDashed(b), 110.0));
-    out->add(P::labelValuePair(QStringLiteral("Stelsel"), orDash(b.system), QStringLiteral("Kortsluitstroom"),
+    out->add(P::labelValuePair(QStringLiteral("Stelsel"), findingsOrDash(b.system), QStringLiteral("Kortsluitstroom"),
                                (b.shortCircuitCurrent ? QString::number(*b.shortCircuitCurrent) : QStringLiteral("-"))
                                    + QStringLiteral(" A")));
     for (BlockPtr& row : ReportSections::hoofdschakelaarBlocks(b))
         out->add(std::move(row));
-    out->add(P::labelValuePair(QStringLiteral("Beschermingsklasse"), orDash(b.beschermingsklasse),
-                               QStringLiteral("Beschermingsgraad omhulsel"), orDash(b.protectionClass)));
+    out->add(P::labelValuePair(QStringLiteral("Beschermingsklasse"), findingsOrDash(b.beschermingsklasse),
+                               QStringLiteral("Beschermingsgraad omhulsel"), findingsOrDash(b.protectionClass)));
     out->add(P::gap(10));
 
     auto photos = std::make_shared<RowBlock>(VAlign::Top, 8.0);

@@ -61,7 +61,7 @@ Json listJson(const std::vector<FileMakerRecord>& records)
     return list;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeDownload(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -209,7 +209,7 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
     const auto objectPhoto = takePhotoFile(result.objectfoto, QStringLiteral("quarvelo_objectfoto_%1.jpg").arg(id));
     const QString recordText = recordFileText(result, objectPhoto, objectPhotoSize);
     try {
-        writeFile(AppPaths::documentsDir() + QStringLiteral("/download_%1.json").arg(id), recordText.toUtf8());
+        writeDownload(AppPaths::documentsDir() + QStringLiteral("/download_%1.json").arg(id), recordText.toUtf8());
     } catch (const AppException&) {
         // The record file is a convenience copy; the import stands without it.
     }

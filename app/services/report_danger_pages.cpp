@@ -26,11 +26,11 @@ const QColor kBackground(0xDC, 0xE9, 0xF5);
 const QColor kBorder(0xBD, 0xBD, 0xBD);
 const QColor kBanner(0xF4, 0x43, 0x36);
 
-constexpr double kLabelWidth = 110.0;
+constexpr double kDangerLabelWidth = 110.0;
 constexpr double kPhotoRowHeight = 190.0;
 constexpr double kPhotoMargin = 6.0;
 constexpr double kPhotoGap = 6.0; // kept free on the inner side of each of two photo boxes
-constexpr double kEpsilon = 0.01;
+constexpr double kDangerEpsilon = 0.01;
 // The space after a label's colon: a trailing blank is no word, so the
 // paragraph would drop it; this is the face's space advance at 9 pt.
 constexpr double kColonSpace = 2.5;
@@ -55,7 +55,7 @@ public:
           value_(std::make_shared<ParagraphBlock>(value, style(9))),
           row_(std::make_shared<RowBlock>(VAlign::Top))
     {
-        row_->fixed(kLabelWidth, label_)
+        row_->fixed(kDangerLabelWidth, label_)
             .natural(std::make_shared<PaddingBlock>(colon_, QMarginsF(0, 0, kColonSpace, 0)))
             .weighted(1.0, value_);
     }
@@ -69,7 +69,7 @@ public:
         const double head = std::max(label_->height(measurer, widths[0]), colon_->height(measurer, widths[1]));
         std::vector<double> cuts;
         for (double c : value_->cutPositions(measurer, widths[2])) {
-            if (c >= head - kEpsilon)
+            if (c >= head - kDangerEpsilon)
                 cuts.push_back(c);
         }
         return cuts;

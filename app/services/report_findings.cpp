@@ -35,7 +35,7 @@ namespace {
 using P = ReportPrimitives;
 
 constexpr double kPhotoHeight = 180.0;
-constexpr double kPhotoGap = 8.0;
+constexpr double kFindingsPhotoGap = 8.0;
 constexpr double kMarkPen = 1.5;
 constexpr double kHeadLength = 6.0;
 constexpr double kQrSize = 50.0;
@@ -47,7 +47,7 @@ constexpr std::size_t kOtherDefectsPerPage = 4;
 
 const QColor kGrid(0xBD, 0xBD, 0xBD);
 
-bool fileExists(const std::optional<QString>& path)
+bool findingsFileExists(const std::optional<QString>& path)
 {
     return path && !path->isEmpty() && QFileInfo(*path).isFile();
 }
@@ -140,7 +140,7 @@ QRectF printedPhoto(const QSize& natural, const QPointF& topLeft, double width)
 
 bool ReportFindings::isPhotoDefect(const Defect& defect)
 {
-    return fileExists(defect.photo1Path) || fileExists(defect.photo2Path);
+    return findingsFileExists(defect.photo1Path) || findingsFileExists(defect.photo2Path);
 }
 
 std::int64_t ReportFindings::displayNumber(const Defect& defect, std::size_t index)
@@ -315,7 +315,7 @@ BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings:
     if (!d.installationComponent.isEmpty() || !d.naamCode.isEmpty())
         block->add(P::gap(4));
 
-    auto photos = std::make_shared<RowBlock>(VAlign::Top, kPhotoGap);
+    auto photos = std::make_shared<RowBlock>(VAlign::Top, kFindingsPhotoGap);
     bool anyPhoto = false;
     const std::pair<const std::optional<QString>*, int> photoPaths[] = {{&d.photo1Path, 1}, {&d.photo2Path, 2}};
     for (const auto& [path, photoNumber] : photoPaths) {

@@ -17,7 +17,7 @@ namespace {
 
 using P = ReportPrimitives;
 
-constexpr double kPhotoRowHeight = 180.0;
+constexpr double kHerstelPhotoRowHeight = 180.0;
 
 // The path when it is set and its file exists; a set path without a file is
 // named in `omitted` and left out.
@@ -27,13 +27,13 @@ std::optional<QString> present(const std::optional<QString>& path, QStringList& 
 }
 
 // A row 180 pt high of one or two photos, each in an equal share, 8 pt apart.
-BlockPtr photoRow(std::vector<BlockPtr> photos)
+BlockPtr herstelPhotoRow(std::vector<BlockPtr> photos)
 {
     auto row = std::make_shared<RowBlock>(VAlign::Top, 8.0);
     for (BlockPtr& p : photos)
         row->weighted(1.0, std::move(p));
     auto box = std::make_shared<BoxBlock>(row, BoxBlock::Style{});
-    box->setSize(std::nullopt, kPhotoRowHeight);
+    box->setSize(std::nullopt, kHerstelPhotoRowHeight);
     return box;
 }
 
@@ -111,7 +111,7 @@ std::vector<BlockPtr> ReportHerstel::defectDetail(const HerstelData& data, const
         if (photo2)
             photos.push_back(ReportFindings::defectPhoto(*photo2, ReportFindings::annotationsOf(byDefect, d, 2)));
         out.push_back(P::gap(4));
-        out.push_back(photoRow(std::move(photos)));
+        out.push_back(herstelPhotoRow(std::move(photos)));
     }
     if (!d.description.isEmpty()) {
         out.push_back(P::gap(8));
@@ -144,10 +144,10 @@ std::vector<BlockPtr> ReportHerstel::defectDetail(const HerstelData& data, const
         for (const auto& path : {repair1, repair2}) {
             if (path)
                 photos.push_back(std::make_shared<ImageBlock>(ImageDecoder::fromFile(*path), ImageFit::Contain,
-                                                              std::nullopt, kPhotoRowHeight, HAlign::Left));
+                                                              std::nullopt, kHerstelPhotoRowHeight, HAlign::Left));
         }
         out.push_back(P::gap(8));
-        out.push_back(photoRow(std::move(photos)));
+        out.push_back(herstelPhotoRow(std::move(photos)));
     }
     return out;
 }

@@ -25,16 +25,16 @@ namespace {
 
 using P = ReportPrimitives;
 
-constexpr double kLabelWidth = 140.0;
+constexpr double kLightingLabelWidth = 140.0;
 
-QString orDash(const QString& s)
+QString lightingOrDash(const QString& s)
 {
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 
 BlockPtr row140(const QString& label, const QString& value)
 {
-    return P::labelValue(label, value, kLabelWidth);
+    return P::labelValue(label, value, kLightingLabelWidth);
 }
 
 struct PhotoSlot {
@@ -168,7 +168,7 @@ BlockPtr ReportNoodverlichting::photoGrid(const NoodverlichtingInstallation& f, 
 BlockPtr ReportNoodverlichting::blockExtern(const NoodverlichtingInstallation& f, QStringList* omitted)
 {
     std::vector<BlockPtr> out = headingRow(f);
-    out.push_back(row140(QStringLiteral("Locatie"), orDash(f.locationFull())));
+    out.push_back(row140(QStringLiteral("Locatie"), lightingOrDash(f.locationFull())));
     out.push_back(P::gap(6));
 
     auto data = std::make_shared<StackBlock>();
@@ -182,7 +182,7 @@ BlockPtr ReportNoodverlichting::blockExtern(const NoodverlichtingInstallation& f
         {"Montage", &f.montage},
     };
     for (const auto& [label, value] : fields)
-        data->add(row140(QString::fromUtf8(label), orDash(*value)));
+        data->add(row140(QString::fromUtf8(label), lightingOrDash(*value)));
 
     PhotoGridOptions photos;
     photos.include = {QStringLiteral("Afbeelding"), QStringLiteral("Afbeelding detail")};
@@ -203,15 +203,15 @@ BlockPtr ReportNoodverlichting::blockIntern(const NoodverlichtingInstallation& f
     std::vector<BlockPtr> out = headingRow(f);
     if (f.componentNr)
         out.push_back(row140(QStringLiteral("Component nr"), QString::number(*f.componentNr)));
-    out.push_back(row140(QStringLiteral("Locatie"), orDash(f.locationFull())));
+    out.push_back(row140(QStringLiteral("Locatie"), lightingOrDash(f.locationFull())));
     auto pair = [&out](const char* l1, const QString& v1, const char* l2, const QString& v2) {
-        out.push_back(P::labelValuePair(QString::fromUtf8(l1), orDash(v1), QString::fromUtf8(l2), orDash(v2)));
+        out.push_back(P::labelValuePair(QString::fromUtf8(l1), lightingOrDash(v1), QString::fromUtf8(l2), lightingOrDash(v2)));
     };
     pair("Merk", f.merk, "Lichtbron", f.lichtbron);
     pair("Accu type", f.accuType, "Type noodverlichting", f.typeNoodverlichting);
     pair("Type steker", f.typeSteker, "Hoogte", f.hoogte);
     pair("Functie", f.functie, "Montage", f.montage);
-    out.push_back(row140(QStringLiteral("Chemie van de accu"), orDash(f.chemieVanDeAccu)));
+    out.push_back(row140(QStringLiteral("Chemie van de accu"), lightingOrDash(f.chemieVanDeAccu)));
 
     out.push_back(P::gap(6));
     out.push_back(row140(QStringLiteral("Type installatie"), f.typeInstallatie));

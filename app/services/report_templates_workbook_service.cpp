@@ -15,7 +15,7 @@ const QString kTypeHeader = QStringLiteral("TypeRapport");
 
 // Header text and template column, in sheet order. "getoets" is how the
 // exchanged workbooks spell it; changing it would orphan their column.
-const WorkbookFile::TextColumns& columns()
+const WorkbookFile::TextColumns& templateColumns()
 {
     static const std::vector<std::pair<QString, QString>> list = {
         {QStringLiteral("TypeRapport"), QStringLiteral("type_rapport")},
@@ -58,9 +58,9 @@ QString ReportTemplatesWorkbookService::generateExcel(const std::vector<ReportTe
 {
     XlsxWriter writer;
     writer.addSheet(QStringLiteral("Rapport teksten"));
-    writer.appendRow(WorkbookFile::headerRow(columns()));
+    writer.appendRow(WorkbookFile::headerRow(templateColumns()));
     for (const ReportTemplate& t : templates)
-        writer.appendRow(WorkbookFile::textRow(columns(), t.toMap()));
+        writer.appendRow(WorkbookFile::textRow(templateColumns(), t.toMap()));
     const QString path = WorkbookFile::exportPath(QStringLiteral("rapport_teksten"));
     writer.save(path);
     return path;
@@ -74,7 +74,7 @@ ReportTemplatesImportResult ReportTemplatesWorkbookService::importExcel(const QS
     TextWorkbookImport::Counts counts;
     database_.runWorkbookImport([&] {
         counts = TextWorkbookImport::run<ReportTemplate>(
-            workbook.sheets.front().rows, {columns(), kTypeHeader},
+            workbook.sheets.front().rows, {templateColumns(), kTypeHeader},
             [&](const ReportTemplate& t) { return database_.findReportTemplateByType(t.typeRapport); },
             [&](const ReportTemplate& t) { database_.insertReportTemplate(t); },
             [&](const ReportTemplate& before, const ReportTemplate& after) { database_.saveChanges(before, after); });

@@ -9,7 +9,7 @@ namespace dovalek {
 namespace {
 
 using Section = SectionCopyService::Section;
-using Entry = SectionCopyService::DuplicateEntry;
+using CopyEntry = SectionCopyService::DuplicateEntry;
 
 QString joinLabel(const QString& head, const QString& location)
 {
@@ -17,7 +17,7 @@ QString joinLabel(const QString& head, const QString& location)
 }
 
 template <typename Record, typename Label>
-void collect(std::vector<Entry>& out, Section section, const std::vector<Record>& sources,
+void collect(std::vector<CopyEntry>& out, Section section, const std::vector<Record>& sources,
              const std::vector<Record>& targets, Label label)
 {
     for (const Record& s : sources) {

@@ -34,7 +34,7 @@ constexpr std::uint16_t kMulRk = 0x00BD;
 constexpr std::uint64_t kBaseCellBudget = std::uint64_t(1) << 20;
 constexpr std::uint64_t kCellsPerStreamByte = 8;
 
-XlsFormatException damaged(const QString& detail)
+XlsFormatException biffDamaged(const QString& detail)
 {
     return XlsFormatException(QStringLiteral("Beschadigd .xls bestand: ") + detail);
 }
@@ -261,12 +261,12 @@ BoundSheet parseBoundSheet(const BiffRecord& record)
 {
     const QByteArrayView body = record.body;
     if (body.size() < 8)
-        throw damaged(recordName(record.type, record.offset) + QStringLiteral(" (werkbladlijst) is te kort"));
+        throw biffDamaged(recordName(record.type, record.offset) + QStringLiteral(" (werkbladlijst) is te kort"));
     const int count = static_cast<unsigned char>(body[6]);
     const bool twoByte = body[7] & 0x01;
     const qsizetype bytes = qsizetype(count) * (twoByte ? 2 : 1);
     if (bytes > body.size() - 8)
-        throw damaged(QStringLiteral("de naam in ") + recordName(record.type, record.offset)
+        throw biffDamaged(QStringLiteral("de naam in ") + recordName(record.type, record.offset)
                       + QStringLiteral(" loopt voorbij het einde van het record"));
     return {decodeChars(body.sliced(8, bytes), twoByte), u32At(body, 0)};
 }
@@ -301,7 +301,7 @@ void walkSheetCells(QByteArrayView stream, qsizetype start, qsizetype nextSheet,
         const int column = u16At(body, 2);
         auto requireSize = [&](qsizetype size) {
             if (body.size() < size)
-                throw damaged(recordName(record.type, record.offset) + QStringLiteral(" is te kort voor een cel"));
+                throw biffDamaged(recordName(record.type, record.offset) + QStringLiteral(" is te kort voor een cel"));
         };
         switch (record.type) {
         case kNumber:
@@ -314,7 +314,7 @@ void walkSheetCells(QByteArrayView stream, qsizetype start, qsizetype nextSheet,
             const bool twoByte = body[8] & 0x01;
             const qsizetype bytes = qsizetype(count) * (twoByte ? 2 : 1);
             if (bytes > body.size() - 9)
-                throw damaged(QStringLiteral("de tekst in ") + recordName(record.type, record.offset)
+                throw biffDamaged(QStringLiteral("de tekst in ") + recordName(record.type, record.offset)
                               + QStringLiteral(" loopt voorbij het einde van het record"));
             visitor.label(row, column, body.sliced(9, bytes), twoByte);
             break;
@@ -472,7 +472,7 @@ private:
         // A row costs about two cells of its own besides its entries.
         const std::uint64_t cost = std::uint64_t(rowCount) * (std::uint64_t(width) + 2);
         if (cost > cellBudget_)
-            throw damaged(QStringLiteral("het werkblad \"%1\" verwijst naar cellen ver buiten de omvang van het bestand")
+            throw biffDamaged(QStringLiteral("het werkblad \"%1\" verwijst naar cellen ver buiten de omvang van het bestand")
                               .arg(name));
         cellBudget_ -= cost;
     }

@@ -18,7 +18,7 @@ constexpr int kMarkIcon = 18;
 constexpr int kButton = 34;
 constexpr int kButtonIcon = 20;
 constexpr int kChipIcon = 13;
-constexpr int kChipPadX = 8;
+constexpr int kRowChipPadX = 8;
 constexpr int kChipHeight = 24;
 constexpr int kGap = 4;
 constexpr int kChevron = 20;
@@ -66,7 +66,7 @@ int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button) const
         return kMark;
     if (part.text.isEmpty())
         return kButton;
-    return kChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kChipPadX;
+    return kRowChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kRowChipPadX;
 }
 
 int CardRowDelegate::trailingWidth(const RegisterItem& item) const
@@ -124,11 +124,11 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
             painter->setPen(QPen(tone, 1.0));
             painter->setBrush(fill);
             painter->drawRoundedRect(QRectF(p.rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-            const QRect icon(p.rect.left() + kChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon, kChipIcon);
+            const QRect icon(p.rect.left() + kRowChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon, kChipIcon);
             Icons::icon(p.part->icon, tone, kChipIcon).paint(painter, icon);
             painter->setFont(chipFont_);
             painter->setPen(tone);
-            painter->drawText(p.rect.adjusted(kChipPadX + kChipIcon + 4, 0, -kChipPadX, 0),
+            painter->drawText(p.rect.adjusted(kRowChipPadX + kChipIcon + 4, 0, -kRowChipPadX, 0),
                               Qt::AlignLeft | Qt::AlignVCenter, p.part->text);
             continue;
         }

@@ -18,14 +18,14 @@ namespace {
 
 constexpr int kDetailRole = Qt::UserRole + 1;
 
-struct Question {
+struct ChoiceListQuestion {
     QString title;
     QStringList entries;
 };
 
-NextAnswer<std::optional<int>, Question>& nextAnswer()
+NextAnswer<std::optional<int>, ChoiceListQuestion>& choiceListDialogAnswer()
 {
-    static NextAnswer<std::optional<int>, Question> hook;
+    static NextAnswer<std::optional<int>, ChoiceListQuestion> hook;
     return hook;
 }
 
@@ -125,7 +125,7 @@ std::optional<int> ChoiceListDialog::choose(QWidget* parent, std::function<QStri
     QStringList texts;
     for (const Entry& entry : entries)
         texts << entry.text;
-    if (auto answer = nextAnswer().take({title(), texts})) {
+    if (auto answer = choiceListDialogAnswer().take({title(), texts})) {
         if (*answer && (**answer < 0 || **answer >= int(entries.size())))
             return std::nullopt;
         return *answer;
@@ -138,17 +138,17 @@ std::optional<int> ChoiceListDialog::choose(QWidget* parent, std::function<QStri
 
 void ChoiceListDialog::setNextAnswer(std::optional<int> answer)
 {
-    nextAnswer().set(std::move(answer));
+    choiceListDialogAnswer().set(std::move(answer));
 }
 
 QString ChoiceListDialog::lastAskedTitle()
 {
-    return nextAnswer().lastAsked().title;
+    return choiceListDialogAnswer().lastAsked().title;
 }
 
 QStringList ChoiceListDialog::lastAskedEntries()
 {
-    return nextAnswer().lastAsked().entries;
+    return choiceListDialogAnswer().lastAsked().entries;
 }
 
 void ChoiceListDialog::retranslate()

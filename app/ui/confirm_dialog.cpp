@@ -12,7 +12,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<bool, ConfirmDialog::Texts>& nextAnswer()
+NextAnswer<bool, ConfirmDialog::Texts>& confirmDialogAnswer()
 {
     static NextAnswer<bool, ConfirmDialog::Texts> hook;
     return hook;
@@ -50,7 +50,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool
 
 bool ConfirmDialog::ask(QWidget* parent, std::function<Texts()> texts, bool destructive)
 {
-    if (const std::optional<bool> answer = nextAnswer().take(texts()))
+    if (const std::optional<bool> answer = confirmDialogAnswer().take(texts()))
         return *answer;
     ConfirmDialog dialog(parent, std::move(texts), destructive);
     return dialog.exec() == QDialog::Accepted;
@@ -63,17 +63,17 @@ bool ConfirmDialog::ask(QWidget* parent, const Texts& texts, bool destructive)
 
 void ConfirmDialog::setNextAnswer(bool yes, std::function<void()> onAsked)
 {
-    nextAnswer().set(yes, std::move(onAsked));
+    confirmDialogAnswer().set(yes, std::move(onAsked));
 }
 
 QString ConfirmDialog::lastAskedTitle()
 {
-    return nextAnswer().lastAsked().title;
+    return confirmDialogAnswer().lastAsked().title;
 }
 
 QString ConfirmDialog::lastAskedText()
 {
-    return nextAnswer().lastAsked().text;
+    return confirmDialogAnswer().lastAsked().text;
 }
 
 void ConfirmDialog::retranslate()

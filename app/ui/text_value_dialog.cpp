@@ -12,14 +12,14 @@ namespace dovalek {
 
 namespace {
 
-struct Question {
+struct TextValueQuestion {
     QString title;
     QString initial;
 };
 
-NextAnswer<std::optional<QString>, Question>& nextAnswer()
+NextAnswer<std::optional<QString>, TextValueQuestion>& textValueDialogAnswer()
 {
-    static NextAnswer<std::optional<QString>, Question> hook;
+    static NextAnswer<std::optional<QString>, TextValueQuestion> hook;
     return hook;
 }
 
@@ -52,7 +52,7 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
 
 std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts()> texts, const QString& initial)
 {
-    if (auto answer = nextAnswer().take({texts().title, initial}))
+    if (auto answer = textValueDialogAnswer().take({texts().title, initial}))
         return *answer;
     TextValueDialog dialog(parent, std::move(texts), initial);
     if (dialog.exec() != QDialog::Accepted)
@@ -62,17 +62,17 @@ std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts
 
 void TextValueDialog::setNextAnswer(std::optional<QString> answer)
 {
-    nextAnswer().set(std::move(answer));
+    textValueDialogAnswer().set(std::move(answer));
 }
 
 QString TextValueDialog::lastAskedTitle()
 {
-    return nextAnswer().lastAsked().title;
+    return textValueDialogAnswer().lastAsked().title;
 }
 
 QString TextValueDialog::lastAskedText()
 {
-    return nextAnswer().lastAsked().initial;
+    return textValueDialogAnswer().lastAsked().initial;
 }
 
 void TextValueDialog::retranslate()

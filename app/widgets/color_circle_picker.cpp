@@ -11,7 +11,7 @@ namespace dovalek {
 namespace {
 constexpr int kCircle = 28;
 constexpr int kCurrentCircle = 36;
-constexpr int kGap = 8;
+constexpr int kCircleGap = 8;
 } // namespace
 
 ColorCirclePicker::ColorCirclePicker(std::vector<Entry> entries, bool withNames, QWidget* parent)
@@ -43,13 +43,13 @@ void ColorCirclePicker::setCurrent(const QString& code)
 
 int ColorCirclePicker::slotWidth() const
 {
-    int w = kCurrentCircle + kGap;
+    int w = kCurrentCircle + kCircleGap;
     if (withNames_ && names_) {
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics m(bold);
         for (const Entry& e : entries_)
-            w = std::max(w, m.horizontalAdvance(names_(e.code)) + kGap);
+            w = std::max(w, m.horizontalAdvance(names_(e.code)) + kCircleGap);
     }
     return w;
 }

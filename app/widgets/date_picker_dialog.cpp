@@ -12,15 +12,15 @@ namespace dovalek {
 
 namespace {
 
-struct Question {
+struct DatePickerQuestion {
     QDate initial;
     QDate first;
     QDate last;
 };
 
-NextAnswer<std::optional<QDate>, Question>& nextAnswer()
+NextAnswer<std::optional<QDate>, DatePickerQuestion>& datePickerDialogAnswer()
 {
-    static NextAnswer<std::optional<QDate>, Question> hook;
+    static NextAnswer<std::optional<QDate>, DatePickerQuestion> hook;
     return hook;
 }
 
@@ -70,7 +70,7 @@ QDate DatePickerDialog::startDate(QDate initial, QDate first, QDate last)
 
 std::optional<QDate> DatePickerDialog::pick(QWidget* parent, QDate initial, QDate first, QDate last)
 {
-    if (auto answer = nextAnswer().take({startDate(initial, first, last), first, last}))
+    if (auto answer = datePickerDialogAnswer().take({startDate(initial, first, last), first, last}))
         return *answer;
     DatePickerDialog dialog(parent, initial, first, last);
     if (dialog.exec() != QDialog::Accepted)
@@ -80,22 +80,22 @@ std::optional<QDate> DatePickerDialog::pick(QWidget* parent, QDate initial, QDat
 
 void DatePickerDialog::setNextAnswer(std::optional<QDate> answer)
 {
-    nextAnswer().set(std::move(answer));
+    datePickerDialogAnswer().set(std::move(answer));
 }
 
 QDate DatePickerDialog::lastAskedInitial()
 {
-    return nextAnswer().lastAsked().initial;
+    return datePickerDialogAnswer().lastAsked().initial;
 }
 
 QDate DatePickerDialog::lastAskedFirst()
 {
-    return nextAnswer().lastAsked().first;
+    return datePickerDialogAnswer().lastAsked().first;
 }
 
 QDate DatePickerDialog::lastAskedLast()
 {
-    return nextAnswer().lastAsked().last;
+    return datePickerDialogAnswer().lastAsked().last;
 }
 
 QDate DatePickerDialog::date() const

@@ -14,7 +14,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<QString>, QStringList>& nextAnswer()
+NextAnswer<std::optional<QString>, QStringList>& locationPickerDialogAnswer()
 {
     static NextAnswer<std::optional<QString>, QStringList> hook;
     return hook;
@@ -62,7 +62,7 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
 
 std::optional<QString> LocationPickerDialog::pick(QWidget* parent, const QStringList& options)
 {
-    if (auto answer = nextAnswer().take(options))
+    if (auto answer = locationPickerDialogAnswer().take(options))
         return *answer;
     LocationPickerDialog dialog(options, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -72,12 +72,12 @@ std::optional<QString> LocationPickerDialog::pick(QWidget* parent, const QString
 
 void LocationPickerDialog::setNextAnswer(std::optional<QString> answer)
 {
-    nextAnswer().set(std::move(answer));
+    locationPickerDialogAnswer().set(std::move(answer));
 }
 
 QStringList LocationPickerDialog::lastAskedOptions()
 {
-    return nextAnswer().lastAsked();
+    return locationPickerDialogAnswer().lastAsked();
 }
 
 QStringList LocationPickerDialog::filtered(const QStringList& options, const QString& search)

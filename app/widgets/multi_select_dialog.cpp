@@ -17,13 +17,13 @@ namespace {
 
 constexpr int kOptionRole = Qt::UserRole + 1;
 
-struct Question {
+struct MultiSelectQuestion {
     QString title;
 };
 
-NextAnswer<std::optional<QStringList>, Question>& nextAnswer()
+NextAnswer<std::optional<QStringList>, MultiSelectQuestion>& multiSelectDialogAnswer()
 {
-    static NextAnswer<std::optional<QStringList>, Question> hook;
+    static NextAnswer<std::optional<QStringList>, MultiSelectQuestion> hook;
     return hook;
 }
 
@@ -96,7 +96,7 @@ MultiSelectDialog::MultiSelectDialog(QWidget* parent, std::function<QString()> t
 std::optional<QStringList> MultiSelectDialog::pick(QWidget* parent, std::function<QString()> title,
                                                    std::vector<OptionGroup> groups, QStringList selected)
 {
-    if (auto answer = nextAnswer().take({title()}))
+    if (auto answer = multiSelectDialogAnswer().take({title()}))
         return *answer;
     MultiSelectDialog dialog(parent, std::move(title), std::move(groups), std::move(selected));
     if (dialog.exec() != QDialog::Accepted)
@@ -106,12 +106,12 @@ std::optional<QStringList> MultiSelectDialog::pick(QWidget* parent, std::functio
 
 void MultiSelectDialog::setNextAnswer(std::optional<QStringList> answer)
 {
-    nextAnswer().set(std::move(answer));
+    multiSelectDialogAnswer().set(std::move(answer));
 }
 
 QString MultiSelectDialog::lastAskedTitle()
 {
-    return nextAnswer().lastAsked().title;
+    return multiSelectDialogAnswer().lastAsked().title;
 }
 
 void MultiSelectDialog::toggle(const QString& option)

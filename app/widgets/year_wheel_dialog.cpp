@@ -19,7 +19,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<int>, int>& nextAnswer()
+NextAnswer<std::optional<int>, int>& yearWheelDialogAnswer()
 {
     static NextAnswer<std::optional<int>, int> hook;
     return hook;
@@ -171,7 +171,7 @@ std::optional<int> YearWheelDialog::pick(QWidget* parent, const QString& fieldTe
 {
     const int currentYear = QDate::currentDate().year();
     const int start = startYear(fieldText, currentYear);
-    if (auto answer = nextAnswer().take(start))
+    if (auto answer = yearWheelDialogAnswer().take(start))
         return *answer;
     YearWheelDialog dialog(parent, start, currentYear);
     if (dialog.exec() != QDialog::Accepted)
@@ -181,12 +181,12 @@ std::optional<int> YearWheelDialog::pick(QWidget* parent, const QString& fieldTe
 
 void YearWheelDialog::setNextAnswer(std::optional<int> answer)
 {
-    nextAnswer().set(std::move(answer));
+    yearWheelDialogAnswer().set(std::move(answer));
 }
 
 int YearWheelDialog::lastAskedStart()
 {
-    return nextAnswer().lastAsked();
+    return yearWheelDialogAnswer().lastAsked();
 }
 
 int YearWheelDialog::year() const

@@ -25,7 +25,7 @@ TextField::Options linesOf(int lines)
     return options;
 }
 
-NextAnswer<std::optional<RapportConstatering>, RapportConstatering>& nextAnswer()
+NextAnswer<std::optional<RapportConstatering>, RapportConstatering>& constateringDialogAnswer()
 {
     static NextAnswer<std::optional<RapportConstatering>, RapportConstatering> hook;
     return hook;
@@ -143,7 +143,7 @@ void ConstateringDialog::pickGroup()
 std::optional<RapportConstatering> ConstateringDialog::edit(QWidget* parent, const RapportConstatering& entry,
                                                             bool isNew, const QStringList& groups)
 {
-    if (auto answer = nextAnswer().take(entry))
+    if (auto answer = constateringDialogAnswer().take(entry))
         return *answer;
     ConstateringDialog dialog(parent, entry, isNew, groups);
     if (dialog.exec() != QDialog::Accepted)
@@ -153,12 +153,12 @@ std::optional<RapportConstatering> ConstateringDialog::edit(QWidget* parent, con
 
 void ConstateringDialog::setNextAnswer(std::optional<RapportConstatering> answer)
 {
-    nextAnswer().set(std::move(answer));
+    constateringDialogAnswer().set(std::move(answer));
 }
 
 RapportConstatering ConstateringDialog::lastAskedEntry()
 {
-    return nextAnswer().lastAsked();
+    return constateringDialogAnswer().lastAsked();
 }
 
 void ConstateringDialog::retranslate()

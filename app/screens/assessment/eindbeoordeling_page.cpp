@@ -24,7 +24,7 @@ namespace dovalek {
 namespace {
 
 // The options of a text field that many lines high.
-TextField::Options linesOf(int lines)
+TextField::Options eindbeoordelingLinesOf(int lines)
 {
     TextField::Options options;
     options.maxLines = lines;
@@ -94,14 +94,14 @@ EindbeoordelingPage::EindbeoordelingPage(std::int64_t inspectionId, QWidget* par
     setObjectName(QStringLiteral("EindbeoordelingPage"));
     auto* form = new FormColumn;
     header_ = form->addSection(QString());
-    judgement_ = new TextField(QString(), linesOf(6));
+    judgement_ = new TextField(QString(), eindbeoordelingLinesOf(6));
     binder_.text(form->addField(judgement_), QStringLiteral("eindbeoordeling"), &FinalAssessment::eindbeoordeling);
     counts_ = form->addField(new FindingsCountTable);
 
     auto* nextRow = new QWidget;
     auto* nextLayout = new QHBoxLayout(nextRow);
     nextLayout->setContentsMargins(0, 0, 0, 0);
-    next_ = new TextField(QString(), linesOf(3));
+    next_ = new TextField(QString(), eindbeoordelingLinesOf(3));
     binder_.text(next_, QStringLiteral("volgend_inspectie"), &FinalAssessment::volgendInspectie);
     termButton_ = new QToolButton;
     termButton_->setObjectName(QStringLiteral("TermToolButton"));

@@ -17,7 +17,7 @@ struct Shown {
     QString text;
 };
 
-NextAnswer<bool, Shown>& nextAnswer()
+NextAnswer<bool, Shown>& importResultDialogAnswer()
 {
     static NextAnswer<bool, Shown> hook;
     return hook;
@@ -43,7 +43,7 @@ ImportResultDialog::ImportResultDialog(QWidget* parent, const QString& title, co
 
 void ImportResultDialog::show(QWidget* parent, const QString& title, const QString& text)
 {
-    if (nextAnswer().take({title, text}))
+    if (importResultDialogAnswer().take({title, text}))
         return;
     ImportResultDialog dialog(parent, title, text);
     dialog.exec();
@@ -51,17 +51,17 @@ void ImportResultDialog::show(QWidget* parent, const QString& title, const QStri
 
 void ImportResultDialog::setNextAnswer()
 {
-    nextAnswer().set(true);
+    importResultDialogAnswer().set(true);
 }
 
 QString ImportResultDialog::lastShownTitle()
 {
-    return nextAnswer().lastAsked().title;
+    return importResultDialogAnswer().lastAsked().title;
 }
 
 QString ImportResultDialog::lastShownText()
 {
-    return nextAnswer().lastAsked().text;
+    return importResultDialogAnswer().lastAsked().text;
 }
 
 void ImportResultDialog::retranslate()

@@ -14,7 +14,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<InspectieTermijnDialog::Choice>, QStringList>& nextAnswer()
+NextAnswer<std::optional<InspectieTermijnDialog::Choice>, QStringList>& inspectieTermijnDialogAnswer()
 {
     static NextAnswer<std::optional<InspectieTermijnDialog::Choice>, QStringList> hook;
     return hook;
@@ -101,7 +101,7 @@ void InspectieTermijnDialog::updateApply()
 
 std::optional<InspectieTermijnDialog::Choice> InspectieTermijnDialog::ask(QWidget* parent, const QStringList& bases)
 {
-    if (auto answer = nextAnswer().take(bases))
+    if (auto answer = inspectieTermijnDialogAnswer().take(bases))
         return *answer;
     InspectieTermijnDialog dialog(parent, bases);
     if (dialog.exec() != QDialog::Accepted)
@@ -111,12 +111,12 @@ std::optional<InspectieTermijnDialog::Choice> InspectieTermijnDialog::ask(QWidge
 
 void InspectieTermijnDialog::setNextAnswer(std::optional<Choice> answer)
 {
-    nextAnswer().set(std::move(answer));
+    inspectieTermijnDialogAnswer().set(std::move(answer));
 }
 
 QStringList InspectieTermijnDialog::lastAskedBases()
 {
-    return nextAnswer().lastAsked();
+    return inspectieTermijnDialogAnswer().lastAsked();
 }
 
 void InspectieTermijnDialog::retranslate()

@@ -20,7 +20,7 @@ constexpr int kMarginX = 16;
 constexpr int kPadY = 10;
 constexpr int kHeaderHeight = 44;
 constexpr int kButton = 36;
-constexpr int kIcon = 22;
+constexpr int kLibraryIcon = 22;
 constexpr int kDot = 12;
 constexpr int kTextLeft = kMarginX + 16 + kDot + 16;
 // A pasted page of text is measured and painted only this far.
@@ -59,9 +59,9 @@ int subtitleLines(const QString& text, const QFontMetrics& fm, int width)
 
 LibraryRowDelegate::LibraryRowDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
-    , add_(Icons::icon(IconKind::Add, Theme::colors().primary, kIcon))
-    , edit_(Icons::icon(IconKind::Edit, Theme::colors().onSurfaceVariant, kIcon))
-    , delete_(Icons::icon(IconKind::Delete, Theme::colors().error, kIcon))
+    , add_(Icons::icon(IconKind::Add, Theme::colors().primary, kLibraryIcon))
+    , edit_(Icons::icon(IconKind::Edit, Theme::colors().onSurfaceVariant, kLibraryIcon))
+    , delete_(Icons::icon(IconKind::Delete, Theme::colors().error, kLibraryIcon))
 {
 }
 
@@ -135,8 +135,8 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->setPen(c.onSurfaceVariant);
         painter->drawText(text.adjusted(fm.horizontalAdvance(key), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, count);
         const QRect add = buttonRect(r, Button::Add).translated(0, 2);
-        add_.paint(painter, add.adjusted((kButton - kIcon) / 2, (kButton - kIcon) / 2, -(kButton - kIcon) / 2,
-                                         -(kButton - kIcon) / 2));
+        add_.paint(painter, add.adjusted((kButton - kLibraryIcon) / 2, (kButton - kLibraryIcon) / 2,
+                                         -(kButton - kLibraryIcon) / 2, -(kButton - kLibraryIcon) / 2));
         painter->restore();
         return;
     }
@@ -186,8 +186,8 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     for (auto [button, icon] : {std::pair{Button::Edit, &edit_}, std::pair{Button::Delete, &delete_}}) {
         const QRect b = buttonRect(r, button);
-        icon->paint(painter, b.adjusted((kButton - kIcon) / 2, (kButton - kIcon) / 2, -(kButton - kIcon) / 2,
-                                        -(kButton - kIcon) / 2));
+        icon->paint(painter, b.adjusted((kButton - kLibraryIcon) / 2, (kButton - kLibraryIcon) / 2,
+                                        -(kButton - kLibraryIcon) / 2, -(kButton - kLibraryIcon) / 2));
     }
     painter->restore();
 }

@@ -18,7 +18,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<SteekproefDialog::Input>, int>& nextAnswer()
+NextAnswer<std::optional<SteekproefDialog::Input>, int>& steekproefDialogAnswer()
 {
     static NextAnswer<std::optional<SteekproefDialog::Input>, int> hook;
     return hook;
@@ -119,7 +119,7 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
 
 std::optional<SteekproefItem> SteekproefDialog::add(QWidget* parent, std::int64_t inspectionId)
 {
-    if (auto answer = nextAnswer().take(0)) {
+    if (auto answer = steekproefDialogAnswer().take(0)) {
         if (!*answer)
             return std::nullopt;
         const std::optional<SteekproefRow> row = lookupSteekproef((*answer)->omvangPartij);
@@ -137,7 +137,7 @@ std::optional<SteekproefItem> SteekproefDialog::add(QWidget* parent, std::int64_
 
 void SteekproefDialog::setNextAnswer(std::optional<Input> answer)
 {
-    nextAnswer().set(std::move(answer));
+    steekproefDialogAnswer().set(std::move(answer));
 }
 
 void SteekproefDialog::updateResult()

@@ -23,7 +23,7 @@ namespace {
 constexpr int kBandHeight = 180;
 constexpr int kEntryRole = Qt::UserRole + 1;
 
-NextAnswer<std::optional<int>, int>& nextAnswer()
+NextAnswer<std::optional<int>, int>& constateringenPickerAnswer()
 {
     static NextAnswer<std::optional<int>, int> hook;
     return hook;
@@ -277,7 +277,7 @@ void ConstateringenPicker::retranslate()
 std::optional<RapportConstatering> ConstateringenPicker::pick(QWidget* parent,
                                                               const std::vector<RapportConstatering>& library)
 {
-    if (auto answer = nextAnswer().take(int(library.size()))) {
+    if (auto answer = constateringenPickerAnswer().take(int(library.size()))) {
         if (!*answer || **answer < 0 || **answer >= int(library.size()))
             return std::nullopt;
         return library[std::size_t(**answer)];
@@ -290,7 +290,7 @@ std::optional<RapportConstatering> ConstateringenPicker::pick(QWidget* parent,
 
 void ConstateringenPicker::setNextAnswer(std::optional<int> index)
 {
-    nextAnswer().set(std::move(index));
+    constateringenPickerAnswer().set(std::move(index));
 }
 
 } // namespace dovalek

@@ -17,7 +17,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<int>, int>& nextAnswer()
+NextAnswer<std::optional<int>, int>& switchboardPickerDialogAnswer()
 {
     static NextAnswer<std::optional<int>, int> hook;
     return hook;
@@ -172,7 +172,7 @@ void SwitchboardPickerDialog::retranslate()
 std::optional<SwitchboardChoice> SwitchboardPickerDialog::pick(QWidget* parent,
                                                                const std::vector<SwitchboardChoice>& choices)
 {
-    if (auto answer = nextAnswer().take(int(choices.size()))) {
+    if (auto answer = switchboardPickerDialogAnswer().take(int(choices.size()))) {
         if (!*answer || **answer < 0 || **answer >= int(choices.size()))
             return std::nullopt;
         return choices[std::size_t(**answer)];
@@ -185,7 +185,7 @@ std::optional<SwitchboardChoice> SwitchboardPickerDialog::pick(QWidget* parent,
 
 void SwitchboardPickerDialog::setNextAnswer(std::optional<int> index)
 {
-    nextAnswer().set(std::move(index));
+    switchboardPickerDialogAnswer().set(std::move(index));
 }
 
 } // namespace dovalek

@@ -34,8 +34,8 @@ namespace dovalek {
 
 namespace {
 constexpr int kMaxImageSide = 8192;
-constexpr double kMinZoom = 0.3;
-constexpr double kMaxZoom = 10.0;
+constexpr double kTekeningMinZoom = 0.3;
+constexpr double kTekeningMaxZoom = 10.0;
 } // namespace
 
 QImage TekeningDetailPage::decodeDrawing(const Tekening& tekening, const QString& pdfFailedText)
@@ -104,7 +104,7 @@ TekeningDetailPage::TekeningDetailPage(const Tekening& tekening, QWidget* parent
     scene_ = new QGraphicsScene(this);
     view_ = new ZoomPanView;
     view_->setObjectName(QStringLiteral("DrawingView"));
-    view_->setScaleRange(kMinZoom, kMaxZoom);
+    view_->setScaleRange(kTekeningMinZoom, kTekeningMaxZoom);
     view_->setPanMargin(kPanMargin);
     view_->setScene(scene_);
     view_->setBackgroundBrush(Theme::colors().surfaceVariant);

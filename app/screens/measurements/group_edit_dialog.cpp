@@ -13,7 +13,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<GroupEditResult>, std::optional<MeasurementGroup>>& nextAnswer()
+NextAnswer<std::optional<GroupEditResult>, std::optional<MeasurementGroup>>& groupEditDialogAnswer()
 {
     static NextAnswer<std::optional<GroupEditResult>, std::optional<MeasurementGroup>> hook;
     return hook;
@@ -73,7 +73,7 @@ GroupEditResult GroupEditDialog::currentResult() const
 
 std::optional<GroupEditResult> GroupEditDialog::edit(QWidget* parent, const std::optional<MeasurementGroup>& group)
 {
-    if (auto answer = nextAnswer().take(group))
+    if (auto answer = groupEditDialogAnswer().take(group))
         return *answer;
     GroupEditDialog dialog(parent, group);
     if (dialog.exec() != QDialog::Accepted)
@@ -83,12 +83,12 @@ std::optional<GroupEditResult> GroupEditDialog::edit(QWidget* parent, const std:
 
 void GroupEditDialog::setNextAnswer(std::optional<GroupEditResult> answer)
 {
-    nextAnswer().set(std::move(answer));
+    groupEditDialogAnswer().set(std::move(answer));
 }
 
 std::optional<MeasurementGroup> GroupEditDialog::lastAsked()
 {
-    return nextAnswer().lastAsked();
+    return groupEditDialogAnswer().lastAsked();
 }
 
 void GroupEditDialog::retranslate()

@@ -24,7 +24,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<ReadingEditResult>, std::optional<MeasurementReading>>& nextAnswer()
+NextAnswer<std::optional<ReadingEditResult>, std::optional<MeasurementReading>>& readingEditDialogAnswer()
 {
     static NextAnswer<std::optional<ReadingEditResult>, std::optional<MeasurementReading>> hook;
     return hook;
@@ -390,7 +390,7 @@ ReadingEditResult ReadingEditDialog::currentResult() const
 std::optional<ReadingEditResult> ReadingEditDialog::edit(QWidget* parent,
                                                          const std::optional<MeasurementReading>& reading)
 {
-    if (auto answer = nextAnswer().take(reading))
+    if (auto answer = readingEditDialogAnswer().take(reading))
         return *answer;
     ReadingEditDialog dialog(parent, reading);
     if (dialog.exec() != QDialog::Accepted)
@@ -400,12 +400,12 @@ std::optional<ReadingEditResult> ReadingEditDialog::edit(QWidget* parent,
 
 void ReadingEditDialog::setNextAnswer(std::optional<ReadingEditResult> answer)
 {
-    nextAnswer().set(std::move(answer));
+    readingEditDialogAnswer().set(std::move(answer));
 }
 
 std::optional<MeasurementReading> ReadingEditDialog::lastAsked()
 {
-    return nextAnswer().lastAsked();
+    return readingEditDialogAnswer().lastAsked();
 }
 
 void ReadingEditDialog::retranslate()

@@ -37,7 +37,7 @@ struct CardEntry {
 };
 
 using L = AppLocalizations;
-const CardEntry kCards[] = {
+const CardEntry kMenuCards[] = {
     {IconKind::Document, PageEntry::TitlePage, Badge::None, &L::titlePageTitle, &L::titlePageSubtitle},
     {IconKind::Article, PageEntry::Inleiding, Badge::None, &L::inleidingTitle, &L::inleidingSubtitle},
     {IconKind::Building, PageEntry::GeneralData, Badge::None, &L::generalData, &L::generalDataSubtitle},
@@ -120,7 +120,7 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     connect(typeCard_, &ReportTypeCard::picked, this, &InspectionMenuPage::selectReportType);
     layout->addWidget(typeCard_);
     layout->addSpacing(8);
-    for (const CardEntry& entry : kCards) {
+    for (const CardEntry& entry : kMenuCards) {
         if (entry.dividerBefore) {
             auto* divider = new QFrame(list);
             divider->setObjectName(QStringLiteral("Divider"));
@@ -164,7 +164,7 @@ void InspectionMenuPage::retranslate()
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.inspection());
     for (std::size_t i = 0; i < cards_.size(); ++i)
-        cards_[i]->setTexts((t.*kCards[i].title)(), (t.*kCards[i].subtitle)());
+        cards_[i]->setTexts((t.*kMenuCards[i].title)(), (t.*kMenuCards[i].subtitle)());
     updateCompletion();
 }
 
@@ -188,7 +188,7 @@ void InspectionMenuPage::updateCards()
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         bool empty = false;
         bool warning = false;
-        switch (kCards[i].badge) {
+        switch (kMenuCards[i].badge) {
         case Badge::None: break;
         case Badge::Switchboards: empty = data_.switchboards == 0; break;
         case Badge::Solar: empty = data_.solarInstallations == 0; break;
