@@ -133,4 +133,13 @@ void Page::placeFloatingButton()
     fab_->raise();
 }
 
+Page* Page::enclosing(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<Page*>(w))
+            return page;
+    }
+    return nullptr;
+}
+
 } // namespace dovalek

@@ -30,6 +30,10 @@ public:
 
     explicit Page(QWidget* parent = nullptr);
 
+    // The page a widget sits on (the widget itself when it is one); null when
+    // it is on none, as an editor not yet placed.
+    static Page* enclosing(QWidget* widget);
+
     AppBar* appBar() const { return appBar_; }
     void setBelowAppBar(QWidget* row);
     void setBody(QWidget* body);

@@ -35,14 +35,6 @@ namespace dovalek {
 
 namespace {
 
-Page* enclosingPage(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<Page*>(w))
-            return page;
-    }
-    return nullptr;
-}
 
 std::optional<QString> Defect::*photoMember(int n)
 {
@@ -482,7 +474,7 @@ void DefectDetailView::createSimilar()
 
 void DefectDetailView::closeOwnPage()
 {
-    Page* page = enclosingPage(this);
+    Page* page = Page::enclosing(this);
     Navigator* nav = Navigator::of(this);
     if (page && nav && nav->top() == page)
         nav->pop();

@@ -67,15 +67,6 @@ QStringList withoutDuplicates(const QStringList& values)
     return out;
 }
 
-Page* enclosingPage(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<Page*>(w))
-            return page;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const std::array<QString, 8> NoodverlichtingDetailView::characteristicCategories = {
@@ -441,7 +432,7 @@ void NoodverlichtingDetailView::saveAndClose()
 
 void NoodverlichtingDetailView::closeOwnPage()
 {
-    Page* page = enclosingPage(this);
+    Page* page = Page::enclosing(this);
     Navigator* nav = Navigator::of(this);
     if (page && nav && nav->top() == page)
         nav->pop();

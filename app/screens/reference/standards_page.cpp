@@ -69,8 +69,8 @@ const Text kLabels[] = {
 };
 constexpr int kCategoryCount = int(std::size(kLabels));
 
-const QString kEdit = QStringLiteral("edit");
-const QString kDelete = QStringLiteral("delete");
+const QString kStandardEdit = QStringLiteral("edit");
+const QString kStandardDelete = QStringLiteral("delete");
 
 QListView* makeList(QWidget* parent)
 {
@@ -124,8 +124,8 @@ RegisterItem StandardsPage::itemOf(const Standard& entry, const AppLocalizations
     item.id = entry.id.value_or(0);
     item.title = entry.displayName;
     item.subtitle = t.refValuePrefix() + entry.value;
-    item.buttons = {{kEdit, IconKind::Edit, c.onSurfaceVariant, t.refEdit(), {}},
-                    {kDelete, IconKind::Delete, c.error, t.deleteLabel(), {}}};
+    item.buttons = {{kStandardEdit, IconKind::Edit, c.onSurfaceVariant, t.refEdit(), {}},
+                    {kStandardDelete, IconKind::Delete, c.error, t.deleteLabel(), {}}};
     return item;
 }
 
@@ -199,7 +199,7 @@ StandardsPage::StandardsPage(QWidget* parent)
         list->setModel(model);
         auto* delegate = new CardRowDelegate(list);
         list->setItemDelegate(delegate);
-        connect(new CardClicks(list, delegate, kEdit), &CardClicks::clicked, this, &StandardsPage::rowButton);
+        connect(new CardClicks(list, delegate, kStandardEdit), &CardClicks::clicked, this, &StandardsPage::rowButton);
         stack_->addWidget(list);
         views_.push_back(list);
         models_.push_back(model);
@@ -311,7 +311,7 @@ void StandardsPage::rowButton(std::int64_t id, const QString& key)
 {
     // Queued: the dialog opens after the click's press and release are done.
     QTimer::singleShot(0, this, [this, id, key] {
-        if (key == kDelete)
+        if (key == kStandardDelete)
             deleteEntry(id);
         else
             editEntry(id);

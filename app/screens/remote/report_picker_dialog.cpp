@@ -15,7 +15,7 @@ namespace dovalek {
 
 namespace {
 
-NextAnswer<std::optional<int>, std::vector<RegisterItem>>& nextAnswer()
+NextAnswer<std::optional<int>, std::vector<RegisterItem>>& reportPickerAnswer()
 {
     static NextAnswer<std::optional<int>, std::vector<RegisterItem>> hook;
     return hook;
@@ -77,7 +77,7 @@ ReportPickerDialog::ReportPickerDialog(QWidget* parent, std::vector<RegisterItem
 std::optional<int> ReportPickerDialog::choose(QWidget* parent, const std::vector<FileMakerRecord>& records)
 {
     std::vector<RegisterItem> rows = items(records);
-    if (auto answer = nextAnswer().take(rows))
+    if (auto answer = reportPickerAnswer().take(rows))
         return *answer;
     ReportPickerDialog dialog(parent, std::move(rows));
     if (dialog.exec() != QDialog::Accepted)
@@ -87,12 +87,12 @@ std::optional<int> ReportPickerDialog::choose(QWidget* parent, const std::vector
 
 void ReportPickerDialog::setNextAnswer(std::optional<int> answer)
 {
-    nextAnswer().set(answer);
+    reportPickerAnswer().set(answer);
 }
 
 std::vector<RegisterItem> ReportPickerDialog::lastAskedItems()
 {
-    return nextAnswer().lastAsked();
+    return reportPickerAnswer().lastAsked();
 }
 
 void ReportPickerDialog::retranslate()

@@ -40,15 +40,6 @@ const std::array<PhotoMember, 4> kPhotoMembers = {
 const std::array<const char*, 4> kPhotoColumns = {"photo_roof1_path", "photo_roof2_path", "photo_inverter1_path",
                                                   "photo_inverter2_path"};
 
-Page* enclosingPage(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<Page*>(w))
-            return page;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const QStringList SolarInstallationDetailView::buildingTypes = {
@@ -456,7 +447,7 @@ void SolarInstallationDetailView::finishing()
 
 void SolarInstallationDetailView::closeOwnPage()
 {
-    Page* page = enclosingPage(this);
+    Page* page = Page::enclosing(this);
     Navigator* nav = Navigator::of(this);
     if (page && nav && nav->top() == page)
         nav->pop();

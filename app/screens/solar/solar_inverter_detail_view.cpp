@@ -51,15 +51,6 @@ std::optional<QString> SolarInverter::*photoMember(int slot)
     return slot == 1 ? &SolarInverter::photoPath : &SolarInverter::typePlaatjePath;
 }
 
-Page* enclosingPage(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<Page*>(w))
-            return page;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const QStringList SolarInverterDetailView::stringColumns = {
@@ -553,7 +544,7 @@ void SolarInverterDetailView::finishing()
 
 void SolarInverterDetailView::closeOwnPage()
 {
-    Page* page = enclosingPage(this);
+    Page* page = Page::enclosing(this);
     Navigator* nav = Navigator::of(this);
     if (page && nav && nav->top() == page)
         nav->pop();

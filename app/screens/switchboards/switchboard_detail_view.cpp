@@ -42,14 +42,6 @@ namespace dovalek {
 
 namespace {
 
-Page* enclosingPage(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* page = qobject_cast<Page*>(w))
-            return page;
-    }
-    return nullptr;
-}
 
 std::optional<QString> Switchboard::*photoMember(int n)
 {
@@ -665,7 +657,7 @@ void SwitchboardDetailView::showFailure(const QString& error)
 
 void SwitchboardDetailView::closeOwnPage()
 {
-    Page* page = enclosingPage(this);
+    Page* page = Page::enclosing(this);
     Navigator* nav = Navigator::of(this);
     if (page && nav && nav->top() == page)
         nav->pop();
