@@ -88,6 +88,15 @@ void LoadStateView::setContent(QWidget* content)
 void LoadStateView::show(State state)
 {
     state_ = state;
+    // The state pages count for the view's size only while shown: a section
+    // on a longer form is as tall as its content, not as its error page.
+    for (int i = 0; i < count(); ++i) {
+        QWidget* page = widget(i);
+        if (page == content_)
+            continue;
+        const bool shown = i == int(state);
+        page->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     setCurrentIndex(int(state));
 }
 

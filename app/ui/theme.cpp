@@ -1,10 +1,13 @@
 #include "app/ui/theme.h"
 
+#include "app/ui/icons.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -219,6 +222,23 @@ QPalette Theme::palette()
     }
     return p;
 }
+
+namespace {
+
+// The file lives as long as the process; empty when it cannot be written.
+QString comboArrowFile(const QColor& colour)
+{
+    static QTemporaryDir folder;
+    static QString written;
+    if (written.isEmpty() && folder.isValid()) {
+        const QString path = folder.filePath(QStringLiteral("combo-arrow.png"));
+        if (Icons::pixmap(IconKind::ChevronDown, colour, 16, 2.0).save(path, "PNG"))
+            written = path;
+    }
+    return written;
+}
+
+} // namespace
 
 QString Theme::styleSheet()
 {
@@ -535,6 +555,11 @@ QLabel#DownloadPhotoLog { background: @onSurface; color: @onPrimary; padding: 12
         done = m.capturedEnd();
     }
     resolved += QStringView(css).mid(done);
+    // A styled drop-down loses the platform's arrow: plain drop-downs get the
+    // program's chevron, drawn once into a file the style sheet can name. The
+    // outlined fields draw their own and keep theirs hidden by a closer rule.
+    if (const QString arrow = comboArrowFile(c.onSurfaceVariant); !arrow.isEmpty())
+        resolved += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 16px; height: 16px; }\n").arg(arrow);
     return resolved;
 }
 
