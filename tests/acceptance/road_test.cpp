@@ -198,8 +198,9 @@ class RoadTest : public QObject {
     // has just come is deaf to the second click of a double click.
     static void waitUntilLoaded(QWidget* page)
     {
-        if (auto* data = qobject_cast<DataPage*>(page))
-            QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, kWait);
+        auto* data = qobject_cast<DataPage*>(page);
+        if (data && !QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, kWait))
+            qWarning("%s is still loading", qPrintable(page->objectName()));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
     }
 

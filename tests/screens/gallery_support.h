@@ -74,7 +74,8 @@ inline bool saveShot(QWidget* widget, const QString& name)
 inline bool waitUntilLoaded(QWidget* page, QString* error = nullptr)
 {
     if (auto* data = qobject_cast<DataPage*>(page)) {
-        QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
+        // Still loading after the wait is a shot of the loading state, which the caller sees.
+        (void)QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
         if (data->states()->state() == LoadStateView::State::Error) {
             if (error)
                 *error = data->states()->errorText();

@@ -61,8 +61,9 @@ public:
             root->setHomePage(page);
         else
             nav()->push(page);
+        // A page still loading after the wait fails the test's own checks on it.
         if (auto* data = qobject_cast<DataPage*>(page))
-            QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
+            (void)QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, 10000);
         return page;
     }
     SnackMessenger* messenger() const { return root->messenger(); }

@@ -8,12 +8,39 @@
 #include "app/widgets/drawing_preview_painter.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace dovalek {
+
+namespace {
+
+// Paints the shape being drawn; its area is the photo's with room for an arrow head.
+class DrawingPreviewItem final : public QGraphicsItem {
+public:
+    explicit DrawingPreviewItem(std::function<void(QPainter&)> paint)
+        : paint_(std::move(paint))
+    {
+    }
+    void setArea(const QRectF& area)
+    {
+        prepareGeometryChange();
+        area_ = area.adjusted(-24, -24, 24, 24);
+    }
+    QRectF boundingRect() const override { return area_; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override { paint_(*painter); }
+
+private:
+    std::function<void(QPainter&)> paint_;
+    QRectF area_;
+};
+
+} // namespace
 
 DefectPhotoAnnotator::DefectPhotoAnnotator(AnnotationDocument* document, QWidget* parent)
     : ZoomPanView(parent)
@@ -28,6 +55,13 @@ DefectPhotoAnnotator::DefectPhotoAnnotator(AnnotationDocument* document, QWidget
     photo_ = scene_->addPixmap(QPixmap());
     photo_->setTransformationMode(Qt::SmoothTransformation);
     photo_->setZValue(-1);
+    auto* preview = new DrawingPreviewItem([this](QPainter& painter) {
+        if (gesture_.mode() == AnnotationGesture::Mode::Drawing)
+            DrawingPreviewPainter::paint(painter, gesture_.drawFrom(), gesture_.drawTo(), tool_);
+    });
+    preview->setZValue(-0.5);
+    scene_->addItem(preview);
+    preview_ = preview;
     connect(document_, &AnnotationDocument::annotationsReset, this, &DefectPhotoAnnotator::rebuildItems);
     connect(document_, &AnnotationDocument::changed, this, [this](std::int64_t) { refreshItems(); });
 }
@@ -94,6 +128,7 @@ void DefectPhotoAnnotator::layoutPhoto()
         photo_->setTransform(QTransform::fromScale(displaySize_.width() / photoSize_.width(),
                                                    displaySize_.height() / photoSize_.height()));
     setContentRect(QRectF(QPointF(0, 0), displaySize_));
+    static_cast<DrawingPreviewItem*>(preview_)->setArea(QRectF(QPointF(0, 0), displaySize_));
     if (qFuzzyCompare(zoom(), 1.0))
         centerOn(QRectF(QPointF(0, 0), displaySize_).center());
     for (AnnotationMarkItem* item : std::as_const(items_))
@@ -199,13 +234,6 @@ void DefectPhotoAnnotator::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT createRequested(end.created->start, end.created->end, end.created->shape);
     else if (end.changed)
         Q_EMIT changeRequested(*end.changed);
-}
-
-void DefectPhotoAnnotator::drawForeground(QPainter* painter, const QRectF& rect)
-{
-    ZoomPanView::drawForeground(painter, rect);
-    if (gesture_.mode() == AnnotationGesture::Mode::Drawing)
-        DrawingPreviewPainter::paint(*painter, gesture_.drawFrom(), gesture_.drawTo(), tool_);
 }
 
 } // namespace dovalek

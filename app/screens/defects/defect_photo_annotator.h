@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 
@@ -70,7 +71,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
     void layoutPhoto();
@@ -80,6 +80,8 @@ private:
     AnnotationDocument* document_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     QGraphicsPixmapItem* photo_ = nullptr;
+    // The shape being drawn lies over the photo and under the marks.
+    QGraphicsItem* preview_ = nullptr;
     QHash<std::int64_t, AnnotationMarkItem*> items_;
     QSizeF photoSize_;
     QSizeF displaySize_;
