@@ -1,0 +1,347 @@
+#include "tests/acceptance/road/road.h"
+
+#include "app/db/database_service.h"
+#include "app/l10n/app_language.h"
+#include "app/main.h"
+#include "app/platform/photo_picker.h"
+#include "app/platform/settings_store.h"
+#include "app/platform/sqlite_library.h"
+#include "app/platform/url_launcher.h"
+#include "app/platform/widgets/file_dialogs.h"
+#include "app/platform/widgets/share_sheet.h"
+#include "app/screens/shell/inspection_menu_page.h"
+#include "app/ui/data_page.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/navigator.h"
+#include "app/veltrano.h"
+#include "app/widgets/menu_card.h"
+#include "app/widgets/text_field.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QThreadPool>
+#include <QToolButton>
+
+namespace dovalek::road {
+
+namespace {
+
+class AnsweringFileDialogs final : public FileDialogs {
+public:
+    explicit AnsweringFileDialogs(DesktopAnswers* answers)
+        : answers_(answers)
+    {
+    }
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override
+    {
+        const QString path = std::exchange(answers_->nextOpenFile, QString());
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString& suggestedPath,
+                                    const QStringList&) override
+    {
+        const QString chosen = std::exchange(answers_->nextSaveFile, QString());
+        return chosen.isEmpty() ? suggestedPath : chosen;
+    }
+
+private:
+    DesktopAnswers* answers_;
+};
+
+class RecordingShareSheet final : public ShareSheet {
+public:
+    explicit RecordingShareSheet(DesktopAnswers* answers)
+        : answers_(answers)
+    {
+    }
+    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override
+    {
+        share(parent, filePath, leftOut, QString());
+    }
+    void share(QWidget*, const QString& filePath, const QStringList& leftOut, const QString& subject) override
+    {
+        answers_->shared << filePath;
+        answers_->sharedLeftOut << leftOut;
+        answers_->sharedSubjects << subject;
+    }
+
+private:
+    DesktopAnswers* answers_;
+};
+
+class AnsweringPhotoPicker final : public PhotoPicker {
+public:
+    explicit AnsweringPhotoPicker(DesktopAnswers* answers)
+        : answers_(answers)
+    {
+    }
+    std::optional<QString> pickImage(PhotoSource, const PhotoPickerSettings&) override
+    {
+        const QString path = std::exchange(answers_->nextPhoto, QString());
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    bool hasCamera() const override { return false; }
+
+private:
+    DesktopAnswers* answers_;
+};
+
+class RecordingUrlLauncher final : public UrlLauncher {
+public:
+    explicit RecordingUrlLauncher(DesktopAnswers* answers)
+        : answers_(answers)
+    {
+    }
+    bool open(const QUrl& url) override
+    {
+        answers_->opened << url;
+        return true;
+    }
+
+private:
+    DesktopAnswers* answers_;
+};
+
+} // namespace
+
+Road& Road::instance()
+{
+    static Road road;
+    return road;
+}
+
+void Road::start()
+{
+    QVERIFY(fixtures_.isValid());
+    dirs_ = std::make_unique<test::TempAppDirs>();
+    // Only what would ask a person is replaced: the desktop's dialogs, the share sheet, the browser.
+    SqliteLibrary::install(std::make_unique<SystemSqliteLibrary>());
+    FileDialogs::install(std::make_unique<AnsweringFileDialogs>(&answers_));
+    ShareSheet::install(std::make_unique<RecordingShareSheet>(&answers_));
+    PhotoPicker::install(std::make_unique<AnsweringPhotoPicker>(&answers_));
+    UrlLauncher::install(std::make_unique<RecordingUrlLauncher>(&answers_));
+    SettingsStore::install(std::make_unique<IniSettingsStore>());
+    DatabaseService::resetInstance();
+
+    root_ = runApp({});
+    QVERIFY(root_);
+    root_->resize(1280, 800);
+    root_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+}
+
+void Road::stop()
+{
+    root_.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    DatabaseService::resetInstance();
+    dirs_.reset();
+}
+
+Veltrano* Road::app() const
+{
+    return static_cast<Veltrano*>(root_.get());
+}
+
+Navigator* Road::nav() const
+{
+    return app()->navigator();
+}
+
+Page* Road::top() const
+{
+    return nav()->top();
+}
+
+HomePage* Road::home() const
+{
+    return qobject_cast<HomePage*>(nav()->pageAt(0));
+}
+
+QWidget* Road::window() const
+{
+    return root_->window();
+}
+
+QString Road::documentsFolder() const
+{
+    return dirs_->documents();
+}
+
+QString Road::appDataFolder() const
+{
+    return dirs_->appData();
+}
+
+void Road::expect(const QString& value, TileAction document, const QString& step)
+{
+    expected_.push_back({value, document, step});
+}
+
+Page* Road::waitForPage(const QString& objectName)
+{
+    if (!QTest::qWaitFor([&] { return top() && top()->objectName() == objectName; }, kWait)) {
+        warnTop();
+        return nullptr;
+    }
+    waitUntilLoaded(top());
+    return top();
+}
+
+void Road::waitUntilLoaded(QWidget* page)
+{
+    auto* data = qobject_cast<DataPage*>(page);
+    if (data && !QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, kWait))
+        qWarning("%s is still loading", qPrintable(page->objectName()));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+}
+
+void Road::shot(const QString& step) const
+{
+    const QString folder = qEnvironmentVariable("DOVALEK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    root_->window()->grab().save(folder + QStringLiteral("/road-%1-%2.png").arg(step, AppLanguage::instance().code()));
+}
+
+bool Road::openMenuCard(const QString& title)
+{
+    auto* menu = qobject_cast<InspectionMenuPage*>(top());
+    if (!menu) {
+        warnTop();
+        return false;
+    }
+    for (MenuCard* card : menu->findChildren<MenuCard*>()) {
+        if (card->title().compare(title, Qt::CaseInsensitive) == 0) {
+            click(card);
+            return true;
+        }
+    }
+    qWarning() << "no menu card" << title;
+    return false;
+}
+
+bool Road::goBack()
+{
+    Page* leaving = top();
+    auto* back = leaving ? leaving->findChild<QToolButton*>(QStringLiteral("AppBarLeading")) : nullptr;
+    if (!back || !back->isVisible()) {
+        warnTop();
+        return false;
+    }
+    QTest::mouseClick(back, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return top() != leaving; }, kWait)) {
+        warnTop();
+        return false;
+    }
+    waitUntilLoaded(top());
+    return true;
+}
+
+bool Road::backToMenu()
+{
+    for (int guard = 0; guard < 8; ++guard) {
+        if (auto* menu = qobject_cast<InspectionMenuPage*>(top()); menu && menu->inspectionId() == inspectionId_)
+            return true;
+        if (qobject_cast<HomePage*>(top()) || !goBack())
+            return false;
+    }
+    return false;
+}
+
+void Road::typeInto(TextField* field, const QString& text)
+{
+    typeInto(field->isMultiLine() ? static_cast<QWidget*>(field->textEdit()) : static_cast<QWidget*>(field->lineEdit()),
+             text);
+}
+
+void Road::typeInto(QWidget* editor, const QString& text)
+{
+    editor->setFocus();
+    // keyClicks knows only ASCII; other characters arrive as the text of a key event, as an input method sends them.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(editor, char(c.unicode()));
+            continue;
+        }
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+QList<TextField*> Road::textFields(QWidget* page)
+{
+    return page->findChildren<TextField*>();
+}
+
+void Road::click(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget);
+            break;
+        }
+    }
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void Road::drag(QWidget* widget, QPoint from, QPoint to, int steps)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(widget, from + (to - from) * i / steps);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+QString Road::writePhoto(const QString& name, QSize size, QImageIOHandler::Transformations transformation) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), 128);
+    }
+    const QString path = fixtures() + QLatin1Char('/') + name;
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(85);
+    writer.setTransformation(transformation);
+    if (!writer.write(image))
+        qWarning() << "photo not written:" << path << writer.errorString();
+    return path;
+}
+
+QString Road::typedEverywhere()
+{
+    return QStringLiteral("é ü ø <>&\"' 👍");
+}
+
+void Road::warnTop() const
+{
+    Page* page = top();
+    qWarning() << "on top:" << (page ? page->metaObject()->className() : "nothing")
+               << (page ? page->objectName() : QString());
+}
+
+void Road::warnMissing(QWidget* parent, const QString& objectName)
+{
+    qWarning() << "no" << objectName << "in" << (parent ? parent->metaObject()->className() : "nothing");
+}
+
+} // namespace dovalek::road
