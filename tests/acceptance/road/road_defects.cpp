@@ -13,34 +13,46 @@
 #include "app/widgets/text_field.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QFile>
 #include <QPushButton>
 
 namespace dovalek::road {
 
-void defectsOfEveryClassificationWithPhotos()
+namespace {
+
+// One defect made in the register's pane: a classification, a description and a first photo, saved.
+void addDefectInPane(DefectsListPage* list, int classificationSteps, const QString& text, const QString& photoName)
 {
-    QVERIFY(qobject_cast<InspectionMenuPage*>(road().top()));
-    QVERIFY(road().openMenuCard(QStringLiteral("Constateringen")));
-    auto* list = road().waitForTop<DefectsListPage>();
-    QVERIFY(list);
+    const std::int64_t inspection = road().inspectionId();
+    const auto existing = DatabaseService::instance().getDefects(inspection);
+    const std::size_t before = existing.size();
     QTest::mouseClick(list->floatingButton(), Qt::LeftButton);
     // Wide window: the new defect opens in the pane beside the list.
     DefectDetailView* editor = nullptr;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            editor = list->findChild<DefectDetailView*>();
-            return editor && editor->isVisible();
+            for (DefectDetailView* view : list->findChildren<DefectDetailView*>()) {
+                const bool isNew = std::none_of(existing.begin(), existing.end(),
+                                                [&](const Defect& d) { return d.id == view->defectId(); });
+                if (view->isVisible() && view->defectId() > 0 && isNew) {
+                    editor = view;
+                    return true;
+                }
+            }
+            return false;
         },
         kWait));
     Road::waitUntilLoaded(editor);
-    QTest::qWait(50);
+    const std::int64_t id = editor->defectId();
 
-    auto* classification = editor->findChild<ChoiceField*>(QStringLiteral("classification"));
+    auto* classification = Road::child<ChoiceField>(editor, QStringLiteral("classification"));
     QVERIFY(classification);
     auto* combo = classification->findChild<QComboBox*>();
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
+    for (int i = 0; i < classificationSteps; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
 
     TextField* description = nullptr;
     for (TextField* field : Road::textFields(editor)) {
@@ -50,36 +62,41 @@ void defectsOfEveryClassificationWithPhotos()
         }
     }
     QVERIFY(description);
-    const QString text = QStringLiteral("Aardlekschakelaar groep 3 schakelt niet af");
     Road::typeInto(description, text);
     road().expect(text, TileAction::Pdf, QStringLiteral("defects"));
 
-    road().answers().nextPhoto = road().writePhoto(QStringLiteral("IMG_0001.jpg"), QSize(1600, 1200));
+    road().answers().nextPhoto = road().writePhoto(photoName, QSize(1600, 1200));
     auto* slot = Road::child(editor, QStringLiteral("photo1_path"));
     QVERIFY(slot);
     auto* box = Road::child(slot, QStringLiteral("PhotoBox"));
     QVERIFY(box);
     QTest::mouseClick(box, Qt::LeftButton);
-    const std::int64_t inspection = road().inspectionId();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const auto defects = DatabaseService::instance().getDefects(inspection);
-            return defects.size() == 1 && defects[0].photo1Path && !defects[0].photo1Path->isEmpty();
-        }(),
-        kWait);
-    road().shot(QStringLiteral("04-defect"));
+    const auto stored = [&] { return DatabaseService::instance().getDefect(id); };
+    QTRY_VERIFY_WITH_TIMEOUT(stored() && stored()->photo1Path && !stored()->photo1Path->isEmpty(), kWait);
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("DefectSaveButton"));
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const auto defects = DatabaseService::instance().getDefects(inspection);
-            return defects.size() == 1 && defects[0].description == text && !defects[0].classification.isEmpty();
-        }(),
-        kWait);
-    const auto defect = DatabaseService::instance().getDefects(inspection).front();
-    QVERIFY(defect.photo1Path && QFile::exists(*defect.photo1Path));
+    QTRY_VERIFY_WITH_TIMEOUT(stored() && stored()->description == text && !stored()->classification.isEmpty(), kWait);
+    QVERIFY(QFile::exists(*stored()->photo1Path));
+    QCOMPARE(DatabaseService::instance().getDefects(inspection).size(), before + 1);
+}
+
+} // namespace
+
+void defectsOfEveryClassificationWithPhotos()
+{
+    QVERIFY(qobject_cast<InspectionMenuPage*>(road().top()));
+    QVERIFY(road().openMenuCard(QStringLiteral("Constateringen")));
+    auto* list = road().waitForTop<DefectsListPage>();
+    QVERIFY(list);
+    addDefectInPane(list, 1, QStringLiteral("Aardlekschakelaar groep 3 schakelt niet af"), QStringLiteral("IMG_0001.jpg"));
+    if (QTest::currentTestFailed())
+        return;
+    road().shot(QStringLiteral("04-defect"));
+    addDefectInPane(list, 2, QStringLiteral("Afdekplaat ontbreekt in verdeler B"), QStringLiteral("IMG_0002.jpg"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(road().goBack());
 }
 

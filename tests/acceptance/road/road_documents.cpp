@@ -51,7 +51,7 @@ void xmlExportAndZipRoundTrip()
     const auto generalBefore = db.getGeneralData(before);
     const auto defectsBefore = db.getDefects(before);
     QVERIFY(generalBefore);
-    QCOMPARE(defectsBefore.size(), std::size_t(1));
+    QVERIFY(!defectsBefore.empty());
 
     DesktopAnswers& answers = road().answers();
     answers.shared.clear();
@@ -81,9 +81,11 @@ void xmlExportAndZipRoundTrip()
     QCOMPARE(generalAfter->inspectionAddressName, generalBefore->inspectionAddressName);
     QCOMPARE(generalAfter->inspectionAddressStreet, generalBefore->inspectionAddressStreet);
     const auto defectsAfter = db.getDefects(imported);
-    QCOMPARE(defectsAfter.size(), std::size_t(1));
-    QCOMPARE(defectsAfter[0].description, defectsBefore[0].description);
-    QCOMPARE(defectsAfter[0].classification, defectsBefore[0].classification);
+    QCOMPARE(defectsAfter.size(), defectsBefore.size());
+    for (std::size_t i = 0; i < defectsAfter.size(); ++i) {
+        QCOMPARE(defectsAfter[i].description, defectsBefore[i].description);
+        QCOMPARE(defectsAfter[i].classification, defectsBefore[i].classification);
+    }
     road().setInspectionId(imported);
     road().shot(QStringLiteral("07-imported-menu"));
 }
