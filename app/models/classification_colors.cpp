@@ -26,11 +26,6 @@ const ColorTable& ClassificationColors::annotation()
     return table;
 }
 
-QColor ClassificationColors::annotationPreview()
-{
-    return QColor::fromRgba(0xFF2196F3);
-}
-
 const ColorTable& ClassificationColors::kwalificatie()
 {
     static const ColorTable table({{QStringLiteral("Er"), 0xFFF44336}, {QStringLiteral("Or"), 0xFFFF9800},

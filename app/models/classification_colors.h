@@ -40,8 +40,6 @@ public:
     // The qualification codes of the findings library ("Er", "Or", "Ge", "Bl",
     // "NO"): its dots and the findings picker; any other code grey.
     static const ColorTable& kwalificatie();
-    // A mark on a photo while it is being drawn, before it has a code.
-    static QColor annotationPreview();
 };
 
 } // namespace dovalek

@@ -417,6 +417,18 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawArc(QRectF(5, 13.5, 14, 13), 0, 180 * 16);
         p.drawLine(QPointF(5, 20), QPointF(19, 20));
         break;
+    case IconKind::ShapeRectangle:
+        p.drawRect(QRectF(4.5, 4.5, 15, 15));
+        break;
+    case IconKind::ShapeArrow:
+        p.drawLine(QPointF(5, 19), QPointF(18, 6));
+        p.drawPolyline(QPolygonF({QPointF(10, 5.5), QPointF(18.5, 5.5), QPointF(18.5, 14)}));
+        break;
+    case IconKind::ShapeDoubleArrow:
+        p.drawLine(QPointF(6, 18), QPointF(18, 6));
+        p.drawPolyline(QPolygonF({QPointF(11, 5.5), QPointF(18.5, 5.5), QPointF(18.5, 13)}));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 11), QPointF(5.5, 18.5), QPointF(13, 18.5)}));
+        break;
     }
 }
 

@@ -18,6 +18,8 @@ enum class IconKind {
     Electrical,
     // People: an inspector without a stored signature.
     Person,
+    // The tools of the photo annotation screen: a square, a diagonal arrow, a two-way arrow.
+    ShapeRectangle, ShapeArrow, ShapeDoubleArrow,
 };
 
 class Icons {

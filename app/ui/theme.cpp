@@ -76,6 +76,7 @@ ThemeColors makeColors()
     c.info = QColor(0x0D, 0x47, 0xA1);
     c.infoContainer = QColor(0xE3, 0xEE, 0xFB);
     c.danger = QColor(0xC6, 0x28, 0x28);
+    c.annotationPreview = QColor(0x21, 0x96, 0xF3);
     c.attention = QColor(0xD3, 0x2F, 0x2F);
 
     c.divider = QColor(0xE0, 0xE2, 0xEC);
@@ -372,6 +373,11 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #InfoCard[tone="error"] #InfoCardText { color: @onErrorContainer; }
 #InfoCard[tone="success"] { background: @successContainer; }
 #InfoCard[tone="success"] #InfoCardText { color: @onSuccessContainer; }
+/* The dangerous-situation banner: the error card with a red border and bold text */
+#MeldingBanner { background: @errorContainer; border: 1px solid @error; border-radius: 8px; }
+#MeldingBanner #InfoCardText { color: @onErrorContainer; font-weight: 600; }
+/* A photo still decoding */
+#PhotoLoadingPlaceholder { background: @surfaceVariant; border-radius: 8px; }
 
 /* Photo slot */
 #PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }

@@ -62,6 +62,8 @@ struct ThemeColors {
     QColor info;
     QColor infoContainer;
     QColor danger;
+    // A mark on a photo while it is being drawn, before it has a code.
+    QColor annotationPreview;
     // A section that holds something to look at (the inspection menu's badge).
     QColor attention;
 

@@ -1,6 +1,6 @@
 #include "app/widgets/drawing_preview_painter.h"
 
-#include "app/models/classification_colors.h"
+#include "app/ui/theme.h"
 #include "app/utils/annotation_geometry.h"
 #include "app/widgets/defect_annotation_painter.h"
 
@@ -11,7 +11,7 @@ namespace dovalek {
 
 void DrawingPreviewPainter::paint(QPainter& p, const QPointF& from, const QPointF& to, AnnotationTool tool)
 {
-    const QColor colour = ClassificationColors::annotationPreview();
+    const QColor colour = Theme::colors().annotationPreview;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (tool == AnnotationTool::Rectangle) {

@@ -4,12 +4,12 @@
 #include "app/l10n/app_localizations.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/annotation_list_row.h"
-#include "app/screens/defects/annotation_tool_icon.h"
 #include "app/screens/defects/defect_photo_annotator.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/spinner.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/ui/theme.h"
 #include "app/widgets/segmented_selector.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,11 @@ DefectAnnotationScreen::Data readAnnotations(std::int64_t defectId, int photoNum
 }
 
 } // namespace
+
+bool DefectAnnotationScreen::showsPhotoPlaceholder() const
+{
+    return photoStack_->currentWidget() != canvas_;
+}
 
 DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
                                                const QString& classification, QWidget* parent)
@@ -83,11 +89,9 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     hint_->setPalette(hintPalette);
     tools_ = new SegmentedSelector;
     tools_->setObjectName(QStringLiteral("AnnotationToolSelector"));
-    for (const AnnotationTool tool : {AnnotationTool::Rectangle, AnnotationTool::Arrow, AnnotationTool::DoubleArrow}) {
-        QPushButton* segment = tools_->segment(tools_->addSegment(QString()));
-        segment->setIcon(AnnotationToolIcon::icon(tool, Theme::colors().onSecondaryContainer));
-        segment->setIconSize(QSize(18, 18));
-    }
+    // In the order of AnnotationTool.
+    for (const IconKind shape : {IconKind::ShapeRectangle, IconKind::ShapeArrow, IconKind::ShapeDoubleArrow})
+        tools_->addSegment(QString(), shape);
     tools_->setCurrentIndex(0);
     connect(tools_, &SegmentedSelector::currentChanged, this,
             [this](int index) { setTool(static_cast<AnnotationTool>(index)); });
@@ -96,12 +100,31 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     layout->addWidget(toolStrip_);
 
     canvas_ = new DefectPhotoAnnotator(document_);
-    layout->addWidget(canvas_, 1);
+    auto* placeholderPage = new QWidget;
+    auto* placeholderColumn = new QVBoxLayout(placeholderPage);
+    placeholderColumn->setContentsMargins(16, 16, 16, 16);
+    auto* placeholder = new QFrame;
+    placeholder->setObjectName(QStringLiteral("PhotoLoadingPlaceholder"));
+    placeholder->setFixedHeight(photoPlaceholderHeight);
+    auto* placeholderCentre = new QVBoxLayout(placeholder);
+    photoSpinner_ = new Spinner(32);
+    placeholderCentre->addWidget(photoSpinner_, 0, Qt::AlignCenter);
+    placeholderColumn->addWidget(placeholder);
+    placeholderColumn->addStretch();
+    photoStack_ = new QStackedWidget;
+    photoStack_->addWidget(placeholderPage);
+    photoStack_->addWidget(canvas_);
+    layout->addWidget(photoStack_, 1);
+    connect(canvas_, &DefectPhotoAnnotator::photoReady, this, [this] { photoStack_->setCurrentWidget(canvas_); });
     connect(canvas_, &DefectPhotoAnnotator::selectionRequested, document_, &AnnotationDocument::select);
     connect(canvas_, &DefectPhotoAnnotator::changeRequested, this, &DefectAnnotationScreen::storeChange);
     connect(canvas_, &DefectPhotoAnnotator::createRequested, this, &DefectAnnotationScreen::addAnnotation);
     connect(canvas_, &DefectPhotoAnnotator::photoFailed, this,
-            [this](const QString& error) { showError(AppLocalizations::of(this).annotFailed() + error); });
+            [this](const QString& error) {
+                // The grey box stays, without a spinner that would promise a photo.
+                photoSpinner_->hide();
+                showError(AppLocalizations::of(this).annotFailed() + error);
+            });
 
     list_ = new QScrollArea;
     list_->setObjectName(QStringLiteral("AnnotationList"));

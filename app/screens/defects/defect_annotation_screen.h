@@ -12,6 +12,7 @@
 
 class QLabel;
 class QScrollArea;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -29,6 +30,7 @@ class DefectAnnotationScreen : public DataPage {
     Q_OBJECT
 public:
     static constexpr int listMaxHeight = 200;
+    static constexpr int photoPlaceholderHeight = 300;
 
     struct Data {
         std::vector<DefectAnnotation> annotations;
@@ -40,6 +42,7 @@ public:
 
     AnnotationDocument* document() const { return document_; }
     DefectPhotoAnnotator* canvas() const { return canvas_; }
+    bool showsPhotoPlaceholder() const;
     SegmentedSelector* toolSelector() const { return tools_; }
     QToolButton* modeAction() const { return modeAction_; }
     QWidget* toolStrip() const { return toolStrip_; }
@@ -80,6 +83,9 @@ private:
     const QString classification_;
     AnnotationDocument* document_ = nullptr;
     DefectPhotoAnnotator* canvas_ = nullptr;
+    // The grey placeholder with a spinner until the photo has decoded, then the canvas.
+    QStackedWidget* photoStack_ = nullptr;
+    QWidget* photoSpinner_ = nullptr;
     QWidget* toolStrip_ = nullptr;
     QLabel* hint_ = nullptr;
     SegmentedSelector* tools_ = nullptr;

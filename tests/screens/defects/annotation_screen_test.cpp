@@ -2,10 +2,12 @@
 #include "app/screens/defects/annotation_list_row.h"
 #include "app/screens/defects/defect_annotation_screen.h"
 #include "app/screens/defects/defect_photo_annotator.h"
+#include "app/ui/spinner.h"
 #include "app/ui/text_value_dialog.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -107,6 +109,30 @@ private Q_SLOTS:
         f_->open(new Page);
     }
     void cleanup() { f_.reset(); }
+
+    // The grey placeholder stands until the photo has decoded; a photo that
+    // cannot be read keeps it, without the spinner, and says why.
+    void placeholderUntilThePhotoDecodes()
+    {
+        auto* screen = f_->open(new DefectAnnotationScreen(defect_, 1, photo_, QStringLiteral("Rd")));
+        QVERIFY(screen->canvas()->isPhotoReady() || test::waitFor(screen->canvas(), &DefectPhotoAnnotator::photoReady));
+        QVERIFY(!screen->showsPhotoPlaceholder());
+
+        const QString damaged = f_->dirs->documents() + QStringLiteral("/photos/kapot.jpg");
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff no picture here");
+        file.close();
+        auto* broken = f_->open(new DefectAnnotationScreen(defect_, 1, damaged, QStringLiteral("Rd")));
+        auto* placeholder = broken->findChild<QWidget*>(QStringLiteral("PhotoLoadingPlaceholder"));
+        QVERIFY(placeholder);
+        // The decoding fails on the pool; the spinner goes when the page hears of it.
+        QTRY_VERIFY(!placeholder->findChild<Spinner*>()->isVisible());
+        QVERIFY(broken->showsPhotoPlaceholder());
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->height(), DefectAnnotationScreen::photoPlaceholderHeight);
+        QVERIFY(!broken->canvas()->isPhotoReady());
+    }
 
     // Numbers run on across the two photos, and the question names the number.
     void photoTwoContinuesTheNumbers()
