@@ -63,7 +63,7 @@ const QString kReferenceInspectorSigned = QStringLiteral("Ilse Vermeulen");
 const QString kReferenceInspectorSignedRole = QStringLiteral("Hoofdinspecteur");
 const QString kReferenceInspectorPlain = QStringLiteral("Bram Hofstede");
 
-// The instrument's texts in form order; the first four of them a report prints.
+// The instrument's texts; the first four are those a report prints.
 QList<ReferenceText<MeasurementInstrument>> referenceInstrumentTexts()
 {
     using M = MeasurementInstrument;
@@ -79,7 +79,6 @@ QList<ReferenceText<MeasurementInstrument>> referenceInstrumentTexts()
         {"status", QStringLiteral("Actief"), &M::status},
     };
 }
-constexpr qsizetype kReferencePrintedInstrumentTexts = 4;
 
 // The documents that print the company's details, its inspectors and the instruments of the inspection.
 const TileAction kReferenceDocuments[] = {TileAction::Pdf, TileAction::PdfNoodverlichting,
@@ -298,11 +297,12 @@ void companyDetailsInspectorsInstrumentAndLogo()
         QCOMPARE(meter.*text.member, text.value);
     QCOMPARE(meter.inspectorId, signer->id);
 
-    // A new inspection takes the company and its inspectors; the instrument once it is chosen there.
+    // A new inspection takes over the company and all its inspectors. An
+    // instrument is printed only once the inspection's general data choose it,
+    // so its values are expected by the step that chooses it.
     expectInReferenceDocuments(referenceCompanyTexts().front().value, step);
     expectInReferenceDocuments(kReferenceInspectorSigned, step);
-    for (qsizetype i = 0; i < kReferencePrintedInstrumentTexts; ++i)
-        expectInReferenceDocuments(typed[i].value, step);
+    expectInReferenceDocuments(kReferenceInspectorPlain, step);
 }
 
 void standardsEntryAdded()
