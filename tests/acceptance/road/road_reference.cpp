@@ -80,7 +80,7 @@ QList<ReferenceText<MeasurementInstrument>> referenceInstrumentTexts()
     };
 }
 
-// The documents that print the company's details, its inspectors and the instruments of the inspection.
+// The documents that print the inspection's general data: the inspecting company and its inspectors.
 const TileAction kReferenceDocuments[] = {TileAction::Pdf, TileAction::PdfNoodverlichting,
                                           TileAction::PdfNoodverlichtingIntern};
 
@@ -90,11 +90,24 @@ void expectInReferenceDocuments(const QString& value, const QString& step)
         road().expect(value, document, step);
 }
 
+// Back through the settings to the home screen.
+bool backToHomeFromReference()
+{
+    for (int guard = 0; guard < 4; ++guard) {
+        if (qobject_cast<HomePage*>(road().top()))
+            return true;
+        if (!road().goBack())
+            return false;
+    }
+    return qobject_cast<HomePage*>(road().top()) != nullptr;
+}
+
 // From the home screen through the settings to the entry with this text.
+// A step that failed before may have left a settings page open: it is left first.
 Page* openReferenceSettingsEntry(QString (L::*text)() const, const QString& pageName)
 {
     HomePage* home = road().home();
-    if (!home || road().top() != home) {
+    if (!home || (road().top() != home && !backToHomeFromReference())) {
         qWarning("the reference steps start on the home screen");
         return nullptr;
     }
@@ -114,18 +127,6 @@ Page* openReferenceSettingsEntry(QString (L::*text)() const, const QString& page
     }
     qWarning() << "no settings entry" << wanted;
     return nullptr;
-}
-
-// Back through the settings to the home screen.
-bool backToHomeFromReference()
-{
-    for (int guard = 0; guard < 4; ++guard) {
-        if (qobject_cast<HomePage*>(road().top()))
-            return true;
-        if (!road().goBack())
-            return false;
-    }
-    return qobject_cast<HomePage*>(road().top()) != nullptr;
 }
 
 // A logo as a designer hands it over: a PNG with a transparent background.
@@ -230,7 +231,11 @@ void companyDetailsInspectorsInstrumentAndLogo()
     road().shot(QStringLiteral("01a-company"));
 
     addReferenceInspector(company, kReferenceInspectorSigned, kReferenceInspectorSignedRole, true);
+    if (QTest::currentTestFailed())
+        return;
     addReferenceInspector(company, kReferenceInspectorPlain, QString(), false);
+    if (QTest::currentTestFailed())
+        return;
 
     auto* addInstrument = Road::child<QPushButton>(company, QStringLiteral("AddInstrument"));
     QVERIFY(addInstrument);
