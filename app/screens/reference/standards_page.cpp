@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <utility>
 
 namespace dovalek {
 
@@ -320,16 +321,27 @@ void StandardsPage::rowButton(std::int64_t id, const QString& key)
 
 void StandardsPage::writeThenReload(int category, std::function<void()> write)
 {
+    writeThenShow(category, [write = std::move(write)]() -> std::optional<std::int64_t> {
+        write();
+        return std::nullopt;
+    });
+}
+
+void StandardsPage::writeThenShow(int category, std::function<std::optional<std::int64_t>()> write)
+{
     const QString key = keys()[category];
     DbQueue::of(this).run(
         this,
         [write = std::move(write), key] {
-            write();
-            return DatabaseService::instance().getStandards(key);
+            const std::optional<std::int64_t> shown = write();
+            return std::make_pair(shown, DatabaseService::instance().getStandards(key));
         },
-        [this, category](std::vector<Standard> entries) {
-            showCategory(category, std::move(entries));
+        [this, category](std::pair<std::optional<std::int64_t>, std::vector<Standard>> result) {
+            showCategory(category, std::move(result.second));
             refreshFace();
+            // A new entry lands at the end of a long list: the user sees it arrive.
+            if (const int row = result.first ? models_[std::size_t(category)]->rowOf(*result.first) : -1; row >= 0)
+                views_[std::size_t(category)]->scrollTo(models_[std::size_t(category)]->index(row));
             Q_EMIT listWritten();
         },
         [this](const QString& error) {
@@ -351,7 +363,9 @@ void StandardsPage::addEntry()
     const std::optional<Standard> entry = entryFrom(fresh, answer->value, answer->displayName);
     if (!entry)
         return;
-    writeThenReload(category, [entry = *entry] { DatabaseService::instance().insertStandard(entry); });
+    writeThenShow(category, [entry = *entry]() -> std::optional<std::int64_t> {
+        return DatabaseService::instance().insertStandard(entry);
+    });
 }
 
 void StandardsPage::editEntry(std::int64_t id)

@@ -85,6 +85,8 @@ private:
     void rowButton(std::int64_t id, const QString& key);
     // Runs `write` on the queue, then reads the category again.
     void writeThenReload(int category, std::function<void()> write);
+    // The same; the entry whose id `write` returns is scrolled into view.
+    void writeThenShow(int category, std::function<std::optional<std::int64_t>()> write);
     const Standard* find(int category, std::int64_t id) const;
 
     Lists lists_;

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace dovalek;
@@ -135,6 +136,24 @@ private Q_SLOTS:
         QCOMPARE(page->model(1)->rowCount(), int(stored.size()));
         QCOMPARE(page->model(1)->index(0).data(RegisterModel::SubtitleRole).toString(),
                  QStringLiteral("Waarde: ") + stored.front().section(u'|', 0, 0));
+    }
+
+    void anAddedEntryIsScrolledIntoView()
+    {
+        // Longer than the list shows: the new entry lands below the last visible card.
+        for (int i = 0; i < 40; ++i)
+            db().insertStandard(standard(QStringLiteral("protection"), QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("Bestaand %1").arg(i)));
+        StandardsPage* page = open();
+        page->selectCategory(1);
+        QListView* list = page->listView(1);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        StandardDialog::setNextAnswer(StandardDialog::Answer{QStringLiteral("Z"), QStringLiteral("Nieuw")});
+        page->addButton()->click();
+        idle();
+        const QModelIndex added = page->model(1)->index(page->model(1)->rowCount() - 1);
+        QCOMPARE(added.data(RegisterModel::SubtitleRole).toString(), QStringLiteral("Waarde: Z"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(added)));
     }
 
     void deleteButtonAsksAndDeletesOneEntry()
