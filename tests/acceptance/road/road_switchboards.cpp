@@ -35,6 +35,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeView>
@@ -119,6 +120,17 @@ bool sameSwitch(const HoofdschakelaarEntry& stored, const ChosenSwitch& chosen)
     if (got != chosen)
         qWarning() << "stored main switch" << got << "chosen" << chosen;
     return got == chosen;
+}
+
+// Scrolls the editor so that the widget shows, for the screenshot.
+void showInTheEditor(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && !qobject_cast<ElectricalMeasurementsTable*>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
+    }
 }
 
 // Opens a folded card of the editor by a click on its title.
@@ -356,8 +368,10 @@ void switchboardsWithMainSwitchesAndMeasurements()
         const auto cards = editor->mainSwitchCards();
         for (std::size_t c = 0; c < cards.size(); ++c)
             board.switches.push_back(fillMainSwitch(cards[c], int(b + 2 * c) + 1));
-        if (b == 1)
+        if (b == 1) {
+            showInTheEditor(cards.back());
             road().shot(QStringLiteral("03b-board-editor"));
+        }
 
         if (b == 0) {
             grid = fillGrid(editor);
@@ -366,6 +380,7 @@ void switchboardsWithMainSwitchesAndMeasurements()
             measurementGroupsOfTheBoard(editor);
             if (QTest::currentTestFailed())
                 return;
+            showInTheEditor(editor->measurementsSection());
             road().shot(QStringLiteral("03d-measurements"));
         }
         saveBoard(editor);
