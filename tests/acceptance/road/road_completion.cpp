@@ -263,6 +263,37 @@ QByteArray completionFileBytes(const std::optional<QString>& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The repair page of `defect`, opened through the card in its editor beside the register.
+HerstelPage* completionOpenRepairPage(DefectsListPage* list, std::int64_t defect)
+{
+    if (!completionClickRow(list->list(), defect))
+        return nullptr;
+    DefectDetailView* editor = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (DefectDetailView* view : list->findChildren<DefectDetailView*>()) {
+                if (view->isVisible() && view->defectId() == defect)
+                    editor = view;
+            }
+            return editor != nullptr;
+        },
+        kWait);
+    if (!shown)
+        return nullptr;
+    Road::waitUntilLoaded(editor);
+    for (MenuCard* card : editor->findChildren<MenuCard*>()) {
+        if (card->property("defectCard").toString() == QLatin1String("herstel")) {
+            Road::click(card);
+            auto* page = road().waitForTop<HerstelPage>();
+            if (page && !QTest::qWaitFor([page] { return page->form()->hasRecord(); }, kWait))
+                return nullptr;
+            return page;
+        }
+    }
+    qWarning("no repair card in the defect's editor");
+    return nullptr;
+}
+
 } // namespace
 
 void drawingWithPinsAndAttachment()
@@ -550,37 +581,39 @@ void repairRecordsPushedAndFetched()
                                         == QStringLiteral("Kortman Elektrotechniek B.V."),
                              kWait);
     road().expect(QStringLiteral("Kortman Elektrotechniek B.V."), TileAction::PdfHerstel, QStringLiteral("repair"));
-    road().expect(remark, TileAction::PdfHerstel, QStringLiteral("repair"));
     road().expect(QStringLiteral("15-12-2026"), TileAction::PdfHerstel, QStringLiteral("repair"));
     road().shot(QStringLiteral("05c-repair"));
     QVERIFY(road().backToMenu());
 
-    // The second defect's repair on its own page, opened from the defect's editor.
+    // The repairs on their own pages, opened from the defects' editors.
     QVERIFY(road().openMenuCard(QStringLiteral("Constateringen")));
     auto* list = road().waitForTop<DefectsListPage>();
     QVERIFY(list);
-    QVERIFY(completionClickRow(list->list(), second));
-    DefectDetailView* editor = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (DefectDetailView* view : list->findChildren<DefectDetailView*>()) {
-                if (view->isVisible() && view->defectId() == second)
-                    editor = view;
-            }
-            return editor != nullptr;
-        }(),
-        kWait);
-    Road::waitUntilLoaded(editor);
-    MenuCard* herstelCard = nullptr;
-    for (MenuCard* card : editor->findChildren<MenuCard*>()) {
-        if (card->property("defectCard").toString() == QLatin1String("herstel"))
-            herstelCard = card;
+
+    // The owner writes once more; the first defect's page fetches that one submission.
+    const QString checkedRemark = QStringLiteral("Vervangen, gecontroleerd door eigenaar");
+    {
+        QMutexLocker lock(&project.mutex);
+        Herstel confirmed = *stored(first);
+        confirmed.toelichting = checkedRemark;
+        project.documents[token] = HerstelSyncService::documentBody(confirmed);
     }
-    QVERIFY(herstelCard);
-    Road::click(herstelCard);
-    auto* repair = road().waitForTop<HerstelPage>();
+    HerstelPage* repair = completionOpenRepairPage(list, first);
     QVERIFY(repair);
-    QTRY_VERIFY_WITH_TIMEOUT(repair->form()->hasRecord(), kWait);
+    QVERIFY(repair->fetchButton()->isEnabled());
+    QSignalSpy fetchedOne(repair, &HerstelPage::fetchEnded);
+    Road::click(repair->fetchButton());
+    QVERIFY(fetchedOne.wait(kWait));
+    QCOMPARE(fetchedOne.count(), 1);
+    QCOMPARE(repair->form()->remarkField()->text(), checkedRemark);
+    QCOMPARE(stored(first)->toelichting, checkedRemark);
+    QCOMPARE(stored(first)->naam, QStringLiteral("Kortman Elektrotechniek B.V."));
+    road().expect(checkedRemark, TileAction::PdfHerstel, QStringLiteral("repair page fetch"));
+    QVERIFY(road().goBack());
+    QCOMPARE(road().top(), list);
+
+    repair = completionOpenRepairPage(list, second);
+    QVERIFY(repair);
     // No token yet: nothing to fetch for this one.
     QVERIFY(!repair->fetchButton()->isEnabled());
     const QString secondName = QStringLiteral("Elektro Janssen");
