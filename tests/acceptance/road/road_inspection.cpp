@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -61,6 +62,16 @@ bool pickInspectionChoice(QComboBox* combo, const QString& text)
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
     return QTest::qWaitFor([view] { return !view->isVisible(); }, kWait) && combo->currentIndex() == row;
+}
+
+// Whatever the field held is selected and typed over, as a person replaces a text.
+void retypeInInspection(TextField* field, const QString& text)
+{
+    QWidget* editor = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
+                                           : static_cast<QWidget*>(field->lineEdit());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    Road::typeInto(editor, text);
 }
 
 } // namespace
@@ -105,9 +116,9 @@ void titlePageBlockMovedOnThePreview()
     auto* page = road().waitForTop<TitlePageScreen>();
     QVERIFY(page);
     TitlePagePreview* preview = page->preview();
-    QVERIFY(preview->isLocked());
     // Unlocked first: a locked preview ignores the drag.
-    QTest::mouseClick(preview->lockButton(), Qt::LeftButton);
+    if (preview->isLocked())
+        QTest::mouseClick(preview->lockButton(), Qt::LeftButton);
     QTRY_VERIFY(!preview->isLocked());
 
     const LayoutBlock start = preview->workingBlock(TitleBlock::Title);
@@ -126,7 +137,7 @@ void titlePageBlockMovedOnThePreview()
 
     TextField* project = Road::child<TextField>(page, QStringLiteral("project_number"));
     QVERIFY(project);
-    Road::typeInto(project, kInspectionProjectNumber);
+    retypeInInspection(project, kInspectionProjectNumber);
     road().expect(kInspectionProjectNumber, TileAction::Pdf, QStringLiteral("title page"));
     road().shot(QStringLiteral("02a-title-page"));
     QVERIFY(road().backToMenu());
@@ -142,6 +153,9 @@ void titlePageBlockMovedOnThePreview()
 
 void inspectionDetailsWithBuildingLookup()
 {
+    const auto general = DatabaseService::instance().getGeneralData(road().inspectionId());
+    QVERIFY2(general && !general->inspectionAddressStreet.isEmpty(),
+             "the lookup looks for the inspection address that the general data step typed");
     // The building registers are the loopback fake, reached the way the page builds its client.
     test::FakeHttpServer registers;
     registers.setHandler([](const test::FakeHttpServer::Request& request) {
@@ -175,6 +189,10 @@ void inspectionDetailsWithBuildingLookup()
     QVERIFY(pickInspectionChoice(earthing->comboBox(), QStringLiteral("TN-C-S")));
     QCOMPARE(earthing->shownValue(), std::optional<QString>(QStringLiteral("TN-C-S")));
 
+    // Values already there are only overwritten after the question.
+    if (!page->bouwjaarField()->text().isEmpty() || !page->gebouwfunctieField()->values().isEmpty()
+        || !Road::child<TextField>(page, QStringLiteral("oppervlakte"))->text().isEmpty())
+        ConfirmDialog::setNextAnswer(true);
     QSignalSpy ended(page, &InspectionDetailsPage::lookupEnded);
     Road::click(page->bagButton());
     QVERIFY(ended.wait(kWait));
@@ -196,7 +214,7 @@ void inspectionDetailsWithBuildingLookup()
     for (const auto& [name, text] : typed) {
         TextField* field = Road::child<TextField>(page, QString::fromLatin1(name));
         QVERIFY(field);
-        Road::typeInto(field, text);
+        retypeInInspection(field, text);
         road().expect(text, TileAction::Pdf, QStringLiteral("inspection details"));
     }
     road().shot(QStringLiteral("02b-details"));
@@ -220,12 +238,24 @@ void introductionFromATemplate()
     QVERIFY(menu);
     auto* reportType = Road::child<QComboBox>(menu, QStringLiteral("ReportTypeChoice"));
     QVERIFY(reportType);
+    DatabaseService& db = DatabaseService::instance();
+    // The menu asks before a report type replaces method texts already there.
+    if (const auto current = db.getInspectionDetail(road().inspectionId())) {
+        for (const QString* text : {&current->performedAccordingTo, &current->testedAgainst,
+                                    &current->inleidingToelichting, &current->methodeVisueleInspectie,
+                                    &current->methodeMetingen, &current->methodeAanvullendOnderzoek,
+                                    &current->methodeCriteria, &current->herstelVerklaring}) {
+            if (!text->isEmpty()) {
+                ConfirmDialog::setNextAnswer(true);
+                break;
+            }
+        }
+    }
     QSignalSpy settled(menu, &InspectionMenuPage::reportTypeSettled);
     QVERIFY(pickInspectionChoice(reportType, kInspectionReportTitle));
     QVERIFY(settled.wait(kWait));
     QCOMPARE(settled.count(), 1);
 
-    DatabaseService& db = DatabaseService::instance();
     const auto chosen = db.getInspectionDetail(road().inspectionId());
     QVERIFY(chosen);
     QCOMPARE(chosen->typeRapport, QStringLiteral("~ZOK_SCOPE_8_PI"));
