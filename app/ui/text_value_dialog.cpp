@@ -4,9 +4,13 @@
 #include "app/ui/next_answer.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace dovalek {
 
@@ -23,6 +27,36 @@ NextAnswer<std::optional<QString>, TextValueQuestion>& textValueDialogAnswer()
     return hook;
 }
 
+// Turns a lower-case letter typed at the start of a sentence into a capital;
+// what was already there or pasted elsewhere stays as it is.
+class SentenceCapitalsValidator final : public QValidator {
+public:
+    SentenceCapitalsValidator(qsizetype startSize, QObject* parent)
+        : QValidator(parent)
+        , size_(startSize)
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        // Only a letter just typed: deleting never changes what stays.
+        const bool grew = input.size() > std::exchange(size_, input.size());
+        const int typed = pos - 1;
+        if (!grew || typed < 0 || typed >= input.size() || !input.at(typed).isLower())
+            return Acceptable;
+        int before = typed - 1;
+        while (before >= 0 && input.at(before).isSpace())
+            --before;
+        const bool startsSentence = before < 0
+            || (before < typed - 1 && QStringView(u".!?").contains(input.at(before)));
+        if (startsSentence)
+            input[typed] = input.at(typed).toUpper();
+        return Acceptable;
+    }
+
+private:
+    mutable qsizetype size_;
+};
+
 } // namespace
 
 TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial)
@@ -30,8 +64,14 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
     , texts_(std::move(texts))
 {
     setObjectName(QStringLiteral("TextValueDialog"));
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("TextValueCaption"));
     field_ = new QLineEdit(initial, this);
+    caption_->setBuddy(field_);
+    bodyLayout()->addWidget(caption_);
     bodyLayout()->addWidget(field_);
+    if (texts_().sentenceCapitals)
+        field_->setValidator(new SentenceCapitalsValidator(initial.size(), field_));
     cancel_ = new QPushButton(this);
     cancel_->setProperty("flat", true);
     cancel_->setAutoDefault(false);
@@ -80,6 +120,8 @@ void TextValueDialog::retranslate()
     const AppLocalizations l10n = AppLocalizations::of(this);
     const Texts t = texts_();
     setTitle(t.title);
+    caption_->setText(t.caption);
+    caption_->setVisible(!t.caption.isEmpty());
     field_->setPlaceholderText(t.hint);
     cancel_->setText(l10n.cancel());
     confirm_->setText(t.confirm.isEmpty() ? l10n.save() : t.confirm);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,6 +21,10 @@ public:
         QString hint;
         // Empty: the current language's "Opslaan".
         QString confirm;
+        // A caption over the field; empty: none.
+        QString caption = {};
+        // Each sentence's first letter typed comes out as a capital, as a phone keyboard does it.
+        bool sentenceCapitals = false;
     };
     TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial);
 
@@ -40,6 +45,7 @@ protected:
 
 private:
     std::function<Texts()> texts_;
+    QLabel* caption_ = nullptr;
     QLineEdit* field_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* confirm_ = nullptr;

@@ -283,6 +283,42 @@ private Q_SLOTS:
         QCOMPARE(escaped.value(), std::nullopt);
     }
 
+    void valueDialogCapitalisesTypedSentences_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first letter") << QString() << "kabel los" << "Kabel los";
+        QTest::newRow("after a full stop") << QString() << "los. zie foto! en? ja" << "Los. Zie foto! En? Ja";
+        QTest::newRow("abbreviation without a space") << QString() << "bijv.x" << "Bijv.x";
+        QTest::newRow("after the current label") << "oud label" << " nieuw" << "oud label nieuw";
+        QTest::newRow("current label after a stop") << "Oud." << " nieuw" << "Oud. Nieuw";
+        QTest::newRow("deleting leaves a lower-case start") << "oud. x" << "y" << "oud. xy";
+    }
+
+    // The label's caption shows, and letters typed at a sentence's start become
+    // capitals; what was already there is never changed.
+    void valueDialogCapitalisesTypedSentences()
+    {
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const auto texts = [] {
+            return TextValueDialog::Texts{QStringLiteral("Annotatie 1"), {}, {}, QStringLiteral("Label"), true};
+        };
+        TextValueDialog dialog(root_.get(), texts, initial);
+        dialog.show();
+        auto* caption = dialog.findChild<QLabel*>(QStringLiteral("TextValueCaption"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), QStringLiteral("Label"));
+        QCOMPARE(dialog.field()->text(), initial);
+        dialog.field()->end(false);
+        QTest::keyClicks(dialog.field(), typed);
+        QCOMPARE(dialog.field()->text(), expected);
+        QTest::keyClick(dialog.field(), Qt::Key_Backspace);
+        QCOMPARE(dialog.field()->text(), expected.chopped(1));
+    }
+
     // Callers are tested through the hooks: the next question gets its answer
     // without a dialog, once, and what was asked is kept.
     void hooksAnswerTheNextQuestionOnce()

@@ -255,7 +255,8 @@ void DefectAnnotationScreen::addAnnotation(QPointF start, QPointF end, const QSt
     const std::int64_t shown = nextNumber_;
     const std::optional<QString> label = TextValueDialog::ask(this, [this, shown] {
         const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {}};
+        return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {},
+                                      t.label(), true};
     });
     DefectAnnotation a;
     a.defectId = defectId_;
@@ -302,7 +303,7 @@ void DefectAnnotationScreen::editLabel(std::int64_t id)
         [this, number = before.orderNumber] {
             const auto t = AppLocalizations::of(this);
             return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(number), t.defectDescriptionHint(),
-                                          {}};
+                                          {}, t.label(), true};
         },
         before.label);
     if (!label)
