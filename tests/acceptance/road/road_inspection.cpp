@@ -22,7 +22,6 @@
 #include "tests/support/fake_http_server.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
