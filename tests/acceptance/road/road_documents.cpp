@@ -311,6 +311,22 @@ std::vector<ExpectedText> docExpectedFor(TileAction action)
     return list;
 }
 
+// A value stands in the document, or what of it the document could not show is
+// named in its notices (a character without glyph), or a notice names it whole.
+bool docAccountedFor(const QString& text, const QString& notices, const QString& value)
+{
+    const QString wanted = value.simplified();
+    if (text.contains(wanted) || notices.contains(wanted))
+        return true;
+    QString shown;
+    for (const char32_t c : wanted.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!(notices.contains(character) && !text.contains(character)))
+            shown += character;
+    }
+    return shown != wanted && text.contains(shown.simplified());
+}
+
 void docCheck(const DocCase& document, const DocSnapshot& records)
 {
     const QString name = QString::fromLatin1(document.name);
@@ -349,9 +365,7 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
     QVERIFY2(!text.isEmpty(), qPrintable(name + QStringLiteral(": no text in ") + outcome.path));
     const QString notices = outcome.leftOut.join(u'\n');
     for (const ExpectedText& value : expected) {
-        const QString wanted = value.value.simplified();
-        // A value the document could not hold is named in what it left out.
-        QVERIFY2(text.contains(wanted) || notices.contains(wanted),
+        QVERIFY2(docAccountedFor(text, notices, value.value),
                  qPrintable(QStringLiteral("the %1 lacks \"%2\" (typed in %3) without a notice; notices: %4")
                                 .arg(name, value.value, value.step, notices)));
     }
@@ -361,7 +375,7 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
     if (aboutDefects && records.count(QStringLiteral("defects"))) {
         for (const Row& defect : records.at(QStringLiteral("defects")).rows) {
             const QString description = docText(defect.value(u"description")).simplified();
-            QVERIFY2(description.isEmpty() || text.contains(description) || notices.contains(description),
+            QVERIFY2(description.isEmpty() || docAccountedFor(text, notices, description),
                      qPrintable(QStringLiteral("the %1 lacks the defect \"%2\" without a notice").arg(name, description)));
         }
     }
