@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
+#include <QSet>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -175,7 +176,7 @@ void docOpenFromHome(std::int64_t inspectionId)
     QCOMPARE(menu->inspectionId(), inspectionId);
 }
 
-// The text of the first message that shows after `since` in the spy, or empty.
+// The text of the first message the spy saw, or empty.
 QString docMessage(const QSignalSpy& shown)
 {
     return shown.isEmpty() ? QString() : shown.constFirst().constFirst().toString();
@@ -499,8 +500,11 @@ QString docUncarriedValue(const DocTableRows& shape, const QString& column)
 
 bool docSameUncarried(const SqlValue& actual, const QString& expected)
 {
-    if (expected.isNull())
-        return isNull(actual) || (std::holds_alternative<QString>(actual) && std::get<QString>(actual).isEmpty());
+    if (expected.isNull()) {
+        // An empty list or map in a JSON column is as empty as no text.
+        const QString text = std::holds_alternative<QString>(actual) ? std::get<QString>(actual).trimmed() : QString();
+        return isNull(actual) || text.isEmpty() || text == QLatin1String("[]") || text == QLatin1String("{}");
+    }
     if (std::holds_alternative<double>(actual))
         return qFuzzyCompare(std::get<double>(actual), expected.toDouble());
     if (std::holds_alternative<std::int64_t>(actual))
@@ -580,6 +584,23 @@ void docCompareRoundTrip(const DocSnapshot& before, const DocSnapshot& after)
         }
     }
     qInfo().noquote() << "not carried by the package:" << notCarried.join(QStringLiteral(", "));
+}
+
+// The files the records name (photos, drawings, attachments).
+QSet<QString> docFilesOf(const DocSnapshot& records)
+{
+    QSet<QString> files;
+    for (const auto& [table, rows] : records) {
+        for (const QString& column : rows.columns) {
+            if (!column.endsWith(QLatin1String("_path")) && !column.endsWith(QLatin1String("_pad")))
+                continue;
+            for (const Row& row : rows.rows) {
+                if (const QString path = docText(row.value(column)); !isNull(row.value(column)) && !path.isEmpty())
+                    files.insert(path);
+            }
+        }
+    }
+    return files;
 }
 
 // Every text the XML holds, its elements' texts and its attributes' values, run together.
@@ -671,16 +692,28 @@ void xmlExportAndZipRoundTrip()
     QVERIFY(QFile::copy(zip.path, package));
     // The package holds the report, which tells what it left out, as the report itself did.
     const DocSnapshot exported = docSnapshotOf(before);
+    QSet<QString> filesBefore;
+    for (const QString& file : docFilesOf(exported)) {
+        if (QFile::exists(file))
+            filesBefore.insert(file);
+    }
 
     ConfirmDialog::setNextAnswer(true);
     home->menuAction(before, TileAction::Delete)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!DatabaseService::instance().getInspection(before).has_value(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(home->list()->model()->rowOf(before) < 0, kWait);
-    // Nothing of the deleted inspection stays behind.
+    // Nothing of the deleted inspection stays behind: no record, and no file that no other inspection names.
     for (const auto& [table, rows] : docSnapshotOf(before))
         QVERIFY2(rows.rows.empty(), qPrintable(QStringLiteral("%1 still holds %2 rows of the deleted inspection")
                                                    .arg(table)
                                                    .arg(rows.rows.size())));
+    QSet<QString> stillNamed;
+    for (const Inspection& other : DatabaseService::instance().getInspections())
+        stillNamed.unite(docFilesOf(docSnapshotOf(other.id.value_or(0))));
+    for (const QString& file : std::as_const(filesBefore)) {
+        if (!stillNamed.contains(file))
+            QVERIFY2(!QFile::exists(file), qPrintable(QStringLiteral("the deleted inspection's file stays: ") + file));
+    }
 
     road().answers().nextOpenFile = package;
     auto* importButton = Road::child<QToolButton>(home, QStringLiteral("ImportZipButton"));
