@@ -5,6 +5,7 @@
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QFuture>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <variant>
 
 namespace dovalek {
@@ -317,6 +319,33 @@ private:
     std::optional<TextStyle> lastStyle_;
 };
 
+// The characters of the document's texts that neither the report face nor a
+// fallback font can show: the page has an empty box where the inspector typed them.
+QString unprintableCharacters(const DisplayList& list)
+{
+    QString missing;
+    QHash<quint64, std::shared_ptr<QFontMetricsF>> faces;
+    for (const DisplayPage& page : list.pages) {
+        for (const DisplayItem& item : page.items) {
+            const auto* text = std::get_if<TextItem>(&item.primitive);
+            if (!text)
+                continue;
+            const quint64 key = quint64(text->style.bold) | quint64(text->style.italic) << 1;
+            auto& face = faces[key];
+            if (!face)
+                face = std::make_shared<QFontMetricsF>(TextMeasurer::font(text->style));
+            for (const char32_t c : text->text.toUcs4()) {
+                const QString character = QString::fromUcs4(&c, 1);
+                if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Mark_NonSpacing
+                    || QChar::category(c) == QChar::Other_Format || missing.contains(character) || face->inFontUcs4(c))
+                    continue;
+                missing += character;
+            }
+        }
+    }
+    return missing;
+}
+
 std::atomic<int>& decodeThreads()
 {
     static std::atomic<int> threads{0};
@@ -393,6 +422,9 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     }
     if (!painter.end())
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
+    if (const QString missing = unprintableCharacters(list); !missing.isEmpty())
+        omitted.append(QStringLiteral("Tekens die het lettertype van het rapport niet kent, staan er als leeg vakje: %1")
+                           .arg(missing));
     return omitted;
 }
 

@@ -208,6 +208,36 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
     }
 
+    // A character no font can draw shows as an empty box on the page; the
+    // inspector is told which ones, once, and the rest of the text stands.
+    void characterWithoutGlyphIsNamedInWhatWasLeftOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("accents and markup") << QStringLiteral("Kanaalweg 12 é ü ø <>&\"' mm² Ω") << QString();
+        QTest::newRow("emoji") << QStringLiteral("Kanaalweg 12 👍 en nog eens 👍") << QStringLiteral("👍");
+    }
+    void characterWithoutGlyphIsNamedInWhatWasLeftOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, missing);
+        if (!missing.isEmpty() && QFontMetricsF(TextMeasurer::font(style(10))).inFontUcs4(missing.toUcs4().front()))
+            QSKIP("a font of this machine draws the character");
+        QTemporaryDir dir;
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(text, style(10)),
+                        std::make_shared<ParagraphBlock>(text, style(10, true))});
+        TextMeasurer m;
+        PdfFileBackend backend(dir.filePath(QStringLiteral("rapport.pdf")));
+        backend.render(doc.layout(m));
+        if (missing.isEmpty()) {
+            QCOMPARE(backend.omitted(), QStringList());
+            return;
+        }
+        QCOMPARE(backend.omitted().size(), 1);
+        QVERIFY2(backend.omitted().at(0).endsWith(QStringLiteral(": ") + missing), qPrintable(backend.omitted().at(0)));
+    }
+
     void imageThatIsNoImageTakesNoSpace()
     {
         ImageBlock block(ImageDecoder::fromBytes(QByteArray("geen afbeelding")), ImageFit::Contain);
