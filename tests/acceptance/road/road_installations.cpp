@@ -25,6 +25,7 @@
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/location_row.h"
+#include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -128,6 +130,20 @@ void scrollIntoView(QWidget* widget)
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
             scroll->ensureWidgetVisible(widget);
             return;
+        }
+    }
+}
+
+// Scrolls the page so that the widget stands at the top of what shows.
+void scrollToTopOfView(QWidget* widget)
+{
+    QCoreApplication::processEvents(); // the layout settles first
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(up);
+        if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget)) {
+            scroll->verticalScrollBar()->setValue(widget->mapTo(scroll->widget(), QPoint(0, 0)).y() - 16);
+            if (scroll->verticalScrollBar()->maximum() > 0)
+                return;
         }
     }
 }
@@ -289,7 +305,14 @@ void solarInstallation()
         if (QTest::currentTestFailed())
             return;
     }
-    scrollIntoView(bonding);
+    scrollToTopOfView(bonding);
+    // The rows show in full: the table scrolls only sideways.
+    auto* bondingScroll = Road::child<QScrollArea>(bonding, QStringLiteral("SolarBondingScroll"));
+    QVERIFY(bondingScroll);
+    QWidget* lastRow = bonding->rowWidget(bonding->rows().back().id.value_or(0));
+    QVERIFY(lastRow && lastRow->isVisible());
+    QVERIFY(bondingScroll->viewport()->height()
+            >= lastRow->mapTo(bondingScroll->widget(), QPoint(0, lastRow->height())).y());
     road().shot(QStringLiteral("03f-solar"));
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("SolarInstallationSaveButton"));
@@ -420,6 +443,7 @@ void emergencyLightingFittings()
                                          && db.getNoodverlichtingInstallation(id)->photoAfbeeldingPath,
                                      kWait);
             scrollIntoView(editor->photo(2));
+            QTRY_COMPARE_WITH_TIMEOUT(editor->photo(2)->display(), PhotoSlot::Display::Photo, kWait);
             road().shot(QStringLiteral("03h-lighting"));
         }
         if (QTest::currentTestFailed())
