@@ -48,7 +48,7 @@ namespace dovalek::road {
 namespace {
 
 // Types into the input of `parent` named after its column, whatever kind of input it is.
-void typeIntoColumn(QWidget* parent, const QString& column, const QString& text)
+void typeIntoInstallationField(QWidget* parent, const QString& column, const QString& text)
 {
     QWidget* found = Road::child(parent, column);
     QVERIFY2(found, qPrintable(column));
@@ -65,7 +65,7 @@ void typeIntoColumn(QWidget* parent, const QString& column, const QString& text)
 }
 
 // Steps the closed combo box of a choice down, as the arrow keys do.
-void chooseByKeys(QWidget* parent, const QString& column, int steps)
+void chooseInstallationOption(QWidget* parent, const QString& column, int steps)
 {
     QWidget* found = Road::child(parent, column);
     QVERIFY2(found, qPrintable(column));
@@ -80,7 +80,7 @@ void chooseByKeys(QWidget* parent, const QString& column, int steps)
 
 // The editor the register's pane shows for a record not among `known`, once it has loaded.
 template <class View, class Id>
-View* waitForNewEditorInPane(QWidget* list, const std::vector<std::int64_t>& known, Id id)
+View* waitForNewInstallationEditor(QWidget* list, const std::vector<std::int64_t>& known, Id id)
 {
     View* editor = nullptr;
     const bool shown = QTest::qWaitFor(
@@ -105,7 +105,7 @@ View* waitForNewEditorInPane(QWidget* list, const std::vector<std::int64_t>& kno
 
 // The pane's editor of one record, once it is shown and loaded (the pane may build it anew after a page above).
 template <class View, class Id>
-View* paneEditorOf(QWidget* list, std::int64_t record, Id id)
+View* installationEditorInPane(QWidget* list, std::int64_t record, Id id)
 {
     View* editor = nullptr;
     const bool shown = QTest::qWaitFor(
@@ -124,7 +124,7 @@ View* paneEditorOf(QWidget* list, std::int64_t record, Id id)
     return editor;
 }
 
-void scrollIntoView(QWidget* widget)
+void scrollInstallationFieldIntoView(QWidget* widget)
 {
     for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
@@ -135,7 +135,7 @@ void scrollIntoView(QWidget* widget)
 }
 
 // Scrolls the page so that the widget stands at the top of what shows.
-void scrollToTopOfView(QWidget* widget)
+void scrollInstallationFieldToTop(QWidget* widget)
 {
     QCoreApplication::processEvents(); // the layout settles first
     for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
@@ -149,12 +149,13 @@ void scrollToTopOfView(QWidget* widget)
 }
 
 // A person's next click, never taken for the second half of a double click.
-void pauseBetweenClicks()
+void pauseBeforeNextInstallationClick()
 {
     QTest::qWait(QApplication::doubleClickInterval() + 50);
 }
 
-void pickPhotoInto(QWidget* editor, const QString& column, const QString& path)
+// A click on the photo slot's box; the desktop's picker answers with `path`.
+void pickInstallationPhoto(QWidget* editor, const QString& column, const QString& path)
 {
     road().answers().nextPhoto = path;
     QWidget* slot = Road::child(editor, column);
@@ -164,7 +165,7 @@ void pickPhotoInto(QWidget* editor, const QString& column, const QString& path)
     QTest::mouseClick(box, Qt::LeftButton);
 }
 
-// One inverter added from the installation's editor, filled on its own page with two strings, saved.
+// What the road types for one inverter.
 struct InverterTyped {
     QString name;
     QString brand;
@@ -174,6 +175,7 @@ struct InverterTyped {
     std::vector<QStringList> strings; // per string: strang, panels, irradiation, cell temp, Uoc, Isc, Riso
 };
 
+// One inverter added from the installation's editor, filled with its strings on its own page, saved.
 void addInverterFromInstallation(SolarInstallationDetailView* installation, const InverterTyped& typed)
 {
     auto* add = Road::child<QPushButton>(installation, QStringLiteral("AddInverterButton"));
@@ -185,22 +187,22 @@ void addInverterFromInstallation(SolarInstallationDetailView* installation, cons
     QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(view->isLoaded(), kWait);
 
-    typeIntoColumn(view, QStringLiteral("inverter_name"), typed.name);
-    typeIntoColumn(view, QStringLiteral("inverter_brand"), typed.brand);
-    typeIntoColumn(view, QStringLiteral("inverter_type"), typed.type);
-    typeIntoColumn(view, QStringLiteral("inverter_ip"), typed.ip);
-    typeIntoColumn(view, QStringLiteral("protection"), typed.protection);
+    typeIntoInstallationField(view, QStringLiteral("inverter_name"), typed.name);
+    typeIntoInstallationField(view, QStringLiteral("inverter_brand"), typed.brand);
+    typeIntoInstallationField(view, QStringLiteral("inverter_type"), typed.type);
+    typeIntoInstallationField(view, QStringLiteral("inverter_ip"), typed.ip);
+    typeIntoInstallationField(view, QStringLiteral("protection"), typed.protection);
 
     auto* addString = Road::child<QPushButton>(view, QStringLiteral("AddStringButton"));
     QVERIFY(addString);
     for (std::size_t s = 0; s < typed.strings.size(); ++s) {
-        pauseBetweenClicks();
+        pauseBeforeNextInstallationClick();
         Road::click(addString);
         QTRY_COMPARE_WITH_TIMEOUT(view->findChildren<QWidget*>(QStringLiteral("SolarStringRow")).size(),
                                   qsizetype(s + 1), kWait);
         QWidget* row = view->findChildren<QWidget*>(QStringLiteral("SolarStringRow")).at(qsizetype(s));
         for (int col = 0; col < SolarInverterDetailView::stringColumns.size(); ++col)
-            typeIntoColumn(row, SolarInverterDetailView::stringColumns.at(col), typed.strings[s].at(col));
+            typeIntoInstallationField(row, SolarInverterDetailView::stringColumns.at(col), typed.strings[s].at(col));
     }
     if (!QTest::currentTestFailed() && typed.strings.size() == 2)
         road().shot(QStringLiteral("03g-inverter"));
@@ -227,20 +229,20 @@ void solarInstallation()
         known.push_back(s.id.value_or(0));
 
     QTest::mouseClick(list->floatingButton(), Qt::LeftButton);
-    auto* editor = waitForNewEditorInPane<SolarInstallationDetailView>(list, known,
-                                                                        &SolarInstallationDetailView::installationId);
+    auto* editor = waitForNewInstallationEditor<SolarInstallationDetailView>(
+        list, known, &SolarInstallationDetailView::installationId);
     QVERIFY(editor);
     const std::int64_t id = editor->installationId();
 
-    typeIntoColumn(editor, QStringLiteral("location"), QStringLiteral("Dak hal Zuid"));
-    typeIntoColumn(editor, QStringLiteral("panel_sublocation"), QStringLiteral("Oostvleugel boven kantine"));
-    typeIntoColumn(editor, QStringLiteral("panel_count"), QStringLiteral("36"));
-    typeIntoColumn(editor, QStringLiteral("inverter_count"), QStringLiteral("2"));
-    typeIntoColumn(editor, QStringLiteral("watt_peak"), QStringLiteral("14220"));
-    typeIntoColumn(editor, QStringLiteral("construction_type"), QStringLiteral("2019"));
-    chooseByKeys(editor, QStringLiteral("building_type"), 3); // Industriegebouw
-    chooseByKeys(editor, QStringLiteral("roof_type"), 1); // Plat dak
-    chooseByKeys(editor, QStringLiteral("layout_plan"), 2); // Nee
+    typeIntoInstallationField(editor, QStringLiteral("location"), QStringLiteral("Dak hal Zuid"));
+    typeIntoInstallationField(editor, QStringLiteral("panel_sublocation"), QStringLiteral("Oostvleugel boven kantine"));
+    typeIntoInstallationField(editor, QStringLiteral("panel_count"), QStringLiteral("36"));
+    typeIntoInstallationField(editor, QStringLiteral("inverter_count"), QStringLiteral("2"));
+    typeIntoInstallationField(editor, QStringLiteral("watt_peak"), QStringLiteral("14220"));
+    typeIntoInstallationField(editor, QStringLiteral("construction_type"), QStringLiteral("2019"));
+    chooseInstallationOption(editor, QStringLiteral("building_type"), 3); // Industriegebouw
+    chooseInstallationOption(editor, QStringLiteral("roof_type"), 1); // Plat dak
+    chooseInstallationOption(editor, QStringLiteral("layout_plan"), 2); // Nee
     if (QTest::currentTestFailed())
         return;
     const QString step = QStringLiteral("solar");
@@ -264,14 +266,16 @@ void solarInstallation()
                                QStringLiteral("HX-6000TL"),
                                QStringLiteral("IP66"),
                                QStringLiteral("C16 4p"),
-                               {{QStringLiteral("W1"), QStringLiteral("16"), QStringLiteral("640"), QStringLiteral("28"),
-                                 QStringLiteral("598,1"), QStringLiteral("9,87"), QStringLiteral("412")}}};
+                               {{QStringLiteral("W1"), QStringLiteral("16"), QStringLiteral("640"),
+                                 QStringLiteral("28"), QStringLiteral("598,1"), QStringLiteral("9,87"),
+                                 QStringLiteral("412")}}};
     for (const InverterTyped* typed : {&first, &second}) {
         addInverterFromInstallation(editor, *typed);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(road().top() == list);
-        editor = paneEditorOf<SolarInstallationDetailView>(list, id, &SolarInstallationDetailView::installationId);
+        editor = installationEditorInPane<SolarInstallationDetailView>(list, id,
+                                                                       &SolarInstallationDetailView::installationId);
         QVERIFY(editor);
         road().expect(typed->name, TileAction::Pdf, step);
         road().expect(typed->type, TileAction::Pdf, step);
@@ -290,7 +294,7 @@ void solarInstallation()
     for (std::size_t r = 0; r < descriptions.size(); ++r) {
         auto* add = Road::child<QToolButton>(bonding, QStringLiteral("AddBondingButton"));
         QVERIFY(add);
-        pauseBetweenClicks();
+        pauseBeforeNextInstallationClick();
         Road::click(add);
         QTRY_COMPARE_WITH_TIMEOUT(bonding->rows().size(), r + 1, kWait);
         QWidget* row = bonding->rowWidget(bonding->rows().back().id.value_or(0));
@@ -299,13 +303,13 @@ void solarInstallation()
         auto* pick = Road::child<QToolButton>(row, QStringLiteral("PickDescriptionButton"));
         QVERIFY(pick);
         Road::click(pick);
-        chooseByKeys(row, QStringLiteral("leiding_type"), 1); // Cu
-        chooseByKeys(row, QStringLiteral("leiding_mm2"), 2 + int(r)); // 6, 10
-        typeIntoColumn(row, QStringLiteral("rlow"), rlows[r]);
+        chooseInstallationOption(row, QStringLiteral("leiding_type"), 1); // Cu
+        chooseInstallationOption(row, QStringLiteral("leiding_mm2"), 2 + int(r)); // 6, 10
+        typeIntoInstallationField(row, QStringLiteral("rlow"), rlows[r]);
         if (QTest::currentTestFailed())
             return;
     }
-    scrollToTopOfView(bonding);
+    scrollInstallationFieldToTop(bonding);
     // The rows show in full: the table scrolls only sideways.
     auto* bondingScroll = Road::child<QScrollArea>(bonding, QStringLiteral("SolarBondingScroll"));
     QVERIFY(bondingScroll);
@@ -402,28 +406,28 @@ void emergencyLightingFittings()
     std::vector<std::int64_t> ids;
     for (std::size_t i = 0; i < fittings.size(); ++i) {
         const Fitting& typed = fittings[i];
-        pauseBetweenClicks();
+        pauseBeforeNextInstallationClick();
         QTest::mouseClick(list->floatingButton(), Qt::LeftButton);
-        auto* editor = waitForNewEditorInPane<NoodverlichtingDetailView>(list, known,
-                                                                         &NoodverlichtingDetailView::fittingId);
+        auto* editor = waitForNewInstallationEditor<NoodverlichtingDetailView>(
+            list, known, &NoodverlichtingDetailView::fittingId);
         QVERIFY(editor);
         const std::int64_t id = editor->fittingId();
         known.push_back(id);
         ids.push_back(id);
 
-        typeIntoColumn(editor, QStringLiteral("component_nr"), QString::number(101 + int(i)));
-        typeIntoColumn(editor, QStringLiteral("name"), typed.name);
-        typeIntoColumn(editor, QStringLiteral("name_code"), typed.code);
-        typeIntoColumn(editor, QStringLiteral("location"), typed.location);
-        typeIntoColumn(editor, QStringLiteral("merk"), typed.merk);
-        typeIntoColumn(editor, QStringLiteral("lichtbron"), QStringLiteral("LED"));
-        typeIntoColumn(editor, QStringLiteral("montage"), QStringLiteral("Opbouw"));
-        typeIntoColumn(editor, QStringLiteral("chemie_van_de_accu"), QStringLiteral("NiMH"));
-        typeIntoColumn(editor, QStringLiteral("inspectie_interval"), QStringLiteral("3"));
+        typeIntoInstallationField(editor, QStringLiteral("component_nr"), QString::number(101 + int(i)));
+        typeIntoInstallationField(editor, QStringLiteral("name"), typed.name);
+        typeIntoInstallationField(editor, QStringLiteral("name_code"), typed.code);
+        typeIntoInstallationField(editor, QStringLiteral("location"), typed.location);
+        typeIntoInstallationField(editor, QStringLiteral("merk"), typed.merk);
+        typeIntoInstallationField(editor, QStringLiteral("lichtbron"), QStringLiteral("LED"));
+        typeIntoInstallationField(editor, QStringLiteral("montage"), QStringLiteral("Opbouw"));
+        typeIntoInstallationField(editor, QStringLiteral("chemie_van_de_accu"), QStringLiteral("NiMH"));
+        typeIntoInstallationField(editor, QStringLiteral("inspectie_interval"), QStringLiteral("3"));
         if (typed.status != u"G") {
             auto* status = Road::child<ColorCirclePicker>(editor, QStringLiteral("status"));
             QVERIFY(status);
-            scrollIntoView(status);
+            scrollInstallationFieldIntoView(status);
             QTest::mouseClick(status, Qt::LeftButton, Qt::NoModifier, status->centreOf(typed.status));
             QCOMPARE(status->current(), typed.status);
         }
@@ -436,13 +440,13 @@ void emergencyLightingFittings()
             auto* again = Road::child<TextField>(editor, QStringLiteral("herinspectie_datum"));
             QVERIFY(again);
             QTRY_COMPARE_WITH_TIMEOUT(again->text(), QStringLiteral("12-03-2029"), kWait);
-            typeIntoColumn(editor, QStringLiteral("opmerking"), remark);
-            pickPhotoInto(editor, QStringLiteral("photo_afbeelding_path"),
+            typeIntoInstallationField(editor, QStringLiteral("opmerking"), remark);
+            pickInstallationPhoto(editor, QStringLiteral("photo_afbeelding_path"),
                           road().writePhoto(QStringLiteral("IMG_0301.jpg"), QSize(1600, 1200)));
             QTRY_VERIFY_WITH_TIMEOUT(db.getNoodverlichtingInstallation(id)
                                          && db.getNoodverlichtingInstallation(id)->photoAfbeeldingPath,
                                      kWait);
-            scrollIntoView(editor->photo(2));
+            scrollInstallationFieldIntoView(editor->photo(2));
             QTRY_COMPARE_WITH_TIMEOUT(editor->photo(2)->display(), PhotoSlot::Display::Photo, kWait);
             road().shot(QStringLiteral("03h-lighting"));
         }
@@ -518,7 +522,7 @@ void checklistAnswered()
     for (const Line& line : lines) {
         TextValueDialog::setNextAnswer(line.label);
         QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
-        pauseBetweenClicks();
+        pauseBeforeNextInstallationClick();
     }
     QListView* view = page->view()->listView();
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), int(lines.size()), kWait);
@@ -527,7 +531,7 @@ void checklistAnswered()
         const QRect answer =
             ChecklistItem::geometry(page->lineDelegate()->lineRect(rect)).answers.at(std::size_t(lines[row].answer));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, answer.center());
-        pauseBetweenClicks();
+        pauseBeforeNextInstallationClick();
     }
     road().shot(QStringLiteral("03i-checklist"));
 
@@ -551,9 +555,11 @@ void checklistAnswered()
     QTRY_VERIFY_WITH_TIMEOUT(answered(), kWait);
     QVERIFY(road().goBack());
     QVERIFY(road().top() == lists);
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lists->checklists().begin(), lists->checklists().end(),
-                                         [&](const Checklist& c) { return c.name == name && c.items.size() == lines.size(); }),
-                             kWait);
+    const auto listed = [&] {
+        return std::any_of(lists->checklists().begin(), lists->checklists().end(),
+                           [&](const Checklist& c) { return c.name == name && c.items.size() == lines.size(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), kWait);
     QVERIFY(road().backToMenu());
     QVERIFY(answered());
 }
