@@ -211,6 +211,12 @@ void SolarBondingTable::rebuild()
         cells->addStretch(1);
         body_->addWidget(line);
     }
+    // Lines added to a table on screen would show only with the next event,
+    // and until then the height below leaves them out.
+    for (int i = 0; i < body_->count(); ++i) {
+        if (QWidget* w = body_->itemAt(i)->widget())
+            w->show();
+    }
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("SolarBondingScroll"))) {
         scroll->widget()->adjustSize();
         // Tall enough for every row and a sideways scroll bar: only the page scrolls up and down.

@@ -8,6 +8,7 @@
 #include "tests/support/database_service_test_access.h"
 
 #include <QComboBox>
+#include <QScrollArea>
 #include <QToolButton>
 
 using namespace dovalek;
@@ -259,6 +260,39 @@ private Q_SLOTS:
         test::settle(*f_);
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().volgnummer, std::int64_t(5));
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().rlow, QString());
+    }
+
+    void everyBondingRowShowsInFull_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("added");
+        QTest::newRow("stored rows, read while the editor shows") << 3 << 0;
+        QTest::newRow("the first row, added on the shown table") << 0 << 1;
+        QTest::newRow("a row added under stored ones") << 2 << 1;
+    }
+    void everyBondingRowShowsInFull()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, added);
+        const auto id = insert();
+        bonding(id, stored);
+        SolarInstallationDetailView* view = openEditor(id);
+        QVERIFY(view->isVisible());
+        for (int i = 0; i < added; ++i) {
+            view->findChild<QToolButton*>(QStringLiteral("AddBondingButton"))->click();
+            test::settle(*f_);
+        }
+        SolarBondingTable* table = view->bondingTable();
+        QCOMPARE(table->rows().size(), std::size_t(stored + added));
+        // The table scrolls only sideways: its height holds the last row.
+        auto* scroll = table->findChild<QScrollArea*>(QStringLiteral("SolarBondingScroll"));
+        QVERIFY(scroll);
+        QWidget* last = table->rowWidget(*table->rows().back().id);
+        QVERIFY(last);
+        QVERIFY(last->isVisible());
+        const int bottom = last->mapTo(scroll->widget(), QPoint(0, last->height())).y();
+        QVERIFY2(scroll->viewport()->height() >= bottom,
+                 qPrintable(QStringLiteral("%1 < %2").arg(scroll->viewport()->height()).arg(bottom)));
     }
 
     void addingAnInverterTakesOnlyTheTypedLocation()
