@@ -72,6 +72,21 @@ void SnackMessenger::post(const QWidget* context, const SnackMessage& message)
 
 void SnackMessenger::show(const SnackMessage& message)
 {
+    // The same plain message again (a save after each of many defects) says
+    // nothing new: the one waiting or showing stands for it, so the queue
+    // never holds a minute of "Opgeslagen" after the last save.
+    const auto same = [&message](const SnackMessage& m) {
+        return m.actionLabel.isEmpty() && m.text == message.text && m.error == message.error;
+    };
+    if (message.actionLabel.isEmpty()) {
+        if (!queue_.empty() && same(queue_.back()))
+            return;
+        if (queue_.empty() && current_ && same(*current_)) {
+            if (current_->duration)
+                timer_.start(*current_->duration);
+            return;
+        }
+    }
     queue_.push_back(message);
     if (!current_)
         showNext();

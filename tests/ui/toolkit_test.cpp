@@ -175,6 +175,28 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
     }
 
+    void aRepeatedPlainMessageIsShownOnce()
+    {
+        SnackMessenger* messenger = root_->messenger();
+        messenger->show(SnackMessage(QStringLiteral("Opgeslagen")));
+        messenger->show(SnackMessage(QStringLiteral("Opgeslagen")));
+        QCOMPARE(messenger->currentText(), QStringLiteral("Opgeslagen"));
+        QCOMPARE(messenger->queued(), 0);
+        messenger->show(SnackMessage(QStringLiteral("Tweede")));
+        messenger->show(SnackMessage(QStringLiteral("Tweede")));
+        QCOMPARE(messenger->queued(), 1);
+        // A failure with the same text is news, and so is every message with an action of its own.
+        messenger->show(SnackMessage::failure(QStringLiteral("Tweede")));
+        SnackMessage undo(QStringLiteral("Verwijderd"));
+        undo.actionLabel = QStringLiteral("Ongedaan maken");
+        messenger->show(undo);
+        messenger->show(undo);
+        QCOMPARE(messenger->queued(), 4);
+        // Only the message now showing or last waiting stands for a repeat.
+        messenger->show(SnackMessage(QStringLiteral("Opgeslagen")));
+        QCOMPARE(messenger->queued(), 5);
+    }
+
     void lateResultOfAPoppedPageIsDropped()
     {
         Navigator* nav = root_->navigator();
