@@ -75,12 +75,29 @@ void badInputAddRows(QStringList& lines, const QString& section, const std::vect
         lines << badInputRowText(section, record.toMap());
 }
 
+// Which of the inspection's records (by position) a link names, so that a
+// copy's links are checked to point at its own copies.
+QString badInputLink(const QString& column, const Row& row, const std::vector<std::int64_t>& ids)
+{
+    const auto* id = std::get_if<std::int64_t>(&row.value(column));
+    if (!id)
+        return QStringLiteral(" -> %1 none").arg(column);
+    const auto at = std::find(ids.begin(), ids.end(), *id);
+    return QStringLiteral(" -> %1 #%2").arg(column).arg(at == ids.end() ? -1 : int(at - ids.begin()));
+}
+
 // Every record a duplicate carries, as text, without ids and parent ids; the
 // title page's title apart, since the copy's carries the copy suffix.
 QStringList badInputRecords(std::int64_t inspection)
 {
     DatabaseService& db = DatabaseService::instance();
     QStringList lines;
+    std::vector<std::int64_t> boardIds;
+    for (const Switchboard& board : db.getSwitchboards(inspection))
+        boardIds.push_back(*board.id);
+    std::vector<std::int64_t> defectIds;
+    for (const Defect& defect : db.getDefects(inspection))
+        defectIds.push_back(*defect.id);
     if (const auto page = db.getTitlePage(inspection))
         lines << badInputRowText(QStringLiteral("title page"), page->toMap(), {QStringLiteral("title")});
     if (const auto general = db.getGeneralData(inspection))
@@ -107,12 +124,15 @@ QStringList badInputRecords(std::int64_t inspection)
     }
     for (const Tekening& drawing : db.getTekeningen(inspection)) {
         lines << badInputRowText(QStringLiteral("drawing"), drawing.toMap());
-        badInputAddRows(lines, QStringLiteral("pin"), db.getTekeningPins(*drawing.id));
+        for (const TekeningPin& pin : db.getTekeningPins(*drawing.id))
+            lines << badInputRowText(QStringLiteral("pin"), pin.toMap())
+                    + badInputLink(QStringLiteral("defect_id"), pin.toMap(), defectIds);
     }
     badInputAddRows(lines, QStringLiteral("attachment"), db.getBijlagen(inspection));
     badInputAddRows(lines, QStringLiteral("checklist"), db.getChecklists(inspection));
     for (const MeasurementGroup& group : db.getMeasurementGroups(inspection)) {
-        lines << badInputRowText(QStringLiteral("group"), group.toMap());
+        lines << badInputRowText(QStringLiteral("group"), group.toMap())
+                + badInputLink(QStringLiteral("switchboard_id"), group.toMap(), boardIds);
         badInputAddRows(lines, QStringLiteral("reading"), db.getMeasurementReadings(*group.id));
     }
     return lines;
@@ -384,6 +404,7 @@ void badInputGetsAMessageAndLosesNothing()
     auto* remark = Road::child<TextField>(board, QStringLiteral("opmerking"));
     QVERIFY(remark && remark->isMultiLine());
     Road::typeInto(Road::child<TextField>(board, QStringLiteral("name")), QStringLiteral("OV-lang"));
+    Road::click(remark->textEdit());
     QString longRemark = QStringLiteral("Opmerking: ");
     Road::typeInto(remark, longRemark);
     QString pasted;
@@ -395,6 +416,7 @@ void badInputGetsAMessageAndLosesNothing()
     longRemark += pasted;
     QCOMPARE(longRemark.size(), 5000);
     QCOMPARE(remark->text(), longRemark);
+    BadInputSnacks{}; // the import's message out of the way of the picture
     road().shot(QStringLiteral("09d-long-remark"));
     QVERIFY(road().goBack());
     const auto storedBoard = db.getSwitchboard(boardId);
