@@ -316,6 +316,7 @@ InspectionXmlReader::Content InspectionXmlReader::read(QByteArrayView document)
     Content content;
     int records = 0;
     p.enterRoot();
+    const QString root = p.name().toString();
     readChildren(p, {
         {QStringLiteral("title_page"),
          [&] {
@@ -391,6 +392,12 @@ InspectionXmlReader::Content InspectionXmlReader::read(QByteArrayView document)
          [&] { readRecords(p, "defect", records, [&] { content.defects.push_back(readDefect(p)); }); }},
     });
     p.finishDocument();
+    // Another program's XML would otherwise come in as an empty inspection. The
+    // root's name alone decides nothing: a document with any section is taken.
+    const bool anySection = content.titlePage || content.generalData || content.inspectionDetail
+        || !content.switchboards.empty() || !content.solarInstallations.empty() || !content.defects.empty();
+    if (root != QLatin1String("inspection") && !anySection)
+        throw AppException(QStringLiteral("Het XML-bestand bevat geen inspectie (hoofdelement \"%1\")").arg(root));
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "app/platform/widgets/file_drop.h"
 #include "app/services/photo_service.h"
 #include "app/ui/async_job.h"
+#include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
@@ -14,6 +15,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -339,8 +341,15 @@ void PhotoSlot::startCopy(const QString& source)
     copying_ = true;
     refresh();
     // A picked file is copied by the same rule as a dropped one: into the photos folder "0".
+    const QString notAnImage = AppLocalizations::of(this).photoSlotNotAnImage();
     runAsync(
-        this, [source] { return PhotoService::instance().importDroppedFile(source); },
+        this,
+        [source, notAnImage] {
+            // A file no image reader takes would be a photo that neither the slot nor a report can show.
+            if (QFileInfo(source).isFile() && !QImageReader(source).canRead())
+                throw AppException(notAnImage + QFileInfo(source).fileName());
+            return PhotoService::instance().importDroppedFile(source);
+        },
         [this](const QString& copy) {
             copying_ = false;
             refresh();

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void languageSwitchWhileEditingKeepsTheText() { road::languageSwitchWhileEditingKeepsTheText(); }
     void duplicateAndCopySections() { road::duplicateAndCopySections(); }
     void badInputGetsAMessageAndLosesNothing() { road::badInputGetsAMessageAndLosesNothing(); }
+    void closingTheWindowWhileSavingLosesNothing() { road::closingTheWindowWhileSavingLosesNothing(); }
 };
 
 QTEST_MAIN(RoadTest)

@@ -449,6 +449,9 @@ private slots:
         QTest::newRow("external entity")
             << package("<!DOCTYPE i [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><i>&x;</i>") << "DTD";
         QTest::newRow("undeclared entity") << package("<i><title_page><title>&x;</title></title_page></i>") << "XML";
+        QTest::newRow("another program's document")
+            << package("<?xml version=\"1.0\"?>\n<album><photo file=\"IMG_0001.jpg\"/><title>Strand</title></album>")
+            << "Exception: Het XML-bestand bevat geen inspectie (hoofdelement \"album\")";
         QTest::newRow("absurd nesting") << package("<i>" + deep + "</i>") << "te diep genest";
         QTest::newRow("absurd number of records")
             << package(document("<defects>" + QByteArray("<defect/>").repeated(InspectionXmlReader::maxRecords + 1)

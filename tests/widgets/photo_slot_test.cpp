@@ -109,6 +109,31 @@ private Q_SLOTS:
         QCOMPARE(slot->photoPath(), std::optional<QString>(photo));
     }
 
+    // Named like a photo but holding text: refused before the copy, and said so.
+    void aFileThatIsNotAnImageIsRefusedAndTheSlotKeepsItsPhoto()
+    {
+        test::TempAppDirs dirs;
+        const QString photo = dirs.documents() + QStringLiteral("/oud.png");
+        QImage(8, 6, QImage::Format_RGB32).save(photo, "PNG");
+        const QString fake = dirs.documents() + QStringLiteral("/notities.jpg");
+        QFile file(fake);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("boodschappen: melk, brood\n");
+        file.close();
+        QWidget window;
+        auto* messenger = new SnackMessenger(&window);
+        auto* slot = new PhotoSlot(QStringLiteral("Foto"), &window);
+        slot->setPhotoPath(photo);
+        QSignalSpy chosen(slot, &PhotoSlot::photoChosen);
+        window.show();
+        slot->handleDrop({fake});
+        QTRY_VERIFY(!slot->isCopying());
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(messenger->currentText(), QStringLiteral("Fout: Exception: Dit bestand is geen afbeelding: notities.jpg"));
+        QCOMPARE(slot->photoPath(), std::optional<QString>(photo));
+        QVERIFY(QDir(dirs.documents() + QStringLiteral("/photos/0")).entryList(QDir::Files).isEmpty());
+    }
+
     void missingFileShowsTheEmptySlot()
     {
         test::TempAppDirs dirs;

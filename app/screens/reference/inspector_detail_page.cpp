@@ -11,6 +11,7 @@
 #include "app/widgets/signature_pad.h"
 #include "app/widgets/text_field.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace dovalek {
@@ -90,8 +91,12 @@ void InspectorDetailPage::save()
     if (saving_)
         return;
     const QString name = name_->text().trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        // Nothing is stored without a name; the user learns why the page stayed.
+        showError(AppLocalizations::of(this).refInspectorNameRequired());
+        name_->lineEdit()->setFocus();
         return;
+    }
     // Strokes not yet confirmed with the pad's own button are taken over.
     if (!pad_->isEmpty())
         pad_->save();

@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/load_state_view.h"
+#include "app/ui/next_answer.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/state_loader.h"
@@ -42,6 +43,12 @@ QString sectionTitle(const AppLocalizations& t, Service::Section section)
     return {};
 }
 
+NextAnswer<std::optional<CopySectionsDialog::Answer>, std::int64_t>& copySectionsDialogAnswer()
+{
+    static NextAnswer<std::optional<CopySectionsDialog::Answer>, std::int64_t> hook;
+    return hook;
+}
+
 // What the dialog shows first: the target's counts and those of the first source.
 struct Loaded {
     Service::Counts target;
@@ -66,6 +73,10 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     loader_->setErrorText(
         [this](const QString& error) { return AppLocalizations::of(this).copySectionsLoadFailed() + error; });
     connect(loader_, &StateLoader::loaded, this, &CopySectionsDialog::settled);
+    connect(loader_, &StateLoader::loaded, this, [this] {
+        if (view_->state() == LoadStateView::State::Error)
+            abandonAnswer();
+    });
     connect(view_, &LoadStateView::retryRequested, this, &CopySectionsDialog::load);
 
     // Step one.
@@ -168,10 +179,56 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
 std::optional<QString> CopySectionsDialog::run(QWidget* parent, std::int64_t targetId,
                                                const std::vector<CopySource>& sources)
 {
+    std::optional<Answer> answer;
+    if (auto given = copySectionsDialogAnswer().take(targetId)) {
+        if (!*given)
+            return std::nullopt;
+        answer = *given;
+    }
     CopySectionsDialog dialog(parent, targetId, sources);
+    dialog.answer_ = answer;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.result();
+}
+
+void CopySectionsDialog::setNextAnswer(std::optional<Answer> answer)
+{
+    copySectionsDialogAnswer().set(std::move(answer));
+}
+
+void CopySectionsDialog::followAnswer()
+{
+    if (!answer_ || busy_ || loading_)
+        return;
+    if (step_ == 2) {
+        allAction_->setCurrentIndex(int(answer_->forDuplicates));
+        actionForAll_ = answer_->forDuplicates;
+        applyToAll();
+        executeCopy();
+        return;
+    }
+    if (sourceId_ != answer_->sourceId) {
+        chooseSource(answer_->sourceId); // its counts come back here
+        return;
+    }
+    if (!sourceCountsLoaded_)
+        return;
+    for (Section section : Service::kSections)
+        boxes_[int(section)]->setChecked(answer_->sections.count(section) > 0);
+    if (!canConfirm()) {
+        abandonAnswer();
+        return;
+    }
+    goToDuplicateCheckOrCopy();
+}
+
+void CopySectionsDialog::abandonAnswer()
+{
+    if (!answer_)
+        return;
+    answer_.reset();
+    reject();
 }
 
 QCheckBox* CopySectionsDialog::sectionBox(Section section) const
@@ -269,6 +326,7 @@ void CopySectionsDialog::load()
             }
             loading_ = false;
             updateControls();
+            followAnswer();
         });
 }
 
@@ -282,6 +340,7 @@ void CopySectionsDialog::loadSourceCounts()
                       sourceCounts_ = counts;
                       sourceCountsLoaded_ = true;
                       updateControls();
+                      followAnswer();
                   });
 }
 
@@ -321,11 +380,13 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
             }
             showStepTwo();
             Q_EMIT settled();
+            followAnswer();
         },
         [this](const QString& error) {
             setBusy(false);
             showFailure(AppLocalizations::of(this).copySectionsCheckFailed() + error);
             Q_EMIT settled();
+            abandonAnswer();
         });
 }
 
@@ -406,6 +467,7 @@ void CopySectionsDialog::executeCopy()
         setBusy(false);
         showFailure(AppLocalizations::of(this).copySectionsCopyFailed() + error);
         Q_EMIT settled();
+        abandonAnswer();
     };
     DbQueue::of(this).run(
         this,

@@ -33,10 +33,22 @@ public:
     using DuplicateEntry = SectionCopyService::DuplicateEntry;
     using CopySource = SectionCopyService::CopySource;
 
+    // A user's choices in the dialog: the source, the sections ticked and what
+    // to do with every record that already occurs in the target.
+    struct Answer {
+        std::int64_t sourceId = 0;
+        SectionCopyService::Sections sections;
+        DuplicateCopyAction forDuplicates = DuplicateCopyAction::skip;
+    };
+
     CopySectionsDialog(QWidget* parent, std::int64_t targetId, std::vector<CopySource> sources);
 
     // Shows the dialog modally; the summary when it copied, nothing otherwise.
     static std::optional<QString> run(QWidget* parent, std::int64_t targetId, const std::vector<CopySource>& sources);
+    // For tests: the next run() makes these choices in the dialog, once, with
+    // its own controls and as each step settles, and ends when the copy has
+    // (a failure shows and cancels); nothing: cancelled without showing anything.
+    static void setNextAnswer(std::optional<Answer> answer);
 
     int step() const { return step_; }
     bool isBusy() const { return busy_; }
@@ -79,6 +91,8 @@ private:
     void showStepTwo();
     void setBusy(bool busy);
     void showFailure(const QString& text);
+    void followAnswer();
+    void abandonAnswer();
 
     std::int64_t targetId_;
     std::vector<CopySource> sources_;
@@ -97,6 +111,7 @@ private:
     // leaves them alone, so that nothing lands in the target twice.
     SectionCopyService::Copied copied_;
     std::optional<QString> result_;
+    std::optional<Answer> answer_;
 
     LoadStateView* view_ = nullptr;
     StateLoader* loader_ = nullptr;

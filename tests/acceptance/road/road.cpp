@@ -332,6 +332,16 @@ QString Road::typedEverywhere()
     return QStringLiteral("é ü ø <>&\"' 👍");
 }
 
+void Road::closeWindow()
+{
+    if (!root_)
+        return;
+    root_->window()->close();
+    root_.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
 void Road::warnTop() const
 {
     Page* page = top();

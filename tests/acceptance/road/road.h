@@ -134,6 +134,11 @@ public:
     // Every awkward character a user may type, in one string.
     static QString typedEverywhere();
 
+    // Closes the window as its close button does and lets it go as the program
+    // does when its loop ends; the data folder stays for the checks, and
+    // nothing that needs the window works after it (stop() still does).
+    void closeWindow();
+
 private:
     Road() = default;
     void warnTop() const;

@@ -45,5 +45,7 @@ void languageSwitchWhileEditingKeepsTheText();
 // 8 and 9 (road_bad_input.cpp).
 void duplicateAndCopySections();
 void badInputGetsAMessageAndLosesNothing();
+// Ends the program: the last step.
+void closingTheWindowWhileSavingLosesNothing();
 
 } // namespace dovalek::road

@@ -97,6 +97,7 @@ private Q_SLOTS:
         if (stored.isEmpty()) {
             QVERIFY(rows.empty());
             QCOMPARE(f_->nav()->top(), page);
+            QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Vul de naam van de inspecteur in"));
             return;
         }
         QCOMPARE(rows.size(), std::size_t(1));

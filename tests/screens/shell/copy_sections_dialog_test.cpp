@@ -283,6 +283,39 @@ private Q_SLOTS:
         QCOMPARE(defectDescriptions(target), (QStringList{"d1", "d2", "d3"}));
         QCOMPARE(switchboardNames(target), (QStringList{"A"}));
     }
+
+    // The answer hook walks the dialog's own steps: a second source chosen,
+    // one section only, and the duplicates of it copied as marked.
+    void anAnswerSetInAdvanceMakesTheChoicesInTheDialog()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t other = db.createInspection();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        addSwitchboard(other, QStringLiteral("X"), QStringLiteral("Kelder"));
+        addSwitchboard(source, QStringLiteral("A"), QStringLiteral("Kelder"));
+        addDefect(source, QStringLiteral("C1"), QStringLiteral("d1"));
+        addDefect(source, QStringLiteral("C1"), QStringLiteral("d2"));
+        addDefect(target, QStringLiteral("C1"), QStringLiteral("d1"));
+        const std::vector<CopySectionsDialog::CopySource> sources{{other, {}, {}, {}}, {source, {}, {}, {}}};
+
+        CopySectionsDialog::setNextAnswer(
+            CopySectionsDialog::Answer{source, {Section::Defects}, DuplicateCopyAction::copyMarked});
+        const std::optional<QString> summary = CopySectionsDialog::run(home_, target, sources);
+        QCOMPARE(summary, std::optional<QString>(QStringLiteral("Onderdelen overgenomen (1 gemarkeerd)")));
+        QCOMPARE(defectDescriptions(target), (QStringList{"d1", "d1", "d2"}));
+        int marked = 0;
+        for (const Defect& d : db.getDefects(target))
+            marked += d.isGemarkeerd ? 1 : 0;
+        QCOMPARE(marked, 1);
+        QVERIFY(switchboardNames(target).isEmpty());
+        QCOMPARE(defectDescriptions(source), (QStringList{"d1", "d2"}));
+
+        // No answer: cancelled without a dialog and without a copy.
+        CopySectionsDialog::setNextAnswer(std::nullopt);
+        QCOMPARE(CopySectionsDialog::run(home_, target, sources), std::nullopt);
+        QCOMPARE(defectDescriptions(target), (QStringList{"d1", "d1", "d2"}));
+    }
 };
 
 QTEST_MAIN(CopySectionsDialogTest)
