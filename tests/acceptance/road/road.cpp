@@ -3,11 +3,13 @@
 #include "app/db/database_service.h"
 #include "app/l10n/app_language.h"
 #include "app/main.h"
+#include "app/platform/pdf_renderer.h"
 #include "app/platform/photo_picker.h"
 #include "app/platform/settings_store.h"
 #include "app/platform/sqlite_library.h"
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
+#include "app/platform/widgets/file_drop.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/data_page.h"
@@ -127,7 +129,10 @@ void Road::start()
     QVERIFY(fixtures_.isValid());
     dirs_ = std::make_unique<test::TempAppDirs>();
     // Only what would ask a person is replaced: the desktop's dialogs, the share sheet, the browser.
+    // The rest is what the program installs at its start.
     SqliteLibrary::install(std::make_unique<SystemSqliteLibrary>());
+    PdfRenderer::install(std::make_unique<QtPdfRenderer>());
+    FileDrop::install(std::make_unique<QtFileDrop>());
     FileDialogs::install(std::make_unique<AnsweringFileDialogs>(&answers_));
     ShareSheet::install(std::make_unique<RecordingShareSheet>(&answers_));
     PhotoPicker::install(std::make_unique<AnsweringPhotoPicker>(&answers_));
@@ -284,6 +289,15 @@ void Road::typeInto(QWidget* editor, const QString& text)
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
         i += length - 1;
     }
+}
+
+void Road::typeOver(TextField* field, const QString& text)
+{
+    QWidget* editor = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
+                                           : static_cast<QWidget*>(field->lineEdit());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeInto(editor, text);
 }
 
 QList<TextField*> Road::textFields(QWidget* page)

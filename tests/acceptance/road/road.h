@@ -110,6 +110,8 @@ public:
     // Types as a keyboard does; characters outside ASCII come as an input method sends them.
     static void typeInto(TextField* field, const QString& text);
     static void typeInto(QWidget* editor, const QString& text);
+    // Selects what the field holds, as Ctrl+A does, and types over it.
+    static void typeOver(TextField* field, const QString& text);
     // The widget's text fields in the order the form shows them.
     static QList<TextField*> textFields(QWidget* page);
     // A descendant by object name, visible, or null after a warning.

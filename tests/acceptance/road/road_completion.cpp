@@ -5,7 +5,6 @@
 #include "tests/acceptance/road/steps.h"
 
 #include "app/db/database_service.h"
-#include "app/platform/pdf_renderer.h"
 #include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/assessment/signatory_section.h"
 #include "app/screens/defects/defect_detail_view.h"
@@ -119,7 +118,9 @@ bool completionClickRow(RegisterView* view, std::int64_t id)
     const QRect rect = view->listView()->visualRect(index);
     if (!rect.isValid())
         return false;
-    QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    // On the title, left of the row's own buttons (the repaired mark among them).
+    QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rect.left() + 80, rect.center().y()));
     return true;
 }
 
@@ -266,8 +267,10 @@ QByteArray completionFileBytes(const std::optional<QString>& path)
 // The repair page of `defect`, opened through the card in its editor beside the register.
 HerstelPage* completionOpenRepairPage(DefectsListPage* list, std::int64_t defect)
 {
-    if (!completionClickRow(list->list(), defect))
+    if (!completionClickRow(list->list(), defect)) {
+        qWarning("the defect's row cannot be clicked");
         return nullptr;
+    }
     DefectDetailView* editor = nullptr;
     const bool shown = QTest::qWaitFor(
         [&] {
@@ -278,15 +281,19 @@ HerstelPage* completionOpenRepairPage(DefectsListPage* list, std::int64_t defect
             return editor != nullptr;
         },
         kWait);
-    if (!shown)
+    if (!shown) {
+        qWarning("the defect's editor did not open");
         return nullptr;
+    }
     Road::waitUntilLoaded(editor);
     for (MenuCard* card : editor->findChildren<MenuCard*>()) {
         if (card->property("defectCard").toString() == QLatin1String("herstel")) {
             Road::click(card);
             auto* page = road().waitForTop<HerstelPage>();
-            if (page && !QTest::qWaitFor([page] { return page->form()->hasRecord(); }, kWait))
+            if (page && !QTest::qWaitFor([page] { return page->form()->hasRecord(); }, kWait)) {
+                qWarning("the repair page has no record");
                 return nullptr;
+            }
             return page;
         }
     }
@@ -302,9 +309,6 @@ void drawingWithPinsAndAttachment()
     const std::vector<Defect> defects = completionDefects();
     if (defects.size() < 2)
         QSKIP("the pins need two defects, and the defects step left fewer");
-    // The host has the real PDF renderer; the road's start does not install one.
-    if (!PdfRenderer::isInstalled())
-        PdfRenderer::install(std::make_unique<QtPdfRenderer>());
     DatabaseService& db = DatabaseService::instance();
     const std::int64_t inspection = road().inspectionId();
 
@@ -398,8 +402,9 @@ void finalAssessmentSigned()
 
     const QString judgement = QStringLiteral("De installatie voldoet na herstel van de constateringen aan de eisen.");
     const QString next = QStringLiteral("Volgende periodieke inspectie binnen 5 jaar, uiterlijk december 2031.");
-    Road::typeInto(page->judgementField(), judgement);
-    Road::typeInto(page->nextInspectionField(), next);
+    // The report type chosen earlier filled in its own texts: the inspector writes over them.
+    Road::typeOver(page->judgementField(), judgement);
+    Road::typeOver(page->nextInspectionField(), next);
 
     SignatorySection* first = page->signatory(1);
     Road::typeInto(first->nameField(), QStringLiteral("R. Hoekstra"));

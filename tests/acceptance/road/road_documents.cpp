@@ -268,11 +268,11 @@ const DocCase kDocCases[] = {
     // The table of defects with their repair state, then a block per defect with its and the repair's photos.
     {TileAction::PdfHerstel, "repair", "defects", nullptr, "gebreken",
      [](const DocCounts& c) { return DocPages{1 + docHalf(c.photographed), 2 + 3 * c.defects}; }},
-    // Cover and introduction, then the fittings in groups.
+    // Cover and introduction, the fittings in groups, then the inspection's defects with their photos.
     {TileAction::PdfNoodverlichting, "emergency-lighting", "noodverlichting_installations", nullptr,
-     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings}; }},
+     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings + 2 + c.defects}; }},
     {TileAction::PdfNoodverlichtingIntern, "emergency-lighting-internal", "noodverlichting_installations", nullptr,
-     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings}; }},
+     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings + 2 + c.defects}; }},
     // Built-in sample content (ten pages today), whatever the road typed.
     {TileAction::SamplePdf, "example", nullptr, nullptr, nullptr, [](const DocCounts&) { return DocPages{5, 20}; }},
 };
@@ -356,6 +356,9 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
     }
 
     QVERIFY2(QFile::exists(outcome.path), qPrintable(name + QStringLiteral(": ") + outcome.path));
+    // Kept beside the screenshots, to be looked at page by page.
+    if (const QString folder = qEnvironmentVariable("DOVALEK_SCREENSHOTS"); !folder.isEmpty())
+        QFile::copy(outcome.path, folder + QStringLiteral("/road-06-") + name + QStringLiteral(".pdf"));
     if (!test::hasPdfTools())
         QSKIP("pdftotext and pdfinfo are not installed");
     const int pages = test::pdfPageCount(outcome.path);
