@@ -6,9 +6,11 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QFuture>
 #include <QPainter>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -319,12 +321,28 @@ private:
     std::optional<TextStyle> lastStyle_;
 };
 
+// Whether the painter finds a glyph for `c` in the report face or a fallback
+// font of this machine: a laid-out glyph of index 0 is the empty box.
+bool hasPrintedGlyph(char32_t c, const QFont& font)
+{
+    QTextLayout layout(QString::fromUcs4(&c, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        return !glyphs.isEmpty() && !glyphs.contains(0u);
+    });
+}
+
 // The characters of the document's texts that neither the report face nor a
 // fallback font can show: the page has an empty box where the inspector typed them.
 QString unprintableCharacters(const DisplayList& list)
 {
     QString missing;
     QHash<quint64, std::shared_ptr<QFontMetricsF>> faces;
+    QHash<char32_t, bool> fallbackChecked;
     for (const DisplayPage& page : list.pages) {
         for (const DisplayItem& item : page.items) {
             const auto* text = std::get_if<TextItem>(&item.primitive);
@@ -339,7 +357,12 @@ QString unprintableCharacters(const DisplayList& list)
                 if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Mark_NonSpacing
                     || QChar::category(c) == QChar::Other_Format || missing.contains(character) || face->inFontUcs4(c))
                     continue;
-                missing += character;
+                // Rare: only a character the report face lacks is laid out to ask the fallbacks.
+                auto known = fallbackChecked.find(c);
+                if (known == fallbackChecked.end())
+                    known = fallbackChecked.insert(c, hasPrintedGlyph(c, TextMeasurer::font(text->style)));
+                if (!known.value())
+                    missing += character;
             }
         }
     }

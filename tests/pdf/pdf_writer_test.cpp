@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPdfDocument>
@@ -18,11 +19,21 @@
 #include <QTest>
 #include <QtMath>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace dovalek;
 
 namespace {
+
+// Whether any font installed here has the character, so that the painter's fallback can draw it.
+bool machineDrawsCharacter(char32_t c)
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(),
+                       [c](const QString& family) { return QFontMetricsF(QFont(family)).inFontUcs4(c); });
+}
 
 TextStyle style(double size, bool bold = false)
 {
@@ -221,7 +232,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, missing);
-        if (!missing.isEmpty() && QFontMetricsF(TextMeasurer::font(style(10))).inFontUcs4(missing.toUcs4().front()))
+        if (!missing.isEmpty() && machineDrawsCharacter(missing.toUcs4().front()))
             QSKIP("a font of this machine draws the character");
         QTemporaryDir dir;
         PdfDocument doc;
