@@ -170,24 +170,19 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
         failEntry(stored.name, QStringLiteral("kan niet worden geopend (%1)").arg(why));
     }
 
+    // An entry never holds more than its stated size, so inflation stops at the
+    // first byte past the smaller of that size and the cap: a header claiming
+    // 4 kB for a gigabyte is refused after 4 kB. A header claiming more is
+    // never trusted further than the cap.
+    const bool pastStated = stored.size < maxSize;
+    const qint64 limit = std::min(stored.size, maxSize);
     QByteArray data;
-    // The declared size only guides the first allocation; the loop below never
-    // trusts it, so a lying header cannot make us allocate or inflate more.
-    data.reserve(static_cast<qsizetype>(std::min<qint64>(stored.size, std::min<qint64>(maxSize, 64LL * 1024 * 1024))));
-    // Inflated straight into the buffer, which grows by doubling but never past
-    // one byte over the cap: the peak stays under twice the cap however much
-    // the data would inflate, and inflation stops at the first byte too many.
-    constexpr qint64 chunk = 64 * 1024;
+    // Room for one byte more than the limit, so a longer entry shows at once.
+    // Pages not yet written cost nothing, and the buffer is never copied.
+    data.resize(static_cast<qsizetype>(limit + 1));
     qint64 size = 0;
     for (;;) {
-        const qint64 room = maxSize + 1 - size;
-        if (data.capacity() - size < std::min(chunk, room)) {
-            const qint64 grown = std::max<qint64>(2 * static_cast<qint64>(data.capacity()), size + chunk);
-            data.reserve(static_cast<qsizetype>(std::min(grown, maxSize + 1)));
-        }
-        data.resize(static_cast<qsizetype>(std::min<qint64>(data.capacity(), maxSize + 1)));
-        const zip_int64_t n = zip_fread(file, data.data() + size,
-                                        static_cast<zip_uint64_t>(std::min<qint64>(data.size() - size, room)));
+        const zip_int64_t n = zip_fread(file, data.data() + size, static_cast<zip_uint64_t>(limit + 1 - size));
         if (n < 0) {
             const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file)));
             zip_fclose(file);
@@ -196,8 +191,10 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
         if (n == 0)
             break;
         size += n;
-        if (size > maxSize) {
+        if (size > limit) {
             zip_fclose(file);
+            if (pastStated)
+                failEntry(stored.name, QStringLiteral("is groter dan opgegeven (%1)").arg(sizeText(stored.size)));
             failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
         }
     }

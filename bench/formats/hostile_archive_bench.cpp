@@ -1,6 +1,8 @@
 // Times hostile archives until they are refused: an XLSX workbook whose sheet
-// inflates to 1 GB while its headers claim 4 kB, one with an honest 400 MB
-// sheet, and an inspection package whose XML inflates to 1 GB claiming 4 kB.
+// inflates to 1 GB while its headers claim 4 kB, or claim the most the cap
+// allows (the worst case: everything up to the cap is inflated), one with an
+// honest 400 MB sheet, and an inspection package whose XML inflates to 1 GB
+// claiming 4 kB or the cap.
 // Each case runs in a child process of its own, so that its peak memory is its
 // own; prints wall and processor time and the peak above the start-up footprint.
 #include "app/platform/xlsx_reader.h"
@@ -142,10 +144,14 @@ QByteArray caseBytes(const QByteArray& name)
 {
     if (name == "xlsx-sheet-inflating-1gb-claims-4kb")
         return workbookWithSheet({{}, spaceBomb(1024), 8, 0, 4096});
+    if (name == "xlsx-sheet-inflating-1gb-claims-the-cap")
+        return workbookWithSheet({{}, spaceBomb(1024), 8, 0, quint32(XlsxReaderLimits().maxPartSize)});
     if (name == "xlsx-sheet-honest-400mb")
         return workbookWithSheet({{}, spaceBomb(400), 8, 0, 400u << 20});
     if (name == "package-xml-inflating-1gb-claims-4kb")
         return rawZip({{"inspectie.xml", spaceBomb(1024), 8, 0, 4096}});
+    if (name == "package-xml-inflating-1gb-claims-the-cap")
+        return rawZip({{"inspectie.xml", spaceBomb(1024), 8, 0, quint32(XmlImportService::maxXmlSize)}});
     return {};
 }
 
@@ -192,8 +198,10 @@ int main(int argc, char** argv)
     if (argc == 3)
         return runCase(argv[1], QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
-    for (const QByteArray& name : {QByteArray("xlsx-sheet-inflating-1gb-claims-4kb"), QByteArray("xlsx-sheet-honest-400mb"),
-                                  QByteArray("package-xml-inflating-1gb-claims-4kb")}) {
+    for (const QByteArray& name : {QByteArray("xlsx-sheet-inflating-1gb-claims-4kb"),
+                                   QByteArray("xlsx-sheet-inflating-1gb-claims-the-cap"), QByteArray("xlsx-sheet-honest-400mb"),
+                                   QByteArray("package-xml-inflating-1gb-claims-4kb"),
+                                   QByteArray("package-xml-inflating-1gb-claims-the-cap")}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile file(path);
         file.open(QIODevice::WriteOnly);

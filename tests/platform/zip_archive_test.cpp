@@ -139,31 +139,34 @@ private slots:
         expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); }, QStringLiteral("groter dan toegestaan"));
     }
 
-    // The cap holds while an entry inflates, whatever size its headers claim.
+    // Inflation stops at the first byte past the cap or past the stated size,
+    // whichever comes first, whatever size the headers claim.
     void entryIsCappedWhileItInflates_data()
     {
         QTest::addColumn<qint64>("size");
-        QTest::addColumn<bool>("claimsLittle");
+        QTest::addColumn<qint64>("claimed"); // -1: the headers tell the truth
         QTest::addColumn<QString>("message");
         constexpr qint64 cap = 1024 * 1024;
-        QTest::newRow("at the cap") << cap << false << QString();
-        QTest::newRow("one byte past the cap") << cap + 1 << false << QStringLiteral("groter dan toegestaan");
+        QTest::newRow("at the cap") << cap << qint64(-1) << QString();
+        QTest::newRow("one byte past the cap") << cap + 1 << qint64(-1) << QStringLiteral("groter dan toegestaan");
         QTest::newRow("one byte past the cap, claiming 4 kB")
-            << cap + 1 << true << QStringLiteral("groter dan toegestaan");
-        QTest::newRow("at the cap, claiming 4 kB") << cap << true << QStringLiteral("andere lengte");
+            << cap + 1 << qint64(4096) << QStringLiteral("groter dan opgegeven");
+        QTest::newRow("at the cap, claiming 4 kB") << cap << qint64(4096) << QStringLiteral("groter dan opgegeven");
+        QTest::newRow("one byte past its claim") << qint64(4097) << qint64(4096) << QStringLiteral("groter dan opgegeven");
+        QTest::newRow("one byte short of its claim") << qint64(4095) << qint64(4096) << QStringLiteral("andere lengte");
     }
     void entryIsCappedWhileItInflates()
     {
         QFETCH(qint64, size);
-        QFETCH(bool, claimsLittle);
+        QFETCH(qint64, claimed);
         QFETCH(QString, message);
         constexpr qint64 cap = 1024 * 1024;
         const QString name = QStringLiteral("big.xml");
         QByteArray bytes = ZipArchive::encode({{name, QByteArray(static_cast<qsizetype>(size), ' ')}});
-        if (claimsLittle)
-            bytes = test::withClaimedSize(bytes, name, 4096);
+        if (claimed >= 0)
+            bytes = test::withClaimedSize(bytes, name, static_cast<quint32>(claimed));
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
-        QCOMPARE(archive.entries()[0].size, claimsLittle ? 4096 : size);
+        QCOMPARE(archive.entries()[0].size, claimed >= 0 ? claimed : size);
         if (message.isEmpty())
             QCOMPARE(archive.read(archive.entries()[0], cap).size(), size);
         else

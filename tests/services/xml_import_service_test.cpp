@@ -467,9 +467,9 @@ private slots:
             << rawZip({{"a.xml", zeroBomb(64), 8, 0, 0, 64u << 20}}) << "te groot";
         QTest::newRow("inflates one byte past the cap, declared small")
             << rawZip({{"a.xml", zeroBomb(XmlImportService::maxXmlSize >> 20, true), 8, 0, 0, 4096}})
-            << "groter dan toegestaan";
+            << "groter dan opgegeven";
         QTest::newRow("inflates past the cap, declared small")
-            << rawZip({{"a.xml", zeroBomb(1024), 8, 0, 0, 1000}}) << "groter dan toegestaan";
+            << rawZip({{"a.xml", zeroBomb(1024), 8, 0, 0, 1000}}) << "groter dan opgegeven";
     }
 
     void refusesDamagedAndHostileInput()
