@@ -84,6 +84,8 @@ bool writeLibrary(int rows, const QString& path)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
+constexpr int kRounds = 5;
+
 int runSide(bool ours, int rows, const QString& path)
 {
     QElapsedTimer timer;
@@ -105,22 +107,22 @@ struct Figures {
     qint64 size = 0;
 };
 
-// The median of three fresh processes by wall time.
-Figures measure(const char* mode, int rows, const QString& path)
+Figures runOnce(const char* mode, int rows, const QString& path)
 {
-    std::vector<Figures> runs;
-    for (int i = 0; i < 3; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), QString::number(rows), path});
-        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "the %s process failed\n", mode);
-            std::exit(1);
-        }
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        runs.push_back({f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toDouble() / 1024, QFileInfo(path).size()});
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), QString::number(rows), path});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the %s process failed\n", mode);
+        std::exit(1);
     }
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toDouble() / 1024, QFileInfo(path).size()};
+}
+
+Figures median(std::vector<Figures> runs)
+{
     std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.ms < b.ms; });
-    return runs[1];
+    return runs[runs.size() / 2];
 }
 
 } // namespace
@@ -133,9 +135,17 @@ int main(int argc, char** argv)
 
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
     QTemporaryDir dir;
-    const Figures ours = measure("--ours", rows, dir.filePath(QStringLiteral("ours.xlsx")));
-    const Figures library = measure("--library", rows, dir.filePath(QStringLiteral("library.xlsx")));
-    std::printf("xlsx writer, %d rows x %d columns, median of 3 fresh processes\n", rows, kColumns);
+    // The sides take turns, so that a change in the machine's load falls on both.
+    std::vector<Figures> oursRuns;
+    std::vector<Figures> libraryRuns;
+    for (int i = 0; i < kRounds; ++i) {
+        oursRuns.push_back(runOnce("--ours", rows, dir.filePath(QStringLiteral("ours.xlsx"))));
+        libraryRuns.push_back(runOnce("--library", rows, dir.filePath(QStringLiteral("library.xlsx"))));
+    }
+    const Figures ours = median(oursRuns);
+    const Figures library = median(libraryRuns);
+    std::printf("xlsx writer, %d rows x %d columns, median of %d fresh processes a side, taking turns\n", rows,
+                kColumns, kRounds);
     std::printf("  XlsxWriter:          %7.0f ms (cpu %6.0f ms), peak %6.1f MB, file %lld bytes\n", ours.ms, ours.cpuMs,
                 ours.peakMb, static_cast<long long>(ours.size));
     std::printf("  libxlsxwriter alone: %7.0f ms (cpu %6.0f ms), peak %6.1f MB, file %lld bytes\n", library.ms,
