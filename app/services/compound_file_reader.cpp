@@ -1,7 +1,9 @@
 #include "app/services/compound_file_reader.h"
 
 #include "app/services/xls_format_exception.h"
+#include "app/utils/app_exception.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -46,41 +48,32 @@ std::uint64_t sizeFromShift(std::uint16_t shift)
     return shift < 32 ? (std::uint64_t(1) << shift) : 0;
 }
 
-// Collects the pieces of a chain into one buffer, or gives a view without a
-// copy when they follow one another.
-QByteArrayView gather(const QByteArray& source, const std::vector<qsizetype>& offsets, qsizetype pieceSize,
-                      std::optional<std::uint64_t> limit, QByteArray& storage)
-{
-    if (offsets.empty() || pieceSize == 0)
-        return {};
-    const std::uint64_t total = std::uint64_t(offsets.size()) * std::uint64_t(pieceSize);
-    const qsizetype length = qsizetype(limit && *limit < total ? *limit : total);
-    bool contiguous = true;
-    for (std::size_t i = 1; i < offsets.size() && contiguous; ++i)
-        contiguous = offsets[i] == offsets[i - 1] + pieceSize;
-    if (contiguous)
-        return QByteArrayView(source.constData() + offsets.front(), length);
-    storage = QByteArray(length, Qt::Uninitialized);
-    qsizetype written = 0;
-    for (qsizetype offset : offsets) {
-        const qsizetype n = std::min(pieceSize, length - written);
-        if (n <= 0)
-            break;
-        std::memcpy(storage.data() + written, source.constData() + offset, std::size_t(n));
-        written += n;
-    }
-    return QByteArrayView(storage);
-}
-
 } // namespace
 
 CompoundFileReader::CompoundFileReader(QByteArray bytes)
     : bytes_(std::move(bytes))
+    , sourceSize_(bytes_.size())
 {
-    if (bytes_.size() < kHeaderSize || std::memcmp(bytes_.constData(), kSignature, sizeof kSignature) != 0)
+    readStructure();
+}
+
+CompoundFileReader::CompoundFileReader(QFile& file)
+    : file_(&file)
+    , sourceSize_(file.size())
+{
+    readStructure();
+}
+
+void CompoundFileReader::readStructure()
+{
+    if (sourceSize_ >= kHeaderSize) {
+        header_ = QByteArray(kHeaderSize, Qt::Uninitialized);
+        readAt(0, header_.data(), kHeaderSize);
+    }
+    if (header_.size() < kHeaderSize || std::memcmp(header_.constData(), kSignature, sizeof kSignature) != 0)
         throw XlsFormatException(QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
 
-    const QByteArrayView header(bytes_.constData(), kHeaderSize);
+    const QByteArrayView header(header_);
     const std::uint16_t sectorShift = compoundU16At(header, 30);
     sectorSize_ = sectorShift <= 63 ? (std::uint64_t(1) << sectorShift) : 0;
     miniSectorSize_ = sizeFromShift(compoundU16At(header, 32));
@@ -93,22 +86,25 @@ CompoundFileReader::CompoundFileReader(QByteArray bytes)
     // first sector: 512 bytes in files with 512-byte sectors, 4096 bytes in
     // files with 4096-byte sectors.
     const std::uint64_t usable = sizeFromShift(sectorShift);
-    if (usable > 0 && usable <= std::uint64_t(bytes_.size())) {
+    if (usable > 0 && usable <= std::uint64_t(sourceSize_)) {
         headerSpan_ = std::max<qsizetype>(kHeaderSize, qsizetype(usable));
-        if (bytes_.size() >= headerSpan_)
-            sectorCount_ = std::uint64_t(bytes_.size() - headerSpan_) / usable;
+        if (sourceSize_ >= headerSpan_)
+            sectorCount_ = std::uint64_t(sourceSize_ - headerSpan_) / usable;
     }
 
     readDifatAndFat();
 
-    QByteArray directoryStorage;
-    const QByteArrayView directory = chainView(compoundU32At(header, 48), std::nullopt, directoryStorage);
-    entries_ = parseDirEntries(directory);
+    {
+        QByteArray directoryStorage;
+        const QByteArrayView directory = chainView(compoundU32At(header, 48), std::nullopt, directoryStorage);
+        entries_ = parseDirEntries(directory);
+    }
 
     const auto root = std::find_if(entries_.begin(), entries_.end(), [](const DirEntry& e) { return e.type == 5; });
     if (root != entries_.end() && root->startSector != kEndOfChain) {
         QByteArray storage;
-        miniStream_ = chainView(root->startSector, root->size, storage).toByteArray();
+        const QByteArrayView mini = chainView(root->startSector, root->size, storage);
+        miniStream_ = mini.data() == storage.constData() ? storage : mini.toByteArray();
     }
     if (miniSectorSize_ > 0)
         miniSectorCount_ = std::uint64_t(miniStream_.size()) / miniSectorSize_;
@@ -116,14 +112,42 @@ CompoundFileReader::CompoundFileReader(QByteArray bytes)
     readMiniFat(compoundU32At(header, 60));
 }
 
+void CompoundFileReader::readAt(qint64 offset, char* out, qsizetype n) const
+{
+    if (!file_) {
+        std::memcpy(out, bytes_.constData() + offset, std::size_t(n));
+        return;
+    }
+    qint64 done = 0;
+    if (file_->seek(offset)) {
+        while (done < n) {
+            const qint64 got = file_->read(out + done, n - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
+    }
+    if (done < n)
+        throw AppException(
+            QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(file_->fileName(), file_->errorString()));
+}
+
+QByteArray CompoundFileReader::readSector(std::uint32_t n) const
+{
+    const Span span = sector(n);
+    QByteArray bytes(span.length, Qt::Uninitialized);
+    readAt(span.offset, bytes.data(), span.length);
+    return bytes;
+}
+
 std::uint32_t CompoundFileReader::u32(qsizetype offset) const
 {
-    return compoundU32At(QByteArrayView(bytes_), offset);
+    return compoundU32At(QByteArrayView(header_), offset);
 }
 
 CompoundFileReader::Span CompoundFileReader::sector(std::uint32_t n) const
 {
-    return {headerSpan_ + qsizetype(n) * qsizetype(sectorSize_), qsizetype(sectorSize_)};
+    return {qint64(headerSpan_) + qint64(n) * qint64(sectorSize_), qsizetype(sectorSize_)};
 }
 
 void CompoundFileReader::readDifatAndFat()
@@ -148,10 +172,10 @@ void CompoundFileReader::readDifatAndFat()
         if (seen[s])
             throw compoundDamaged(QStringLiteral("de DIFAT-keten loopt in een kring"));
         seen[s] = true;
-        const Span span = sector(s);
+        const QByteArray entries = readSector(s);
         for (std::uint64_t i = 0; i + 1 < perSector; ++i)
-            difat.push_back(u32(span.offset + qsizetype(4 * i)));
-        s = u32(span.offset + span.length - 4);
+            difat.push_back(compoundU32At(entries, qsizetype(4 * i)));
+        s = compoundU32At(entries, entries.size() - 4);
         ++read;
     }
 
@@ -160,9 +184,9 @@ void CompoundFileReader::readDifatAndFat()
             continue;
         if (perSector == 0)
             throw compoundDamaged(QStringLiteral("de sectorgrootte is ongeldig"));
-        const Span span = sector(entry);
+        const QByteArray entries = readSector(entry);
         for (std::uint64_t i = 0; i < perSector; ++i)
-            fat_.push_back(u32(span.offset + qsizetype(4 * i)));
+            fat_.push_back(compoundU32At(entries, qsizetype(4 * i)));
         // Entries beyond the last sector of the file can never be followed.
         if (fat_.size() / perSector >= std::uint64_t(fatSectorCount) + 8 || fat_.size() >= sectorCount_)
             break;
@@ -180,9 +204,9 @@ void CompoundFileReader::readMiniFat(std::uint32_t s)
         if (seen[s])
             throw compoundDamaged(QStringLiteral("de keten van de mini-FAT loopt in een kring"));
         seen[s] = true;
-        const Span span = sector(s);
+        const QByteArray entries = readSector(s);
         for (std::uint64_t i = 0; i < perSector; ++i)
-            miniFat_.push_back(u32(span.offset + qsizetype(4 * i)));
+            miniFat_.push_back(compoundU32At(entries, qsizetype(4 * i)));
         ++read;
         if (s >= fat_.size())
             break;
@@ -226,25 +250,84 @@ std::vector<std::uint32_t> CompoundFileReader::miniChainSectors(std::uint32_t s)
     return chain;
 }
 
+qsizetype CompoundFileReader::chainLength(const std::vector<std::uint32_t>& chain,
+                                          std::optional<std::uint64_t> knownSize) const
+{
+    const std::uint64_t total = std::uint64_t(chain.size()) * sectorSize_;
+    return qsizetype(knownSize && *knownSize < total ? *knownSize : total);
+}
+
+bool CompoundFileReader::inPlace(const std::vector<std::uint32_t>& chain) const
+{
+    if (file_)
+        return false;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        if (chain[i] != chain[i - 1] + 1)
+            return false;
+    }
+    return true;
+}
+
+void CompoundFileReader::readChain(const std::vector<std::uint32_t>& chain, qint64 position, char* out,
+                                   qsizetype n) const
+{
+    const qint64 size = qint64(sectorSize_);
+    while (n > 0) {
+        const std::size_t index = std::size_t(position / size);
+        if (index >= chain.size()) { // past the chain: never asked for, read as zeros
+            std::memset(out, 0, std::size_t(n));
+            return;
+        }
+        const qint64 within = position % size;
+        // Sectors that follow one another in the file are read in one go.
+        qint64 run = size - within;
+        for (std::size_t last = index; run < n && last + 1 < chain.size() && chain[last + 1] == chain[last] + 1; ++last)
+            run += size;
+        const qsizetype take = qsizetype(std::min<qint64>(run, n));
+        readAt(sector(chain[index]).offset + within, out, take);
+        out += take;
+        position += take;
+        n -= take;
+    }
+}
+
 QByteArrayView CompoundFileReader::chainView(std::uint32_t start, std::optional<std::uint64_t> knownSize,
                                              QByteArray& storage) const
 {
     const std::vector<std::uint32_t> chain = chainSectors(start);
-    std::vector<qsizetype> offsets;
-    offsets.reserve(chain.size());
-    for (std::uint32_t s : chain)
-        offsets.push_back(sector(s).offset);
-    return gather(bytes_, offsets, qsizetype(sectorSize_), knownSize, storage);
+    if (chain.empty() || sectorSize_ == 0)
+        return {};
+    const qsizetype length = chainLength(chain, knownSize);
+    if (inPlace(chain))
+        return QByteArrayView(bytes_.constData() + sector(chain.front()).offset, length);
+    storage = QByteArray(length, Qt::Uninitialized);
+    readChain(chain, 0, storage.data(), length);
+    return QByteArrayView(storage);
 }
 
 QByteArrayView CompoundFileReader::miniChainView(std::uint32_t start, std::uint64_t size, QByteArray& storage) const
 {
     const std::vector<std::uint32_t> chain = miniChainSectors(start);
-    std::vector<qsizetype> offsets;
-    offsets.reserve(chain.size());
-    for (std::uint32_t s : chain)
-        offsets.push_back(qsizetype(s) * qsizetype(miniSectorSize_));
-    return gather(miniStream_, offsets, qsizetype(miniSectorSize_), size, storage);
+    if (chain.empty() || miniSectorSize_ == 0)
+        return {};
+    const std::uint64_t total = std::uint64_t(chain.size()) * miniSectorSize_;
+    const qsizetype length = qsizetype(size < total ? size : total);
+    const qsizetype piece = qsizetype(miniSectorSize_);
+    bool contiguous = true;
+    for (std::size_t i = 1; i < chain.size() && contiguous; ++i)
+        contiguous = chain[i] == chain[i - 1] + 1;
+    if (contiguous)
+        return QByteArrayView(miniStream_.constData() + qsizetype(chain.front()) * piece, length);
+    storage = QByteArray(length, Qt::Uninitialized);
+    qsizetype written = 0;
+    for (std::uint32_t s : chain) {
+        const qsizetype n = std::min(piece, length - written);
+        if (n <= 0)
+            break;
+        std::memcpy(storage.data() + written, miniStream_.constData() + qsizetype(s) * piece, std::size_t(n));
+        written += n;
+    }
+    return QByteArrayView(storage);
 }
 
 std::vector<CompoundFileReader::DirEntry> CompoundFileReader::parseDirEntries(QByteArrayView directory) const
@@ -282,31 +365,33 @@ const CompoundFileReader::DirEntry* CompoundFileReader::findStream(QStringView n
     return nullptr;
 }
 
-QByteArrayView CompoundFileReader::streamOf(const DirEntry& entry, QByteArray& storage) const
+std::optional<CompoundStream> CompoundFileReader::openStream(QStringView name) const
 {
-    if (entry.size < miniStreamCutoff_)
-        return miniChainView(entry.startSector, entry.size, storage);
-    return chainView(entry.startSector, entry.size, storage);
+    const DirEntry* entry = findStream(name);
+    if (!entry)
+        return std::nullopt;
+    if (entry->size < miniStreamCutoff_) {
+        QByteArray storage;
+        const QByteArrayView view = miniChainView(entry->startSector, entry->size, storage);
+        if (view.data() == storage.constData() && !storage.isNull())
+            return CompoundStream(std::move(storage));
+        return CompoundStream(view);
+    }
+    std::vector<std::uint32_t> chain = chainSectors(entry->startSector);
+    if (chain.empty() || sectorSize_ == 0)
+        return CompoundStream(QByteArrayView());
+    const qsizetype length = chainLength(chain, entry->size);
+    if (inPlace(chain))
+        return CompoundStream(QByteArrayView(bytes_.constData() + sector(chain.front()).offset, length));
+    return CompoundStream(*this, std::move(chain), length);
 }
 
 std::optional<QByteArray> CompoundFileReader::getStream(QStringView name) const
 {
-    const DirEntry* entry = findStream(name);
-    if (!entry)
+    std::optional<CompoundStream> stream = openStream(name);
+    if (!stream)
         return std::nullopt;
-    QByteArray storage;
-    const QByteArrayView view = streamOf(*entry, storage);
-    if (view.data() == storage.constData() && view.size() == storage.size())
-        return storage;
-    return view.toByteArray();
-}
-
-std::optional<QByteArrayView> CompoundFileReader::streamView(QStringView name, QByteArray& storage) const
-{
-    const DirEntry* entry = findStream(name);
-    if (!entry)
-        return std::nullopt;
-    return streamOf(*entry, storage);
+    return stream->read(0, stream->size()).toByteArray();
 }
 
 } // namespace dovalek

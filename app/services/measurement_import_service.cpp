@@ -207,10 +207,10 @@ std::vector<MeasurementImportService::Sheet> MeasurementImportService::decodeXls
     return sheets;
 }
 
-std::vector<MeasurementImportService::Sheet> MeasurementImportService::decodeXls(const QByteArray& bytes)
+std::vector<MeasurementImportService::Sheet> MeasurementImportService::decodeXls(const QString& path)
 {
     std::vector<Sheet> sheets;
-    for (XlsSheet& source : XlsBiffDecoder::decodeBytes(bytes)) {
+    for (XlsSheet& source : XlsBiffDecoder::decodeFile(path)) {
         Sheet sheet{source.name, {}};
         sheet.rows.reserve(source.rows.size());
         for (const auto& sourceRow : source.rows) {
@@ -235,14 +235,16 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
 {
     ImportLock lock;
     const QString extension = extensionOf(path);
-    const QByteArray bytes = WorkbookFile::readAll(path);
     std::vector<Sheet> sheets;
-    if (extension == QStringLiteral(".xlsx"))
+    if (extension == QStringLiteral(".xls")) {
+        // Read as it goes: only the sheets are held, not the file.
+        sheets = decodeXls(path);
+    } else {
+        const QByteArray bytes = WorkbookFile::readAll(path);
+        if (extension != QStringLiteral(".xlsx"))
+            throw AppException(QStringLiteral("Alleen .xlsx en .xls bestanden worden ondersteund"));
         sheets = decodeXlsx(bytes);
-    else if (extension == QStringLiteral(".xls"))
-        sheets = decodeXls(bytes);
-    else
-        throw AppException(QStringLiteral("Alleen .xlsx en .xls bestanden worden ondersteund"));
+    }
 
     const QString bronBestand = QFileInfo(path).fileName();
     std::vector<ParsedGroup> groups;

@@ -54,7 +54,8 @@ public:
     int importFile(const QString& path, std::int64_t inspectionId);
 
     static std::vector<Sheet> decodeXlsx(const QByteArray& bytes);
-    static std::vector<Sheet> decodeXls(const QByteArray& bytes);
+    // The sheets of the .xls file at path, read from the file as it goes.
+    static std::vector<Sheet> decodeXls(const QString& path);
 
     // The groups of one sheet, in order, each with its readings.
     static std::vector<ParsedGroup> parseSheet(const QString& name, const Rows& rows);

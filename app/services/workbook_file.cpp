@@ -45,16 +45,22 @@ QString WorkbookFile::exportPath(const QString& prefix)
                   + QStringLiteral(".xlsx"));
 }
 
+std::unique_ptr<QFile> WorkbookFile::openForReading(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file->errorString()));
+    if (file->size() > kMaxFileSize)
+        throw AppException(QStringLiteral("Het bestand is te groot om te importeren: %1").arg(path));
+    return file;
+}
+
 QByteArray WorkbookFile::readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file.errorString()));
-    if (file.size() > kMaxFileSize)
-        throw AppException(QStringLiteral("Het bestand is te groot om te importeren: %1").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file.errorString()));
+    const std::unique_ptr<QFile> file = openForReading(path);
+    QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file->errorString()));
     return bytes;
 }
 

@@ -7,9 +7,12 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QFile;
 
 namespace dovalek {
 
@@ -33,6 +36,10 @@ public:
 
     // The whole file. Throws AppException when it cannot be read.
     static QByteArray readAll(const QString& path);
+    // The file opened for reading, unbuffered, for a reader that reads it as
+    // it goes. Throws AppException as readAll does when it cannot be opened
+    // or is too large to import.
+    static std::unique_ptr<QFile> openForReading(const QString& path);
 
     // Throws AppException unless the name ends in ".xlsx" (any letter case).
     static void requireXlsxName(const QString& path);

@@ -1,14 +1,18 @@
 #include "app/services/xls_biff_decoder.h"
 
 #include "app/services/compound_file_reader.h"
+#include "app/services/compound_stream.h"
+#include "app/services/workbook_file.h"
 #include "app/services/xls_format_exception.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -74,10 +78,11 @@ struct BiffRecord {
 };
 
 // Walks the records of a stream from a record boundary. A record whose body
-// would end past the stream's end ends the walk, as do trailing bytes.
+// would end past the stream's end ends the walk, as do trailing bytes. A
+// record's body lives until the next record is read.
 class RecordCursor {
 public:
-    RecordCursor(QByteArrayView stream, qsizetype position)
+    RecordCursor(CompoundStream& stream, qsizetype position)
         : stream_(stream)
         , position_(position)
     {
@@ -85,13 +90,15 @@ public:
 
     bool next(BiffRecord& record)
     {
-        if (stream_.size() - position_ < 4)
+        const qsizetype left = stream_.size() - position_;
+        if (left < 4)
             return false;
-        const std::uint16_t type = u16At(stream_, position_);
-        const std::uint16_t length = u16At(stream_, position_ + 2);
-        if (length > stream_.size() - position_ - 4)
+        const QByteArrayView head = stream_.read(position_, 4);
+        const std::uint16_t type = u16At(head, 0);
+        const std::uint16_t length = u16At(head, 2);
+        if (length > left - 4)
             return false;
-        record = {type, position_, stream_.sliced(position_ + 4, length)};
+        record = {type, position_, stream_.read(position_ + 4, length)};
         position_ += 4 + length;
         return true;
     }
@@ -99,7 +106,7 @@ public:
     qsizetype position() const { return position_; }
 
 private:
-    QByteArrayView stream_;
+    CompoundStream& stream_;
     qsizetype position_;
 };
 
@@ -276,7 +283,7 @@ BoundSheet parseBoundSheet(const BiffRecord& record)
 // the start of another sheet ends the walk too, so a sheet without its EOF
 // never runs on into the sheets after it.
 template <class Visitor>
-void walkSheetCells(QByteArrayView stream, qsizetype start, qsizetype nextSheet, Visitor& visitor)
+void walkSheetCells(CompoundStream& stream, qsizetype start, qsizetype nextSheet, Visitor& visitor)
 {
     RecordCursor cursor(stream, start);
     BiffRecord record;
@@ -373,7 +380,7 @@ struct FillVisitor {
 
 class Biff8Parser {
 public:
-    explicit Biff8Parser(QByteArrayView stream)
+    explicit Biff8Parser(CompoundStream& stream)
         : stream_(stream)
         , cellBudget_(kBaseCellBudget + kCellsPerStreamByte * std::uint64_t(stream.size()))
     {
@@ -436,9 +443,20 @@ private:
             if (record.type == kBoundSheet) {
                 boundSheets_.push_back(parseBoundSheet(record));
             } else if (record.type == kSst) {
-                std::vector<QByteArrayView> chunks{record.body};
-                while ((pending = cursor.next(record)) && record.type == kContinue)
-                    chunks.push_back(record.body);
+                // The bodies are gathered, for a record's body lives only until the next is read.
+                QByteArray bodies(record.body.toByteArray());
+                std::vector<qsizetype> ends{bodies.size()};
+                while ((pending = cursor.next(record)) && record.type == kContinue) {
+                    bodies.append(record.body);
+                    ends.push_back(bodies.size());
+                }
+                std::vector<QByteArrayView> chunks;
+                chunks.reserve(ends.size());
+                qsizetype begin = 0;
+                for (qsizetype end : ends) {
+                    chunks.push_back(QByteArrayView(bodies).sliced(begin, end - begin));
+                    begin = end;
+                }
                 sharedStrings_ = parseSst(std::move(chunks));
                 continue; // the record after the last CONTINUE is read next
             }
@@ -477,25 +495,34 @@ private:
         cellBudget_ -= cost;
     }
 
-    QByteArrayView stream_;
+    CompoundStream& stream_;
     std::uint64_t cellBudget_;
     std::vector<BoundSheet> boundSheets_;
     std::vector<XlsCell> sharedStrings_;
     const XlsCell emptyText_ = XlsCell::fromText(QString());
 };
 
+std::vector<XlsSheet> decodeWorkbook(const CompoundFileReader& file)
+{
+    std::optional<CompoundStream> stream = file.openStream(u"Workbook");
+    if (!stream)
+        stream = file.openStream(u"Book");
+    if (!stream)
+        throw XlsFormatException(QStringLiteral("Geen Workbook-stream gevonden in .xls bestand"));
+    return Biff8Parser(*stream).parse();
+}
+
 } // namespace
 
 std::vector<XlsSheet> XlsBiffDecoder::decodeBytes(const QByteArray& bytes)
 {
-    const CompoundFileReader file(bytes);
-    QByteArray storage;
-    std::optional<QByteArrayView> stream = file.streamView(u"Workbook", storage);
-    if (!stream)
-        stream = file.streamView(u"Book", storage);
-    if (!stream)
-        throw XlsFormatException(QStringLiteral("Geen Workbook-stream gevonden in .xls bestand"));
-    return Biff8Parser(*stream).parse();
+    return decodeWorkbook(CompoundFileReader(bytes));
+}
+
+std::vector<XlsSheet> XlsBiffDecoder::decodeFile(const QString& path)
+{
+    const std::unique_ptr<QFile> file = WorkbookFile::openForReading(path);
+    return decodeWorkbook(CompoundFileReader(*file));
 }
 
 } // namespace dovalek

@@ -3,6 +3,7 @@
 #include "app/services/xls_sheet.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     // XlsFormatException when the bytes are no compound file, hold no
     // workbook stream, or are damaged.
     static std::vector<XlsSheet> decodeBytes(const QByteArray& bytes);
+    // As decodeBytes, reading the file as it goes rather than whole, so that
+    // only the sheets stay in memory. Throws AppException, as
+    // WorkbookFile::readAll does, when the file cannot be read or is too
+    // large to import.
+    static std::vector<XlsSheet> decodeFile(const QString& path);
 };
 
 } // namespace dovalek

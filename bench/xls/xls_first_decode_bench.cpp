@@ -5,7 +5,6 @@
 //
 //   bench_xls_first_decode                 both sides, figures and ratios
 //   bench_xls_first_decode --ours|--freexl f   one side; prints "ms cpu-ms peak-kb baseline-kb cells"
-#include "app/services/workbook_file.h"
 #include "app/services/xls_biff_decoder.h"
 #include "tests/support/xls_fixture_writer.h"
 
@@ -81,9 +80,8 @@ long statusKb(const char* field)
 // Every cell is looked at, so that neither side can leave work undone.
 long long decodeOurs(const QString& path)
 {
-    const QByteArray bytes = WorkbookFile::readAll(path);
     long long seen = 0;
-    for (const XlsSheet& sheet : XlsBiffDecoder::decodeBytes(bytes)) {
+    for (const XlsSheet& sheet : XlsBiffDecoder::decodeFile(path)) {
         for (const auto& row : sheet.rows) {
             for (const XlsCell& cell : row)
                 seen += cell.isNumber() || (cell.isText() && !cell.text().isEmpty());

@@ -1,11 +1,15 @@
 #include "app/services/compound_file_reader.h"
 #include "app/services/xls_format_exception.h"
+#include "app/utils/app_exception.h"
 #include "tests/support/xls_fixture_writer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <functional>
+#include <memory>
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -45,11 +49,58 @@ QByteArray bareHeader(std::uint16_t sectorShift)
     return header;
 }
 
-QString failureOf(const QByteArray& bytes)
+// The bytes written to a file of their own and opened for reading.
+class FileOf {
+public:
+    explicit FileOf(const QByteArray& bytes)
+        : file_(dir_.filePath(QStringLiteral("f.xls")))
+    {
+        if (!file_.open(QIODevice::WriteOnly) || file_.write(bytes) != bytes.size())
+            qFatal("cannot write the compound file");
+        file_.close();
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            qFatal("cannot open the compound file");
+    }
+    QFile& file() { return file_; }
+
+private:
+    QTemporaryDir dir_;
+    QFile file_;
+};
+
+enum class Source { Bytes, File };
+const Source kSources[] = {Source::Bytes, Source::File};
+
+// A reader over the bytes in memory or over a file that holds them.
+class ReaderOf {
+public:
+    ReaderOf(const QByteArray& bytes, Source source)
+    {
+        if (source == Source::File) {
+            file_ = std::make_unique<FileOf>(bytes);
+            reader_.emplace(file_->file());
+        } else {
+            reader_.emplace(bytes);
+        }
+    }
+    const CompoundFileReader& operator*() const { return *reader_; }
+    const CompoundFileReader* operator->() const { return &*reader_; }
+
+private:
+    std::unique_ptr<FileOf> file_;
+    std::optional<CompoundFileReader> reader_;
+};
+
+const char* nameOf(Source source)
+{
+    return source == Source::File ? "from a file" : "from bytes";
+}
+
+QString failureOf(const QByteArray& bytes, Source source)
 {
     try {
-        CompoundFileReader reader(bytes);
-        reader.getStream(u"Workbook");
+        const ReaderOf reader(bytes, source);
+        reader->getStream(u"Workbook");
     } catch (const XlsFormatException& e) {
         return e.message();
     }
@@ -78,7 +129,8 @@ private Q_SLOTS:
     void rejectsWhatIsNoCompoundFile()
     {
         QFETCH(QByteArray, bytes);
-        QCOMPARE(failureOf(bytes), QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
+        for (Source source : kSources)
+            QCOMPARE(failureOf(bytes, source), QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)"));
     }
 
     void acceptsAHeaderWithoutSectors_data()
@@ -97,9 +149,11 @@ private Q_SLOTS:
         QByteArray bytes = bareHeader(std::uint16_t(sectorShift));
         put32(bytes, 48, 0); // a directory in sector 0, which the file does not hold
         put32(bytes, 76, 0);
-        const CompoundFileReader reader(bytes);
-        QVERIFY(reader.entries().empty());
-        QVERIFY(!reader.getStream(u"Workbook"));
+        for (Source source : kSources) {
+            const ReaderOf reader(bytes, source);
+            QVERIFY(reader->entries().empty());
+            QVERIFY(!reader->getStream(u"Workbook"));
+        }
     }
 
     void readsStreams_data()
@@ -128,17 +182,20 @@ private Q_SLOTS:
         writer.addStream(QStringLiteral("\x05SummaryInformation"), pattern(300, 2));
         writer.addStream(QStringLiteral("Workbook"), pattern(size));
         writer.addStream(QStringLiteral("Extra"), pattern(5000, 3));
-        const CompoundFileReader reader(writer.build());
+        const QByteArray file = writer.build();
 
-        QCOMPARE(reader.sectorSize(), std::uint64_t(1) << sectorShift);
-        QCOMPARE(reader.entries().size(), std::size_t(5));
-        QCOMPARE(reader.entries().front().name, QStringLiteral("Root Entry"));
-        QCOMPARE(reader.getStream(u"WORKBOOK").value(), pattern(size));
-        QCOMPARE(reader.getStream(u"\x05summaryinformation").value(), pattern(300, 2));
-        QCOMPARE(reader.getStream(u"extra").value(), pattern(5000, 3));
-        QVERIFY(!reader.getStream(u"_VBA_PROJECT_CUR")); // a storage, not a stream
-        QVERIFY(!reader.getStream(u"Root Entry"));
-        QVERIFY(!reader.getStream(u"Book"));
+        for (Source source : kSources) {
+            const ReaderOf reader(file, source);
+            QCOMPARE(reader->sectorSize(), std::uint64_t(1) << sectorShift);
+            QCOMPARE(reader->entries().size(), std::size_t(5));
+            QCOMPARE(reader->entries().front().name, QStringLiteral("Root Entry"));
+            QCOMPARE(reader->getStream(u"WORKBOOK").value(), pattern(size));
+            QCOMPARE(reader->getStream(u"\x05summaryinformation").value(), pattern(300, 2));
+            QCOMPARE(reader->getStream(u"extra").value(), pattern(5000, 3));
+            QVERIFY(!reader->getStream(u"_VBA_PROJECT_CUR")); // a storage, not a stream
+            QVERIFY(!reader->getStream(u"Root Entry"));
+            QVERIFY(!reader->getStream(u"Book"));
+        }
     }
 
     void followsDifatSectors()
@@ -149,7 +206,8 @@ private Q_SLOTS:
         writer.addStream(QStringLiteral("Workbook"), data);
         const QByteArray file = writer.build();
         QVERIFY(qFromLittleEndian<quint32>(file.constData() + 72) > 0);
-        QCOMPARE(CompoundFileReader(file).getStream(u"Workbook").value(), data);
+        for (Source source : kSources)
+            QCOMPARE(ReaderOf(file, source)->getStream(u"Workbook").value(), data);
     }
 
     void cutsStreamsAtTheFilesEnd()
@@ -164,9 +222,11 @@ private Q_SLOTS:
         put32(file, writer.fatEntryOffset(lastOfStream), sectors);
         put32(file, writer.directoryEntryOffset(1) + 120, 9000);
         file += QByteArray(300, 'x');
-        const QByteArray stream = CompoundFileReader(file).getStream(u"Workbook").value();
-        QCOMPARE(stream.size(), 12 * 512);
-        QCOMPARE(stream.left(6000), pattern(6000));
+        for (Source source : kSources) {
+            const QByteArray stream = ReaderOf(file, source)->getStream(u"Workbook").value();
+            QCOMPARE(stream.size(), 12 * 512);
+            QCOMPARE(stream.left(6000), pattern(6000));
+        }
     }
 
     void readsDirectoryNames()
@@ -272,15 +332,18 @@ private Q_SLOTS:
         QByteArray file = writer.build();
         QCOMPARE(CompoundFileReader(file).getStream(u"Small").value(), pattern(1000));
         damage(file, writer);
-        QString failure;
-        try {
-            CompoundFileReader reader(file);
-            reader.getStream(u"Workbook");
-            reader.getStream(u"Small");
-        } catch (const XlsFormatException& e) {
-            failure = e.message();
+        for (Source source : kSources) {
+            QString failure;
+            try {
+                const ReaderOf reader(file, source);
+                reader->getStream(u"Workbook");
+                reader->getStream(u"Small");
+            } catch (const XlsFormatException& e) {
+                failure = e.message();
+            }
+            QVERIFY2(failure == QStringLiteral("Beschadigd .xls bestand: ") + message,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(nameOf(source)), failure)));
         }
-        QCOMPARE(failure, QStringLiteral("Beschadigd .xls bestand: ") + message);
     }
 
     void ignoresTheUpperHalfOfSizesWith512ByteSectors()
@@ -290,6 +353,74 @@ private Q_SLOTS:
         QByteArray file = writer.build();
         put32(file, writer.directoryEntryOffset(1) + 124, 0xDEADBEEF);
         QCOMPARE(CompoundFileReader(file).getStream(u"Workbook").value(), pattern(1000));
+    }
+
+    // Reads anywhere in a stream give its bytes, across sector boundaries,
+    // the edges of the read window and the stream's end, also when a read
+    // is larger than the window.
+    void readsStreamsByPosition_data()
+    {
+        QTest::addColumn<int>("sectorShift");
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<int>("size");
+        for (int shift : {9, 12}) {
+            for (bool reversed : {false, true}) {
+                QTest::addRow("shift %d%s, large", shift, reversed ? " reversed" : "") << shift << reversed << 300000;
+                QTest::addRow("shift %d%s, mini", shift, reversed ? " reversed" : "") << shift << reversed << 3000;
+            }
+        }
+    }
+    void readsStreamsByPosition()
+    {
+        QFETCH(int, sectorShift);
+        QFETCH(bool, reversed);
+        QFETCH(int, size);
+        CompoundFileWriter writer(sectorShift);
+        writer.setReversedChains(reversed);
+        writer.addStream(QStringLiteral("Before"), pattern(size, 5));
+        writer.addStream(QStringLiteral("Workbook"), pattern(size));
+        const QByteArray file = writer.build();
+        const QByteArray data = pattern(size);
+        const std::pair<qsizetype, qsizetype> reads[] = {
+            {0, 4}, {511, 2}, {4095, 4}, {65530, 12}, {65536, 1}, {1000, 70000}, {size - 3, 3}, {size - 3, 10},
+            {0, 200000}, {size, 4}, {5, 9}, {size + 10, 1}, {131070, 4}};
+        for (Source source : kSources) {
+            const ReaderOf reader(file, source);
+            std::optional<CompoundStream> stream = reader->openStream(u"Workbook");
+            QVERIFY(stream);
+            QCOMPARE(stream->size(), qsizetype(size));
+            for (const auto& [position, length] : reads) {
+                const QByteArray expected = position < size ? data.mid(position, length) : QByteArray();
+                QVERIFY2(stream->read(position, length).toByteArray() == expected,
+                         qPrintable(QStringLiteral("%1: %2 bytes at %3")
+                                        .arg(QLatin1String(nameOf(source)))
+                                        .arg(length)
+                                        .arg(position)));
+            }
+        }
+    }
+
+    // A file that shrinks under the reader fails as an unreadable file.
+    void reportsAFileThatCannotBeReadFurther()
+    {
+        CompoundFileWriter writer(9);
+        writer.addStream(QStringLiteral("Workbook"), pattern(300000));
+        FileOf onDisk(writer.build());
+        const CompoundFileReader reader(onDisk.file());
+        std::optional<CompoundStream> stream = reader.openStream(u"Workbook");
+        QVERIFY(stream);
+        QCOMPARE(stream->read(0, 100).toByteArray(), pattern(100));
+        QFile shrink(onDisk.file().fileName());
+        QVERIFY(shrink.open(QIODevice::ReadWrite));
+        QVERIFY(shrink.resize(100000));
+        QString failure;
+        try {
+            stream->read(200000, 100);
+        } catch (const AppException& e) {
+            failure = e.message();
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("Bestand kan niet worden gelezen: ") + onDisk.file().fileName()),
+                 qPrintable(failure));
     }
 };
 

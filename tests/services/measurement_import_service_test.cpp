@@ -336,14 +336,16 @@ private Q_SLOTS:
             << "meting.xlsx" << withFarCell(QStringLiteral("xlsx"), true) << "Het Excel-bestand is beschadigd";
         QTest::newRow("xls whose far cell holds a value")
             << "meting.xls" << withFarCell(QStringLiteral("xls"), true) << "Beschadigd .xls bestand";
-        QTest::newRow("missing file") << "" << QByteArray() << "Bestand kan niet worden gelezen";
+        QTest::newRow("missing file") << "weg.xlsx" << QByteArray() << "Bestand kan niet worden gelezen";
+        QTest::newRow("missing xls file") << "weg.xls" << QByteArray() << "Bestand kan niet worden gelezen";
     }
     void refusedFilesStoreNothing()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        const QString path = name.isEmpty() ? dirs_->documents() + QStringLiteral("/weg.xlsx") : writeFile(name, bytes);
+        // Null bytes stand for a file that is not there.
+        const QString path = bytes.isNull() ? dirs_->documents() + u'/' + name : writeFile(name, bytes);
         QString thrown;
         try {
             Service(*db_).importFile(path, inspection_);
@@ -354,6 +356,27 @@ private Q_SLOTS:
         }
         QVERIFY(!thrown.isEmpty());
         QVERIFY2(thrown.startsWith(message), qPrintable(thrown));
+        QCOMPARE(groupCount(), 0);
+    }
+
+    // The import's size bound holds for both formats, checked before any byte
+    // is read (the file is sparse).
+    void refusesFilesAboveTheSizeBound_data() { importsBothFormatsAlike_data(); }
+    void refusesFilesAboveTheSizeBound()
+    {
+        QFETCH(QString, extension);
+        const QString path = writeFile(QStringLiteral("groot.") + extension, QByteArray("x"));
+        {
+            QFile file(path);
+            QVERIFY(file.resize(512LL * 1024 * 1024 + 1));
+        }
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, QStringLiteral("Het bestand is te groot om te importeren: ") + path);
         QCOMPARE(groupCount(), 0);
     }
 

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -31,14 +34,73 @@ QByteArray singleSheet(const QByteArray& cellRecords, const QStringList& sharedS
     return xlsFile(writer.build());
 }
 
-QString failureOf(const QByteArray& file)
+// The bytes written to a file of their own, for decodeFile.
+class FileOf {
+public:
+    explicit FileOf(const QByteArray& bytes)
+        : path_(dir_.filePath(QStringLiteral("werkmap.xls")))
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the workbook file");
+    }
+    const QString& path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+bool sameCell(const XlsCell& a, const XlsCell& b)
+{
+    return a == b || (a.isNumber() && b.isNumber() && std::isnan(a.number()) && std::isnan(b.number()));
+}
+
+bool sameSheets(const std::vector<XlsSheet>& a, const std::vector<XlsSheet>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t s = 0; s < a.size(); ++s) {
+        if (a[s].name != b[s].name || a[s].rows.size() != b[s].rows.size())
+            return false;
+        for (std::size_t r = 0; r < a[s].rows.size(); ++r) {
+            const Row& x = a[s].rows[r];
+            const Row& y = b[s].rows[r];
+            if (x.size() != y.size() || !std::equal(x.begin(), x.end(), y.begin(), sameCell))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The sheets decoded from the bytes; the same file decoded from disk must
+// give the same sheets, or the test fails.
+std::vector<XlsSheet> decode(const QByteArray& file)
+{
+    std::vector<XlsSheet> sheets = XlsBiffDecoder::decodeBytes(file);
+    const FileOf onDisk(file);
+    if (!sameSheets(sheets, XlsBiffDecoder::decodeFile(onDisk.path())))
+        QTest::qFail("the file read from disk gives other sheets than its bytes", __FILE__, __LINE__);
+    return sheets;
+}
+
+QString failureOfOne(const std::function<void()>& run)
 {
     try {
-        XlsBiffDecoder::decodeBytes(file);
+        run();
     } catch (const XlsFormatException& e) {
         return e.message();
     }
     return QStringLiteral("(no failure)");
+}
+
+// The failure of decoding the bytes, which the file read from disk must share.
+QString failureOf(const QByteArray& file)
+{
+    const QString fromBytes = failureOfOne([&] { XlsBiffDecoder::decodeBytes(file); });
+    const FileOf onDisk(file);
+    const QString fromFile = failureOfOne([&] { XlsBiffDecoder::decodeFile(onDisk.path()); });
+    return fromBytes == fromFile ? fromBytes : QStringLiteral("bytes: %1; file: %2").arg(fromBytes, fromFile);
 }
 
 } // namespace
@@ -89,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, records);
         QFETCH(Row, firstRow);
         const QByteArray marker = biff::label(0, 4, QStringLiteral("m"));
-        const auto sheets = XlsBiffDecoder::decodeBytes(
+        const auto sheets = decode(
             singleSheet(records + marker, {QStringLiteral("Nul"), QStringLiteral("Riso")}));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].name, QStringLiteral("Blad1"));
@@ -117,7 +179,7 @@ private Q_SLOTS:
     {
         QFETCH(quint64, bits);
         const double value = std::bit_cast<double>(std::uint64_t(bits));
-        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, value)));
+        const auto sheets = decode(singleSheet(biff::number(0, 0, value)));
         const XlsCell& cell = sheets[0].rows[0][0];
         QVERIFY(cell.isNumber());
         QVERIFY(!cell.isText() && !cell.isEmpty());
@@ -134,16 +196,16 @@ private Q_SLOTS:
 
     void laysCellsOutAsADenseGrid()
     {
-        const auto one = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(3, 2, 7)));
+        const auto one = decode(singleSheet(biff::number(3, 2, 7)));
         const Grid expected{Row(3), Row(3), Row(3), Row{none, none, num(7)}};
         QCOMPARE(one[0].rows, expected);
 
-        const auto empty = XlsBiffDecoder::decodeBytes(singleSheet(biff::blank(5, 5)));
+        const auto empty = decode(singleSheet(biff::blank(5, 5)));
         QCOMPARE(empty.size(), std::size_t(1));
         QVERIFY(empty[0].rows.empty());
 
         // Every row has the width of the widest one.
-        const auto ragged = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, 1) + biff::number(1, 3, 2)));
+        const auto ragged = decode(singleSheet(biff::number(0, 0, 1) + biff::number(1, 3, 2)));
         QCOMPARE(ragged[0].rows, (Grid{Row{num(1), none, none, none}, Row{none, none, none, num(2)}}));
     }
 
@@ -159,7 +221,7 @@ private Q_SLOTS:
     void farCellsWithoutAReadValueLeaveTheGridAlone()
     {
         QFETCH(QByteArray, farOut);
-        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(biff::number(0, 0, 1) + farOut + biff::number(1, 1, 2)));
+        const auto sheets = decode(singleSheet(biff::number(0, 0, 1) + farOut + biff::number(1, 1, 2)));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(1), none}, Row{none, num(2)}}));
     }
 
@@ -195,7 +257,7 @@ private Q_SLOTS:
                                                      "ver buiten de omvang van het bestand"));
             return;
         }
-        const auto sheets = XlsBiffDecoder::decodeBytes(file);
+        const auto sheets = decode(file);
         QCOMPARE(sheets.size(), std::size_t(3));
         QCOMPARE(sheets[1].rows.size(), std::size_t(rowsOfB));
         QCOMPARE(sheets[2].rows.back(), (Row{none, num(3)}));
@@ -211,9 +273,40 @@ private Q_SLOTS:
             records += biff::labelSst(r, 0, text)
                 + biff::mulRk(r, 1, {biff::rkInteger(r), biff::rkInteger(r, true), biff::rkDouble(0.5), biff::rkInteger(-r)});
         writer.addSheet(QStringLiteral("Metingen"), records);
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(writer.build()));
+        const auto sheets = decode(xlsFile(writer.build()));
         QCOMPARE(sheets[0].rows.size(), std::size_t(60000));
         QCOMPARE(sheets[0].rows.back(), (Row{txt(QStringLiteral("Riso 500 V")), num(59999), num(599.99), num(0.5), num(-59999)}));
+    }
+
+    // Records of every length up to the largest one, across sector and read
+    // boundaries, in order and with scattered sectors.
+    void readsRecordsOfAnyLength_data()
+    {
+        QTest::addColumn<bool>("scattered");
+        QTest::newRow("sectors in order") << false;
+        QTest::newRow("scattered sectors") << true;
+    }
+    void readsRecordsOfAnyLength()
+    {
+        QFETCH(bool, scattered);
+        QByteArray records;
+        int row = 0;
+        for (int length : {65535, 8224, 1, 65535, 65535, 70, 30000}) {
+            records += biff::record(0x0862, QByteArray(length, char(0x5A))) + biff::number(row, 0, length);
+            records += biff::label(row++, 1, QString(200, QLatin1Char('x')));
+        }
+        BiffWorkbookWriter writer;
+        writer.addSheet(QStringLiteral("Groot"), records);
+        writer.addSheet(QStringLiteral("Klein"), biff::number(0, 0, 1));
+        CompoundFileWriter file(9);
+        file.setReversedChains(scattered);
+        file.addStream(QStringLiteral("Workbook"), writer.build());
+        const auto sheets = decode(file.build());
+        QCOMPARE(sheets.size(), std::size_t(2));
+        QCOMPARE(sheets[0].rows.size(), std::size_t(7));
+        QCOMPARE(sheets[0].rows[3], (Row{num(65535), txt(QString(200, QLatin1Char('x')))}));
+        QCOMPARE(sheets[0].rows[6], (Row{num(30000), txt(QString(200, QLatin1Char('x')))}));
+        QCOMPARE(sheets[1].rows, (Grid{Row{num(1)}}));
     }
 
     void readsSheetsInOrder_data()
@@ -247,7 +340,7 @@ private Q_SLOTS:
         CompoundFileWriter file(sectorShift);
         file.setReversedChains(scattered);
         file.addStream(streamName, writer.build());
-        const auto sheets = XlsBiffDecoder::decodeBytes(file.build());
+        const auto sheets = decode(file.build());
         QCOMPARE(sheets.size(), std::size_t(4));
         QCOMPARE(sheets[0].name, QStringLiteral("Metingen"));
         QCOMPARE(sheets[0].rows, (Grid{Row{txt(QStringLiteral("L"))}, Row{num(1)}}));
@@ -293,7 +386,7 @@ private Q_SLOTS:
         if (chunkLimit < 100)
             QVERIFY(stream.contains(QByteArray::fromHex("3c00")));
 
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows.size(), strings.size());
         for (std::size_t i = 0; i < strings.size(); ++i)
@@ -310,7 +403,7 @@ private Q_SLOTS:
             + biff::record(0x00FC, sstBody) + biff::record(0x003C, continueBody) + biff::eof();
         qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
         stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::eof();
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows[0][0], txt(QStringLiteral("ab\u03a9c")));
@@ -326,7 +419,7 @@ private Q_SLOTS:
         qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
         stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::labelSst(0, 1, 1) + biff::labelSst(0, 2, 2)
             + biff::eof();
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows[0], (Row{txt(QStringLiteral("ok")), txt(QStringLiteral("hal")), txt(QString())}));
@@ -336,7 +429,7 @@ private Q_SLOTS:
     {
         const QByteArray records = biff::number(0, 0, 1) + biff::bof(0x0020) + biff::number(5, 5, 99)
             + biff::bof(0x0020) + biff::number(6, 6, 98) + biff::eof() + biff::eof() + biff::number(1, 0, 2);
-        const auto sheets = XlsBiffDecoder::decodeBytes(singleSheet(records));
+        const auto sheets = decode(singleSheet(records));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}, Row{num(2)}}));
     }
 
@@ -348,7 +441,7 @@ private Q_SLOTS:
         QByteArray stream = writer.build();
         const qsizetype field = stream.indexOf(QByteArray("Kapot")) - 8;
         qToLittleEndian<quint32>(qFromLittleEndian<quint32>(stream.constData() + field) + 2, stream.data() + field);
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].name, QStringLiteral("Goed"));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(2)}}));
@@ -363,7 +456,7 @@ private Q_SLOTS:
         // Take the first sheet's EOF out by turning it into an unknown record.
         const qsizetype eof = stream.indexOf(biff::eof() + biff::bof(), stream.indexOf(biff::number(0, 0, 1)));
         stream[eof] = 0x7F;
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(2));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}}));
         QCOMPARE(sheets[1].rows, (Grid{Row{none, num(2)}}));
@@ -378,7 +471,7 @@ private Q_SLOTS:
             stream = writer.build();
         }
         stream.chop(4 + 6); // the EOF and part of the last NUMBER
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}}));
     }
 
@@ -390,7 +483,7 @@ private Q_SLOTS:
         qToLittleEndian<quint32>(position, stream.data() + 24);
         qToLittleEndian<quint32>(position, stream.data() + 24 + 13);
         stream += biff::bof() + biff::number(0, 0, 1) + biff::eof();
-        const auto sheets = XlsBiffDecoder::decodeBytes(xlsFile(stream));
+        const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(2));
         QCOMPARE(sheets[0].name, QStringLiteral("B"));
         QCOMPARE(sheets[1].name, QStringLiteral("A"));
@@ -468,10 +561,11 @@ private Q_SLOTS:
         for (const QString& name : names) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
-            try {
-                XlsBiffDecoder::decodeBytes(file.readAll());
-            } catch (const XlsFormatException&) {
-            }
+            const QByteArray bytes = file.readAll();
+            const QString failure = failureOf(bytes);
+            QVERIFY2(!failure.startsWith(QStringLiteral("bytes: ")), qPrintable(name + QStringLiteral(": ") + failure));
+            if (failure == QStringLiteral("(no failure)"))
+                decode(bytes);
         }
     }
 };
