@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include <map>
+#include "tests/runner/test_main.h"
+
+namespace database_schema_test_unit {
 
 using namespace dovalek;
 
@@ -508,5 +511,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DatabaseSchemaTest)
+DOVALEK_TEST_GUILESS_MAIN(DatabaseSchemaTest)
+
+} // namespace database_schema_test_unit
 #include "database_schema_test.moc"

@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <thread>
+#include "tests/runner/test_main.h"
+
+namespace database_service_test_unit {
 
 using namespace dovalek;
 
@@ -329,5 +332,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DatabaseServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(DatabaseServiceTest)
+
+} // namespace database_service_test_unit
 #include "database_service_test.moc"

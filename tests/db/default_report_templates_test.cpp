@@ -4,6 +4,9 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace default_report_templates_test_unit {
 
 using namespace dovalek;
 
@@ -158,5 +161,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DefaultReportTemplatesTest)
+DOVALEK_TEST_GUILESS_MAIN(DefaultReportTemplatesTest)
+
+} // namespace default_report_templates_test_unit
 #include "default_report_templates_test.moc"

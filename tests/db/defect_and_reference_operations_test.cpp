@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace defect_and_reference_operations_test_unit {
 
 using namespace dovalek;
 
@@ -215,5 +218,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DefectAndReferenceOperationsTest)
+DOVALEK_TEST_GUILESS_MAIN(DefectAndReferenceOperationsTest)
+
+} // namespace defect_and_reference_operations_test_unit
 #include "defect_and_reference_operations_test.moc"

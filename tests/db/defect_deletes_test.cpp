@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace defect_deletes_test_unit {
 
 using namespace dovalek;
 
@@ -170,5 +173,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DefectDeletesTest)
+DOVALEK_TEST_GUILESS_MAIN(DefectDeletesTest)
+
+} // namespace defect_deletes_test_unit
 #include "defect_deletes_test.moc"

@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace duplicate_and_copy_test_unit {
 
 using namespace dovalek;
 
@@ -21,7 +24,9 @@ T ofInspection(std::int64_t id)
 }
 
 } // namespace
-Q_DECLARE_METATYPE(DuplicateCopyAction)
+} // namespace duplicate_and_copy_test_unit
+Q_DECLARE_METATYPE(duplicate_and_copy_test_unit::DuplicateCopyAction)
+namespace duplicate_and_copy_test_unit {
 
 class DuplicateAndCopyTest : public QObject {
     Q_OBJECT
@@ -317,5 +322,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DuplicateAndCopyTest)
+DOVALEK_TEST_GUILESS_MAIN(DuplicateAndCopyTest)
+
+} // namespace duplicate_and_copy_test_unit
 #include "duplicate_and_copy_test.moc"

@@ -2,6 +2,9 @@
 #include "tests/support/fresh_database.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace inspection_summaries_test_unit {
 
 using namespace dovalek;
 
@@ -64,5 +67,7 @@ private Q_SLOTS:
     void noInspectionsNoSummaries() { QVERIFY(DatabaseService::instance().getInspectionSummaries().empty()); }
 };
 
-QTEST_APPLESS_MAIN(InspectionSummariesTest)
+DOVALEK_TEST_APPLESS_MAIN(InspectionSummariesTest)
+
+} // namespace inspection_summaries_test_unit
 #include "inspection_summaries_test.moc"

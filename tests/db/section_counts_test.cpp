@@ -3,6 +3,9 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace section_counts_test_unit {
 
 using namespace dovalek;
 
@@ -127,5 +130,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SectionCountsTest)
+DOVALEK_TEST_GUILESS_MAIN(SectionCountsTest)
+
+} // namespace section_counts_test_unit
 #include "section_counts_test.moc"

@@ -3,6 +3,9 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace section_operations_test_unit {
 
 using namespace dovalek;
 
@@ -14,7 +17,9 @@ const QString kOld = QStringLiteral("2000-01-01T00:00:00.000");
 
 } // namespace
 
-Q_DECLARE_METATYPE(Write)
+} // namespace section_operations_test_unit
+Q_DECLARE_METATYPE(section_operations_test_unit::Write)
+namespace section_operations_test_unit {
 
 class SectionOperationsTest : public QObject {
     Q_OBJECT
@@ -278,5 +283,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SectionOperationsTest)
+DOVALEK_TEST_GUILESS_MAIN(SectionOperationsTest)
+
+} // namespace section_operations_test_unit
 #include "section_operations_test.moc"

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include "tests/runner/test_main.h"
+
+namespace sql_database_test_unit {
 
 using namespace dovalek;
 
@@ -220,5 +223,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SqlDatabaseTest)
+DOVALEK_TEST_GUILESS_MAIN(SqlDatabaseTest)
+
+} // namespace sql_database_test_unit
 #include "sql_database_test.moc"

@@ -2,6 +2,9 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace workbook_operations_test_unit {
 
 using namespace dovalek;
 
@@ -114,5 +117,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WorkbookOperationsTest)
+DOVALEK_TEST_GUILESS_MAIN(WorkbookOperationsTest)
+
+} // namespace workbook_operations_test_unit
 #include "workbook_operations_test.moc"

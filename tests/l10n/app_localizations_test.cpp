@@ -4,11 +4,16 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace app_localizations_test_unit {
 
 using namespace dovalek;
 
 using TextMethod = std::function<QString(const dovalek::AppLocalizations&)>;
-Q_DECLARE_METATYPE(TextMethod)
+} // namespace app_localizations_test_unit
+Q_DECLARE_METATYPE(app_localizations_test_unit::TextMethod)
+namespace app_localizations_test_unit {
 
 namespace {
 const AppLocalizations nl(QStringLiteral("nl"));
@@ -155,5 +160,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(AppLocalizationsTest)
+DOVALEK_TEST_APPLESS_MAIN(AppLocalizationsTest)
+
+} // namespace app_localizations_test_unit
 #include "app_localizations_test.moc"

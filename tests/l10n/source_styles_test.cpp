@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <vector>
+#include "tests/runner/test_main.h"
+
+namespace source_styles_test_unit {
 
 namespace {
 
@@ -131,5 +134,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(SourceStylesTest)
+DOVALEK_TEST_APPLESS_MAIN(SourceStylesTest)
+
+} // namespace source_styles_test_unit
 #include "source_styles_test.moc"

@@ -13,6 +13,9 @@
 #include "app/models/tekening_pin.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace derived_values_test_unit {
 
 using namespace dovalek;
 
@@ -321,5 +324,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(DerivedValuesTest)
+DOVALEK_TEST_APPLESS_MAIN(DerivedValuesTest)
+
+} // namespace derived_values_test_unit
 #include "derived_values_test.moc"

@@ -3,6 +3,9 @@
 #include "app/utils/type_error.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace field_reader_test_unit {
 
 using namespace dovalek;
 
@@ -156,5 +159,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(FieldReaderTest)
+DOVALEK_TEST_APPLESS_MAIN(FieldReaderTest)
+
+} // namespace field_reader_test_unit
 #include "field_reader_test.moc"

@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+#include "tests/runner/test_main.h"
+
+namespace json_columns_test_unit {
 
 using namespace dovalek;
 
@@ -161,5 +164,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(JsonColumnsTest)
+DOVALEK_TEST_APPLESS_MAIN(JsonColumnsTest)
+
+} // namespace json_columns_test_unit
 #include "json_columns_test.moc"

@@ -1,10 +1,14 @@
 #include "app/models/layout_block.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+Q_DECLARE_METATYPE(dovalek::LayoutBlock)
+
+namespace layout_block_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(dovalek::LayoutBlock)
 
 namespace {
 constexpr double kEps = 1e-9;
@@ -141,5 +145,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LayoutBlockTest)
+DOVALEK_TEST_GUILESS_MAIN(LayoutBlockTest)
+
+} // namespace layout_block_test_unit
 #include "layout_block_test.moc"

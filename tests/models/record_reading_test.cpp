@@ -3,6 +3,9 @@
 #include "row_text.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace record_reading_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -161,5 +164,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(RecordReadingTest)
+DOVALEK_TEST_APPLESS_MAIN(RecordReadingTest)
+
+} // namespace record_reading_test_unit
 #include "record_reading_test.moc"

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include "tests/runner/test_main.h"
+
+namespace record_round_trip_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -227,5 +230,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(RecordRoundTripTest)
+DOVALEK_TEST_APPLESS_MAIN(RecordRoundTripTest)
+
+} // namespace record_round_trip_test_unit
 #include "record_round_trip_test.moc"

@@ -1,6 +1,9 @@
 #include "app/models/noodverlichting_installation.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace reinspection_date_test_unit {
 
 using namespace dovalek;
 
@@ -50,5 +53,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(ReinspectionDateTest)
+DOVALEK_TEST_APPLESS_MAIN(ReinspectionDateTest)
+
+} // namespace reinspection_date_test_unit
 #include "reinspection_date_test.moc"

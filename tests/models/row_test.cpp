@@ -1,6 +1,9 @@
 #include "app/models/row.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace row_test_unit {
 
 using namespace dovalek;
 
@@ -34,5 +37,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(RowTest)
+DOVALEK_TEST_APPLESS_MAIN(RowTest)
+
+} // namespace row_test_unit
 #include "row_test.moc"

@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace layout_test_unit {
 
 using namespace dovalek;
 
@@ -347,5 +350,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+DOVALEK_TEST_MAIN(LayoutTest)
+
+} // namespace layout_test_unit
 #include "layout_test.moc"

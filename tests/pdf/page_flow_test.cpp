@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace page_flow_test_unit {
 
 using namespace dovalek;
 
@@ -253,5 +256,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageFlowTest)
+DOVALEK_TEST_MAIN(PageFlowTest)
+
+} // namespace page_flow_test_unit
 #include "page_flow_test.moc"

@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace page_packing_test_unit {
 
 using namespace dovalek;
 
@@ -176,5 +179,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PagePackingTest)
+DOVALEK_TEST_MAIN(PagePackingTest)
+
+} // namespace page_packing_test_unit
 #include "page_packing_test.moc"

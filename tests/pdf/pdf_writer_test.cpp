@@ -22,6 +22,9 @@
 #include <algorithm>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace pdf_writer_test_unit {
 
 using namespace dovalek;
 
@@ -258,5 +261,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PdfWriterTest)
+DOVALEK_TEST_MAIN(PdfWriterTest)
+
+} // namespace pdf_writer_test_unit
 #include "pdf_writer_test.moc"

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace http_client_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -265,5 +268,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HttpClientTest)
+DOVALEK_TEST_GUILESS_MAIN(HttpClientTest)
+
+} // namespace http_client_test_unit
 #include "http_client_test.moc"

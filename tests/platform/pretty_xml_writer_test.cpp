@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <QXmlStreamReader>
+#include "tests/runner/test_main.h"
+
+namespace pretty_xml_writer_test_unit {
 
 using namespace dovalek;
 
@@ -116,5 +119,7 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(PrettyXmlWriterTest)
+DOVALEK_TEST_APPLESS_MAIN(PrettyXmlWriterTest)
+
+} // namespace pretty_xml_writer_test_unit
 #include "pretty_xml_writer_test.moc"

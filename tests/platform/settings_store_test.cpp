@@ -3,6 +3,9 @@
 
 #include <QFile>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace settings_store_test_unit {
 
 using namespace dovalek;
 
@@ -40,5 +43,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsStoreTest)
+DOVALEK_TEST_GUILESS_MAIN(SettingsStoreTest)
+
+} // namespace settings_store_test_unit
 #include "settings_store_test.moc"

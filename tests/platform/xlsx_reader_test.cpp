@@ -8,6 +8,11 @@
 
 #include <cmath>
 #include <limits>
+#include "tests/runner/test_main.h"
+
+Q_DECLARE_METATYPE(dovalek::XlsxCell)
+
+namespace xlsx_reader_test_unit {
 
 using namespace dovalek;
 
@@ -43,7 +48,6 @@ QStringList rowTexts(const XlsxWorkbook::Sheet& sheet, int row)
 
 } // namespace
 
-Q_DECLARE_METATYPE(dovalek::XlsxCell)
 
 class XlsxReaderTest : public QObject {
     Q_OBJECT
@@ -329,5 +333,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(XlsxReaderTest)
+DOVALEK_TEST_GUILESS_MAIN(XlsxReaderTest)
+
+} // namespace xlsx_reader_test_unit
 #include "xlsx_reader_test.moc"

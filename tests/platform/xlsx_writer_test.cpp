@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <limits>
+#include "tests/runner/test_main.h"
+
+namespace xlsx_writer_test_unit {
 
 using namespace dovalek;
 
@@ -137,5 +140,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(XlsxWriterTest)
+DOVALEK_TEST_GUILESS_MAIN(XlsxWriterTest)
+
+} // namespace xlsx_writer_test_unit
 #include "xlsx_writer_test.moc"

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include "tests/runner/test_main.h"
+
+namespace zip_archive_test_unit {
 
 using namespace dovalek;
 
@@ -224,5 +227,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ZipArchiveTest)
+DOVALEK_TEST_GUILESS_MAIN(ZipArchiveTest)
+
+} // namespace zip_archive_test_unit
 #include "zip_archive_test.moc"

@@ -27,6 +27,9 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace screenshot_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -176,5 +179,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ScreenshotGalleryTest)
+DOVALEK_TEST_MAIN(ScreenshotGalleryTest)
+
+} // namespace screenshot_gallery_test_unit
 #include "screenshot_gallery_test.moc"

@@ -6,6 +6,9 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace bag_service_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -289,5 +292,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BagServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(BagServiceTest)
+
+} // namespace bag_service_test_unit
 #include "bag_service_test.moc"

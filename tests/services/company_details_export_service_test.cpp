@@ -8,10 +8,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace company_details_export_service_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(CompanyDetailsImportResult)
+} // namespace company_details_export_service_test_unit
+Q_DECLARE_METATYPE(company_details_export_service_test_unit::CompanyDetailsImportResult)
+namespace company_details_export_service_test_unit {
 
 class CompanyDetailsExportServiceTest : public QObject {
     Q_OBJECT
@@ -251,5 +256,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CompanyDetailsExportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(CompanyDetailsExportServiceTest)
+
+} // namespace company_details_export_service_test_unit
 #include "company_details_export_service_test.moc"

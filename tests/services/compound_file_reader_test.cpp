@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace compound_file_reader_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -110,7 +113,9 @@ QString failureOf(const QByteArray& bytes, Source source)
 } // namespace
 
 using Damage = std::function<void(QByteArray&, const CompoundFileWriter&)>;
-Q_DECLARE_METATYPE(Damage)
+} // namespace compound_file_reader_test_unit
+Q_DECLARE_METATYPE(compound_file_reader_test_unit::Damage)
+namespace compound_file_reader_test_unit {
 
 class CompoundFileReaderTest : public QObject {
     Q_OBJECT
@@ -424,5 +429,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(CompoundFileReaderTest)
+DOVALEK_TEST_APPLESS_MAIN(CompoundFileReaderTest)
+
+} // namespace compound_file_reader_test_unit
 #include "compound_file_reader_test.moc"

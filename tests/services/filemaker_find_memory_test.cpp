@@ -9,6 +9,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include "tests/runner/test_main.h"
+
+namespace filemaker_find_memory_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -122,12 +125,17 @@ private slots:
     }
 };
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+DOVALEK_TEST_GUILESS_MAIN(FileMakerFindMemoryTest)
 
-QTEST_GUILESS_MAIN(FileMakerFindMemoryTest)
+} // namespace filemaker_find_memory_test_unit
+
+// The whole program allocates through the counter, so this test is a program
+// of its own.
+void* operator new(std::size_t size) { return filemaker_find_memory_test_unit::allocate(size); }
+void* operator new[](std::size_t size) { return filemaker_find_memory_test_unit::allocate(size); }
+void operator delete(void* p) noexcept { filemaker_find_memory_test_unit::release(p); }
+void operator delete[](void* p) noexcept { filemaker_find_memory_test_unit::release(p); }
+void operator delete(void* p, std::size_t) noexcept { filemaker_find_memory_test_unit::release(p); }
+void operator delete[](void* p, std::size_t) noexcept { filemaker_find_memory_test_unit::release(p); }
+
 #include "filemaker_find_memory_test.moc"

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace filemaker_service_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -704,5 +707,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileMakerServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(FileMakerServiceTest)
+
+} // namespace filemaker_service_test_unit
 #include "filemaker_service_test.moc"

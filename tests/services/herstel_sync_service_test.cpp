@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace herstel_sync_service_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -407,5 +410,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HerstelSyncServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(HerstelSyncServiceTest)
+
+} // namespace herstel_sync_service_test_unit
 #include "herstel_sync_service_test.moc"

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace inspection_package_test_unit {
 
 using namespace dovalek;
 
@@ -111,5 +114,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(InspectionPackageTest)
+DOVALEK_TEST_GUILESS_MAIN(InspectionPackageTest)
+
+} // namespace inspection_package_test_unit
 #include "inspection_package_test.moc"

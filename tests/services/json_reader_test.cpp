@@ -3,6 +3,9 @@
 #include <QTest>
 
 #include <string>
+#include "tests/runner/test_main.h"
+
+namespace json_reader_test_unit {
 
 using namespace dovalek;
 
@@ -60,5 +63,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonReaderTest)
+DOVALEK_TEST_GUILESS_MAIN(JsonReaderTest)
+
+} // namespace json_reader_test_unit
 #include "json_reader_test.moc"

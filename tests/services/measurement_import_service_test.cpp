@@ -16,6 +16,9 @@
 
 #include <QFile>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace measurement_import_service_test_unit {
 
 using namespace dovalek;
 
@@ -401,5 +404,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(MeasurementImportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(MeasurementImportServiceTest)
+
+} // namespace measurement_import_service_test_unit
 #include "measurement_import_service_test.moc"

@@ -9,11 +9,16 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/runner/test_main.h"
+
+namespace missing_inspection_documents_test_unit {
 
 using namespace dovalek;
 
 using Make = std::function<void(std::int64_t inspectionId)>;
-Q_DECLARE_METATYPE(Make)
+} // namespace missing_inspection_documents_test_unit
+Q_DECLARE_METATYPE(missing_inspection_documents_test_unit::Make)
+namespace missing_inspection_documents_test_unit {
 
 // An inspection deleted meanwhile (in a second window, say) gets no document:
 // each one fails with a clear message and writes nothing, instead of a blank
@@ -57,5 +62,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MissingInspectionDocumentsTest)
+DOVALEK_TEST_MAIN(MissingInspectionDocumentsTest)
+
+} // namespace missing_inspection_documents_test_unit
 #include "missing_inspection_documents_test.moc"

@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace noodverlichting_export_service_test_unit {
 
 using namespace dovalek;
 
@@ -178,5 +181,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NoodverlichtingExportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(NoodverlichtingExportServiceTest)
+
+} // namespace noodverlichting_export_service_test_unit
 #include "noodverlichting_export_service_test.moc"

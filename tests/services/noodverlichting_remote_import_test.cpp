@@ -1,6 +1,9 @@
 #include "app/services/noodverlichting_remote_import.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace noodverlichting_remote_import_test_unit {
 
 using namespace dovalek;
 
@@ -107,5 +110,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NoodverlichtingRemoteImportTest)
+DOVALEK_TEST_MAIN(NoodverlichtingRemoteImportTest)
+
+} // namespace noodverlichting_remote_import_test_unit
 #include "noodverlichting_remote_import_test.moc"

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <map>
+#include "tests/runner/test_main.h"
+
+namespace pdf_export_findings_test_unit {
 
 using namespace dovalek;
 
@@ -29,7 +32,9 @@ void setDomain(DatabaseService& db, const QString& domain)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Generate)
+} // namespace pdf_export_findings_test_unit
+Q_DECLARE_METATYPE(pdf_export_findings_test_unit::Generate)
+namespace pdf_export_findings_test_unit {
 
 class PdfExportFindingsTest : public QObject {
     Q_OBJECT
@@ -285,5 +290,7 @@ private:
     QString files_;
 };
 
-QTEST_MAIN(PdfExportFindingsTest)
+DOVALEK_TEST_MAIN(PdfExportFindingsTest)
+
+} // namespace pdf_export_findings_test_unit
 #include "pdf_export_findings_test.moc"

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include "tests/runner/test_main.h"
+
+namespace pdf_export_herstel_test_unit {
 
 using namespace dovalek;
 
@@ -348,5 +351,7 @@ private:
     QString photo_;
 };
 
-QTEST_MAIN(PdfExportHerstelTest)
+DOVALEK_TEST_MAIN(PdfExportHerstelTest)
+
+} // namespace pdf_export_herstel_test_unit
 #include "pdf_export_herstel_test.moc"

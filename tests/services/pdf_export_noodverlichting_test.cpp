@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include "tests/runner/test_main.h"
+
+namespace pdf_export_noodverlichting_test_unit {
 
 using namespace dovalek;
 using Nood = ReportNoodverlichting;
@@ -457,5 +460,7 @@ private:
     QString photo_;
 };
 
-QTEST_MAIN(PdfExportNoodverlichtingTest)
+DOVALEK_TEST_MAIN(PdfExportNoodverlichtingTest)
+
+} // namespace pdf_export_noodverlichting_test_unit
 #include "pdf_export_noodverlichting_test.moc"

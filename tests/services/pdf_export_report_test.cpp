@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace pdf_export_report_test_unit {
 
 using namespace dovalek;
 
@@ -110,5 +113,7 @@ private:
     QString files_;
 };
 
-QTEST_MAIN(PdfExportReportTest)
+DOVALEK_TEST_MAIN(PdfExportReportTest)
+
+} // namespace pdf_export_report_test_unit
 #include "pdf_export_report_test.moc"

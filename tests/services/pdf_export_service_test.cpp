@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include "tests/runner/test_main.h"
+
+namespace pdf_export_service_test_unit {
 
 using namespace dovalek;
 
@@ -65,5 +68,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PdfExportServiceTest)
+DOVALEK_TEST_MAIN(PdfExportServiceTest)
+
+} // namespace pdf_export_service_test_unit
 #include "pdf_export_service_test.moc"

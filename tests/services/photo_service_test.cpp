@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace photo_service_test_unit {
 
 using namespace dovalek;
 
@@ -173,5 +176,7 @@ private:
     std::unique_ptr<test::TempAppDirs> dirs_;
 };
 
-QTEST_GUILESS_MAIN(PhotoServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(PhotoServiceTest)
+
+} // namespace photo_service_test_unit
 #include "photo_service_test.moc"

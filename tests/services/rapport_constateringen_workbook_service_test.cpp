@@ -8,10 +8,15 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace rapport_constateringen_workbook_service_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(RapportConstateringenImportResult)
+} // namespace rapport_constateringen_workbook_service_test_unit
+Q_DECLARE_METATYPE(rapport_constateringen_workbook_service_test_unit::RapportConstateringenImportResult)
+namespace rapport_constateringen_workbook_service_test_unit {
 
 class RapportConstateringenWorkbookServiceTest : public QObject {
     Q_OBJECT
@@ -130,5 +135,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RapportConstateringenWorkbookServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(RapportConstateringenWorkbookServiceTest)
+
+} // namespace rapport_constateringen_workbook_service_test_unit
 #include "rapport_constateringen_workbook_service_test.moc"

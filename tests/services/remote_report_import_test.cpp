@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace remote_report_import_test_unit {
 
 using namespace dovalek;
 
@@ -238,5 +241,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RemoteReportImportTest)
+DOVALEK_TEST_GUILESS_MAIN(RemoteReportImportTest)
+
+} // namespace remote_report_import_test_unit
 #include "remote_report_import_test.moc"

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace report_builder_test_unit {
 
 using namespace dovalek;
 
@@ -404,5 +407,7 @@ private:
     QString photo_;
 };
 
-QTEST_MAIN(ReportBuilderTest)
+DOVALEK_TEST_MAIN(ReportBuilderTest)
+
+} // namespace report_builder_test_unit
 #include "report_builder_test.moc"

@@ -19,6 +19,9 @@
 #include <QTest>
 
 #include <map>
+#include "tests/runner/test_main.h"
+
+namespace report_danger_pages_test_unit {
 
 using namespace dovalek;
 
@@ -653,5 +656,7 @@ private:
     QByteArray logo_;
 };
 
-QTEST_MAIN(ReportDangerPagesTest)
+DOVALEK_TEST_MAIN(ReportDangerPagesTest)
+
+} // namespace report_danger_pages_test_unit
 #include "report_danger_pages_test.moc"

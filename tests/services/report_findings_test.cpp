@@ -17,6 +17,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include "tests/runner/test_main.h"
+
+namespace report_findings_test_unit {
 
 using namespace dovalek;
 
@@ -702,5 +705,7 @@ private:
     QString missing_;
 };
 
-QTEST_MAIN(ReportFindingsTest)
+DOVALEK_TEST_MAIN(ReportFindingsTest)
+
+} // namespace report_findings_test_unit
 #include "report_findings_test.moc"

@@ -9,6 +9,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace report_gatherer_test_unit {
 
 using namespace dovalek;
 
@@ -92,5 +95,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportGathererTest)
+DOVALEK_TEST_MAIN(ReportGathererTest)
+
+} // namespace report_gatherer_test_unit
 #include "report_gatherer_test.moc"

@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace report_primitives_test_unit {
 
 using namespace dovalek;
 using P = ReportPrimitives;
@@ -205,5 +208,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportPrimitivesTest)
+DOVALEK_TEST_MAIN(ReportPrimitivesTest)
+
+} // namespace report_primitives_test_unit
 #include "report_primitives_test.moc"

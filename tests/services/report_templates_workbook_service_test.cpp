@@ -7,10 +7,15 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace report_templates_workbook_service_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(ReportTemplatesImportResult)
+} // namespace report_templates_workbook_service_test_unit
+Q_DECLARE_METATYPE(report_templates_workbook_service_test_unit::ReportTemplatesImportResult)
+namespace report_templates_workbook_service_test_unit {
 
 class ReportTemplatesWorkbookServiceTest : public QObject {
     Q_OBJECT
@@ -141,5 +146,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ReportTemplatesWorkbookServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(ReportTemplatesWorkbookServiceTest)
+
+} // namespace report_templates_workbook_service_test_unit
 #include "report_templates_workbook_service_test.moc"

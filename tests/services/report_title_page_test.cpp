@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace report_title_page_test_unit {
 
 using namespace dovalek;
 using TP = ReportTitlePage;
@@ -201,5 +204,7 @@ private:
     QString logo_;
 };
 
-QTEST_MAIN(ReportTitlePageTest)
+DOVALEK_TEST_MAIN(ReportTitlePageTest)
+
+} // namespace report_title_page_test_unit
 #include "report_title_page_test.moc"

@@ -3,6 +3,9 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace section_copy_service_test_unit {
 
 using namespace dovalek;
 
@@ -11,8 +14,12 @@ using Section = Service::Section;
 using Entry = Service::DuplicateEntry;
 using A = DuplicateCopyAction;
 
-Q_DECLARE_METATYPE(Service::Sections)
-Q_DECLARE_METATYPE(DuplicateCopyAction)
+} // namespace section_copy_service_test_unit
+Q_DECLARE_METATYPE(section_copy_service_test_unit::Service::Sections)
+namespace section_copy_service_test_unit {
+} // namespace section_copy_service_test_unit
+Q_DECLARE_METATYPE(section_copy_service_test_unit::DuplicateCopyAction)
+namespace section_copy_service_test_unit {
 
 class SectionCopyServiceTest : public QObject {
     Q_OBJECT
@@ -262,5 +269,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SectionCopyServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(SectionCopyServiceTest)
+
+} // namespace section_copy_service_test_unit
 #include "section_copy_service_test.moc"

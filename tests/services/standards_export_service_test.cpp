@@ -9,10 +9,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace standards_export_service_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(StandardsImportResult)
+} // namespace standards_export_service_test_unit
+Q_DECLARE_METATYPE(standards_export_service_test_unit::StandardsImportResult)
+namespace standards_export_service_test_unit {
 
 class StandardsExportServiceTest : public QObject {
     Q_OBJECT
@@ -153,5 +158,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(StandardsExportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(StandardsExportServiceTest)
+
+} // namespace standards_export_service_test_unit
 #include "standards_export_service_test.moc"

@@ -12,6 +12,12 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include "tests/runner/test_main.h"
+
+// A row of cells (the file's Row below).
+Q_DECLARE_METATYPE(std::vector<dovalek::XlsCell>)
+
+namespace xls_biff_decoder_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -105,7 +111,6 @@ QString failureOf(const QByteArray& file)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Row)
 
 class XlsBiffDecoderTest : public QObject {
     Q_OBJECT
@@ -570,5 +575,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(XlsBiffDecoderTest)
+DOVALEK_TEST_APPLESS_MAIN(XlsBiffDecoderTest)
+
+} // namespace xls_biff_decoder_test_unit
 #include "xls_biff_decoder_test.moc"

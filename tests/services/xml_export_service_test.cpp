@@ -13,6 +13,11 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+Q_DECLARE_METATYPE(dovalek::XmlExportService::Content)
+
+namespace xml_export_service_test_unit {
 
 using namespace dovalek;
 
@@ -143,7 +148,6 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(dovalek::XmlExportService::Content)
 
 class XmlExportServiceTest : public QObject {
     Q_OBJECT
@@ -242,5 +246,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(XmlExportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(XmlExportServiceTest)
+
+} // namespace xml_export_service_test_unit
 #include "xml_export_service_test.moc"

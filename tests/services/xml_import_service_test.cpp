@@ -16,6 +16,9 @@
 #include <zlib.h>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace xml_import_service_test_unit {
 
 using namespace dovalek;
 
@@ -501,5 +504,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(XmlImportServiceTest)
+DOVALEK_TEST_GUILESS_MAIN(XmlImportServiceTest)
+
+} // namespace xml_import_service_test_unit
 #include "xml_import_service_test.moc"

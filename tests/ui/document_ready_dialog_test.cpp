@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace document_ready_dialog_test_unit {
 
 using namespace dovalek;
 
@@ -108,5 +111,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DocumentReadyDialogTest)
+DOVALEK_TEST_MAIN(DocumentReadyDialogTest)
+
+} // namespace document_ready_dialog_test_unit
 #include "document_ready_dialog_test.moc"

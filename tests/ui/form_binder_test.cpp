@@ -23,6 +23,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace form_binder_test_unit {
 
 using namespace dovalek;
 
@@ -269,12 +272,12 @@ private Q_SLOTS:
         editor_->binder.save();
         queue_->waitForIdle();
         QCoreApplication::processEvents();
-        QCOMPARE(::stored(id_, field), stored);
+        QCOMPARE(form_binder_test_unit::stored(id_, field), stored);
         QCOMPARE(saved.count(), invalid ? 0 : 1);
         QCOMPARE(failed.count(), 0);
         QVERIFY(!editor_->binder.isDirty());
         // The row's other columns are as they were.
-        QCOMPARE(::stored(id_, QStringLiteral("opmerking")), QStringLiteral("text:origineel"));
+        QCOMPARE(form_binder_test_unit::stored(id_, QStringLiteral("opmerking")), QStringLiteral("text:origineel"));
     }
 
     void clearButtonStoresNothing()
@@ -592,5 +595,7 @@ private:
     std::int64_t id_ = 0;
 };
 
-QTEST_MAIN(FormBinderTest)
+DOVALEK_TEST_MAIN(FormBinderTest)
+
+} // namespace form_binder_test_unit
 #include "form_binder_test.moc"

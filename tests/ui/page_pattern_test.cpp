@@ -18,6 +18,9 @@
 #include <QThread>
 
 #include <atomic>
+#include "tests/runner/test_main.h"
+
+namespace page_pattern_test_unit {
 
 using namespace dovalek;
 
@@ -274,5 +277,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PagePatternTest)
+DOVALEK_TEST_MAIN(PagePatternTest)
+
+} // namespace page_pattern_test_unit
 #include "page_pattern_test.moc"

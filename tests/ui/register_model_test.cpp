@@ -4,6 +4,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace register_model_test_unit {
 
 using namespace dovalek;
 
@@ -234,5 +237,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RegisterModelTest)
+DOVALEK_TEST_GUILESS_MAIN(RegisterModelTest)
+
+} // namespace register_model_test_unit
 #include "register_model_test.moc"

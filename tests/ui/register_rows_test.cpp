@@ -7,6 +7,9 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace register_rows_test_unit {
 
 using namespace dovalek;
 
@@ -132,5 +135,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RegisterRowsTest)
+DOVALEK_TEST_MAIN(RegisterRowsTest)
+
+} // namespace register_rows_test_unit
 #include "register_rows_test.moc"

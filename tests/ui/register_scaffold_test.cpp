@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace register_scaffold_test_unit {
 
 using namespace dovalek;
 
@@ -250,5 +253,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RegisterScaffoldTest)
+DOVALEK_TEST_MAIN(RegisterScaffoldTest)
+
+} // namespace register_scaffold_test_unit
 #include "register_scaffold_test.moc"

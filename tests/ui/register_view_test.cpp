@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include "tests/runner/test_main.h"
+
+namespace register_view_test_unit {
 
 using namespace dovalek;
 
@@ -427,5 +430,7 @@ private:
     RegisterView* view_ = nullptr;
 };
 
-QTEST_MAIN(RegisterViewTest)
+DOVALEK_TEST_MAIN(RegisterViewTest)
+
+} // namespace register_view_test_unit
 #include "register_view_test.moc"

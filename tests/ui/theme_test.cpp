@@ -11,11 +11,16 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/runner/test_main.h"
+
+namespace theme_test_unit {
 
 using namespace dovalek;
 
 using ColorRole = QColor ThemeColors::*;
-Q_DECLARE_METATYPE(ColorRole)
+} // namespace theme_test_unit
+Q_DECLARE_METATYPE(theme_test_unit::ColorRole)
+namespace theme_test_unit {
 
 namespace {
 
@@ -174,5 +179,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ThemeTest)
+DOVALEK_TEST_MAIN(ThemeTest)
+
+} // namespace theme_test_unit
 #include "theme_test.moc"

@@ -20,6 +20,9 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace toolkit_test_unit {
 
 using namespace dovalek;
 
@@ -456,5 +459,7 @@ private:
     QStringList log_;
 };
 
-QTEST_MAIN(ToolkitTest)
+DOVALEK_TEST_MAIN(ToolkitTest)
+
+} // namespace toolkit_test_unit
 #include "toolkit_test.moc"

@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/runner/test_main.h"
+
+namespace annotation_geometry_test_unit {
 
 using namespace dovalek;
 using Fit = AnnotationGeometry::Fit;
@@ -106,5 +109,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AnnotationGeometryTest)
+DOVALEK_TEST_GUILESS_MAIN(AnnotationGeometryTest)
+
+} // namespace annotation_geometry_test_unit
 #include "annotation_geometry_test.moc"

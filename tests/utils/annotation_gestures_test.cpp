@@ -4,16 +4,20 @@
 #include <QTest>
 
 #include <cmath>
-
-using namespace dovalek;
-using G = AnnotationGestures;
-using H = AnnotationHandle;
+#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::AnnotationHandle)
 Q_DECLARE_METATYPE(dovalek::AnnotationTool)
 Q_DECLARE_METATYPE(std::optional<dovalek::AnnotationHandle>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 Q_DECLARE_METATYPE(dovalek::DefectAnnotation)
+
+namespace annotation_gestures_test_unit {
+
+using namespace dovalek;
+using G = AnnotationGestures;
+using H = AnnotationHandle;
+
 
 namespace {
 
@@ -331,5 +335,7 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(AnnotationGesturesTest)
+DOVALEK_TEST_APPLESS_MAIN(AnnotationGesturesTest)
+
+} // namespace annotation_gestures_test_unit
 #include "annotation_gestures_test.moc"

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include "tests/runner/test_main.h"
+
+namespace cell_number_format_test_unit {
 
 using namespace dovalek;
 
@@ -48,5 +51,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(CellNumberFormatTest)
+DOVALEK_TEST_APPLESS_MAIN(CellNumberFormatTest)
+
+} // namespace cell_number_format_test_unit
 #include "cell_number_format_test.moc"

@@ -1,6 +1,9 @@
 #include "app/utils/general_data_lists.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace general_data_lists_test_unit {
 
 using namespace dovalek;
 
@@ -62,5 +65,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(GeneralDataListsTest)
+DOVALEK_TEST_APPLESS_MAIN(GeneralDataListsTest)
+
+} // namespace general_data_lists_test_unit
 #include "general_data_lists_test.moc"

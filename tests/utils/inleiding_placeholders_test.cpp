@@ -1,6 +1,9 @@
 #include "app/utils/inleiding_placeholders.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace inleiding_placeholders_test_unit {
 
 using namespace dovalek;
 
@@ -78,5 +81,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(InleidingPlaceholdersTest)
+DOVALEK_TEST_APPLESS_MAIN(InleidingPlaceholdersTest)
+
+} // namespace inleiding_placeholders_test_unit
 #include "inleiding_placeholders_test.moc"

@@ -1,6 +1,9 @@
 #include "app/utils/melding_text.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace melding_text_test_unit {
 
 using namespace dovalek;
 
@@ -102,5 +105,7 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(MeldingTextTest)
+DOVALEK_TEST_APPLESS_MAIN(MeldingTextTest)
+
+} // namespace melding_text_test_unit
 #include "melding_text_test.moc"

@@ -1,6 +1,9 @@
 #include "app/utils/multi_select_options.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace multi_select_options_test_unit {
 
 using namespace dovalek;
 
@@ -70,5 +73,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(MultiSelectOptionsTest)
+DOVALEK_TEST_APPLESS_MAIN(MultiSelectOptionsTest)
+
+} // namespace multi_select_options_test_unit
 #include "multi_select_options_test.moc"

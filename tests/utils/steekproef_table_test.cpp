@@ -1,6 +1,9 @@
 #include "app/utils/steekproef_table.h"
 
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace steekproef_table_test_unit {
 
 using namespace dovalek;
 
@@ -42,5 +45,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(SteekproefTableTest)
+DOVALEK_TEST_APPLESS_MAIN(SteekproefTableTest)
+
+} // namespace steekproef_table_test_unit
 #include "steekproef_table_test.moc"

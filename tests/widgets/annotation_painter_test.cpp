@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <cstdlib>
+#include "tests/runner/test_main.h"
+
+namespace annotation_painter_test_unit {
 
 using namespace dovalek;
 
@@ -156,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(AnnotationPainterTest)
+DOVALEK_TEST_MAIN(AnnotationPainterTest)
+
+} // namespace annotation_painter_test_unit
 #include "annotation_painter_test.moc"

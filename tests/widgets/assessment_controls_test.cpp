@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace assessment_controls_test_unit {
 
 using namespace dovalek;
 
@@ -162,5 +165,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AssessmentControlsTest)
+DOVALEK_TEST_MAIN(AssessmentControlsTest)
+
+} // namespace assessment_controls_test_unit
 #include "assessment_controls_test.moc"

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace common_controls_test_unit {
 
 using namespace dovalek;
 
@@ -118,5 +121,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CommonControlsTest)
+DOVALEK_TEST_MAIN(CommonControlsTest)
+
+} // namespace common_controls_test_unit
 #include "common_controls_test.moc"

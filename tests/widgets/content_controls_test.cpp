@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include "tests/runner/test_main.h"
+
+namespace content_controls_test_unit {
 
 using namespace dovalek;
 
@@ -237,5 +240,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ContentControlsTest)
+DOVALEK_TEST_MAIN(ContentControlsTest)
+
+} // namespace content_controls_test_unit
 #include "content_controls_test.moc"

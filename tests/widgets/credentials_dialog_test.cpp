@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace credentials_dialog_test_unit {
 
 using namespace dovalek;
 
@@ -41,7 +44,9 @@ const char* formIdField(Form form)
 
 } // namespace
 
-Q_DECLARE_METATYPE(CredentialsDialog::Form)
+} // namespace credentials_dialog_test_unit
+Q_DECLARE_METATYPE(credentials_dialog_test_unit::CredentialsDialog::Form)
+namespace credentials_dialog_test_unit {
 
 class CredentialsDialogTest : public QObject {
     Q_OBJECT
@@ -237,5 +242,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CredentialsDialogTest)
+DOVALEK_TEST_MAIN(CredentialsDialogTest)
+
+} // namespace credentials_dialog_test_unit
 #include "credentials_dialog_test.moc"

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "tests/runner/test_main.h"
+
+namespace form_controls_test_unit {
 
 using namespace dovalek;
 
@@ -256,5 +259,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FormControlsTest)
+DOVALEK_TEST_MAIN(FormControlsTest)
+
+} // namespace form_controls_test_unit
 #include "form_controls_test.moc"

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace photo_slot_test_unit {
 
 using namespace dovalek;
 
@@ -263,5 +266,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PhotoSlotTest)
+DOVALEK_TEST_MAIN(PhotoSlotTest)
+
+} // namespace photo_slot_test_unit
 #include "photo_slot_test.moc"

@@ -4,10 +4,14 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+Q_DECLARE_METATYPE(dovalek::LayoutBlock)
+
+namespace position_size_row_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(dovalek::LayoutBlock)
 
 namespace {
 // Replaces a field's text by typing, as the user does: every key is an edit.
@@ -130,5 +134,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PositionSizeRowTest)
+DOVALEK_TEST_MAIN(PositionSizeRowTest)
+
+} // namespace position_size_row_test_unit
 #include "position_size_row_test.moc"

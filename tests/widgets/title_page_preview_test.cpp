@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace title_page_preview_test_unit {
 
 using namespace dovalek;
 
@@ -153,5 +156,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TitlePagePreviewTest)
+DOVALEK_TEST_MAIN(TitlePagePreviewTest)
+
+} // namespace title_page_preview_test_unit
 #include "title_page_preview_test.moc"

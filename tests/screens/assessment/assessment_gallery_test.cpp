@@ -22,6 +22,9 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include "tests/runner/test_main.h"
+
+namespace assessment_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -191,5 +194,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AssessmentGalleryTest)
+DOVALEK_TEST_MAIN(AssessmentGalleryTest)
+
+} // namespace assessment_gallery_test_unit
 #include "assessment_gallery_test.moc"

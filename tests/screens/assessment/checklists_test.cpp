@@ -17,6 +17,9 @@
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
+#include "tests/runner/test_main.h"
+
+namespace checklists_test_unit {
 
 using namespace dovalek;
 
@@ -284,5 +287,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ChecklistsTest)
+DOVALEK_TEST_MAIN(ChecklistsTest)
+
+} // namespace checklists_test_unit
 #include "checklists_test.moc"

@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace eindbeoordeling_test_unit {
 
 using namespace dovalek;
 
@@ -239,5 +242,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(EindbeoordelingTest)
+DOVALEK_TEST_MAIN(EindbeoordelingTest)
+
+} // namespace eindbeoordeling_test_unit
 #include "eindbeoordeling_test.moc"

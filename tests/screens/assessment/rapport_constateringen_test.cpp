@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace rapport_constateringen_test_unit {
 
 using namespace dovalek;
 
@@ -310,5 +313,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RapportConstateringenTest)
+DOVALEK_TEST_MAIN(RapportConstateringenTest)
+
+} // namespace rapport_constateringen_test_unit
 #include "rapport_constateringen_test.moc"

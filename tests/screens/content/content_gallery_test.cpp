@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include "tests/runner/test_main.h"
+
+namespace content_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -159,5 +162,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ContentGalleryTest)
+DOVALEK_TEST_MAIN(ContentGalleryTest)
+
+} // namespace content_gallery_test_unit
 #include "content_gallery_test.moc"

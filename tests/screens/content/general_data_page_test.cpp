@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace general_data_page_test_unit {
 
 using namespace dovalek;
 
@@ -221,5 +224,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GeneralDataPageTest)
+DOVALEK_TEST_MAIN(GeneralDataPageTest)
+
+} // namespace general_data_page_test_unit
 #include "general_data_page_test.moc"

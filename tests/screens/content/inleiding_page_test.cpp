@@ -6,6 +6,9 @@
 
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace inleiding_page_test_unit {
 
 using namespace dovalek;
 
@@ -127,5 +130,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(InleidingPageTest)
+DOVALEK_TEST_MAIN(InleidingPageTest)
+
+} // namespace inleiding_page_test_unit
 #include "inleiding_page_test.moc"

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace inspection_details_page_test_unit {
 
 using namespace dovalek;
 using dovalek::test::FakeHttpServer;
@@ -410,5 +413,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(InspectionDetailsPageTest)
+DOVALEK_TEST_MAIN(InspectionDetailsPageTest)
+
+} // namespace inspection_details_page_test_unit
 #include "inspection_details_page_test.moc"

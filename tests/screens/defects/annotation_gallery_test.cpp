@@ -26,6 +26,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace annotation_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -178,5 +181,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AnnotationGalleryTest)
+DOVALEK_TEST_MAIN(AnnotationGalleryTest)
+
+} // namespace annotation_gallery_test_unit
 #include "annotation_gallery_test.moc"

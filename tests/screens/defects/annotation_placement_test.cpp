@@ -13,10 +13,14 @@
 #include <QTest>
 
 #include <cmath>
+#include "tests/runner/test_main.h"
+
+Q_DECLARE_METATYPE(dovalek::DefectAnnotation)
+
+namespace annotation_placement_test_unit {
 
 using namespace dovalek;
 
-Q_DECLARE_METATYPE(dovalek::DefectAnnotation)
 
 namespace {
 
@@ -180,5 +184,7 @@ private:
     QString photo169_;
 };
 
-QTEST_MAIN(AnnotationPlacementTest)
+DOVALEK_TEST_MAIN(AnnotationPlacementTest)
+
+} // namespace annotation_placement_test_unit
 #include "annotation_placement_test.moc"

@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace annotation_screen_test_unit {
 
 using namespace dovalek;
 
@@ -315,5 +318,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AnnotationScreenTest)
+DOVALEK_TEST_MAIN(AnnotationScreenTest)
+
+} // namespace annotation_screen_test_unit
 #include "annotation_screen_test.moc"

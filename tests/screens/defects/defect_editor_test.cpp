@@ -19,6 +19,9 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include "tests/runner/test_main.h"
+
+namespace defect_editor_test_unit {
 
 using namespace dovalek;
 
@@ -387,5 +390,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DefectEditorTest)
+DOVALEK_TEST_MAIN(DefectEditorTest)
+
+} // namespace defect_editor_test_unit
 #include "defect_editor_test.moc"

@@ -22,6 +22,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace defects_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -177,5 +180,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DefectsGalleryTest)
+DOVALEK_TEST_MAIN(DefectsGalleryTest)
+
+} // namespace defects_gallery_test_unit
 #include "defects_gallery_test.moc"

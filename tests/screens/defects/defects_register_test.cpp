@@ -13,6 +13,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include "tests/runner/test_main.h"
+
+namespace defects_register_test_unit {
 
 using namespace dovalek;
 
@@ -240,5 +243,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DefectsRegisterTest)
+DOVALEK_TEST_MAIN(DefectsRegisterTest)
+
+} // namespace defects_register_test_unit
 #include "defects_register_test.moc"

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace melding_page_test_unit {
 
 using namespace dovalek;
 
@@ -275,5 +278,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MeldingPageTest)
+DOVALEK_TEST_MAIN(MeldingPageTest)
+
+} // namespace melding_page_test_unit
 #include "melding_page_test.moc"

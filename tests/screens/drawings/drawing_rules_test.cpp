@@ -9,10 +9,14 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::PinConfigDialog::Draft)
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
+
+namespace drawing_rules_test_unit {
+
 
 using namespace dovalek;
 
@@ -294,5 +298,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DrawingRulesTest)
+DOVALEK_TEST_MAIN(DrawingRulesTest)
+
+} // namespace drawing_rules_test_unit
 #include "drawing_rules_test.moc"

@@ -19,6 +19,9 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace drawings_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -275,5 +278,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DrawingsGalleryTest)
+DOVALEK_TEST_MAIN(DrawingsGalleryTest)
+
+} // namespace drawings_gallery_test_unit
 #include "drawings_gallery_test.moc"

@@ -30,6 +30,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace drawings_lists_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -421,5 +424,7 @@ private:
     FakePdfRenderer* renderer_ = nullptr;
 };
 
-QTEST_MAIN(DrawingsListsTest)
+DOVALEK_TEST_MAIN(DrawingsListsTest)
+
+} // namespace drawings_lists_test_unit
 #include "drawings_lists_test.moc"

@@ -21,6 +21,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace tekening_detail_test_unit {
 
 using namespace dovalek;
 using namespace dovalek::test;
@@ -243,5 +246,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TekeningDetailTest)
+DOVALEK_TEST_MAIN(TekeningDetailTest)
+
+} // namespace tekening_detail_test_unit
 #include "tekening_detail_test.moc"

@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
+#include "tests/runner/test_main.h"
+
+namespace lighting_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -182,5 +185,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LightingGalleryTest)
+DOVALEK_TEST_MAIN(LightingGalleryTest)
+
+} // namespace lighting_gallery_test_unit
 #include "lighting_gallery_test.moc"

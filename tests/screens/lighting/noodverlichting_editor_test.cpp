@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include "tests/runner/test_main.h"
+
+namespace noodverlichting_editor_test_unit {
 
 using namespace dovalek;
 
@@ -242,5 +245,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NoodverlichtingEditorTest)
+DOVALEK_TEST_MAIN(NoodverlichtingEditorTest)
+
+} // namespace noodverlichting_editor_test_unit
 #include "noodverlichting_editor_test.moc"

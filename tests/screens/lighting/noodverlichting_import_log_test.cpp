@@ -18,6 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include "tests/runner/test_main.h"
+
+namespace noodverlichting_import_log_test_unit {
 
 using namespace dovalek;
 using test::FakeHttpServer;
@@ -301,5 +304,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NoodverlichtingImportLogTest)
+DOVALEK_TEST_MAIN(NoodverlichtingImportLogTest)
+
+} // namespace noodverlichting_import_log_test_unit
 #include "noodverlichting_import_log_test.moc"

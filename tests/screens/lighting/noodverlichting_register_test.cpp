@@ -22,6 +22,9 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace noodverlichting_register_test_unit {
 
 using namespace dovalek;
 
@@ -370,5 +373,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NoodverlichtingRegisterTest)
+DOVALEK_TEST_MAIN(NoodverlichtingRegisterTest)
+
+} // namespace noodverlichting_register_test_unit
 #include "noodverlichting_register_test.moc"

@@ -11,11 +11,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-
-using namespace dovalek;
+#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(std::optional<dovalek::MeasurementReading>)
 Q_DECLARE_METATYPE(dovalek::ReadingEditResult)
+
+namespace measurement_dialogs_test_unit {
+
+using namespace dovalek;
+
 
 namespace {
 
@@ -191,5 +195,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MeasurementDialogsTest)
+DOVALEK_TEST_MAIN(MeasurementDialogsTest)
+
+} // namespace measurement_dialogs_test_unit
 #include "measurement_dialogs_test.moc"

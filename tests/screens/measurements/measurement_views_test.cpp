@@ -23,6 +23,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include "tests/runner/test_main.h"
+
+namespace measurement_views_test_unit {
 
 using namespace dovalek;
 
@@ -411,5 +414,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MeasurementViewsTest)
+DOVALEK_TEST_MAIN(MeasurementViewsTest)
+
+} // namespace measurement_views_test_unit
 #include "measurement_views_test.moc"

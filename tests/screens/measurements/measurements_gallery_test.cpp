@@ -18,6 +18,9 @@
 
 #include <QTest>
 #include <QVBoxLayout>
+#include "tests/runner/test_main.h"
+
+namespace measurements_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -189,5 +192,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MeasurementsGalleryTest)
+DOVALEK_TEST_MAIN(MeasurementsGalleryTest)
+
+} // namespace measurements_gallery_test_unit
 #include "measurements_gallery_test.moc"

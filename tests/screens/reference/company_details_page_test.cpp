@@ -21,6 +21,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace company_details_page_test_unit {
 
 using namespace dovalek;
 
@@ -236,5 +239,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CompanyDetailsPageTest)
+DOVALEK_TEST_MAIN(CompanyDetailsPageTest)
+
+} // namespace company_details_page_test_unit
 #include "company_details_page_test.moc"

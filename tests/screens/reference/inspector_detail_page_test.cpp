@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include "tests/runner/test_main.h"
+
+namespace inspector_detail_page_test_unit {
 
 using namespace dovalek;
 
@@ -114,5 +117,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(InspectorDetailPageTest)
+DOVALEK_TEST_MAIN(InspectorDetailPageTest)
+
+} // namespace inspector_detail_page_test_unit
 #include "inspector_detail_page_test.moc"

@@ -21,6 +21,9 @@
 #include "tests/screens/shell_test_support.h"
 
 #include <QScrollBar>
+#include "tests/runner/test_main.h"
+
+namespace reference_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -161,5 +164,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ReferenceGalleryTest)
+DOVALEK_TEST_MAIN(ReferenceGalleryTest)
+
+} // namespace reference_gallery_test_unit
 #include "reference_gallery_test.moc"

@@ -14,6 +14,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace report_templates_page_test_unit {
 
 using namespace dovalek;
 
@@ -139,5 +142,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ReportTemplatesPageTest)
+DOVALEK_TEST_MAIN(ReportTemplatesPageTest)
+
+} // namespace report_templates_page_test_unit
 #include "report_templates_page_test.moc"

@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace standards_page_test_unit {
 
 using namespace dovalek;
 
@@ -263,5 +266,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StandardsPageTest)
+DOVALEK_TEST_MAIN(StandardsPageTest)
+
+} // namespace standards_page_test_unit
 #include "standards_page_test.moc"

@@ -11,6 +11,9 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace download_page_test_unit {
 
 using namespace dovalek;
 using test::FakeHttpServer;
@@ -237,5 +240,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DownloadPageTest)
+DOVALEK_TEST_MAIN(DownloadPageTest)
+
+} // namespace download_page_test_unit
 #include "download_page_test.moc"

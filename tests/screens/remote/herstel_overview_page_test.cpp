@@ -12,6 +12,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace herstel_overview_page_test_unit {
 
 using namespace dovalek;
 using test::FakeRepairProject;
@@ -161,5 +164,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HerstelOverviewPageTest)
+DOVALEK_TEST_MAIN(HerstelOverviewPageTest)
+
+} // namespace herstel_overview_page_test_unit
 #include "herstel_overview_page_test.moc"

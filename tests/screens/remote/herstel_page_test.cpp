@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "tests/runner/test_main.h"
+
+namespace herstel_page_test_unit {
 
 using namespace dovalek;
 using test::FakeRepairProject;
@@ -151,5 +154,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HerstelPageTest)
+DOVALEK_TEST_MAIN(HerstelPageTest)
+
+} // namespace herstel_page_test_unit
 #include "herstel_page_test.moc"

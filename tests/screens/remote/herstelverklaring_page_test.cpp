@@ -4,6 +4,9 @@
 #include "tests/screens/remote/remote_test_support.h"
 
 #include <QPlainTextEdit>
+#include "tests/runner/test_main.h"
+
+namespace herstelverklaring_page_test_unit {
 
 using namespace dovalek;
 
@@ -79,5 +82,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HerstelverklaringPageTest)
+DOVALEK_TEST_MAIN(HerstelverklaringPageTest)
+
+} // namespace herstelverklaring_page_test_unit
 #include "herstelverklaring_page_test.moc"

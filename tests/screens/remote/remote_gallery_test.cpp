@@ -13,6 +13,9 @@
 #include "tests/screens/remote/remote_test_support.h"
 
 #include <QFile>
+#include "tests/runner/test_main.h"
+
+namespace remote_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -152,5 +155,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RemoteGalleryTest)
+DOVALEK_TEST_MAIN(RemoteGalleryTest)
+
+} // namespace remote_gallery_test_unit
 #include "remote_gallery_test.moc"

@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include "tests/runner/test_main.h"
+
+namespace copy_sections_dialog_test_unit {
 
 using namespace dovalek;
 
@@ -318,5 +321,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CopySectionsDialogTest)
+DOVALEK_TEST_MAIN(CopySectionsDialogTest)
+
+} // namespace copy_sections_dialog_test_unit
 #include "copy_sections_dialog_test.moc"

@@ -19,6 +19,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace home_page_test_unit {
 
 using namespace dovalek;
 
@@ -458,5 +461,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HomePageTest)
+DOVALEK_TEST_MAIN(HomePageTest)
+
+} // namespace home_page_test_unit
 #include "home_page_test.moc"

@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QListView>
+#include "tests/runner/test_main.h"
+
+namespace inspection_menu_test_unit {
 
 using namespace dovalek;
 
@@ -248,5 +251,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(InspectionMenuTest)
+DOVALEK_TEST_MAIN(InspectionMenuTest)
+
+} // namespace inspection_menu_test_unit
 #include "inspection_menu_test.moc"

@@ -6,6 +6,9 @@
 #include "tests/screens/shell_test_support.h"
 
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace page_navigation_bar_test_unit {
 
 using namespace dovalek;
 
@@ -158,5 +161,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PageNavigationBarTest)
+DOVALEK_TEST_MAIN(PageNavigationBarTest)
+
+} // namespace page_navigation_bar_test_unit
 #include "page_navigation_bar_test.moc"

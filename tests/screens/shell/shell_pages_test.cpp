@@ -8,6 +8,9 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace shell_pages_test_unit {
 
 using namespace dovalek;
 
@@ -116,5 +119,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ShellPagesTest)
+DOVALEK_TEST_MAIN(ShellPagesTest)
+
+} // namespace shell_pages_test_unit
 #include "shell_pages_test.moc"

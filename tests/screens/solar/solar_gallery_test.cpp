@@ -21,6 +21,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace solar_gallery_test_unit {
 
 using namespace dovalek;
 using Kind = SolarItems::Kind;
@@ -160,5 +163,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SolarGalleryTest)
+DOVALEK_TEST_MAIN(SolarGalleryTest)
+
+} // namespace solar_gallery_test_unit
 #include "solar_gallery_test.moc"

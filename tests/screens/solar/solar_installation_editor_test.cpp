@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace solar_installation_editor_test_unit {
 
 using namespace dovalek;
 
@@ -324,5 +327,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SolarInstallationEditorTest)
+DOVALEK_TEST_MAIN(SolarInstallationEditorTest)
+
+} // namespace solar_installation_editor_test_unit
 #include "solar_installation_editor_test.moc"

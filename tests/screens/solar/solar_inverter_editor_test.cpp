@@ -8,6 +8,9 @@
 #include "tests/support/database_service_test_access.h"
 
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace solar_inverter_editor_test_unit {
 
 using namespace dovalek;
 
@@ -204,5 +207,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SolarInverterEditorTest)
+DOVALEK_TEST_MAIN(SolarInverterEditorTest)
+
+} // namespace solar_inverter_editor_test_unit
 #include "solar_inverter_editor_test.moc"

@@ -13,6 +13,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include "tests/runner/test_main.h"
+
+namespace solar_register_test_unit {
 
 using namespace dovalek;
 using Kind = SolarItems::Kind;
@@ -261,5 +264,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SolarRegisterTest)
+DOVALEK_TEST_MAIN(SolarRegisterTest)
+
+} // namespace solar_register_test_unit
 #include "solar_register_test.moc"

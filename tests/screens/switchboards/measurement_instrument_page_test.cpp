@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include "tests/runner/test_main.h"
+
+namespace measurement_instrument_page_test_unit {
 
 using namespace dovalek;
 
@@ -17,7 +20,9 @@ enum class Link { None, First, Gone };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Link)
+} // namespace measurement_instrument_page_test_unit
+Q_DECLARE_METATYPE(measurement_instrument_page_test_unit::Link)
+namespace measurement_instrument_page_test_unit {
 
 class MeasurementInstrumentPageTest : public QObject {
     Q_OBJECT
@@ -181,5 +186,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MeasurementInstrumentPageTest)
+DOVALEK_TEST_MAIN(MeasurementInstrumentPageTest)
+
+} // namespace measurement_instrument_page_test_unit
 #include "measurement_instrument_page_test.moc"

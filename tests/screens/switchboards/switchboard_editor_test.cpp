@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace switchboard_editor_test_unit {
 
 using namespace dovalek;
 
@@ -436,5 +439,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SwitchboardEditorTest)
+DOVALEK_TEST_MAIN(SwitchboardEditorTest)
+
+} // namespace switchboard_editor_test_unit
 #include "switchboard_editor_test.moc"

@@ -23,6 +23,9 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/runner/test_main.h"
+
+namespace switchboards_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -184,5 +187,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SwitchboardsGalleryTest)
+DOVALEK_TEST_MAIN(SwitchboardsGalleryTest)
+
+} // namespace switchboards_gallery_test_unit
 #include "switchboards_gallery_test.moc"

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include "tests/runner/test_main.h"
+
+namespace switchboards_register_test_unit {
 
 using namespace dovalek;
 
@@ -264,5 +267,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SwitchboardsRegisterTest)
+DOVALEK_TEST_MAIN(SwitchboardsRegisterTest)
+
+} // namespace switchboards_register_test_unit
 #include "switchboards_register_test.moc"

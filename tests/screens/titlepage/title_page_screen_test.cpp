@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace title_page_screen_test_unit {
 
 using namespace dovalek;
 
@@ -220,5 +223,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TitlePageScreenTest)
+DOVALEK_TEST_MAIN(TitlePageScreenTest)
+
+} // namespace title_page_screen_test_unit
 #include "title_page_screen_test.moc"

@@ -19,6 +19,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include "tests/runner/test_main.h"
+
+namespace titlepage_gallery_test_unit {
 
 using namespace dovalek;
 
@@ -135,5 +138,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TitlePageGalleryTest)
+DOVALEK_TEST_MAIN(TitlePageGalleryTest)
+
+} // namespace titlepage_gallery_test_unit
 #include "titlepage_gallery_test.moc"
