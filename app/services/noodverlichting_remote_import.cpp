@@ -12,7 +12,7 @@ namespace {
 
 using Fitting = NoodverlichtingInstallation;
 
-QString quoted(const QString& text)
+QString quotedLogValue(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -128,8 +128,8 @@ std::vector<FileMakerRecord> NoodverlichtingRemoteImport::search(FileMakerServic
 {
     const QString owner = idEigenaar.trimmed();
     const QString object = uuidObject.trimmed();
-    log(QStringLiteral("Componenten zoeken op layout ") + quoted(layout) + QStringLiteral(" (ID_Eigenaar=")
-        + quoted(owner) + QStringLiteral(", UUID_Object=") + quoted(object) + QStringLiteral(")…"));
+    log(QStringLiteral("Componenten zoeken op layout ") + quotedLogValue(layout) + QStringLiteral(" (ID_Eigenaar=")
+        + quotedLogValue(owner) + QStringLiteral(", UUID_Object=") + quotedLogValue(object) + QStringLiteral(")…"));
     // The whole register is replaced by what this finds: the ids match exactly,
     // so a find operator in them cannot widen the search.
     std::vector<FileMakerRecord> found
@@ -144,7 +144,7 @@ void NoodverlichtingRemoteImport::diagnoseEmptyResult(FileMakerService& client, 
                                                       const QString& idEigenaar, const Log& log)
 {
     const QString owner = idEigenaar.trimmed();
-    log(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=") + quoted(owner) + QStringLiteral("…"));
+    log(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=") + quotedLogValue(owner) + QStringLiteral("…"));
     std::vector<FileMakerRecord> found;
     try {
         found = client.findRecords(token, layout,
@@ -157,9 +157,9 @@ void NoodverlichtingRemoteImport::diagnoseEmptyResult(FileMakerService& client, 
         return;
     }
     if (found.empty()) {
-        log(QStringLiteral("  0 componenten gevonden voor ID_Eigenaar=") + quoted(owner)
-            + QStringLiteral(" op zich. Controleer of de layoutnaam ") + quoted(layout) + QStringLiteral(", het veld ")
-            + quoted(QStringLiteral("ID_Eigenaar")) + QStringLiteral(" en de waarde ") + quoted(owner)
+        log(QStringLiteral("  0 componenten gevonden voor ID_Eigenaar=") + quotedLogValue(owner)
+            + QStringLiteral(" op zich. Controleer of de layoutnaam ") + quotedLogValue(layout) + QStringLiteral(", het veld ")
+            + quotedLogValue(QStringLiteral("ID_Eigenaar")) + QStringLiteral(" en de waarde ") + quotedLogValue(owner)
             + QStringLiteral(" kloppen."));
         return;
     }
@@ -167,7 +167,7 @@ void NoodverlichtingRemoteImport::diagnoseEmptyResult(FileMakerService& client, 
         + QStringLiteral(" component(en) gevonden voor deze eigenaar zonder UUID_Object-filter. Voorbeeld "
                          "UUID_Object-waarden:"));
     for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
-        QString line = QStringLiteral("    UUID_Object=") + quoted(found[i].field(QStringLiteral("UUID_Object")));
+        QString line = QStringLiteral("    UUID_Object=") + quotedLogValue(found[i].field(QStringLiteral("UUID_Object")));
         const QString name = found[i].field(QStringLiteral("Component_Naam"));
         if (!name.isEmpty())
             line += QStringLiteral("  (") + name + QLatin1Char(')');
@@ -191,7 +191,7 @@ int NoodverlichtingRemoteImport::apply(FileMakerService& client, const QString& 
             const FileMakerRecord& record = records[i];
             const QString name = record.field(QStringLiteral("Component_Naam"));
             log(QStringLiteral("Component ") + QString::number(i + 1) + QLatin1Char('/') + QString::number(n)
-                + QStringLiteral(": ") + quoted(name.isEmpty() ? QStringLiteral("(zonder naam)") : name));
+                + QStringLiteral(": ") + quotedLogValue(name.isEmpty() ? QStringLiteral("(zonder naam)") : name));
             log(QStringLiteral("  Foto's ophalen…"));
             Fitting fitting = fittingOf(record, inspectionId, std::int64_t(i));
             for (const PhotoField& photo : photoFields()) {
