@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/inspection_xml_reader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,8 +32,10 @@ public:
     std::int64_t importFromZip(const QByteArray& zipBytes) const;
 
 private:
-    // Imports one document given as UTF-8 bytes (a byte-order mark is allowed).
-    std::int64_t importXml_(QByteArray utf8) const;
+    // Writes what was read as a new inspection, in one transaction.
+    std::int64_t store_(const InspectionXmlReader::Content& content) const;
+
+    static constexpr qsizetype kPieceSize = 1 << 20;
 
     DatabaseService& database_;
 };
