@@ -34,7 +34,7 @@ std::int64_t XmlImportService::importFromZip(const QByteArray& zipBytes) const
     throw AppException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
 }
 
-std::int64_t XmlImportService::store_(const InspectionXmlReader::Content& content) const
+std::int64_t XmlImportService::store_(InspectionXmlReader::Content content) const
 {
     std::int64_t id = 0;
     database_.runInTransaction([&] {
@@ -65,9 +65,10 @@ std::int64_t XmlImportService::store_(const InspectionXmlReader::Content& conten
             s.inspectionId = id;
             database_.insertSolarInstallation(s);
         }
-        for (Defect d : content.defects) {
+        // Handed over, so that a long description is let go as soon as it is bound.
+        for (Defect& d : content.defects) {
             d.inspectionId = id;
-            database_.insertDefect(d);
+            database_.insertDefect(std::move(d));
         }
     });
     return id;

@@ -33,7 +33,7 @@ public:
 
 private:
     // Writes what was read as a new inspection, in one transaction.
-    std::int64_t store_(const InspectionXmlReader::Content& content) const;
+    std::int64_t store_(InspectionXmlReader::Content content) const;
 
     static constexpr qsizetype kPieceSize = 1 << 20;
 
