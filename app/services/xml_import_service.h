@@ -13,9 +13,10 @@ class DatabaseService;
 
 // Turns a ZIP package holding an inspection XML document (as XmlExportService
 // writes it) into a new inspection and returns its id. It never merges into or
-// replaces an existing inspection. Everything is decoded, checked and parsed in
-// memory first, and the inspection with its sections is then written in one
-// transaction: a failure at any point leaves no new inspection behind.
+// replaces an existing inspection. The XML entry is inflated, decoded, checked
+// and parsed piece by piece first, and the inspection with its sections is
+// then written in one transaction: a failure at any point leaves no new
+// inspection behind.
 // Synchronous: callers run it off the UI thread.
 class XmlImportService {
 public:
