@@ -44,7 +44,7 @@ SqlValue columnValue(sqlite3_stmt* stmt, int i)
 // The UTF-8 of a text that the statement has been handed. When nothing else
 // shares it, a long text is converted from its end a piece at a time while it
 // shrinks, so that it is never held in full as UTF-16 and UTF-8 at once.
-QByteArray takeUtf8(QString& text)
+QByteArray takeSqlTextUtf8(QString& text)
 {
     constexpr qsizetype piece = 1 << 20;
     if (text.size() <= piece || !text.isDetached())
@@ -188,7 +188,7 @@ void SqlDatabase::execute(const QString& sql, SqlArgs&& args)
     std::vector<QByteArray> texts; // outlives the statement
     for (SqlValue& v : taken) {
         if (auto* s = std::get_if<QString>(&v))
-            texts.push_back(takeUtf8(*s));
+            texts.push_back(takeSqlTextUtf8(*s));
     }
     StatementGuard guard{prepare(sql, taken, texts, true)};
     taken = SqlArgs();
