@@ -253,6 +253,9 @@ public:
     std::optional<Defect> getDefect(std::int64_t id);
     // A new defect goes last: its sort_order is one above the inspection's highest.
     std::int64_t insertDefect(const Defect& record);
+    // The same for a record handed over: the statement takes its texts and lets
+    // them go before the row is written, so a long text is not held twice.
+    std::int64_t insertDefect(Defect&& record);
     void updateDefect(const Defect& record);
     // The deletes take the defects' annotations and repair records along in
     // one transaction, then the photos that no row refers to any more (inside

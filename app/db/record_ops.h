@@ -111,6 +111,29 @@ struct RecordOps {
         return insertRow(s, t, record, row);
     }
 
+    // As insertLast, for a record handed over: the row ends up the only holder
+    // of its texts, and the statement takes them from the row.
+    template <class T>
+    static std::int64_t insertLastTaken(DatabaseService& s, const Table& t, T record)
+    {
+        Use use(s, t);
+        Row row = record.toMap();
+        // Only what the stamp needs stays (a moved-from QString may still hold its data).
+        const auto inspectionId = record.inspectionId;
+        record = T{};
+        record.inspectionId = inspectionId;
+        const SqlValue top = use.db().scalar(
+            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)), {record.inspectionId});
+        const auto* n = std::get_if<std::int64_t>(&top);
+        row.set(QStringLiteral("sort_order"), n ? *n + 1 : std::int64_t{0});
+        std::int64_t id = 0;
+        use.db().transaction([&] {
+            id = use.db().insert(name(t), std::move(row));
+            stamp(s, t, record);
+        });
+        return id;
+    }
+
     template <class T>
     static std::int64_t insertRow(DatabaseService& s, const Table& t, const T& record, const Row& row)
     {

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace dovalek {
@@ -36,6 +39,41 @@ SqlValue columnValue(sqlite3_stmt* stmt, int i)
         return QString::fromUtf8(data, sqlite3_column_bytes(stmt, i));
     }
     }
+}
+
+// The UTF-8 of a text that the statement has been handed. When nothing else
+// shares it, a long text is converted from its end a piece at a time while it
+// shrinks, so that it is never held in full as UTF-16 and UTF-8 at once.
+QByteArray takeSqlTextUtf8(QString& text)
+{
+    constexpr qsizetype piece = 1 << 20;
+    if (text.size() <= piece || !text.isDetached())
+        return std::exchange(text, QString()).toUtf8();
+    // Pieces never split a surrogate pair, so together they convert exactly as
+    // the whole would; the first pass measures, the second fills from the end.
+    const auto cutBefore = [&](qsizetype end) {
+        qsizetype cut = std::max<qsizetype>(0, end - piece);
+        if (cut > 0 && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
+            --cut;
+        return cut;
+    };
+    qsizetype size = 0;
+    for (qsizetype end = text.size(); end > 0;) {
+        const qsizetype cut = cutBefore(end);
+        size += QStringView(text).sliced(cut, end - cut).toUtf8().size();
+        end = cut;
+    }
+    QByteArray utf8(size, Qt::Uninitialized);
+    qsizetype at = size;
+    while (!text.isEmpty()) {
+        const qsizetype cut = cutBefore(text.size());
+        const QByteArray part = QStringView(text).sliced(cut).toUtf8();
+        at -= part.size();
+        std::memcpy(utf8.data() + at, part.constData(), static_cast<std::size_t>(part.size()));
+        text.truncate(cut);
+        text.squeeze(); // hands the freed end back
+    }
+    return utf8;
 }
 
 } // namespace
@@ -97,7 +135,8 @@ void SqlDatabase::fail() const
     throw SqlException(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 
-sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args)
+sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args, std::vector<QByteArray>& texts,
+                                   bool converted)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -110,6 +149,7 @@ sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args)
     if (expected != static_cast<int>(args.size()))
         throw AppException(QStringLiteral("De SQL-opdracht verwacht %1 waarden, maar kreeg er %2: %3")
                                .arg(expected).arg(args.size()).arg(sql));
+    std::size_t nextText = 0;
     for (int i = 0; i < expected; ++i) {
         const SqlValue& v = args[static_cast<std::size_t>(i)];
         int rc = SQLITE_OK;
@@ -118,9 +158,13 @@ sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args)
         } else if (const auto* d = std::get_if<double>(&v)) {
             rc = sqlite3_bind_double(stmt, i + 1, *d);
         } else if (const auto* s = std::get_if<QString>(&v)) {
-            const QByteArray utf8 = s->toUtf8();
+            // The caller keeps the UTF-8 until the statement is finalized, so
+            // SQLite binds it without a copy of its own (a long text is large).
+            if (!converted)
+                texts.push_back(s->toUtf8());
+            const QByteArray& utf8 = texts.at(nextText++);
             rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+                                     SQLITE_STATIC, SQLITE_UTF8);
         } else {
             rc = sqlite3_bind_null(stmt, i + 1);
         }
@@ -133,9 +177,28 @@ sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args)
 
 void SqlDatabase::execute(const QString& sql, const SqlArgs& args)
 {
-    StatementGuard guard{prepare(sql, args)};
+    std::vector<QByteArray> texts; // outlives the statement
+    StatementGuard guard{prepare(sql, args, texts)};
+    step_(guard.stmt);
+}
+
+void SqlDatabase::execute(const QString& sql, SqlArgs&& args)
+{
+    SqlArgs taken = std::move(args);
+    std::vector<QByteArray> texts; // outlives the statement
+    for (SqlValue& v : taken) {
+        if (auto* s = std::get_if<QString>(&v))
+            texts.push_back(takeSqlTextUtf8(*s));
+    }
+    StatementGuard guard{prepare(sql, taken, texts, true)};
+    taken = SqlArgs();
+    step_(guard.stmt);
+}
+
+void SqlDatabase::step_(sqlite3_stmt* stmt)
+{
     int rc;
-    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail();
@@ -143,7 +206,8 @@ void SqlDatabase::execute(const QString& sql, const SqlArgs& args)
 
 std::vector<Row> SqlDatabase::rawQuery(const QString& sql, const SqlArgs& args)
 {
-    StatementGuard guard{prepare(sql, args)};
+    std::vector<QByteArray> texts; // outlives the statement
+    StatementGuard guard{prepare(sql, args, texts)};
     const int count = sqlite3_column_count(guard.stmt);
     std::vector<QString> names;
     names.reserve(static_cast<std::size_t>(count));
@@ -165,7 +229,8 @@ std::vector<Row> SqlDatabase::rawQuery(const QString& sql, const SqlArgs& args)
 
 SqlValue SqlDatabase::scalar(const QString& sql, const SqlArgs& args)
 {
-    StatementGuard guard{prepare(sql, args)};
+    std::vector<QByteArray> texts; // outlives the statement
+    StatementGuard guard{prepare(sql, args, texts)};
     const int rc = sqlite3_step(guard.stmt);
     if (rc == SQLITE_ROW)
         return sqlite3_column_count(guard.stmt) > 0 ? columnValue(guard.stmt, 0) : SqlValue{};
@@ -191,26 +256,38 @@ std::vector<Row> SqlDatabase::query(const QString& table, const SqlQuery& q)
     return rawQuery(sql, q.whereArgs);
 }
 
-std::int64_t SqlDatabase::insert(const QString& table, const Row& values, ConflictAlgorithm conflict)
+QString SqlDatabase::insertStatement_(const QString& table, const Row& values, ConflictAlgorithm conflict,
+                                     SqlArgs& args)
 {
     const QString verb = conflict == ConflictAlgorithm::Replace ? QStringLiteral("INSERT OR REPLACE")
                                                                 : QStringLiteral("INSERT");
-    QString sql;
-    SqlArgs args;
-    if (values.empty()) {
-        sql = QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table));
-    } else {
-        QStringList names;
-        QStringList marks;
-        for (const auto& [name, value] : values.entries()) {
-            names << quoteIdentifier(name);
-            marks << QStringLiteral("?");
-            args.push_back(value);
-        }
-        sql = QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                  .arg(verb, quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (values.empty())
+        return QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table));
+    QStringList names;
+    QStringList marks;
+    for (const auto& [name, value] : values.entries()) {
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("?");
+        args.push_back(value);
     }
+    return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+        .arg(verb, quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+std::int64_t SqlDatabase::insert(const QString& table, const Row& values, ConflictAlgorithm conflict)
+{
+    SqlArgs args;
+    const QString sql = insertStatement_(table, values, conflict, args);
     execute(sql, args);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t SqlDatabase::insert(const QString& table, Row&& values, ConflictAlgorithm conflict)
+{
+    SqlArgs args;
+    const QString sql = insertStatement_(table, values, conflict, args);
+    values = Row(); // the values are the statement's alone now
+    execute(sql, std::move(args));
     return sqlite3_last_insert_rowid(db_);
 }
 

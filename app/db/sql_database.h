@@ -3,6 +3,7 @@
 #include "app/db/sql_exception.h"
 #include "app/models/row.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -61,6 +62,8 @@ public:
 
     // A statement without result rows.
     void execute(const QString& sql, const SqlArgs& args = {});
+    // The same with the values handed over: their texts are let go once bound.
+    void execute(const QString& sql, SqlArgs&& args);
     // A statement whose rows are returned, each value in its storage class.
     std::vector<Row> rawQuery(const QString& sql, const SqlArgs& args = {});
     // The first column of the first row, NULL when there is no row.
@@ -70,6 +73,8 @@ public:
 
     // Returns the new row's id.
     std::int64_t insert(const QString& table, const Row& values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
+    // The same with the row handed over: no copy of a long text outlives the binding.
+    std::int64_t insert(const QString& table, Row&& values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
     // Return the number of rows changed.
     int update(const QString& table, const Row& values, const QString& where = {}, const SqlArgs& whereArgs = {});
     int deleteRows(const QString& table, const QString& where = {}, const SqlArgs& whereArgs = {});
@@ -96,7 +101,14 @@ public:
 private:
     SqlDatabase(sqlite3* handle, QString path);
     void runTransaction(const std::function<void()>& work, const char* begin);
-    sqlite3_stmt* prepare(const QString& sql, const SqlArgs& args);
+    // Binds every value. The UTF-8 of the texts, one per text value in order,
+    // is in `texts` (made here unless `converted`), which must outlive the statement.
+    sqlite3_stmt* prepare(const QString& sql, const SqlArgs& args, std::vector<QByteArray>& texts,
+                          bool converted = false);
+    // The statement for an insert of `values`, and its values in order.
+    static QString insertStatement_(const QString& table, const Row& values, ConflictAlgorithm conflict,
+                                    SqlArgs& args);
+    void step_(sqlite3_stmt* stmt);
     [[noreturn]] void fail() const;
 
     sqlite3* db_ = nullptr;

@@ -144,20 +144,23 @@ QByteArray ZipArchive::read(const QString& name, qint64 maxSize) const
     return read(*entry, maxSize);
 }
 
-QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
+const ZipArchive::Entry& ZipArchive::stored_(const Entry& entry) const
 {
     if (!archive_ || entry.index >= entries_.size())
         throw AppException(QStringLiteral("Onderdeel \"%1\" ontbreekt in het ZIP-bestand").arg(entry.name));
-    const Entry& stored = entries_[entry.index];
+    return entries_[entry.index];
+}
+
+zip_file* ZipArchive::open_(const Entry& stored, qint64 maxSize) const
+{
     if (stored.encrypted)
         throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand is versleuteld; "
                                           "versleutelde ZIP-bestanden worden niet ondersteund").arg(stored.name));
     if (stored.isDirectory)
-        return {};
+        return nullptr;
     if (stored.size > maxSize)
         failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
 
-    std::lock_guard lock(*mutex_);
     zip_file_t* file = zip_fopen_index(archive_, stored.index, 0);
     if (!file) {
         zip_error_t* error = zip_get_error(archive_);
@@ -169,6 +172,16 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
                                               "compressie (%2)").arg(stored.name, why));
         failEntry(stored.name, QStringLiteral("kan niet worden geopend (%1)").arg(why));
     }
+    return file;
+}
+
+QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
+{
+    const Entry& stored = stored_(entry);
+    std::lock_guard lock(*mutex_);
+    zip_file_t* file = open_(stored, maxSize);
+    if (!file)
+        return {};
 
     // An entry never holds more than its stated size, so inflation stops at the
     // first byte past the smaller of that size and the cap: a header claiming
@@ -207,6 +220,85 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
     if (data.size() != stored.size)
         failEntry(stored.name, QStringLiteral("heeft een andere lengte dan opgegeven"));
     return data;
+}
+
+ZipArchive::EntryReader ZipArchive::openEntry(const Entry& entry, qint64 maxSize) const
+{
+    const Entry& stored = stored_(entry);
+    std::unique_lock lock(*mutex_);
+    zip_file_t* file = open_(stored, maxSize);
+    return EntryReader(std::move(lock), file, stored, maxSize);
+}
+
+ZipArchive::EntryReader::EntryReader(std::unique_lock<std::mutex> lock, zip_file* file, const Entry& entry,
+                                     qint64 maxSize)
+    : lock_(std::move(lock))
+    , file_(file)
+    , name_(entry.name)
+    , stated_(entry.size)
+    , maxSize_(maxSize)
+{
+    // A directory has nothing to read and holds nothing open.
+    if (!file_)
+        lock_ = {};
+}
+
+ZipArchive::EntryReader::EntryReader(EntryReader&& other) noexcept
+    : lock_(std::move(other.lock_))
+    , file_(std::exchange(other.file_, nullptr))
+    , name_(std::move(other.name_))
+    , stated_(other.stated_)
+    , maxSize_(other.maxSize_)
+    , size_(other.size_)
+{
+}
+
+ZipArchive::EntryReader::~EntryReader()
+{
+    close_();
+}
+
+void ZipArchive::EntryReader::close_()
+{
+    if (file_)
+        zip_fclose(std::exchange(file_, nullptr));
+    if (lock_.owns_lock())
+        lock_.unlock();
+}
+
+QByteArray ZipArchive::EntryReader::next(qsizetype maxPiece)
+{
+    if (!file_)
+        return {};
+    // As in read(): at most one byte past the smaller of the stated size and
+    // the cap is ever inflated.
+    const qint64 limit = std::min(stated_, maxSize_);
+    QByteArray piece(static_cast<qsizetype>(std::min<qint64>(std::max<qsizetype>(maxPiece, 1), limit + 1 - size_)),
+                     Qt::Uninitialized);
+    const zip_int64_t n = zip_fread(file_, piece.data(), static_cast<zip_uint64_t>(piece.size()));
+    if (n < 0) {
+        const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file_)));
+        close_();
+        failEntry(name_, QStringLiteral("is onleesbaar (%1)").arg(why));
+    }
+    size_ += n;
+    if (size_ > limit) {
+        close_();
+        if (stated_ < maxSize_)
+            failEntry(name_, QStringLiteral("is groter dan opgegeven (%1)").arg(sizeText(stated_)));
+        failEntry(name_, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize_)));
+    }
+    if (n > 0) {
+        piece.resize(static_cast<qsizetype>(n));
+        return piece;
+    }
+    const int closed = zip_fclose(std::exchange(file_, nullptr));
+    lock_.unlock();
+    if (closed != 0)
+        failEntry(name_, QStringLiteral("is onleesbaar (%1)").arg(libzipErrorText(closed)));
+    if (size_ != stated_)
+        failEntry(name_, QStringLiteral("heeft een andere lengte dan opgegeven"));
+    return {};
 }
 
 void ZipArchive::verify(qint64 maxEntrySize) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct zip;
+struct zip_file;
 
 namespace dovalek {
 
@@ -57,6 +58,39 @@ public:
     QByteArray read(const Entry& entry, qint64 maxSize = defaultMaxEntrySize) const;
     QByteArray read(const QString& name, qint64 maxSize = defaultMaxEntrySize) const;
 
+    // One entry inflated a piece at a time, with the checks of read(): the cap,
+    // the stated size (inflation stops at the first byte past the smaller of
+    // the two), the CRC and the length, the last two when the end is reached.
+    // The archive stays locked while the reader lives.
+    class EntryReader {
+    public:
+        EntryReader(EntryReader&& other) noexcept;
+        EntryReader& operator=(EntryReader&&) = delete;
+        EntryReader(const EntryReader&) = delete;
+        EntryReader& operator=(const EntryReader&) = delete;
+        ~EntryReader();
+
+        // The next piece of at most maxPiece bytes; empty once the whole entry
+        // was read and checked. A failed check throws.
+        QByteArray next(qsizetype maxPiece);
+
+    private:
+        friend class ZipArchive;
+        EntryReader(std::unique_lock<std::mutex> lock, zip_file* file, const Entry& entry, qint64 maxSize);
+        void close_();
+
+        std::unique_lock<std::mutex> lock_;
+        zip_file* file_ = nullptr;
+        QString name_;
+        qint64 stated_ = 0;
+        qint64 maxSize_ = 0;
+        qint64 size_ = 0;
+    };
+
+    // Opens one entry for a piecewise read; refuses what read() refuses before
+    // inflating (encryption, a stated size above maxSize, a method it cannot read).
+    EntryReader openEntry(const Entry& entry, qint64 maxSize = defaultMaxEntrySize) const;
+
     // Reads every file entry once, so that a damaged archive fails here.
     void verify(qint64 maxEntrySize = defaultMaxEntrySize) const;
 
@@ -71,6 +105,10 @@ public:
 
 private:
     ZipArchive() = default;
+    // The checks before inflation and the open; the caller holds the lock.
+    // Null for a directory entry.
+    zip_file* open_(const Entry& stored, qint64 maxSize) const;
+    const Entry& stored_(const Entry& entry) const;
 
     QByteArray bytes_;
     zip* archive_ = nullptr;

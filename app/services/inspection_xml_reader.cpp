@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <utility>
@@ -18,10 +19,16 @@ namespace {
 // hostile constructs at the first token that shows them. The document's UTF-8
 // bytes reach the reader a piece at a time, strictly decoded, so that neither
 // the whole document as text nor the reader's own copy of it is ever held.
+//
+// A long plain text inside an element (no references, no CR, no character the
+// reader would refuse) does not go through the reader at all, which would
+// hold it twice more: it is kept here and the reader gets an empty comment in
+// its place, with the text's line breaks so that line numbers stay right.
+// Comments are counted on both sides, so a stand-in is known by its number.
 class Parser {
 public:
-    explicit Parser(QByteArrayView utf8)
-        : source_(utf8)
+    explicit Parser(const std::function<QByteArray()>& source)
+        : source_(source)
     {
         // No DTD is ever accepted, so no entity can be declared; the limit is a
         // second line of defence should that ever change.
@@ -36,11 +43,15 @@ public:
     }
 
     // Reads to the end of the document, so that trailing damage still fails
-    // before anything is stored.
+    // before anything is stored, and then takes what the source still holds,
+    // so that its own checks (a package's sizes and CRC) run too.
     void finishDocument()
     {
         while (next() != QXmlStreamReader::EndDocument) {
         }
+        while (!exhausted_ && !source_().isEmpty()) {
+        }
+        exhausted_ = true;
     }
 
     // Moves to the next child element of the element whose content is being
@@ -75,34 +86,192 @@ public:
         const int own = depth_;
         QString result;
         while (depth_ >= own) {
-            if (next() == QXmlStreamReader::Characters)
-                result += reader_.text();
+            if (next() != QXmlStreamReader::Characters)
+                continue;
+            if (keptText_ && result.isEmpty())
+                result = std::move(*keptText_); // a long text is handed on, not copied
+            else
+                result += keptText_ ? QStringView(*keptText_) : reader_.text();
         }
         return std::move(result).trimmed(); // in place: a long text is not copied again
     }
 
 private:
+    enum class Lex { Content, MarkupStart, Tag, TagQuote, Comment, CData, Pi, Off };
+
+    struct KeptText {
+        int comment; // the number of the comment that stands in for it
+        QString text;
+    };
+
     // Hands the reader the next piece; false when the document is used up.
     // Text handed over goes in as UTF-16, so the reader keeps to UTF-8
     // whatever the document's declaration says.
     bool feed()
     {
-        if (position_ >= source_.size())
+        if (exhausted_)
             return false;
-        const qsizetype n = std::min<qsizetype>(kPieceSize, source_.size() - position_);
-        // Stateful: a character split between two pieces is joined.
-        const QString piece = decoder_(source_.sliced(position_, n));
-        position_ += n;
-        // Strict: a byte sequence that is not UTF-8 fails instead of turning
-        // into replacement characters that would then be stored for good.
-        if (decoder_.hasError())
-            fail(QStringLiteral("Het XML-bestand is geen geldige UTF-8-tekst"));
-        reader_.addData(piece);
-        return true;
+        const QByteArray bytes = source_();
+        QString out;
+        if (bytes.isEmpty()) {
+            exhausted_ = true;
+            out = std::exchange(run_, QString());
+        } else {
+            // Stateful: a character split between two pieces is joined.
+            const QString piece = decoder_(bytes);
+            // Strict: a byte sequence that is not UTF-8 fails instead of turning
+            // into replacement characters that would then be stored for good.
+            if (decoder_.hasError())
+                fail(QStringLiteral("Het XML-bestand is geen geldige UTF-8-tekst"));
+            lex(piece, out);
+        }
+        if (!out.isEmpty())
+            reader_.addData(out);
+        return !exhausted_ || !out.isEmpty();
+    }
+
+    // Follows the markup just far enough to know where element content is,
+    // and moves the reader's input for this piece into `out`.
+    void lex(QStringView piece, QString& out)
+    {
+        qsizetype markupStart = 0;
+        qsizetype i = 0;
+        const qsizetype n = piece.size();
+        while (i < n) {
+            if (lex_ == Lex::Content) {
+                qsizetype lt = piece.indexOf(u'<', i);
+                const qsizetype stop = lt < 0 ? n : lt;
+                addToRun(piece.sliced(i, stop - i), out);
+                if (lt < 0)
+                    return;
+                endRun(out);
+                lex_ = Lex::MarkupStart;
+                prefix_ = QStringLiteral("<");
+                markupStart = lt;
+                i = lt + 1;
+                continue;
+            }
+            const QChar c = piece[i];
+            step(c);
+            ++i;
+            if (lex_ == Lex::Content)
+                out += piece.sliced(markupStart, i - markupStart);
+        }
+        if (lex_ != Lex::Content)
+            out += piece.sliced(markupStart, n - markupStart);
+    }
+
+    // One character of markup.
+    void step(QChar c)
+    {
+        const bool closes = c == u'>';
+        switch (lex_) {
+        case Lex::MarkupStart:
+            prefix_ += c;
+            if (prefix_.size() == 2 && c == u'?') {
+                lex_ = Lex::Pi;
+            } else if (prefix_.size() == 2 && c != u'!') {
+                endTag_ = c == u'/';
+                lastInTag_ = QChar();
+                lex_ = Lex::Tag;
+                if (!endTag_)
+                    step(c);
+            } else if (prefix_ == QLatin1String("<!--")) {
+                ++lexComments_;
+                lex_ = Lex::Comment;
+            } else if (prefix_ == QLatin1String("<![CDATA[")) {
+                lex_ = Lex::CData;
+            } else if (!QStringView(u"<!--").startsWith(prefix_) && !QStringView(u"<![CDATA[").startsWith(prefix_)) {
+                // A DTD, refused anyway: nothing after it is taken past the reader.
+                lex_ = Lex::Off;
+            }
+            older_ = last_ = QChar();
+            return;
+        case Lex::Tag:
+            if (c == u'"' || c == u'\'') {
+                quote_ = c;
+                lex_ = Lex::TagQuote;
+            } else if (closes) {
+                if (endTag_)
+                    lexDepth_ = std::max(0, lexDepth_ - 1);
+                else if (lastInTag_ != u'/')
+                    ++lexDepth_;
+                lex_ = Lex::Content;
+            } else if (!c.isSpace()) {
+                lastInTag_ = c;
+            }
+            return;
+        case Lex::TagQuote:
+            if (c == quote_) {
+                lastInTag_ = c;
+                lex_ = Lex::Tag;
+            }
+            return;
+        case Lex::Comment:
+            if (closes && older_ == u'-' && last_ == u'-')
+                lex_ = Lex::Content;
+            break;
+        case Lex::CData:
+            if (closes && older_ == u']' && last_ == u']')
+                lex_ = Lex::Content;
+            break;
+        case Lex::Pi:
+            if (closes && last_ == u'?')
+                lex_ = Lex::Content;
+            break;
+        case Lex::Content:
+        case Lex::Off:
+            return;
+        }
+        older_ = std::exchange(last_, c);
+    }
+
+    // Text of element content; held back while it may still become a long
+    // plain text, otherwise passed on.
+    void addToRun(QStringView text, QString& out)
+    {
+        if (text.isEmpty())
+            return;
+        for (qsizetype k = 0; k < text.size() && runPlain_; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c == u'&' || c == u'\r' || (c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF)
+                runPlain_ = false;
+            else if (c == u'>' && runOlder_ == u']' && runLast_ == u']')
+                runPlain_ = false;
+            else if (c != u' ' && c != u'\t' && c != u'\n')
+                runBlank_ = false;
+            else if (c == u'\n')
+                ++runLines_;
+            runOlder_ = std::exchange(runLast_, c);
+        }
+        if (!runPlain_ || lexDepth_ == 0 || lex_ == Lex::Off) {
+            out += std::exchange(run_, QString());
+            out += text;
+            runPlain_ = false;
+            return;
+        }
+        run_ += text;
+    }
+
+    void endRun(QString& out)
+    {
+        if (runPlain_ && !runBlank_ && run_.size() >= kLongText && lexDepth_ > 0 && lex_ != Lex::Off) {
+            out += QLatin1String("<!--") + QString(runLines_, u'\n') + QLatin1String("-->");
+            kept_.push_back({++lexComments_, std::exchange(run_, QString())});
+        } else {
+            out += std::exchange(run_, QString());
+        }
+        runPlain_ = true;
+        runBlank_ = true;
+        runLines_ = 0;
+        runOlder_ = runLast_ = 0;
     }
 
     QXmlStreamReader::TokenType next()
     {
+        if (std::exchange(keptText_, nullptr))
+            current_ = QString(); // a kept text that was passed over
+
         auto token = reader_.readNext();
         while (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
             token = reader_.readNext();
@@ -127,6 +296,21 @@ private:
         case QXmlStreamReader::EndElement:
             --depth_;
             break;
+        case QXmlStreamReader::Comment:
+            ++readerComments_;
+            if (!kept_.empty() && kept_.front().comment == readerComments_) {
+                // Both sides count the same comments; a stand-in holds nothing but line breaks.
+                for (const QChar c : reader_.text()) {
+                    if (c != u'\n')
+                        fail(QStringLiteral("Het XML-bestand is ongeldig (regel %1): commentaar op een onverwachte plaats")
+                                 .arg(reader_.lineNumber()));
+                }
+                current_ = std::move(kept_.front().text);
+                kept_.pop_front();
+                keptText_ = &current_;
+                return QXmlStreamReader::Characters;
+            }
+            break;
         case QXmlStreamReader::EndDocument:
             if (elements_ == 0)
                 fail(QStringLiteral("Het XML-bestand heeft geen hoofdelement"));
@@ -142,14 +326,37 @@ private:
 
     [[noreturn]] static void fail(const QString& message) { throw AppException(message); }
 
-    static constexpr qsizetype kPieceSize = 1 << 20;
+    // Texts from this length on are kept past the reader; below it the reader's
+    // copies cost little.
+    static constexpr qsizetype kLongText = 1 << 16;
 
-    QByteArrayView source_;
-    qsizetype position_ = 0;
+    const std::function<QByteArray()>& source_;
+    bool exhausted_ = false;
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QXmlStreamReader reader_;
     int depth_ = 0;
     int elements_ = 0;
+
+    Lex lex_ = Lex::Content;
+    QString prefix_;
+    QChar older_;
+    QChar last_;
+    QChar quote_;
+    QChar lastInTag_;
+    bool endTag_ = false;
+    int lexDepth_ = 0;
+    int lexComments_ = 0;
+    QString run_;
+    bool runPlain_ = true;
+    bool runBlank_ = true;
+    qsizetype runLines_ = 0;
+    char16_t runOlder_ = 0;
+    char16_t runLast_ = 0;
+
+    int readerComments_ = 0;
+    std::deque<KeptText> kept_;
+    QString current_;
+    QString* keptText_ = nullptr;
 };
 
 using Fields = std::map<QString, QString>;
@@ -312,7 +519,19 @@ std::optional<std::int64_t> InspectionXmlReader::wholeNumber(const QString& text
 
 InspectionXmlReader::Content InspectionXmlReader::read(QByteArrayView document)
 {
-    Parser p(document);
+    qsizetype position = 0;
+    return read([&] {
+        // Pieces borrow the caller's bytes; nothing is copied.
+        const qsizetype n = std::min<qsizetype>(1 << 20, document.size() - position);
+        const QByteArray piece = QByteArray::fromRawData(document.data() + position, n);
+        position += n;
+        return piece;
+    });
+}
+
+InspectionXmlReader::Content InspectionXmlReader::read(const std::function<QByteArray()>& nextPiece)
+{
+    Parser p(nextPiece);
     Content content;
     int records = 0;
     p.enterRoot();

@@ -6,10 +6,12 @@
 #include "app/models/solar_installation.h"
 #include "app/models/switchboard.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,9 @@ public:
     // The document as UTF-8 bytes (a byte-order mark is allowed); bytes that
     // are no UTF-8 fail instead of being stored as replacement characters.
     static Content read(QByteArrayView document);
+    // The same document pulled piece by piece until an empty piece, so that it
+    // never has to be held whole.
+    static Content read(const std::function<QByteArray()>& nextPiece);
 
     // A whole number in decimal with an optional sign; nothing for any other text.
     static std::optional<std::int64_t> wholeNumber(const QString& text);

@@ -26,17 +26,16 @@ std::int64_t XmlImportService::importFromZip(const QByteArray& zipBytes) const
         if (entry.size > maxXmlSize)
             throw AppException(QStringLiteral("Het XML-bestand in het ZIP-bestand is te groot (meer dan %1 MB)")
                                    .arg(maxXmlSize / (1024 * 1024)));
-        return importXml_(archive.read(entry, maxXmlSize));
+        // Inflated a piece at a time into the reader: the whole document is
+        // never held, and every check of the entry has run before anything is stored.
+        ZipArchive::EntryReader piece = archive.openEntry(entry, maxXmlSize);
+        return store_(InspectionXmlReader::read([&] { return piece.next(kPieceSize); }));
     }
     throw AppException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
 }
 
-std::int64_t XmlImportService::importXml_(QByteArray utf8) const
+std::int64_t XmlImportService::store_(InspectionXmlReader::Content content) const
 {
-    const InspectionXmlReader::Content content = InspectionXmlReader::read(utf8);
-    // The document's bytes are done with before the records are written.
-    utf8 = QByteArray();
-
     std::int64_t id = 0;
     database_.runInTransaction([&] {
         id = database_.createInspection();
@@ -66,9 +65,10 @@ std::int64_t XmlImportService::importXml_(QByteArray utf8) const
             s.inspectionId = id;
             database_.insertSolarInstallation(s);
         }
-        for (Defect d : content.defects) {
+        // Handed over, so that a long description is let go as soon as it is bound.
+        for (Defect& d : content.defects) {
             d.inspectionId = id;
-            database_.insertDefect(d);
+            database_.insertDefect(std::move(d));
         }
     });
     return id;

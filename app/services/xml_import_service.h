@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/inspection_xml_reader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +13,10 @@ class DatabaseService;
 
 // Turns a ZIP package holding an inspection XML document (as XmlExportService
 // writes it) into a new inspection and returns its id. It never merges into or
-// replaces an existing inspection. Everything is decoded, checked and parsed in
-// memory first, and the inspection with its sections is then written in one
-// transaction: a failure at any point leaves no new inspection behind.
+// replaces an existing inspection. The XML entry is inflated, decoded, checked
+// and parsed piece by piece first, and the inspection with its sections is
+// then written in one transaction: a failure at any point leaves no new
+// inspection behind.
 // Synchronous: callers run it off the UI thread.
 class XmlImportService {
 public:
@@ -30,8 +33,10 @@ public:
     std::int64_t importFromZip(const QByteArray& zipBytes) const;
 
 private:
-    // Imports one document given as UTF-8 bytes (a byte-order mark is allowed).
-    std::int64_t importXml_(QByteArray utf8) const;
+    // Writes what was read as a new inspection, in one transaction.
+    std::int64_t store_(InspectionXmlReader::Content content) const;
+
+    static constexpr qsizetype kPieceSize = 1 << 20;
 
     DatabaseService& database_;
 };

@@ -4,6 +4,7 @@
 //
 //   bench_xml_import_peak            builds the package, measures in a child
 //   bench_xml_import_peak --import f imports package f once; prints its figures
+//   bench_xml_import_peak --write f  writes the package to f (for a profiler run of --import)
 #include "app/db/database_service.h"
 #include "app/platform/app_paths.h"
 #include "app/platform/zip_archive.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     if (argc > 2 && QByteArray(argv[1]) == "--import")
         return importOnce(QString::fromLocal8Bit(argv[2]));
 
+    const bool writeOnly = argc > 2 && QByteArray(argv[1]) == "--write";
     QByteArray description;
     const QByteArray unit = "Beschadigde kabel bij groep 12, opnieuw aansluiten; 230 V \xCE\xA9\n";
     while (description.size() < 30 * 1024 * 1024 - int(unit.size()))
@@ -66,13 +68,15 @@ int main(int argc, char** argv)
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection><defects><defect><description>"
         + description + "</description></defect></defects></inspection>";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("package.zip"));
+    const QString path = writeOnly ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("package.zip"));
     QFile out(path);
     const QByteArray zip = ZipArchive::encode({{QStringLiteral("rapport.pdf"), QByteArray("%PDF-1.4")},
                                                {QStringLiteral("1_1.xml"), xml}});
     if (!out.open(QIODevice::WriteOnly) || out.write(zip) != zip.size())
         return 1;
     out.close();
+    if (writeOnly)
+        return 0;
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import"), path});

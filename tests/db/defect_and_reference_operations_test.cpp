@@ -71,6 +71,54 @@ private slots:
         QCOMPARE(s_->getDefects(insp_).front().id, c);
     }
 
+    // A defect handed over is stored as a copied one, a long text of its own
+    // converted piece by piece from its end; a text it shares is left alone.
+    void handedOverDefectIsStoredAsACopiedOne_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("valid"); // stored as given; lone surrogates are not
+        constexpr qsizetype piece = 1 << 20;
+        QString pairs(piece * 2 + 7, u'x');
+        // Each piece boundary, counted from the end, falls inside a surrogate pair.
+        for (const qsizetype high : {piece + 6, qsizetype(5)}) {
+            pairs[high] = QChar(0xD83D);
+            pairs[high + 1] = QChar(0xDE00);
+        }
+        QString lone(piece * 2, u'\u03A9');
+        lone[piece] = QChar(0xDE00); // a low surrogate just after a boundary, with no high one
+        lone[piece + 5] = QChar(0xD83D); // a high one with no low one
+        QTest::newRow("short") << QStringLiteral("Kabel beschadigd") << true;
+        QTest::newRow("long, pairs across the pieces") << pairs << true;
+        QTest::newRow("long, lone surrogates at a boundary") << lone << false;
+    }
+
+    void handedOverDefectIsStoredAsACopiedOne()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, valid);
+        Defect d;
+        d.inspectionId = insp_;
+        d.location = QStringLiteral("Meterkast");
+        d.description = description;
+        const auto copied = s_->insertDefect(d);
+        Defect own = d;
+        own.description = QString(description.constData(), description.size()); // held by nothing else
+        const auto handed = s_->insertDefect(std::move(own));
+        Defect sharing = d;
+        const auto shared = s_->insertDefect(std::move(sharing));
+        QVERIFY(d.description == description);
+        const Defect first = *s_->getDefect(copied);
+        for (const auto id : {handed, shared}) {
+            const Defect other = *s_->getDefect(id);
+            QVERIFY(other.description == first.description);
+            QCOMPARE(other.location, first.location);
+            QCOMPARE(other.classification, first.classification);
+        }
+        QCOMPARE(s_->getDefect(shared)->sortOrder, first.sortOrder + 2);
+        if (valid)
+            QVERIFY(first.description == description);
+    }
+
     void deleteDefectsRemovesExactlyTheListed()
     {
         const auto a = defect();

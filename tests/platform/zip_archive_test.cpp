@@ -46,6 +46,19 @@ QByteArray storedArchive()
     return process.readAllStandardOutput();
 }
 
+// The entry through the piecewise reader, in small pieces.
+QByteArray readInPieces(const ZipArchive& archive, const ZipArchive::Entry& entry, qint64 maxSize)
+{
+    ZipArchive::EntryReader reader = archive.openEntry(entry, maxSize);
+    QByteArray whole;
+    for (QByteArray piece = reader.next(4096); !piece.isEmpty(); piece = reader.next(4096)) {
+        if (piece.size() > 4096)
+            return "piece too large";
+        whole += piece;
+    }
+    return whole;
+}
+
 void expectFailure(const std::function<void()>& action, const QString& part)
 {
     try {
@@ -133,6 +146,19 @@ private slots:
         }, message);
     }
 
+    // A piecewise read given up halfway closes the entry and unlocks the archive.
+    void droppedPiecewiseReadLeavesTheArchiveReadable()
+    {
+        const QByteArray data = QByteArray("regel\n").repeated(10000);
+        const ZipArchive archive = ZipArchive::fromBytes(ZipArchive::encode({{QStringLiteral("a.xml"), data}}));
+        {
+            ZipArchive::EntryReader reader = archive.openEntry(archive.entries()[0]);
+            QCOMPARE(reader.next(100), data.left(100));
+        }
+        QCOMPARE(archive.read(archive.entries()[0]), data);
+        QCOMPARE(readInPieces(archive, archive.entries()[0], data.size()), data);
+    }
+
     void entryPastItsCapIsRefusedQuickly()
     {
         // 64 MB of zeros deflate to about 64 kB: a classic bomb.
@@ -170,10 +196,13 @@ private slots:
             bytes = test::withClaimedSize(bytes, name, static_cast<quint32>(claimed));
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
         QCOMPARE(archive.entries()[0].size, claimed >= 0 ? claimed : size);
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             QCOMPARE(archive.read(archive.entries()[0], cap).size(), size);
-        else
+            QCOMPARE(readInPieces(archive, archive.entries()[0], cap), QByteArray(static_cast<qsizetype>(size), ' '));
+        } else {
             expectFailure([&] { archive.read(archive.entries()[0], cap); }, message);
+            expectFailure([&] { readInPieces(archive, archive.entries()[0], cap); }, message);
+        }
     }
 
     void corruptedDataFailsTheCrcCheck()
@@ -185,6 +214,8 @@ private slots:
         bytes[at] = 'j';
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
         expectFailure([&] { archive.read(QStringLiteral("a.txt")); }, QStringLiteral("onleesbaar"));
+        expectFailure([&] { readInPieces(archive, archive.entries()[0], ZipArchive::defaultMaxEntrySize); },
+                      QStringLiteral("onleesbaar"));
     }
 
     void encryptedEntryIsRefused()
@@ -199,6 +230,7 @@ private slots:
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
         QVERIFY(archive.entries()[0].encrypted);
         expectFailure([&] { archive.read(archive.entries()[0]); }, QStringLiteral("versleuteld"));
+        expectFailure([&] { archive.openEntry(archive.entries()[0]); }, QStringLiteral("versleuteld"));
     }
 
     void folderEntriesAreMarked()

@@ -151,6 +151,18 @@ QByteArray zeroBomb(int megabytes, bool oneByteMore = false)
     return out;
 }
 
+// A text long enough to be kept past the XML reader: `lines` lines, each
+// with a two-byte character.
+QByteArray longText(int lines, const QByteArray& tag = "groep")
+{
+    return QByteArray("Kabel \xCE\xA9 " + tag + " 12 opnieuw aansluiten\n").repeated(lines);
+}
+
+QString described(const QByteArray& xml)
+{
+    return QString::fromUtf8(xml);
+}
+
 long peakMemoryKb()
 {
     rusage usage{};
@@ -431,6 +443,62 @@ private slots:
         QVERIFY(defects[0].description == description.trimmed());
     }
 
+    // A long text comes in as written wherever it stands among comments,
+    // character data and child elements, and whatever the reader skips.
+    void longTextsComeInAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("defects");
+        QTest::addColumn<QStringList>("descriptions");
+        const QByteArray a = longText(4000, "a");
+        const QByteArray b = longText(4000, "b");
+        const QString ta = described(a).trimmed();
+        QTest::newRow("alone, trimmed") << "<defect><description>  " + a + "  </description></defect>" << QStringList{ta};
+        QTest::newRow("among a comment, character data and a child")
+            << "<defect><description>" + a + "<!-- tussen -->" + b + "<![CDATA[<c>]]><b>x</b></description></defect>"
+            << QStringList{described(a + b + "<c>x").trimmed()};
+        QTest::newRow("beside comments of line breaks only")
+            << "<defect><!--\n--><description><!--\n\n-->" + a + "<!--\n--></description><!--\n--></defect>"
+            << QStringList{ta};
+        QTest::newRow("after a long text that is passed over")
+            << "<defect><toelichting>" + b + "</toelichting><description>" + a + "</description></defect>"
+            << QStringList{ta};
+        QTest::newRow("in a tag whose attribute holds '>' and '/'")
+            << "<defect><description note=\"a>b/\" x='/'>" + a + "</description></defect>" << QStringList{ta};
+        QTest::newRow("two defects, in order")
+            << "<defect><description>" + a + "</description></defect><defect><description>" + b
+                   + "</description></defect>"
+            << QStringList{ta, described(b).trimmed()};
+        QTest::newRow("with CR LF line ends")
+            << "<defect><description>" + QByteArray(a).replace("\n", "\r\n") + "</description></defect>"
+            << QStringList{ta};
+        QTest::newRow("with references")
+            << "<defect><description>" + a + "&amp;&#x3A9;" + b + "</description></defect>"
+            << QStringList{described(a + "&\xCE\xA9" + b).trimmed()};
+    }
+
+    void longTextsComeInAsWritten()
+    {
+        QFETCH(QByteArray, defects);
+        QFETCH(QStringList, descriptions);
+        const std::vector<Defect> stored = db_->getDefects(import(package(document("<defects>" + defects + "</defects>"))));
+        QStringList found;
+        for (const Defect& d : stored)
+            found << d.description;
+        QCOMPARE(found.size(), descriptions.size());
+        for (qsizetype i = 0; i < found.size(); ++i)
+            QVERIFY2(found[i] == descriptions[i], qPrintable(QStringLiteral("defect %1").arg(i)));
+    }
+
+    // An error after a long multi-line text is reported on its own line.
+    void errorAfterALongTextNamesItsLine()
+    {
+        const QByteArray xml = "<inspection><defects><defect><description>" + longText(5000)
+            + "</wrong></defect></defects></inspection>";
+        const QString failure = failureOf([&] { import(package(xml)); });
+        QVERIFY2(failure.contains(QStringLiteral("ongeldig (regel 5001,")), qPrintable(failure));
+        QVERIFY(db_->getInspections().empty());
+    }
+
     void refusesDamagedAndHostileInput_data()
     {
         QTest::addColumn<QByteArray>("zip");
@@ -461,6 +529,14 @@ private slots:
                                 + "</defects>"))
             << "te veel onderdelen";
         QTest::newRow("invalid UTF-8") << package(titled("caf\xC3")) << "geen geldige UTF-8";
+        QTest::newRow("control character in a long text")
+            << package(document("<defects><defect><description>" + longText(4000) + "\x01" + longText(10)
+                                + "</description></defect></defects>"))
+            << "XML-bestand is ongeldig";
+        QTest::newRow("long text after the root element")
+            << package(document("") + longText(4000)) << "XML-bestand is ongeldig";
+        QTest::newRow("long text in an unclosed element")
+            << package("<inspection><defects><defect><description>" + longText(4000)) << "XML-bestand is ongeldig";
         QTest::newRow("encoded surrogate") << package(titled("\xED\xA0\x80")) << "geen geldige UTF-8";
         QTest::newRow("encrypted entry")
             << rawZip({{"a.xml", xml, 0, 1, crcOf(xml), quint32(xml.size())}}) << "versleuteld";
