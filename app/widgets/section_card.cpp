@@ -1,6 +1,7 @@
 #include "app/widgets/section_card.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/scroll_column.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,8 +84,11 @@ void SectionCard::setExpanded(bool expanded)
     expanded_ = expanded;
     body_->setVisible(expanded);
     toggle_->setIcon(Icons::icon(expanded ? IconKind::ChevronUp : IconKind::ChevronDown));
-    if (changed)
-        Q_EMIT expandedChanged(expanded);
+    if (!changed)
+        return;
+    Q_EMIT expandedChanged(expanded);
+    // After the signal: a listener may just have filled the opened body.
+    ScrollColumn::fitAround(this);
 }
 
 } // namespace dovalek
