@@ -87,7 +87,15 @@ void SectionCard::setExpanded(bool expanded)
     if (!changed)
         return;
     Q_EMIT expandedChanged(expanded);
-    // After the signal: a listener may just have filled the opened body.
+    // A listener may just have filled the opened body. A widget added to a
+    // shown layout appears only a pass later, so it shows now, as it would
+    // then; only then does the column measure the card.
+    if (expanded) {
+        for (QWidget* child : body_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
     ScrollColumn::fitAround(this);
 }
 

@@ -97,15 +97,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("open");
+        // The grid is made by the card's listener as it opens, as editors do.
+        QTest::addColumn<bool>("filledOnOpening");
         for (const int width : {1280, 600}) {
-            QTest::addRow("opened at %d", width) << width << true;
-            QTest::addRow("closed at %d", width) << width << false;
+            QTest::addRow("opened at %d", width) << width << true << false;
+            QTest::addRow("filled as opened at %d", width) << width << true << true;
+            QTest::addRow("closed at %d", width) << width << false << false;
         }
     }
     void aCardThatFoldsResizesItsColumnAtOnce()
     {
         QFETCH(int, width);
         QFETCH(bool, open);
+        QFETCH(bool, filledOnOpening);
         // A form taller than its window with the card open: a wrapped intro,
         // the card with a grid inside, and a heading block under it.
         FormColumn form;
@@ -116,9 +120,16 @@ private Q_SLOTS:
         auto* card = form.addField(new SectionCard(QStringLiteral("Elektrische metingen")));
         card->setObjectName(QStringLiteral("Card"));
         card->setExpanded(!open);
-        auto* grid = new QWidget;
-        grid->setFixedHeight(260);
-        card->contentLayout()->addWidget(grid);
+        auto addGrid = [card] {
+            auto* grid = new QWidget;
+            grid->setObjectName(QStringLiteral("Grid"));
+            grid->setFixedHeight(260);
+            card->contentLayout()->addWidget(grid);
+        };
+        if (filledOnOpening)
+            connect(card, &SectionCard::expandedChanged, card, addGrid);
+        else
+            addGrid();
         auto* below = form.addField(new QWidget);
         below->setObjectName(QStringLiteral("Below"));
         auto* belowLayout = new QVBoxLayout(below);
@@ -142,10 +153,19 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
         QCOMPARE(folded.count(), 1);
         QCOMPARE(card->isExpanded(), open);
-        // No pass of the event loop in between: the next frame is already right.
-        QCOMPARE(misfits(form).join(u", "), QString());
+        if (open) {
+            auto* grid = card->findChild<QWidget*>(QStringLiteral("Grid"));
+            QVERIFY(grid && grid->isVisible());
+            QVERIFY(card->height() > grid->height());
+        }
+        // No pass of the event loop in between: the next frame is already
+        // right, and the layout requests still posted keep it so.
         QWidget* content = form.widget();
-        QCOMPARE(content->height(), std::max(form.viewport()->height(), content->heightForWidth(content->width())));
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(form).join(u", "), QString());
+            QCOMPARE(content->height(), std::max(form.viewport()->height(), content->heightForWidth(content->width())));
+            QCoreApplication::processEvents();
+        }
     }
 
     void datePickerOpensWithinItsRange_data()

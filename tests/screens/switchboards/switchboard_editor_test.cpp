@@ -446,14 +446,23 @@ private Q_SLOTS:
         QTest::mouseClick(grid->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
         QCOMPARE(opened.count(), 1);
         QVERIFY(view->electricalTable());
-        // The checklist headings above and the cards below keep their height in the very next frame.
-        QCOMPARE(misfits(view).join(u", "), QString());
+        QVERIFY(view->electricalTable()->isVisible());
+        QVERIFY(grid->height() > view->electricalTable()->height());
+        // The checklist headings above and the cards below keep their height
+        // in the very next frame, and after the layout requests still posted.
         auto* heading = view->findChild<QWidget*>(QStringLiteral("MeasurementChecklistHeader"));
-        QCOMPARE(heading->height(), heading->heightForWidth(heading->width()));
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(view).join(u", "), QString());
+            QCOMPARE(heading->height(), heading->heightForWidth(heading->width()));
+            QCoreApplication::processEvents();
+        }
 
         QTest::mouseClick(grid->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
         QCOMPARE(opened.count(), 2);
-        QCOMPARE(misfits(view).join(u", "), QString());
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(view).join(u", "), QString());
+            QCoreApplication::processEvents();
+        }
     }
 
     void theChecklistSwitchIsOneSettingForAllBoards()
