@@ -1,5 +1,7 @@
 #include "app/ui/scroll_column.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -33,6 +35,22 @@ ScrollColumn::ScrollColumn(const QMargins& margins, int spacing, int maxWidth, Q
     centre->addWidget(column_, columnStretch);
     centre->addStretch(1);
     setWidget(content);
+}
+
+void ScrollColumn::fitAround(QWidget* changed)
+{
+    for (QWidget* w = changed; w; w = w->parentWidget()) {
+        if (auto* column = qobject_cast<ScrollColumn*>(w)) {
+            // The scroll area sizes its content on a layout request; asked
+            // directly, it does so at once.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(column, &request);
+            return;
+        }
+        // Each layout that runs tells the one above that its size changed.
+        if (QLayout* layout = w->layout())
+            layout->activate();
+    }
 }
 
 } // namespace dovalek

@@ -17,6 +17,13 @@ public:
     QWidget* column() const { return column_; }
     QVBoxLayout* columnLayout() const { return layout_; }
 
+    // A widget inside the column changed its height (a card opened or
+    // closed): the layouts from it up to the column run now, and the column
+    // takes its new height before anything is painted. Left to the posted
+    // layout requests, that takes a pass of the event loop per level, and a
+    // frame in between shows the blocks below squashed.
+    static void fitAround(QWidget* changed);
+
 private:
     QWidget* column_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/widgets/form_column.h"
 
+#include "app/ui/page.h"
 #include "app/widgets/section_header.h"
 
 #include <QHBoxLayout>
@@ -56,6 +57,11 @@ QWidget* FormColumn::addRow(std::initializer_list<QWidget*> widgets)
 void FormColumn::addStretch()
 {
     columnLayout()->addStretch(1);
+}
+
+void FormColumn::addFloatingButtonClearance()
+{
+    columnLayout()->addSpacing(Page::floatingButtonClearance);
 }
 
 } // namespace dovalek

@@ -45,6 +45,9 @@ public:
     }
     // Free space after what was added, so a short form stays at the top.
     void addStretch();
+    // Room under the last field, so that a register's floating button never
+    // covers the form's last buttons when its editor lies beside the list.
+    void addFloatingButtonClearance();
 
     QWidget* columnWidget() const { return column(); }
 

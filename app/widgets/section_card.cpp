@@ -1,6 +1,7 @@
 #include "app/widgets/section_card.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/scroll_column.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,8 +84,19 @@ void SectionCard::setExpanded(bool expanded)
     expanded_ = expanded;
     body_->setVisible(expanded);
     toggle_->setIcon(Icons::icon(expanded ? IconKind::ChevronUp : IconKind::ChevronDown));
-    if (changed)
-        Q_EMIT expandedChanged(expanded);
+    if (!changed)
+        return;
+    Q_EMIT expandedChanged(expanded);
+    // A listener may just have filled the opened body. A widget added to a
+    // shown layout appears only a pass later, so it shows now, as it would
+    // then; only then does the column measure the card.
+    if (expanded) {
+        for (QWidget* child : body_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
+    ScrollColumn::fitAround(this);
 }
 
 } // namespace dovalek

@@ -1,6 +1,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/form_column.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/segmented_selector.h"
 #include "app/widgets/toggle_switch.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include "tests/runner/test_main.h"
@@ -17,6 +19,28 @@
 namespace common_controls_test_unit {
 
 using namespace dovalek;
+
+namespace {
+
+// The height a block of a column asks for at its present width.
+int wishedHeight(const QWidget* block)
+{
+    return block->hasHeightForWidth() ? block->heightForWidth(block->width()) : block->sizeHint().height();
+}
+
+// The shown blocks of a form's column that did not get the height they ask
+// for, as "name: got/wished".
+QStringList misfits(const FormColumn& form)
+{
+    QStringList out;
+    for (QWidget* block : form.columnWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (block->isVisible() && block->height() != wishedHeight(block))
+            out << QStringLiteral("%1: %2/%3").arg(block->objectName()).arg(block->height()).arg(wishedHeight(block));
+    }
+    return out;
+}
+
+} // namespace
 
 class CommonControlsTest : public QObject {
     Q_OBJECT
@@ -67,6 +91,81 @@ private Q_SLOTS:
         selector.segment(1)->click();
         QCOMPARE(selector.currentIndex(), 1);
         QCOMPARE(changed.count(), 2);
+    }
+
+    void aCardThatFoldsResizesItsColumnAtOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("open");
+        // The grid is made by the card's listener as it opens, as editors do.
+        QTest::addColumn<bool>("filledOnOpening");
+        for (const int width : {1280, 600}) {
+            QTest::addRow("opened at %d", width) << width << true << false;
+            QTest::addRow("filled as opened at %d", width) << width << true << true;
+            QTest::addRow("closed at %d", width) << width << false << false;
+        }
+    }
+    void aCardThatFoldsResizesItsColumnAtOnce()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, open);
+        QFETCH(bool, filledOnOpening);
+        // A form taller than its window with the card open: a wrapped intro,
+        // the card with a grid inside, and a heading block under it.
+        FormColumn form;
+        auto* intro = form.addField(new QLabel(QStringLiteral("Visuele inspectie en metingen als geheel wel of niet in "
+                                                              "het rapport opnemen, per verdeler en per groep.")));
+        intro->setObjectName(QStringLiteral("Intro"));
+        intro->setWordWrap(true);
+        auto* card = form.addField(new SectionCard(QStringLiteral("Elektrische metingen")));
+        card->setObjectName(QStringLiteral("Card"));
+        card->setExpanded(!open);
+        auto addGrid = [card] {
+            auto* grid = new QWidget;
+            grid->setObjectName(QStringLiteral("Grid"));
+            grid->setFixedHeight(260);
+            card->contentLayout()->addWidget(grid);
+        };
+        if (filledOnOpening)
+            connect(card, &SectionCard::expandedChanged, card, addGrid);
+        else
+            addGrid();
+        auto* below = form.addField(new QWidget);
+        below->setObjectName(QStringLiteral("Below"));
+        auto* belowLayout = new QVBoxLayout(below);
+        auto* heading = new QLabel(QStringLiteral("Metingen en beproevingen"));
+        heading->setWordWrap(true);
+        belowLayout->addWidget(heading);
+        belowLayout->addWidget(new QPushButton(QStringLiteral("Ja")));
+        for (int i = 0; i < 4; ++i) {
+            auto* more = form.addField(new QPushButton(QStringLiteral("Vraag %1").arg(i)));
+            more->setObjectName(QStringLiteral("Question%1").arg(i));
+        }
+        form.addStretch();
+        form.resize(width, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(misfits(form).join(u", "), QString());
+
+        QSignalSpy folded(card, &SectionCard::expandedChanged);
+        QTest::mouseClick(card->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
+        QCOMPARE(folded.count(), 1);
+        QCOMPARE(card->isExpanded(), open);
+        if (open) {
+            auto* grid = card->findChild<QWidget*>(QStringLiteral("Grid"));
+            QVERIFY(grid && grid->isVisible());
+            QVERIFY(card->height() > grid->height());
+        }
+        // No pass of the event loop in between: the next frame is already
+        // right, and the layout requests still posted keep it so.
+        QWidget* content = form.widget();
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(form).join(u", "), QString());
+            QCOMPARE(content->height(), std::max(form.viewport()->height(), content->heightForWidth(content->width())));
+            QCoreApplication::processEvents();
+        }
     }
 
     void datePickerOpensWithinItsRange_data()

@@ -173,6 +173,7 @@ void SolarInstallationDetailView::build()
     connect(saveButton_, &QPushButton::clicked, this, &SolarInstallationDetailView::saveAndClose);
     form_->addField(saveButton_);
     form_->addStretch();
+    form_->addFloatingButtonClearance();
     states_->setContent(form_);
 }
 

@@ -191,6 +191,7 @@ void SolarInverterDetailView::build()
     connect(save, &QPushButton::clicked, this, &SolarInverterDetailView::saveAndClose);
     form_->addField(save);
     form_->addStretch();
+    form_->addFloatingButtonClearance();
     states_->setContent(form_);
 }
 

@@ -307,9 +307,7 @@ void SwitchboardDetailView::build()
     form_->addField(defectButton_);
     form_->addField(saveButton_);
     form_->addStretch();
-    // In the register's pane the floating button must not cover the last buttons.
-    form_->columnWidget()->layout()->addItem(
-        new QSpacerItem(0, Page::floatingButtonClearance, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    form_->addFloatingButtonClearance();
     states_->setContent(form_);
     showChecklists();
 }

@@ -1,5 +1,6 @@
 // Screenshots of the solar pages in the states the main gallery does not
-// reach: a filled register with each editor beside it (1280), the tiles
+// reach: a filled register with each editor beside it (1280, the
+// installation's also scrolled to its end), the tiles
 // opened (600), both editors as pages and scrolled to their tables. Written
 // to $DOVALEK_SCREENSHOTS as solar_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
@@ -11,6 +12,7 @@
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/ui/language_scope.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
@@ -130,6 +132,8 @@ private Q_SLOTS:
                     page->openRecord(SolarItems::itemId(Kind::Installation, installations_.front()));
                     QTest::qWait(300);
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane") + suffix));
+                    scrollToEnd(page->layoutView()->editor());
+                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane_end") + suffix));
                     page->openRecord(SolarItems::itemId(Kind::Inverter, inverter_));
                     QTest::qWait(300);
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_pane") + suffix));

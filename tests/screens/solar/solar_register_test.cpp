@@ -5,14 +5,18 @@
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
+#include "app/widgets/form_column.h"
 #include "tests/screens/solar/solar_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
 #include "tests/runner/test_main.h"
 
 namespace solar_register_test_unit {
@@ -157,6 +161,50 @@ private Q_SLOTS:
             QVERIFY(loaded.wait(5000));
             QVERIFY(loaded.count() >= 1);
         }
+    }
+
+    void theNewButtonNeverCoversAPanesSaveButton_data()
+    {
+        QTest::addColumn<bool>("inverterPane");
+        QTest::addColumn<QString>("saveButton");
+        QTest::newRow("installation") << false << "SolarInstallationSaveButton";
+        QTest::newRow("inverter") << true << "SolarInverterSaveButton";
+    }
+    void theNewButtonNeverCoversAPanesSaveButton()
+    {
+        QFETCH(bool, inverterPane);
+        QFETCH(QString, saveButton);
+        const auto installation = insertInstallation(QStringLiteral("Dak hal Zuid"));
+        const auto inv = insertInverter(installation, QStringLiteral("O1"));
+        SolarInstallationsListPage* page = openPage(1280);
+        page->openRecord(inverterPane ? SolarItems::itemId(Kind::Inverter, inv)
+                                      : SolarItems::itemId(Kind::Installation, installation));
+        DetailView* editor = page->layoutView()->editor();
+        QVERIFY(editor);
+        std::unique_ptr<QSignalSpy> loaded;
+        if (auto* view = qobject_cast<SolarInverterDetailView*>(editor))
+            loaded = std::make_unique<QSignalSpy>(view, &SolarInverterDetailView::loaded);
+        else if (auto* view = qobject_cast<SolarInstallationDetailView*>(editor))
+            loaded = std::make_unique<QSignalSpy>(view, &SolarInstallationDetailView::loaded);
+        QVERIFY(loaded);
+        QVERIFY(loaded->wait(5000));
+        QCOMPARE(loaded->count(), 1);
+        test::settle(*f_);
+
+        // Scrolled to its end, as the inspector does to reach "Opslaan".
+        auto* form = editor->findChild<FormColumn*>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        auto* save = editor->findChild<QPushButton*>(saveButton);
+        QVERIFY(save);
+        const QRect button(save->mapTo(page, QPoint(0, 0)), save->size());
+        const QRect viewport(form->viewport()->mapTo(page, QPoint(0, 0)), form->viewport()->size());
+        QVERIFY(viewport.contains(button));
+        QVERIFY(page->floatingButton()->isVisible());
+        QVERIFY2(!button.intersects(page->floatingButton()->geometry()),
+                 qPrintable(QStringLiteral("save %1,%2 %3x%4 under the new button")
+                                .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())));
     }
 
     void deletingTheShownRecordReturnsThePlaceholder()

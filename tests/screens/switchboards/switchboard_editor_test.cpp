@@ -1,12 +1,15 @@
 #include "app/screens/switchboards/main_switch_rules.h"
 #include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/services/photo_service.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/widgets/checklist_header.h"
 #include "app/widgets/checklist_item.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/electrical_measurements_table.h"
+#include "app/widgets/form_column.h"
 #include "app/widgets/hoofdschakelaar_card.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/section_card.h"
@@ -15,6 +18,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +62,20 @@ void choose(ChoiceField* field, const QString& value)
     QVERIFY2(index >= 0, qPrintable(value));
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
+}
+
+// The shown blocks of the editor's column that did not get the height they
+// ask for at their width, as "name: got/wished".
+QStringList misfits(SwitchboardDetailView* view)
+{
+    QStringList out;
+    const auto blocks = view->form()->columnWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* block : blocks) {
+        const int wished = block->hasHeightForWidth() ? block->heightForWidth(block->width()) : block->sizeHint().height();
+        if (block->isVisible() && block->height() != wished)
+            out << QStringLiteral("%1: %2/%3").arg(block->objectName()).arg(block->height()).arg(wished);
+    }
+    return out;
 }
 
 } // namespace
@@ -395,6 +413,56 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 4);
         QCOMPARE(changed.at(2), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0,3")}));
         QCOMPARE(changed.at(3), (QVariantList{QStringLiteral("zcir_unit"), QStringLiteral("mΩ")}));
+    }
+
+    void openingTheGridKeepsEveryBlockAtItsHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("pane beside the register") << 1280;
+        QTest::newRow("page of its own") << 600;
+    }
+    void openingTheGridKeepsEveryBlockAtItsHeight()
+    {
+        QFETCH(int, width);
+        f_->root->resize(width, 800);
+        const std::int64_t id = insert(Switchboard{});
+        SwitchboardDetailView* view = nullptr;
+        if (width >= MasterDetailLayout::wideWidth) {
+            auto* list = f_->open(new SwitchboardsListPage(insp_));
+            list->openRecord(id);
+            view = qobject_cast<SwitchboardDetailView*>(list->layoutView()->editor());
+            QVERIFY(view);
+            QVERIFY(QTest::qWaitFor([view] { return view->isLoaded(); }, 10000));
+            settle();
+        } else {
+            view = open(id);
+        }
+        SectionCard* grid = view->electricalCard();
+        QVERIFY(!grid->isExpanded());
+        // Settled after the load, whatever the number of layout passes it took.
+        QTRY_COMPARE(misfits(view).join(u", "), QString());
+
+        QSignalSpy opened(grid, &SectionCard::expandedChanged);
+        QTest::mouseClick(grid->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(view->electricalTable());
+        QVERIFY(view->electricalTable()->isVisible());
+        QVERIFY(grid->height() > view->electricalTable()->height());
+        // The checklist headings above and the cards below keep their height
+        // in the very next frame, and after the layout requests still posted.
+        auto* heading = view->findChild<QWidget*>(QStringLiteral("MeasurementChecklistHeader"));
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(view).join(u", "), QString());
+            QCOMPARE(heading->height(), heading->heightForWidth(heading->width()));
+            QCoreApplication::processEvents();
+        }
+
+        QTest::mouseClick(grid->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
+        QCOMPARE(opened.count(), 2);
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(misfits(view).join(u", "), QString());
+            QCoreApplication::processEvents();
+        }
     }
 
     void theChecklistSwitchIsOneSettingForAllBoards()
