@@ -223,6 +223,7 @@ void DefectDetailView::build()
     form_->addField(similarButton_);
     form_->addField(saveButton_);
     form_->addStretch();
+    form_->addFloatingButtonClearance();
     states_->setContent(form_);
 }
 

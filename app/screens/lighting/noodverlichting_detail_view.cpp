@@ -242,6 +242,7 @@ void NoodverlichtingDetailView::build()
     saveButton_->setIcon(Icons::icon(IconKind::Save, {}, 20));
     connect(saveButton_, &QPushButton::clicked, this, &NoodverlichtingDetailView::saveAndClose);
     form_->addStretch();
+    form_->addFloatingButtonClearance();
     states_->setContent(form_);
 }
 

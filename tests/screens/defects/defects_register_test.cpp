@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 
 namespace defects_register_test_unit {
 
@@ -221,6 +222,21 @@ private Q_SLOTS:
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, row.center());
         QVERIFY(page->inSelectionMode());
         QCOMPARE(page->list()->selectedIds(), Ids{b});
+    }
+
+    // Scrolled to its end at 1280, the pane's "Opslaan" lies clear of the
+    // register's floating "new" button.
+    void theNewButtonNeverCoversThePanesSaveButton()
+    {
+        const auto a = insert("A", "Meterkast");
+        auto* page = openPage(1280);
+        page->openRecord(a);
+        auto* view = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view] { return view->isLoaded(); }, 10000));
+        settle();
+        const QString covered = test::saveButtonCoverage(page, view, QStringLiteral("DefectSaveButton"));
+        QVERIFY2(covered.isEmpty(), qPrintable(covered));
     }
 
     void aNewDefectLandsLastAndOpensInThePane()

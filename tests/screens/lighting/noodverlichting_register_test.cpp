@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 
 namespace noodverlichting_register_test_unit {
 
@@ -348,6 +349,21 @@ private Q_SLOTS:
         QTRY_COMPARE(page->list()->model()->rowCount(), 4);
         ShareSheet::uninstall();
         FileDialogs::uninstall();
+    }
+
+    // Scrolled to its end at 1280, the pane's "Opslaan" lies clear of the
+    // register's floating "new" button.
+    void theNewButtonNeverCoversThePanesSaveButton()
+    {
+        const auto a = insert(QStringLiteral("A"));
+        auto* page = openPage(1280);
+        page->openRecord(a);
+        auto* view = qobject_cast<NoodverlichtingDetailView*>(page->layoutView()->editor());
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view] { return view->isLoaded(); }, 10000));
+        settle();
+        const QString covered = test::saveButtonCoverage(page, view, QStringLiteral("LightingSaveButton"));
+        QVERIFY2(covered.isEmpty(), qPrintable(covered));
     }
 
     // A save in the pane changes that row only; the register does not read again.

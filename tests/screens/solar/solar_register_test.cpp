@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 
 namespace solar_register_test_unit {
 
@@ -191,20 +192,8 @@ private Q_SLOTS:
         QCOMPARE(loaded->count(), 1);
         test::settle(*f_);
 
-        // Scrolled to its end, as the inspector does to reach "Opslaan".
-        auto* form = editor->findChild<FormColumn*>();
-        QVERIFY(form);
-        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
-        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-        auto* save = editor->findChild<QPushButton*>(saveButton);
-        QVERIFY(save);
-        const QRect button(save->mapTo(page, QPoint(0, 0)), save->size());
-        const QRect viewport(form->viewport()->mapTo(page, QPoint(0, 0)), form->viewport()->size());
-        QVERIFY(viewport.contains(button));
-        QVERIFY(page->floatingButton()->isVisible());
-        QVERIFY2(!button.intersects(page->floatingButton()->geometry()),
-                 qPrintable(QStringLiteral("save %1,%2 %3x%4 under the new button")
-                                .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())));
+        const QString covered = test::saveButtonCoverage(page, editor, saveButton);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered));
     }
 
     void deletingTheShownRecordReturnsThePlaceholder()
