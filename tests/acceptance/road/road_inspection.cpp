@@ -5,6 +5,7 @@
 #include "tests/acceptance/road/steps.h"
 
 #include "app/db/database_service.h"
+#include "app/screens/content/general_data_page.h"
 #include "app/screens/content/inleiding_page.h"
 #include "app/screens/content/inspection_details_page.h"
 #include "app/screens/content/steekproef_dialog.h"
@@ -15,6 +16,7 @@
 #include "app/ui/floating_action_button.h"
 #include "app/utils/steekproef_table.h"
 #include "app/widgets/bouwjaar_field.h"
+#include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/multi_select_field.h"
 #include "app/widgets/text_field.h"
@@ -99,6 +101,18 @@ void generalDataTypedIsStoredOnLeaving()
     Road::typeInto(fields[9], QStringLiteral("Kanaalweg 12 ") + Road::typedEverywhere());
     road().expect(QStringLiteral("Veldhoven Metaal B.V."), TileAction::Pdf, QStringLiteral("general data"));
     road().expect(QStringLiteral("Hal Noord"), TileAction::Pdf, QStringLiteral("general data"));
+    // The instrument the company details step added: a new inspection starts
+    // with none chosen, and the report lists the chosen ones.
+    auto* general = qobject_cast<GeneralDataPage*>(page);
+    QVERIFY(general);
+    QTRY_VERIFY(!general->instrumentChips().empty());
+    Chip* instrument = general->instrumentChips().front();
+    QVERIFY(!instrument->isChecked());
+    Road::click(instrument);
+    QVERIFY(instrument->isChecked());
+    const qlonglong instrumentId = instrument->property("instrumentId").toLongLong();
+    road().expect(QStringLiteral("REG-2026-014"), TileAction::Pdf, QStringLiteral("general data's instrument"));
+    road().expect(QStringLiteral("Metrovolt"), TileAction::Pdf, QStringLiteral("general data's instrument"));
     road().shot(QStringLiteral("03-general-data"));
     QVERIFY(road().goBack());
 
@@ -107,6 +121,7 @@ void generalDataTypedIsStoredOnLeaving()
     QCOMPARE(stored->clientCompany, QStringLiteral("Veldhoven Metaal B.V."));
     QCOMPARE(stored->inspectionAddressName, QStringLiteral("Hal Noord"));
     QCOMPARE(stored->inspectionAddressStreet, QStringLiteral("Kanaalweg 12 ") + Road::typedEverywhere());
+    QCOMPARE(stored->measurementInstruments, QString::number(instrumentId));
 }
 
 void titlePageBlockMovedOnThePreview()
