@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/models/layout_block.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -348,7 +349,7 @@ CompanyDetailsImportResult CompanyDetailsExportService::importExcel(const QStrin
 {
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
-    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const XlsxWorkbook workbook = XlsxReader::read(readWholeFile(path));
     CompanyDetailsImportResult result;
     database_.runWorkbookImport([&] {
         result.companyUpdated = importCompanyInfo(database_, workbook);

@@ -3,9 +3,9 @@
 #include "app/db/database_service.h"
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_reading.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/services/import_lock.h"
-#include "app/services/workbook_file.h"
 #include "app/services/xls_biff_decoder.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/cell_number_format.h"
@@ -240,7 +240,7 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
         // Read as it goes: only the sheets are held, not the file.
         sheets = decodeXls(path);
     } else {
-        const QByteArray bytes = WorkbookFile::readAll(path);
+        const QByteArray bytes = readWholeFile(path);
         if (extension != QStringLiteral(".xlsx"))
             throw AppException(QStringLiteral("Alleen .xlsx en .xls bestanden worden ondersteund"));
         sheets = decodeXlsx(bytes);

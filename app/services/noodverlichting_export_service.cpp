@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/models/noodverlichting_installation.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -139,7 +140,7 @@ int NoodverlichtingExportService::importExcel(const QString& path, std::int64_t 
 {
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
-    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const XlsxWorkbook workbook = XlsxReader::read(readWholeFile(path));
     const auto& rows = workbook.sheets.front().rows;
     if (rows.empty())
         return 0;

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/models/rapport_constatering.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -49,7 +50,7 @@ RapportConstateringenImportResult RapportConstateringenWorkbookService::importEx
 {
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
-    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const XlsxWorkbook workbook = XlsxReader::read(readWholeFile(path));
     TextWorkbookImport::Counts counts;
     database_.runWorkbookImport([&] {
         counts = TextWorkbookImport::run<RapportConstatering>(

@@ -1,6 +1,7 @@
 #include "app/services/report_templates_workbook_service.h"
 
 #include "app/db/database_service.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -70,7 +71,7 @@ ReportTemplatesImportResult ReportTemplatesWorkbookService::importExcel(const QS
 {
     WorkbookFile::requireXlsxName(path);
     ImportLock lock;
-    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const XlsxWorkbook workbook = XlsxReader::read(readWholeFile(path));
     TextWorkbookImport::Counts counts;
     database_.runWorkbookImport([&] {
         counts = TextWorkbookImport::run<ReportTemplate>(

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/models/standard.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/services/import_lock.h"
@@ -100,7 +101,7 @@ StandardsImportResult StandardsExportService::importExcel(const QString& path)
 {
     ImportLock lock;
     WorkbookFile::requireXlsxName(path);
-    const XlsxWorkbook workbook = XlsxReader::read(WorkbookFile::readAll(path));
+    const XlsxWorkbook workbook = XlsxReader::read(readWholeFile(path));
     const auto& rows = workbook.sheets.front().rows;
     StandardsImportResult result;
     if (rows.empty())

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <cmath>
 
@@ -31,37 +30,11 @@ WorkbookFile::CellRow WorkbookFile::textRow(const TextColumns& columns, const Ro
     return cells;
 }
 
-namespace {
-
-// Far beyond any workbook an inspector exchanges, and the reader's own bound.
-constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
-
-} // namespace
-
 QString WorkbookFile::exportPath(const QString& prefix)
 {
     return QDir(PhotoService::instance().getExportsDir())
         .filePath(prefix + QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch())
                   + QStringLiteral(".xlsx"));
-}
-
-std::unique_ptr<QFile> WorkbookFile::openForReading(const QString& path)
-{
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file->errorString()));
-    if (file->size() > kMaxFileSize)
-        throw AppException(QStringLiteral("Het bestand is te groot om te importeren: %1").arg(path));
-    return file;
-}
-
-QByteArray WorkbookFile::readAll(const QString& path)
-{
-    const std::unique_ptr<QFile> file = openForReading(path);
-    QByteArray bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file->errorString()));
-    return bytes;
 }
 
 void WorkbookFile::requireXlsxName(const QString& path)

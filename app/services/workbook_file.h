@@ -7,17 +7,14 @@
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class QFile;
-
 namespace dovalek {
 
 // What the workbook exports and imports share: the file's name in the exports
-// folder, reading a file whole, and finding columns by their header text.
+// folder and finding columns by their header text.
 class WorkbookFile {
 public:
     using Header = QHash<QString, int>;
@@ -33,13 +30,6 @@ public:
     // "<exports folder>/<prefix>_<milliseconds since the epoch>.xlsx"; the
     // folder is made when missing.
     static QString exportPath(const QString& prefix);
-
-    // The whole file. Throws AppException when it cannot be read.
-    static QByteArray readAll(const QString& path);
-    // The file opened for reading, unbuffered, for a reader that reads it as
-    // it goes. Throws AppException as readAll does when it cannot be opened
-    // or is too large to import.
-    static std::unique_ptr<QFile> openForReading(const QString& path);
 
     // Throws AppException unless the name ends in ".xlsx" (any letter case).
     static void requireXlsxName(const QString& path);

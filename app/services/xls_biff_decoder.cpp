@@ -1,8 +1,8 @@
 #include "app/services/xls_biff_decoder.h"
 
+#include "app/platform/file_reading.h"
 #include "app/services/compound_file_reader.h"
 #include "app/services/compound_stream.h"
-#include "app/services/workbook_file.h"
 #include "app/services/xls_format_exception.h"
 
 #include <QByteArrayView>
@@ -521,7 +521,7 @@ std::vector<XlsSheet> XlsBiffDecoder::decodeBytes(const QByteArray& bytes)
 
 std::vector<XlsSheet> XlsBiffDecoder::decodeFile(const QString& path)
 {
-    const std::unique_ptr<QFile> file = WorkbookFile::openForReading(path);
+    const std::unique_ptr<QFile> file = openFileForReading(path);
     return decodeWorkbook(CompoundFileReader(*file));
 }
 

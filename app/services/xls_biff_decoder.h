@@ -20,7 +20,7 @@ public:
     static std::vector<XlsSheet> decodeBytes(const QByteArray& bytes);
     // As decodeBytes, reading the file as it goes rather than whole, so that
     // only the sheets stay in memory. Throws AppException, as
-    // WorkbookFile::readAll does, when the file cannot be read or is too
+    // readWholeFile does, when the file cannot be read or is too
     // large to import.
     static std::vector<XlsSheet> decodeFile(const QString& path);
 };

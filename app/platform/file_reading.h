@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace dovalek {
+
+// Reading a file the user chose to import: whole, or opened for a reader that
+// reads it as it goes. Both refuse files far larger than any import takes.
+
+// The file opened for reading, unbuffered. Throws AppException when it cannot
+// be opened or is too large to import.
+std::unique_ptr<QFile> openFileForReading(const QString& path);
+// The whole file. Throws AppException as openFileForReading does, or when
+// reading fails.
+QByteArray readWholeFile(const QString& path);
+
+} // namespace dovalek
