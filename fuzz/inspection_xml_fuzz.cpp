@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the inspection XML reader: a document is either
 // read into records or refused with AppException, never a crash, a hang or
 // memory beyond the reader's own bounds.
-#include "app/services/inspection_xml_reader.h"
+#include "app/exchange/inspection_xml_reader.h"
 #include "app/utils/app_exception.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 // in a plain compound file first, so that the fuzzer reaches the record
 // reader without having to discover the container; an even first byte
 // passes the rest of the input on as the file itself.
-#include "app/services/xls_biff_decoder.h"
-#include "app/services/xls_format_exception.h"
+#include "app/formats/xls/xls_biff_decoder.h"
+#include "app/formats/xls/xls_format_exception.h"
 
 #include <QByteArray>
 #include <QtEndian>

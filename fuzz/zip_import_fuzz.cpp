@@ -3,8 +3,8 @@
 // refused with AppException and leaves nothing behind. An imported inspection
 // is deleted again so that the database stays small across runs.
 #include "app/db/database_service.h"
+#include "app/exchange/xml_import_service.h"
 #include "app/platform/app_paths.h"
-#include "app/services/xml_import_service.h"
 #include "app/utils/app_exception.h"
 
 #include <QByteArray>

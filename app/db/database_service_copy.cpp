@@ -2,7 +2,7 @@
 // into another, one source record at a time.
 #include "app/db/record_ops.h"
 
-#include "app/services/photo_service.h"
+#include "app/platform/photo_service.h"
 
 #include <QFile>
 

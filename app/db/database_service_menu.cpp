@@ -1,8 +1,8 @@
 // The inspection menu's operations that must be all or nothing.
 #include "app/db/database_service.h"
 
+#include "app/models/inleiding_placeholders.h"
 #include "app/utils/app_exception.h"
-#include "app/utils/inleiding_placeholders.h"
 
 namespace dovalek {
 

@@ -1,12 +1,12 @@
 #include "app/screens/entry_points.h"
 
+#include "app/exchange/xml_export_service.h"
+#include "app/exchange/xml_import_service.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/measurement_instrument.h"
+#include "app/reports/pdf_export_service.h"
 #include "app/screens/areas.h"
-#include "app/screens/shell/unavailable_page.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/xml_export_service.h"
-#include "app/services/xml_import_service.h"
+#include "app/screens/unavailable_page.h"
 #include "app/ui/navigator.h"
 #include "app/utils/app_exception.h"
 

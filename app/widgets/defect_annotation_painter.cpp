@@ -1,7 +1,7 @@
 #include "app/widgets/defect_annotation_painter.h"
 
+#include "app/models/annotation_geometry.h"
 #include "app/ui/theme.h"
-#include "app/utils/annotation_geometry.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,16 +2,16 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/platform/photo_picker.h"
+#include "app/platform/photo_service.h"
 #include "app/platform/widgets/file_drop.h"
-#include "app/services/photo_service.h"
 #include "app/ui/async_job.h"
-#include "app/utils/app_exception.h"
-#include "app/utils/error_text.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
 #include "app/ui/thumbnail_cache.h"
+#include "app/utils/app_exception.h"
+#include "app/utils/error_text.h"
 
 #include <QEvent>
 #include <QFileInfo>

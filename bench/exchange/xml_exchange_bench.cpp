@@ -1,10 +1,10 @@
 // Exports an inspection with 2,000 defects and 100 switchboards as XML, packs
 // it and imports the package again; prints wall and processor time per step.
 #include "app/db/database_service.h"
+#include "app/exchange/xml_export_service.h"
+#include "app/exchange/xml_import_service.h"
 #include "app/platform/app_paths.h"
 #include "app/platform/zip_archive.h"
-#include "app/services/xml_export_service.h"
-#include "app/services/xml_import_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 //   bench_xml_import_peak --import f imports package f once; prints its figures
 //   bench_xml_import_peak --write f  writes the package to f (for a profiler run of --import)
 #include "app/db/database_service.h"
+#include "app/exchange/xml_import_service.h"
 #include "app/platform/app_paths.h"
 #include "app/platform/zip_archive.h"
-#include "app/services/xml_import_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

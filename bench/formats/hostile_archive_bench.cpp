@@ -5,10 +5,10 @@
 // claiming 4 kB or the cap.
 // Each case runs in a child process of its own, so that its peak memory is its
 // own; prints wall and processor time and the peak above the start-up footprint.
+#include "app/exchange/xml_import_service.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/platform/zip_archive.h"
-#include "app/services/xml_import_service.h"
 #include "app/utils/app_exception.h"
 
 #include <QCoreApplication>

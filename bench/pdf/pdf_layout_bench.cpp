@@ -9,9 +9,9 @@
 #include "app/pdf/pdf_file_backend.h"
 #include "app/pdf/slots_block.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_primitives.h"
-#include "app/services/report_title_page.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_primitives.h"
+#include "app/reports/report_title_page.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "app/db/database_service.h"
 #include "app/models/company_details.h"
 #include "app/pdf/pdf_painter.h"
-#include "app/services/pdf_export_service.h"
+#include "app/reports/pdf_export_service.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 

@@ -10,8 +10,8 @@
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
 #include "app/platform/pdf_renderer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_gatherer.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_gatherer.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 

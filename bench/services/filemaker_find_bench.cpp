@@ -2,7 +2,7 @@
 // size in MB from a loopback TLS server and prints the find's wall time, its
 // outcome and the process's peak memory (VmHWM) before and after the find.
 // The fake server holds the answer too, so the baseline is already above it.
-#include "app/services/filemaker_service.h"
+#include "app/remote/filemaker_service.h"
 
 #include "tests/support/fake_http_server.h"
 

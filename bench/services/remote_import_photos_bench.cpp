@@ -3,7 +3,7 @@
 // the download's wall time and the process's peak memory (VmHWM) before and
 // after it. The server serves one shared body, so the baseline holds it once.
 #include "app/platform/app_paths.h"
-#include "app/services/filemaker_service.h"
+#include "app/remote/filemaker_service.h"
 
 #include "tests/support/fake_http_server.h"
 

@@ -4,9 +4,9 @@
 // general data; and the time of writing a ZIP package of a large report.
 // bench_home_list [package megabytes]
 #include "app/db/database_service.h"
+#include "app/exchange/inspection_package.h"
 #include "app/platform/app_paths.h"
 #include "app/screens/shell/home_page.h"
-#include "app/services/inspection_package.h"
 #include "app/ui/register_view.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"

@@ -5,7 +5,7 @@
 //   bench_measurement_import [runs]
 #include "app/db/database_service.h"
 #include "app/platform/xlsx_writer.h"
-#include "app/services/measurement_import_service.h"
+#include "app/workbooks/measurement_import_service.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 

@@ -6,7 +6,7 @@
 //                                measures the peak memory in a fresh process
 //   bench_xls_decoder --save f   writes the workbook to f
 //   bench_xls_decoder --measure f  decodes f once and prints its memory figures
-#include "app/services/xls_biff_decoder.h"
+#include "app/formats/xls/xls_biff_decoder.h"
 #include "tests/support/xls_fixture_writer.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 //
 //   bench_xls_first_decode                 both sides, figures and ratios
 //   bench_xls_first_decode --ours|--freexl f   one side; prints "ms cpu-ms peak-kb baseline-kb cells"
-#include "app/services/xls_biff_decoder.h"
+#include "app/formats/xls/xls_biff_decoder.h"
 #include "tests/support/xls_fixture_writer.h"
 
 #include <QCoreApplication>

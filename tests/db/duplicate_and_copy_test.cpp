@@ -1,5 +1,5 @@
 #include "app/db/database_service.h"
-#include "app/services/photo_service.h"
+#include "app/platform/photo_service.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 

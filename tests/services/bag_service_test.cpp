@@ -1,4 +1,4 @@
-#include "app/services/bag_service.h"
+#include "app/remote/bag_service.h"
 
 #include "tests/support/fake_http_server.h"
 

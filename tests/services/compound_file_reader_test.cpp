@@ -1,5 +1,5 @@
-#include "app/services/compound_file_reader.h"
-#include "app/services/xls_format_exception.h"
+#include "app/formats/xls/compound_file_reader.h"
+#include "app/formats/xls/xls_format_exception.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/xls_fixture_writer.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/filemaker_service.h"
+#include "app/remote/filemaker_service.h"
 
 #include "tests/support/fake_http_server.h"
 #include "tests/support/temp_app_dirs.h"

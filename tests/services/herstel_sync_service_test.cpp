@@ -1,4 +1,4 @@
-#include "app/services/herstel_sync_service.h"
+#include "app/remote/herstel_sync_service.h"
 
 #include "app/db/database_service.h"
 

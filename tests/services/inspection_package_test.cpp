@@ -1,5 +1,5 @@
+#include "app/exchange/inspection_package.h"
 #include "app/platform/zip_archive.h"
-#include "app/services/inspection_package.h"
 #include "app/utils/app_exception.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/services/json_reader.h"
+#include "app/platform/json_reader.h"
 
 #include <QTest>
 

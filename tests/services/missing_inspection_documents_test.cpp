@@ -1,7 +1,7 @@
 #include "app/db/database_service.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/photo_service.h"
-#include "app/services/xml_export_service.h"
+#include "app/exchange/xml_export_service.h"
+#include "app/platform/photo_service.h"
+#include "app/reports/pdf_export_service.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/fresh_database.h"
 

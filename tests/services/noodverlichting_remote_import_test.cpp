@@ -1,4 +1,4 @@
-#include "app/services/noodverlichting_remote_import.h"
+#include "app/remote/noodverlichting_remote_import.h"
 
 #include <QTest>
 #include "tests/runner/test_main.h"

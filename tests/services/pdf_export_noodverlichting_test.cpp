@@ -1,12 +1,12 @@
 #include "app/db/database_service.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_noodverlichting.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_noodverlichting.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/repair_lighting_fixture.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
-#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>

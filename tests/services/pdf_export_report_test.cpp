@@ -1,11 +1,11 @@
 #include "app/db/database_service.h"
 #include "app/platform/pdf_renderer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_gatherer.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_gatherer.h"
 #include "app/utils/app_exception.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
-#include "tests/support/pdf_tools.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "app/pdf/recording_backend.h"
-#include "app/services/pdf_export_service.h"
+#include "app/reports/pdf_export_service.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/platform/photo_picker.h"
-#include "app/services/photo_service.h"
+#include "app/platform/photo_service.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/services/remote_report_import.h"
+#include "app/remote/remote_report_import.h"
 
 #include "app/db/database_service.h"
 #include "tests/support/database_service_test_access.h"

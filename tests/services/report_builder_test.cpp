@@ -1,8 +1,8 @@
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_builder.h"
-#include "app/services/report_sections.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_builder.h"
+#include "app/reports/report_sections.h"
 
 #include <QBuffer>
 #include <QImage>

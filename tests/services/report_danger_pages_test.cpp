@@ -1,13 +1,13 @@
 #include "app/db/database_service.h"
-#include "app/platform/pdf_renderer.h"
 #include "app/pdf/pdf_painter.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_danger_pages.h"
+#include "app/platform/pdf_renderer.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_danger_pages.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
-#include "tests/support/pdf_tools.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
 #include "app/platform/pdf_renderer.h"
-#include "app/services/report_gatherer.h"
+#include "app/reports/report_gatherer.h"
 
 #include <QFile>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #include "app/pdf/pdf_document.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/report_primitives.h"
+#include "app/reports/report_primitives.h"
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "app/db/database_service.h"
 #include "app/platform/xlsx_reader.h"
-#include "app/services/report_templates_workbook_service.h"
+#include "app/workbooks/report_templates_workbook_service.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"

@@ -2,7 +2,7 @@
 #include "app/pdf/pdf_file_backend.h"
 #include "app/pdf/recording_backend.h"
 #include "app/pdf/text_measurer.h"
-#include "app/services/report_title_page.h"
+#include "app/reports/report_title_page.h"
 #include "app/utils/app_exception.h"
 
 #include <QFile>

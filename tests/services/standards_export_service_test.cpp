@@ -1,7 +1,7 @@
 #include "app/db/database_service.h"
 #include "app/platform/xlsx_reader.h"
-#include "app/services/standards_export_service.h"
 #include "app/utils/app_exception.h"
+#include "app/workbooks/standards_export_service.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"

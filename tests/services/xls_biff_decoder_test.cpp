@@ -1,5 +1,5 @@
-#include "app/services/xls_biff_decoder.h"
-#include "app/services/xls_format_exception.h"
+#include "app/formats/xls/xls_biff_decoder.h"
+#include "app/formats/xls/xls_format_exception.h"
 #include "tests/support/xls_fixture_writer.h"
 
 #include <QDir>

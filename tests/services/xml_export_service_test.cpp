@@ -1,6 +1,6 @@
 #include "app/db/database_service.h"
-#include "app/services/photo_service.h"
-#include "app/services/xml_export_service.h"
+#include "app/exchange/xml_export_service.h"
+#include "app/platform/photo_service.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/temp_app_dirs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/xls_cell.h"
+#include "app/formats/xls/xls_cell.h"
 
 #include <QByteArray>
 #include <QMap>

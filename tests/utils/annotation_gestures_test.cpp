@@ -1,5 +1,5 @@
+#include "app/models/annotation_gestures.h"
 #include "app/models/defect_annotation.h"
-#include "app/utils/annotation_gestures.h"
 
 #include <QTest>
 

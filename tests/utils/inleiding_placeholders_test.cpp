@@ -1,4 +1,4 @@
-#include "app/utils/inleiding_placeholders.h"
+#include "app/models/inleiding_placeholders.h"
 
 #include <QTest>
 #include "tests/runner/test_main.h"

@@ -1,4 +1,4 @@
-#include "app/utils/melding_text.h"
+#include "app/models/melding_text.h"
 
 #include <QTest>
 #include "tests/runner/test_main.h"

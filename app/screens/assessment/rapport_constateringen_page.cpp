@@ -6,10 +6,7 @@
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/assessment/constatering_dialog.h"
-#include "app/screens/assessment/import_result_dialog.h"
 #include "app/screens/assessment/library_row_delegate.h"
-#include "app/services/import_lock.h"
-#include "app/services/rapport_constateringen_workbook_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/clearance_list_view.h"
@@ -17,10 +14,13 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/register_model.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/utils/error_text.h"
 #include "app/widgets/file_drop_overlay.h"
+#include "app/workbooks/import_lock.h"
+#include "app/workbooks/rapport_constateringen_workbook_service.h"
 
 #include <QLabel>
 #include <QListView>

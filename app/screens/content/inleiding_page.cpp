@@ -2,11 +2,11 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/inleiding_placeholders.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/utils/app_exception.h"
-#include "app/utils/inleiding_placeholders.h"
 #include "app/widgets/form_column.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"

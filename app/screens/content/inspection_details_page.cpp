@@ -2,9 +2,11 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/screens/content/bouwjaar_field.h"
+#include "app/screens/content/multi_select_field.h"
 #include "app/screens/content/steekproef_dialog.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/shell/page_navigation_bar.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/choice_list_dialog.h"
@@ -15,10 +17,8 @@
 #include "app/ui/theme.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/multi_select_options.h"
-#include "app/widgets/bouwjaar_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/form_column.h"
-#include "app/widgets/multi_select_field.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 

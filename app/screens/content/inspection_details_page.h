@@ -3,7 +3,7 @@
 #include "app/models/inspection_detail.h"
 #include "app/models/standard.h"
 #include "app/models/steekproef_item.h"
-#include "app/services/bag_service.h"
+#include "app/remote/bag_service.h"
 #include "app/ui/data_page.h"
 #include "app/ui/form_binder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/models/annotation_gestures.h"
 #include "app/models/defect_annotation.h"
 #include "app/ui/data_page.h"
-#include "app/utils/annotation_gestures.h"
 
 #include <QPointF>
 

@@ -3,9 +3,9 @@
 #include "app/pdf/image_decoder.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/annotation_mark_item.h"
+#include "app/screens/defects/drawing_preview_painter.h"
 #include "app/ui/async_job.h"
 #include "app/ui/theme.h"
-#include "app/widgets/drawing_preview_painter.h"
 
 #include <QApplication>
 #include <QGraphicsItem>

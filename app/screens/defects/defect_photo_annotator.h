@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/models/annotation_gestures.h"
 #include "app/models/defect_annotation.h"
 #include "app/ui/zoom_pan_view.h"
-#include "app/utils/annotation_gestures.h"
 
 #include <QHash>
 #include <QSizeF>

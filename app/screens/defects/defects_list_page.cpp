@@ -5,7 +5,7 @@
 #include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/shell/page_navigation_bar.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"

@@ -1,7 +1,7 @@
 #include "app/screens/drawings/file_list_page.h"
 
+#include "app/platform/photo_service.h"
 #include "app/platform/widgets/file_dialogs.h"
-#include "app/services/photo_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/confirm_dialog.h"

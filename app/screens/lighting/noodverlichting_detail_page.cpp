@@ -2,7 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
-#include "app/screens/shell/page_navigation_bar.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/app_bar.h"
 
 namespace dovalek {

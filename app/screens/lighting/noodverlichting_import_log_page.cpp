@@ -1,8 +1,8 @@
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/remote/filemaker_service.h"
 #include "app/screens/lighting/noodverlichting_import_run.h"
-#include "app/services/filemaker_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"

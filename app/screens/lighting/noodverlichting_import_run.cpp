@@ -2,8 +2,8 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/platform/app_paths.h"
+#include "app/remote/noodverlichting_remote_import.h"
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
-#include "app/services/noodverlichting_remote_import.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/utils/error_text.h"
 

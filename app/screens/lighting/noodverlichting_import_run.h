@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/filemaker_service.h"
+#include "app/remote/filemaker_service.h"
 
 #include <QObject>
 #include <QPointer>

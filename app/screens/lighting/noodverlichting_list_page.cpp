@@ -8,8 +8,7 @@
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
 #include "app/screens/lighting/noodverlichting_items.h"
-#include "app/screens/shell/page_navigation_bar.h"
-#include "app/services/noodverlichting_export_service.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/confirm_dialog.h"
@@ -20,6 +19,7 @@
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/utils/error_text.h"
+#include "app/workbooks/noodverlichting_export_service.h"
 
 #include <QPointer>
 #include <QToolButton>

@@ -4,7 +4,6 @@
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/screens/measurements/measurement_list_view.h"
-#include "app/services/measurement_import_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
 #include "app/ui/confirm_dialog.h"
@@ -12,6 +11,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
+#include "app/workbooks/measurement_import_service.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -2,15 +2,14 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/assessment/import_result_dialog.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/reference/inspector_detail_page.h"
 #include "app/screens/reference/workbook_actions.h"
-#include "app/services/company_details_export_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/theme.h"
 #include "app/utils/app_exception.h"
@@ -23,6 +22,7 @@
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/title_page_preview.h"
+#include "app/workbooks/company_details_export_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

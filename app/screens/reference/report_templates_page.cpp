@@ -2,11 +2,9 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/assessment/import_result_dialog.h"
 #include "app/screens/reference/card_clicks.h"
 #include "app/screens/reference/report_template_detail_page.h"
 #include "app/screens/reference/workbook_actions.h"
-#include "app/services/report_templates_workbook_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/clearance_list_view.h"
@@ -14,10 +12,12 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
 #include "app/ui/theme.h"
 #include "app/widgets/file_drop_overlay.h"
+#include "app/workbooks/report_templates_workbook_service.h"
 
 #include <QLabel>
 #include <QPointer>

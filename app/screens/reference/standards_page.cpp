@@ -2,19 +2,19 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/assessment/import_result_dialog.h"
 #include "app/screens/reference/card_clicks.h"
 #include "app/screens/reference/standard_dialog.h"
 #include "app/screens/reference/workbook_actions.h"
-#include "app/services/standards_export_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/register_model.h"
 #include "app/ui/theme.h"
 #include "app/widgets/file_drop_overlay.h"
+#include "app/workbooks/standards_export_service.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
-#include "app/services/import_lock.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/page.h"
 #include "app/utils/error_text.h"
+#include "app/workbooks/import_lock.h"
 
 #include <QToolButton>
 

@@ -2,10 +2,10 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/remote/herstel_sync_service.h"
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_records.h"
 #include "app/screens/remote/remote_clients.h"
-#include "app/services/herstel_sync_service.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"

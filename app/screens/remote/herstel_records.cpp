@@ -1,7 +1,7 @@
 #include "app/screens/remote/herstel_records.h"
 
 #include "app/db/database_service.h"
-#include "app/services/herstel_sync_service.h"
+#include "app/remote/herstel_sync_service.h"
 #include "app/utils/error_text.h"
 
 namespace dovalek {

@@ -1,8 +1,8 @@
 #include "app/screens/remote/remote_clients.h"
 
 #include "app/db/database_service.h"
-#include "app/services/filemaker_service.h"
-#include "app/services/herstel_sync_service.h"
+#include "app/remote/filemaker_service.h"
+#include "app/remote/herstel_sync_service.h"
 
 namespace dovalek {
 

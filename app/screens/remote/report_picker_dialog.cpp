@@ -1,7 +1,7 @@
 #include "app/screens/remote/report_picker_dialog.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/services/filemaker_service.h"
+#include "app/remote/filemaker_service.h"
 #include "app/ui/card_delegate.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/register_model.h"

@@ -2,7 +2,8 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/shell/page_navigation_bar.h"
+#include "app/screens/page_navigation_bar.h"
+#include "app/screens/shell/report_type_card.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
@@ -12,7 +13,6 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/menu_card.h"
-#include "app/widgets/report_type_card.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/screens/solar/solar_installation_detail_page.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/screens/shell/page_navigation_bar.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/ui/app_bar.h"
 

@@ -5,6 +5,7 @@
 #include "tests/acceptance/road/steps.h"
 
 #include "app/db/database_service.h"
+#include "app/remote/herstel_sync_service.h"
 #include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/assessment/signatory_section.h"
 #include "app/screens/defects/defect_detail_view.h"
@@ -21,7 +22,6 @@
 #include "app/screens/remote/herstelverklaring_page.h"
 #include "app/screens/remote/remote_clients.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/services/herstel_sync_service.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/floating_action_button.h"

@@ -1,10 +1,10 @@
+#include "app/models/annotation_geometry.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/recording_backend.h"
+#include "app/reports/pdf_export_service.h"
+#include "app/reports/report_findings.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/defect_photo_annotator.h"
-#include "app/services/pdf_export_service.h"
-#include "app/services/report_findings.h"
-#include "app/utils/annotation_geometry.h"
 #include "tests/support/report_fixture.h"
 
 #include <QImageWriter>

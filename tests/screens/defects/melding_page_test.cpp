@@ -1,3 +1,4 @@
+#include "app/models/melding_text.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/areas.h"
 #include "app/screens/defects/defect_detail_page.h"
@@ -5,7 +6,6 @@
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/choice_list_dialog.h"
-#include "app/utils/melding_text.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/saved_signature_card.h"
 #include "app/widgets/signature_pad.h"

@@ -4,19 +4,19 @@
 // finished remote import's log. Written to $DOVALEK_SCREENSHOTS as
 // lighting_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/remote/filemaker_service.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
-#include "app/services/filemaker_service.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
-#include "app/ui/confirm_dialog.h"
 #include "app/ui/page.h"
 #include "app/widgets/credentials_dialog.h"
-#include "tests/support/fake_http_server.h"
 #include "tests/screens/gallery_support.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "app/db/database_service.h"
-#include "app/screens/assessment/import_result_dialog.h"
 #include "app/screens/reference/standard_dialog.h"
 #include "app/screens/reference/standards_page.h"
 #include "app/screens/reference/workbook_actions.h"
@@ -7,6 +6,7 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/register_model.h"
 #include "app/widgets/file_drop_overlay.h"
 #include "tests/screens/reference/reference_test_support.h"

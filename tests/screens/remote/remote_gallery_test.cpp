@@ -1,4 +1,5 @@
 #include "app/platform/app_paths.h"
+#include "app/remote/filemaker_service.h"
 #include "app/screens/remote/download_page.h"
 #include "app/screens/remote/herstel_overview_page.h"
 #include "app/screens/remote/herstel_page.h"
@@ -6,7 +7,6 @@
 #include "app/screens/remote/remote_message_dialog.h"
 #include "app/screens/remote/report_picker_dialog.h"
 #include "app/screens/shell/home_page.h"
-#include "app/services/filemaker_service.h"
 #include "app/ui/db_queue.h"
 #include "app/widgets/credentials_dialog.h"
 #include "tests/screens/gallery_support.h"

@@ -4,8 +4,8 @@
 // repair page tests share.
 
 #include "app/db/database_service.h"
+#include "app/remote/herstel_sync_service.h"
 #include "app/screens/remote/remote_clients.h"
-#include "app/services/herstel_sync_service.h"
 #include "app/ui/db_queue.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/fake_http_server.h"

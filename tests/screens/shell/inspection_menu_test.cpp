@@ -1,11 +1,11 @@
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/shell/home_page.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/screens/shell/page_navigation_bar.h"
-#include "app/screens/shell/unavailable_page.h"
-#include "app/widgets/menu_card.h"
-#include "app/widgets/report_type_card.h"
+#include "app/screens/shell/report_type_card.h"
+#include "app/screens/unavailable_page.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
+#include "app/widgets/menu_card.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/shell/home_page.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/screens/shell/page_navigation_bar.h"
-#include "app/screens/shell/unavailable_page.h"
+#include "app/screens/unavailable_page.h"
 #include "app/ui/page.h"
 #include "tests/screens/shell_test_support.h"
 

@@ -2,7 +2,7 @@
 #include "app/screens/shell/home_page.h"
 #include "app/screens/shell/privacy_screen.h"
 #include "app/screens/shell/settings_page.h"
-#include "app/screens/shell/unavailable_page.h"
+#include "app/screens/unavailable_page.h"
 #include "app/ui/app_bar.h"
 #include "tests/screens/shell_test_support.h"
 

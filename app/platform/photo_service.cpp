@@ -1,0 +1,180 @@
+#include "app/platform/photo_service.h"
+
+#include "app/platform/app_paths.h"
+#include "app/platform/photo_picker.h"
+#include "app/utils/app_exception.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+
+namespace dovalek {
+
+namespace {
+
+QString ensureDir(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(path));
+    return path;
+}
+
+qint64 nowMicroseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The first free name "<stem><ext>", "<stem>_1<ext>", ... in the folder. Two
+// stores in the same millisecond must never overwrite each other, so callers
+// create the file exclusively and ask again when another got there first.
+QString candidate(const QDir& dir, const QString& stem, const QString& ext, int attempt)
+{
+    return dir.filePath(attempt == 0 ? stem + ext : QStringLiteral("%1_%2%3").arg(stem).arg(attempt).arg(ext));
+}
+
+constexpr int kMaxNameAttempts = 1000;
+
+QString copyExclusive(const QString& source, const QDir& dir, const QString& stem, const QString& ext)
+{
+    if (!QFileInfo::exists(source))
+        throw AppException(QStringLiteral("Bestand niet gevonden: %1").arg(source));
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const QString target = candidate(dir, stem, ext, attempt);
+        if (QFileInfo::exists(target))
+            continue;
+        // QFile::copy never overwrites: it fails when the target appeared meanwhile.
+        if (QFile::copy(source, target))
+            return target;
+        if (!QFileInfo::exists(target))
+            throw AppException(QStringLiteral("Foto kopiëren mislukt: %1").arg(source));
+    }
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam voor de foto in %1").arg(dir.path()));
+}
+
+} // namespace
+
+PhotoService& PhotoService::instance()
+{
+    static PhotoService service;
+    return service;
+}
+
+QString PhotoService::getExportsDir() const
+{
+    return ensureDir(QDir(AppPaths::documentsDir()).filePath(QStringLiteral("exports")));
+}
+
+QString PhotoService::photosDir(qint64 inspectionId) const
+{
+    return ensureDir(QDir(AppPaths::documentsDir()).filePath(QStringLiteral("photos/%1").arg(inspectionId)));
+}
+
+QString PhotoService::sourceExtension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QStringLiteral(".jpg");
+    return name.mid(dot);
+}
+
+QString PhotoService::saveBytesAsPhoto(const QByteArray& bytes, qint64 inspectionId) const
+{
+    const QDir dir(photosDir(inspectionId));
+    const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        QFile file(candidate(dir, stem, QStringLiteral(".jpg"), attempt));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(file.errorString()));
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.close();
+            file.remove();
+            throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(reason));
+        }
+        return file.fileName();
+    }
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam voor de foto in %1").arg(dir.path()));
+}
+
+std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<QString>& path, qint64 inspectionId)
+{
+    if (!path || path->isEmpty() || !QFileInfo::exists(*path))
+        return path;
+    const QDir dir(photosDir(inspectionId));
+    const qint64 micros = nowMicroseconds();
+    const qint64 n = copyCounter_.fetch_add(1);
+    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(micros).arg(n), sourceExtension(*path));
+}
+
+QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QString& folder,
+                                             const QString& extension) const
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(source, in.errorString()));
+    const QDir dir(ensureDir(QDir(AppPaths::documentsDir()).filePath(folder)));
+    const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString ext = QLatin1Char('.') + extension;
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        QFile out(candidate(dir, stem, ext, attempt));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (out.exists())
+                continue;
+            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(out.errorString()));
+        }
+        QString failure;
+        QByteArray chunk;
+        while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                failure = out.errorString();
+        }
+        if (failure.isEmpty() && in.error() != QFileDevice::NoError)
+            failure = in.errorString();
+        if (failure.isEmpty() && !out.flush())
+            failure = out.errorString();
+        if (!failure.isEmpty()) {
+            out.close();
+            out.remove();
+            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(failure));
+        }
+        return out.fileName();
+    }
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()));
+}
+
+QString PhotoService::copyIntoPhotosDir(const QString& path) const
+{
+    const QDir dir(photosDir(0));
+    return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()), sourceExtension(path));
+}
+
+QString PhotoService::importDroppedFile(const QString& path) const
+{
+    return copyIntoPhotosDir(path);
+}
+
+std::optional<QString> PhotoService::pickFromGallery() const
+{
+    const std::optional<QString> picked = PhotoPicker::instance().pickImage(PhotoSource::Gallery, {});
+    if (!picked)
+        return std::nullopt;
+    return copyIntoPhotosDir(*picked);
+}
+
+std::optional<QString> PhotoService::takePhoto() const
+{
+    const std::optional<QString> picked = PhotoPicker::instance().pickImage(PhotoSource::Camera, {});
+    if (!picked)
+        return std::nullopt;
+    return copyIntoPhotosDir(*picked);
+}
+
+} // namespace dovalek

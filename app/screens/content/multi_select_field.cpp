@@ -1,0 +1,149 @@
+#include "app/screens/content/multi_select_field.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme.h"
+#include "app/widgets/chip.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/multi_select_dialog.h"
+#include "app/widgets/outlined_field.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+namespace {
+
+// The outlined part: a summary text and the list's arrow; its label always floats.
+class SummaryBox : public OutlinedField {
+public:
+    SummaryBox(const QString& label, QLabel* summary, QWidget* parent)
+        : OutlinedField(label, parent)
+    {
+        setObjectName(QStringLiteral("MultiSelectBox"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        summary->setMinimumHeight(36);
+        setEditor(summary);
+        row()->setContentsMargins(14, 12, 40, 4);
+    }
+
+protected:
+    bool hasContent() const override { return true; }
+    void paintEvent(QPaintEvent* event) override
+    {
+        OutlinedField::paintEvent(event);
+        QPainter p(this);
+        const int size = 22;
+        p.drawPixmap(QPoint(width() - size - 12, 8 + (height() - 8 - size) / 2),
+                     Icons::pixmap(IconKind::ChevronDown, Theme::colors().onSurfaceVariant, size));
+    }
+};
+
+} // namespace
+
+MultiSelectField::MultiSelectField(const QString& label, std::vector<OptionGroup> groups, QWidget* parent)
+    : QWidget(parent)
+    , label_(label)
+    , groups_(std::move(groups))
+{
+    setObjectName(QStringLiteral("MultiSelectField"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("MultiSelectSummary"));
+    box_ = new SummaryBox(label, summary_, this);
+    box_->installEventFilter(this);
+    summary_->installEventFilter(this);
+    layout->addWidget(box_);
+    chips_ = new QWidget(this);
+    chips_->setObjectName(QStringLiteral("MultiSelectChips"));
+    flow_ = new FlowLayout(chips_, 6);
+    flow_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chips_);
+    refresh();
+}
+
+QWidget* MultiSelectField::box() const
+{
+    return box_;
+}
+
+void MultiSelectField::setLabel(const QString& label)
+{
+    label_ = label;
+    box_->setLabel(label);
+}
+
+void MultiSelectField::setValues(const QStringList& values)
+{
+    values_ = values;
+    refresh();
+}
+
+void MultiSelectField::openDialog()
+{
+    const std::optional<QStringList> picked
+        = MultiSelectDialog::pick(this, [label = label_] { return label; }, groups_, values_);
+    if (!picked)
+        return;
+    values_ = *picked;
+    refresh();
+    Q_EMIT changed(values_);
+}
+
+void MultiSelectField::removeValue(const QString& value)
+{
+    values_.removeAll(value);
+    refresh();
+    Q_EMIT changed(values_);
+}
+
+bool MultiSelectField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        openDialog();
+        return true;
+    }
+    if (watched == box_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openDialog();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MultiSelectField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
+void MultiSelectField::refresh()
+{
+    const auto t = AppLocalizations::of(this);
+    summary_->setText(values_.isEmpty() ? t.multiSelectNone()
+                                        : QString::number(values_.size()) + t.multiSelectCountSuffix());
+    summary_->setProperty("empty", values_.isEmpty());
+    Theme::repolish(summary_);
+    flow_->clear();
+    for (const QString& value : values_) {
+        auto* chip = new Chip(Chip::Kind::Input, value, chips_);
+        // Queued: the chip that asked is deleted by the refresh.
+        connect(chip, &Chip::deleteRequested, this, [this, value] { removeValue(value); }, Qt::QueuedConnection);
+        flow_->addWidget(chip);
+    }
+    chips_->setVisible(!values_.isEmpty());
+    chips_->updateGeometry();
+}
+
+} // namespace dovalek
