@@ -7,7 +7,7 @@
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/file_drop.h"
 #include "app/platform/widgets/file_photo_picker.h"
-#include "app/platform/widgets/share_sheet.h"
+#include "app/ui/document_ready_dialog.h"
 
 #include <memory>
 

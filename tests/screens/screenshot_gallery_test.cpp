@@ -4,7 +4,6 @@
 // PNG of each (<page>_<language>_<width>.png), so that anyone can look at all
 // pages at once. A page that is not built yet shows its placeholder.
 #include "app/db/database_service.h"
-#include "app/platform/widgets/share_sheet.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/shell/handleiding_page.h"
 #include "app/screens/shell/home_page.h"
@@ -13,6 +12,7 @@
 #include "app/screens/unavailable_page.h"
 #include "app/ui/data_page.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/document_ready_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"

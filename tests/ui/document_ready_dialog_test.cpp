@@ -1,6 +1,6 @@
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
-#include "app/platform/widgets/share_sheet.h"
+#include "app/ui/document_ready_dialog.h"
 
 #include <QFile>
 #include <QPushButton>

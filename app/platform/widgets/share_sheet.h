@@ -2,18 +2,16 @@
 
 #include "app/platform/platform_service.h"
 
-#include <QDialog>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
-class QLabel;
-class QPushButton;
+class QWidget;
 
 namespace dovalek {
 
 // Hands a finished document to the user, with what it had to leave out. The
-// desktop has no system share sheet, so the Qt implementation shows a
+// desktop has no system share sheet, so the program installs
+// DocumentReadyShareSheet (app/ui/document_ready_dialog.h), which shows a
 // "document ready" dialog instead.
 class ShareSheet : public PlatformService<ShareSheet> {
 public:
@@ -25,44 +23,6 @@ public:
         (void)subject;
         share(parent, filePath, leftOut);
     }
-};
-
-class DocumentReadyShareSheet final : public ShareSheet {
-public:
-    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override;
-    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut, const QString& subject) override;
-};
-
-// The "document ready" dialog: the file, what it left out as a list that stays
-// until the dialog closes, and open, open folder, save a copy and close. A
-// choice that fails says why in the dialog and keeps the other choices; a saved
-// copy says where it went.
-class DocumentReadyDialog : public QDialog {
-    Q_OBJECT
-public:
-    // An empty subject keeps the usual heading.
-    DocumentReadyDialog(QWidget* parent, const QString& filePath, const QStringList& leftOut,
-                        const QString& subject = QString());
-
-    QPushButton* openButton() const { return open_; }
-    QPushButton* folderButton() const { return folder_; }
-    QPushButton* copyButton() const { return copy_; }
-    // The line under the buttons: the last failure or the saved copy's place.
-    QString statusText() const;
-    QString leftOutText() const;
-
-private:
-    void openDocument();
-    void openFolder();
-    void saveCopy();
-    void showStatus(const QString& text, bool failure);
-
-    QFileInfo file_;
-    QLabel* leftOut_ = nullptr;
-    QLabel* status_ = nullptr;
-    QPushButton* open_ = nullptr;
-    QPushButton* folder_ = nullptr;
-    QPushButton* copy_ = nullptr;
 };
 
 } // namespace dovalek

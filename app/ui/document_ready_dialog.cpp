@@ -1,4 +1,4 @@
-#include "app/platform/widgets/share_sheet.h"
+#include "app/ui/document_ready_dialog.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/platform/url_launcher.h"
