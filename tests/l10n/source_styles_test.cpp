@@ -1,6 +1,6 @@
 // Pages and widgets take their colours and looks from the theme: no file of
-// app/ui, app/widgets or app/screens sets a style sheet of its own or writes a
-// colour as a literal. The sources are read from the repository.
+// app/ui, app/widgets, app/forms or app/screens sets a style sheet of its own
+// or writes a colour as a literal. The sources are read from the repository.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,7 +22,8 @@ const QStringList kPending = {
 // The theme is the one place that holds colours and the style sheet.
 const QStringList kTheme = {QStringLiteral("app/ui/theme.h"), QStringLiteral("app/ui/theme.cpp")};
 
-const QStringList kFolders = {QStringLiteral("app/ui"), QStringLiteral("app/widgets"), QStringLiteral("app/screens")};
+const QStringList kFolders = {QStringLiteral("app/ui"), QStringLiteral("app/widgets"), QStringLiteral("app/forms"),
+                              QStringLiteral("app/screens")};
 
 struct Rule {
     const char* what;

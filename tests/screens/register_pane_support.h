@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/forms/form_column.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/page.h"
-#include "app/widgets/form_column.h"
 
 #include <QPushButton>
 #include <QScrollBar>

@@ -1,10 +1,10 @@
-#include "app/ui/form_binder.h"
+#include "app/forms/form_binder.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/models/switchboard.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/snack_messenger.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_header.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"

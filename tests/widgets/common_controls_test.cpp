@@ -1,7 +1,7 @@
+#include "app/forms/form_column.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/flow_layout.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/segmented_selector.h"
 #include "app/widgets/toggle_switch.h"

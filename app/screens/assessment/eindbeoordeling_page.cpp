@@ -1,6 +1,7 @@
 #include "app/screens/assessment/eindbeoordeling_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/reinspection_date.h"
 #include "app/screens/assessment/findings_count_table.h"
@@ -9,7 +10,6 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/inspector_picker_dialog.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/signature_pad.h"

@@ -1,6 +1,7 @@
 #include "app/screens/content/general_data_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/app_bar.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/flow_layout.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 

@@ -1,13 +1,13 @@
 #include "app/screens/content/inleiding_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/inleiding_placeholders.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/utils/app_exception.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 

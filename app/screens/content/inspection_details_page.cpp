@@ -1,6 +1,7 @@
 #include "app/screens/content/inspection_details_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/content/bouwjaar_field.h"
 #include "app/screens/content/multi_select_field.h"
@@ -18,7 +19,6 @@
 #include "app/utils/app_exception.h"
 #include "app/utils/multi_select_options.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 

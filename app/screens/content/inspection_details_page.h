@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/inspection_detail.h"
 #include "app/models/standard.h"
 #include "app/models/steekproef_item.h"
 #include "app/remote/bag_service.h"
 #include "app/ui/data_page.h"
-#include "app/ui/form_binder.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "app/screens/defects/defect_detail_view.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/constateringen_picker.h"
@@ -16,7 +17,6 @@
 #include "app/ui/state_loader.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/menu_card.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/defect.h"
 #include "app/models/rapport_constatering.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
 #include "app/ui/detail_view.h"
-#include "app/ui/form_binder.h"
 
 #include <QStringList>
 

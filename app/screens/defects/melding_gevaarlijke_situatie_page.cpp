@@ -1,6 +1,7 @@
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/melding_text.h"
 #include "app/platform/widgets/share_sheet.h"
@@ -12,7 +13,6 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/inspector_picker_dialog.h"
 #include "app/widgets/saved_signature_card.h"
 #include "app/widgets/section_header.h"

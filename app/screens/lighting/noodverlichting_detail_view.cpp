@@ -1,6 +1,7 @@
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/lighting/noodverlichting_items.h"
 #include "app/ui/confirm_dialog.h"
@@ -15,7 +16,6 @@
 #include "app/widgets/choice_field.h"
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/date_picker_dialog.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/noodverlichting_installation.h"
 #include "app/models/rapport_constatering.h"
 #include "app/ui/detail_view.h"
-#include "app/ui/form_binder.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "app/screens/reference/company_details_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/reference/inspector_detail_page.h"
@@ -15,7 +16,6 @@
 #include "app/utils/app_exception.h"
 #include "app/widgets/card_list_row.h"
 #include "app/widgets/file_drop_overlay.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"

@@ -1,11 +1,11 @@
 #include "app/screens/reference/inspector_detail_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/saved_signature_card.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/signature_pad.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/herstel.h"
-#include "app/ui/form_binder.h"
 
 #include <QWidget>
 

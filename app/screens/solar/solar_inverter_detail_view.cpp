@@ -1,6 +1,7 @@
 #include "app/screens/solar/solar_inverter_detail_view.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/solar/solar_suggestions.h"
@@ -14,7 +15,6 @@
 #include "app/ui/state_loader.h"
 #include "app/ui/theme.h"
 #include "app/widgets/autocomplete_field.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_string_measurement.h"
 #include "app/models/standard.h"
 #include "app/ui/detail_view.h"
-#include "app/ui/form_binder.h"
 
 #include <QStringList>
 

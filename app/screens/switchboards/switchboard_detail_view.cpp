@@ -1,6 +1,7 @@
 #include "app/screens/switchboards/switchboard_detail_view.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/defect.h"
 #include "app/platform/settings_store.h"
@@ -20,7 +21,6 @@
 #include "app/ui/theme.h"
 #include "app/widgets/checklist_item.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"

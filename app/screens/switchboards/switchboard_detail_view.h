@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/forms/form_binder.h"
 #include "app/models/hoofdschakelaar_entry.h"
 #include "app/models/switchboard.h"
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
 #include "app/ui/detail_view.h"
-#include "app/ui/form_binder.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "app/screens/titlepage/title_page_screen.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/app_bar.h"
@@ -9,7 +10,6 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/date_picker_dialog.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"

@@ -2,6 +2,7 @@
 // data, and their dialogs and drop cover, in Dutch and English at 1280 and 600
 // pixels wide; with DOVALEK_SCREENSHOTS=<folder> each is written as a PNG.
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/assessment/checklist_detail_page.h"
 #include "app/screens/assessment/checklists_list_page.h"
@@ -14,7 +15,6 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
 #include "app/widgets/file_drop_overlay.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/inspector_picker_dialog.h"
 #include "app/widgets/signature_pad.h"
 #include "tests/screens/gallery_support.h"

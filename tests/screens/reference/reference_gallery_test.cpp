@@ -3,6 +3,7 @@
 // dialog, in Dutch and English at 1280 pixels wide; with
 // DOVALEK_SCREENSHOTS=<folder> each is written as a PNG.
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/screens/reference/company_details_page.h"
 #include "app/screens/reference/inspector_detail_page.h"
 #include "app/screens/reference/report_template_detail_page.h"
@@ -13,7 +14,6 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
 #include "app/widgets/file_drop_overlay.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/signature_pad.h"
 #include "app/widgets/title_page_preview.h"

@@ -1,6 +1,6 @@
+#include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/widgets/menu_card.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
@@ -10,7 +10,7 @@
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
-#include "app/widgets/form_column.h"
+#include "app/widgets/menu_card.h"
 #include "tests/screens/solar/solar_support.h"
 
 #include <QAbstractItemModelTester>

@@ -1,3 +1,4 @@
+#include "app/forms/form_column.h"
 #include "app/platform/photo_service.h"
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
@@ -10,7 +11,6 @@
 #include "app/ui/master_detail_layout.h"
 #include "app/widgets/checklist_item.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/text_field.h"

@@ -3,6 +3,7 @@
 // the editor scrolled through in the pane and on its own page, and the measuring-instrument page, new and
 // filled. Written to $DOVALEK_SCREENSHOTS as switchboards_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/switchboards/measurement_instrument_page.h"
 #include "app/screens/switchboards/switchboard_detail_page.h"
@@ -13,7 +14,6 @@
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/veltrano.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/section_card.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/support/memory_settings_store.h"

@@ -2,11 +2,11 @@
 // photo and both logos, unlocked with the handles, the position rows open and
 // the fields under the preview, in both languages at 1280 and 600 px wide.
 #include "app/db/database_service.h"
+#include "app/forms/form_column.h"
 #include "app/screens/shell/home_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/thumbnail_cache.h"
-#include "app/widgets/form_column.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/text_field.h"

@@ -1,4 +1,4 @@
-#include "app/ui/form_binder.h"
+#include "app/forms/form_binder.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/db_queue.h"

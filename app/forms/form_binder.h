@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/db/database_service.h"
-#include "app/ui/record_draft.h"
+#include "app/forms/record_draft.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_row.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/form_column.h"
+#include "app/forms/form_column.h"
 
 #include "app/ui/page.h"
 #include "app/widgets/section_header.h"
