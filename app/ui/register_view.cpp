@@ -15,9 +15,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
-#include <QResizeEvent>
+#include <QPointer>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -40,13 +39,10 @@ RegisterView::RegisterView(QWidget* parent)
     setObjectName(QStringLiteral("RegisterView"));
     proxy_->setSourceModel(model_);
 
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    listPane_ = new QWidget(this);
-    auto* pane = new QVBoxLayout(listPane_);
-    pane->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 
-    list_ = new ClearanceListView(listPane_);
+    list_ = new ClearanceListView(this);
     list_->setObjectName(QStringLiteral("RegisterList"));
     list_->setModel(proxy_);
     list_->setItemDelegate(delegate_);
@@ -65,15 +61,14 @@ RegisterView::RegisterView(QWidget* parent)
     list_->viewport()->setAttribute(Qt::WA_Hover);
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
-    pane->addWidget(list_, 1);
+    layout->addWidget(list_, 1);
 
-    emptyLabel_ = new QLabel(listPane_);
+    emptyLabel_ = new QLabel(this);
     emptyLabel_->setObjectName(QStringLiteral("RegisterEmptyText"));
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setWordWrap(true);
     emptyLabel_->hide();
-    pane->addWidget(emptyLabel_, 1);
-    layout_->addWidget(listPane_);
+    layout->addWidget(emptyLabel_, 1);
 
     dropLine_ = new QWidget(list_->viewport());
     dropLine_->setObjectName(QStringLiteral("RegisterDropLine"));
@@ -168,52 +163,7 @@ void RegisterView::updateEmptyState()
     list_->setVisible(!none);
 }
 
-// --- Opening and the detail -------------------------------------------------
-
-void RegisterView::setDetailFactory(std::function<QWidget*(std::int64_t id)> factory)
-{
-    factory_ = std::move(factory);
-    updateMode();
-}
-
-void RegisterView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    updateMode();
-}
-
-void RegisterView::updateMode()
-{
-    const bool wide = factory_ && width() >= wideWidth;
-    if (wide == isWide())
-        return;
-    const bool hasCurrent = currentId_ && model_->rowOf(*currentId_) >= 0;
-    if (wide) {
-        splitter_ = new QSplitter(Qt::Horizontal, this);
-        splitter_->setObjectName(QStringLiteral("RegisterSplitter"));
-        splitter_->setChildrenCollapsible(false);
-        splitter_->addWidget(listPane_);
-        detailHost_ = new QWidget(splitter_);
-        detailHost_->setObjectName(QStringLiteral("RegisterDetail"));
-        auto* host = new QVBoxLayout(detailHost_);
-        host->setContentsMargins(0, 0, 0, 0);
-        splitter_->addWidget(detailHost_);
-        splitter_->setStretchFactor(0, 2);
-        splitter_->setStretchFactor(1, 3);
-        layout_->addWidget(splitter_);
-        if (hasCurrent)
-            showDetail(*currentId_);
-    } else {
-        closeDetail();
-        layout_->addWidget(listPane_);
-        delete splitter_;
-        splitter_ = nullptr;
-        detailHost_ = nullptr;
-        // The page shows the record as its own page now.
-        if (hasCurrent)
-            Q_EMIT opened(*currentId_);
-    }
-}
+// --- Opening ----------------------------------------------------------------
 
 void RegisterView::open(std::int64_t id)
 {
@@ -221,39 +171,7 @@ void RegisterView::open(std::int64_t id)
         return;
     currentId_ = id;
     markCurrentRow();
-    if (isWide())
-        showDetail(id);
-    else
-        Q_EMIT opened(id);
-}
-
-void RegisterView::showDetail(std::int64_t id)
-{
-    if (detail_ && detailId_ == id)
-        return;
-    closeDetail();
-    QWidget* widget = factory_ ? factory_(id) : nullptr;
-    if (!widget)
-        return;
-    detailHost_->layout()->addWidget(widget);
-    detail_ = widget;
-    detailId_ = id;
-}
-
-void RegisterView::closeDetail()
-{
-    if (!detail_)
-        return;
-    QWidget* old = detail_;
-    detail_ = nullptr;
-    detailId_.reset();
-    Q_EMIT detailClosing(old);
-    // Deleted later: the request to close may come from inside the detail
-    // (its own delete button). It stays in this window meanwhile, so a save
-    // it queues still finds the window's database queue.
-    old->hide();
-    old->setParent(this);
-    old->deleteLater();
+    Q_EMIT opened(id);
 }
 
 void RegisterView::markCurrentRow()
@@ -269,10 +187,8 @@ void RegisterView::markCurrentRow()
 void RegisterView::afterRowsChanged()
 {
     thumbnailsStale_ = true;
-    if (currentId_ && model_->rowOf(*currentId_) < 0) {
+    if (currentId_ && model_->rowOf(*currentId_) < 0)
         currentId_.reset();
-        closeDetail();
-    }
     markCurrentRow();
     const qsizetype before = checked_.size();
     for (auto it = checked_.begin(); it != checked_.end();)

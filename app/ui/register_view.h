@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -14,8 +13,6 @@
 class QLabel;
 class QListView;
 class QModelIndex;
-class QSplitter;
-class QVBoxLayout;
 
 namespace dovalek {
 
@@ -24,19 +21,16 @@ class RegisterModel;
 class RegisterProxy;
 
 // The list of a register: cards in a QListView over a search and sort proxy,
-// an empty text, and the record's detail beside the list when the view is
-// wide. Every action names the record's id, never a row, since the rows move
-// with searches, sorts and reloads.
+// and an empty text. Every action names the record's id, never a row, since
+// the rows move with searches, sorts and reloads.
 //
-// At 800 px and wider, with a detail factory, opening a row shows its detail
-// at the right of a splitter; narrower, `opened` asks the page to push an
-// editor. Resizing across the border keeps the opened record.
+// Opening a row only highlights it and reports `opened`; where the record's
+// editor goes (a page of its own, or the pane of a MasterDetailLayout when
+// wide) is the page's choice.
 class RegisterView : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RegisterView)
 public:
-    static constexpr int wideWidth = 800;
-
     explicit RegisterView(QWidget* parent = nullptr);
     ~RegisterView() override;
 
@@ -53,9 +47,6 @@ public:
     void setEmptyText(const QString& text);
     void setNoResultsText(const QString& text);
 
-    void setDetailFactory(std::function<QWidget*(std::int64_t id)> factory);
-    bool isWide() const { return splitter_ != nullptr; }
-    QWidget* detailWidget() const { return detail_; }
     std::optional<std::int64_t> currentId() const { return currentId_; }
     // Does what a click on the record's row does (a record just added).
     void open(std::int64_t id);
@@ -91,8 +82,6 @@ public:
 Q_SIGNALS:
     void opened(std::int64_t id);
     void menuRequested(std::int64_t id, QPoint globalPos);
-    // The detail widget is about to be deleted: the last chance to save it.
-    void detailClosing(QWidget* detail);
     void selectionChanged(int count);
     void reordered(std::vector<std::int64_t> ids);
     // Once per finished drag that changed the order: model rows before and after.
@@ -111,7 +100,6 @@ protected:
     // when a subclass handled it (a tile that opens or closes).
     virtual bool handleActivation(std::int64_t /*id*/) { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Press { None, Row, Menu, Handle };
@@ -119,9 +107,6 @@ private:
     bool viewportMouse(QEvent* event);
     void activate(const QModelIndex& index);
     void toggle(std::int64_t id);
-    void updateMode();
-    void showDetail(std::int64_t id);
-    void closeDetail();
     void markCurrentRow();
     void afterProxyChanged();
     void updateEmptyState();
@@ -139,17 +124,10 @@ private:
     RegisterModel* model_ = nullptr;
     RegisterProxy* proxy_ = nullptr;
     CardDelegate* delegate_ = nullptr;
-    QVBoxLayout* layout_ = nullptr;
-    QWidget* listPane_ = nullptr;
     QListView* list_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
     QWidget* dropLine_ = nullptr;
-    QSplitter* splitter_ = nullptr;
-    QWidget* detailHost_ = nullptr;
-    QPointer<QWidget> detail_;
-    std::optional<std::int64_t> detailId_;
     std::optional<std::int64_t> currentId_;
-    std::function<QWidget*(std::int64_t)> factory_;
     QString emptyText_;
     QString noResultsText_;
 

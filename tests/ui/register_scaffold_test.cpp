@@ -12,9 +12,12 @@
 #include <QLayout>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include "tests/runner/test_main.h"
+
+#include <deque>
 
 namespace register_scaffold_test_unit {
 
@@ -24,16 +27,22 @@ namespace {
 
 using Ids = std::vector<std::int64_t>;
 
-// An editor that counts its last saves.
+// An editor that counts its last saves, in all and of its own (its count
+// outlives it, so a late second save would still show).
 class CountingEditor : public DetailView {
 public:
-    explicit CountingEditor(int* finishes) : finishes_(finishes) {}
+    CountingEditor(int* finishes, int* own) : finishes_(finishes), own_(own) {}
 
 protected:
-    void finishing() override { ++*finishes_; }
+    void finishing() override
+    {
+        ++*finishes_;
+        ++*own_;
+    }
 
 private:
     int* finishes_;
+    int* own_;
 };
 
 void drag(QWidget* viewport, QPoint from, QPoint to)
@@ -72,6 +81,9 @@ class RegisterScaffoldTest : public QObject {
     RecordListView* list_ = nullptr;
     int finishes_ = 0;
     int built_ = 0;
+    // Per editor, in the order they were built: its key and its last saves.
+    QStringList builtKeys_;
+    std::deque<int> finishesOf_;
 
     QWidget* viewport() const { return list_->listView()->viewport(); }
     QRect rowRect(int row) const { return list_->listView()->visualRect(list_->proxy()->index(row, 0)); }
@@ -86,14 +98,18 @@ private Q_SLOTS:
     {
         finishes_ = 0;
         built_ = 0;
+        builtKeys_.clear();
+        finishesOf_.clear();
         root_ = std::make_unique<Veltrano>();
         auto* page = new Page;
         layout_ = new MasterDetailLayout;
         list_ = new RecordListView;
         layout_->setList(list_);
-        layout_->setEditorFactory([this](const QString&) -> DetailView* {
+        layout_->setEditorFactory([this](const QString& key) -> DetailView* {
             ++built_;
-            return new CountingEditor(&finishes_);
+            builtKeys_ << key;
+            finishesOf_.push_back(0);
+            return new CountingEditor(&finishes_, &finishesOf_.back());
         });
         page->setBody(layout_);
         root_->setHomePage(page);
@@ -134,32 +150,85 @@ private Q_SLOTS:
         }
     }
 
-    // The key outlives a narrow window; widening builds a fresh editor.
-    // Every editor that goes is finished exactly once.
-    void editorsFinishOnceAndTheKeySurvivesNarrowing()
+    // The editor of "11" goes three ways. Each time it makes its last save
+    // exactly once and is deleted; the key stays only when the window narrows,
+    // and widening then builds a fresh editor for it.
+    void aLeavingEditorIsFinishedOnce_data()
+    {
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QString>("keyAfter"); // empty: no key
+        QTest::addColumn<QStringList>("builtAfterWidening");
+        QTest::newRow("another key") << "show 12" << "12" << QStringList{"11", "12"};
+        QTest::newRow("key cleared") << "clear" << "" << QStringList{"11"};
+        QTest::newRow("narrowed") << "narrow" << "11" << QStringList{"11", "11"};
+    }
+    void aLeavingEditorIsFinishedOnce()
+    {
+        QFETCH(QString, departure);
+        QFETCH(QString, keyAfter);
+        QFETCH(QStringList, builtAfterWidening);
+        setWidth(1000);
+        layout_->showKey(QStringLiteral("11"));
+        QCOMPARE(builtKeys_, QStringList{"11"});
+        QPointer<DetailView> first = layout_->editor();
+        QVERIFY(first);
+        QTRY_VERIFY(first->isVisible());
+        // Beside the list: right of its column, sharing its height.
+        const QRect listRect(list_->mapTo(layout_, QPoint()), list_->size());
+        const QRect editorRect(first->mapTo(layout_, QPoint()), first->size());
+        QVERIFY(editorRect.left() > listRect.right());
+        QVERIFY(editorRect.top() < listRect.bottom() && listRect.top() < editorRect.bottom());
+        QVERIFY(list_->isVisible());
+
+        QSignalSpy keyChanged(layout_, &MasterDetailLayout::keyChanged);
+        if (departure == QLatin1String("show 12"))
+            layout_->showKey(QStringLiteral("12"));
+        else if (departure == QLatin1String("clear"))
+            layout_->clearKey();
+        else
+            setWidth(600);
+        QCOMPARE(finishesOf_[0], 1);
+        QVERIFY(layout_->editor() != first);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(finishesOf_[0], 1); // deleting it saves nothing more
+        const std::optional<QString> key = keyAfter.isEmpty() ? std::nullopt : std::optional<QString>(keyAfter);
+        QCOMPARE(layout_->key(), key);
+        QCOMPARE(keyChanged.count(), departure == QLatin1String("narrow") ? 0 : 1);
+
+        setWidth(1000);
+        QCOMPARE(builtKeys_, builtAfterWidening);
+        auto* hint = layout_->findChild<QWidget*>(QStringLiteral("MasterDetailHint"));
+        QVERIFY(hint);
+        if (key) {
+            QVERIFY(layout_->editor());
+            QTRY_VERIFY(layout_->editor()->isVisible());
+            QVERIFY(!hint->isVisible());
+        } else {
+            QVERIFY(!layout_->editor());
+            QVERIFY(hint->isVisible());
+        }
+        // Only the editor that went has saved; the one shown now has not.
+        QCOMPARE(finishes_, 1);
+    }
+
+    // Showing the key already shown keeps its editor. The page leaving makes
+    // the last save but keeps editor and key; clearing afterwards saves nothing more.
+    void theSameKeyKeepsItsEditorAndALeftPageSavesOnce()
     {
         setWidth(1000);
         layout_->showKey(QStringLiteral("11"));
-        QCOMPARE(built_, 1);
+        DetailView* editor = layout_->editor();
         layout_->showKey(QStringLiteral("11"));
-        QCOMPARE(built_, 1); // the same key keeps its editor
-        layout_->showKey(QStringLiteral("12"));
-        QCOMPARE(built_, 2);
-        QCOMPARE(finishes_, 1); // other key
-
-        setWidth(600);
-        QCOMPARE(finishes_, 2); // narrowed
-        QVERIFY(!layout_->editor());
-        QCOMPARE(layout_->key(), std::optional<QString>(QStringLiteral("12")));
-
-        setWidth(1000);
-        QCOMPARE(built_, 3);
-        QVERIFY(layout_->editor());
+        QCOMPARE(built_, 1);
+        QCOMPARE(layout_->editor(), editor);
+        QCOMPARE(finishes_, 0);
 
         layout_->finishEditor(); // the page leaves
-        QCOMPARE(finishes_, 3);
+        QCOMPARE(finishes_, 1);
+        QCOMPARE(layout_->editor(), editor);
+        QCOMPARE(layout_->key(), std::optional<QString>(QStringLiteral("11")));
         layout_->clearKey(); // the same editor goes: no second last save
-        QCOMPARE(finishes_, 3);
+        QCOMPARE(finishes_, 1);
         QVERIFY(!layout_->editor());
         auto* hint = layout_->findChild<QWidget*>(QStringLiteral("MasterDetailHint"));
         QVERIFY(hint && hint->isVisible());

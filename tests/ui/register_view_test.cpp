@@ -14,7 +14,6 @@
 #include <QListView>
 #include <QMutex>
 #include <QSignalSpy>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -243,59 +242,26 @@ private Q_SLOTS:
         QCOMPARE(reordered.count(), 2);
     }
 
-    void wideViewShowsTheOpenedRecordBesideTheList()
+    // The highlight is the opened record: a search that hides its row and
+    // shows it again marks it again, and removing the record forgets it.
+    void theOpenedRowStaysMarkedUntilItsRecordGoes()
     {
-        QSignalSpy opened(view_, &RegisterView::opened);
-        QSignalSpy closing(view_, &RegisterView::detailClosing);
-        // Without a detail a wide register opens rows as pages too.
-        resizeTo(1000);
-        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(0).center());
-        QCOMPARE(opened.count(), 1);
-        QVERIFY(!splitter());
-
-        resizeTo(600);
-        view_->setDetailFactory([](std::int64_t id) {
-            auto* detail = new QLabel(QString::number(id));
-            detail->setObjectName(QStringLiteral("Detail"));
-            return detail;
-        });
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(1).center());
-        QCOMPARE(opened.count(), 2);
-        QCOMPARE(opened.last().at(0).toLongLong(), 12);
-        QVERIFY(!view_->isWide());
-        QVERIFY(!splitter());
-
-        resizeTo(1000);
-        QVERIFY(splitter());
-        QCOMPARE(detailText(), QStringLiteral("12"));
-        QVERIFY(splitter()->isAncestorOf(view_->listView()));
         QCOMPARE(view_->currentId(), std::optional<std::int64_t>(12));
+        QCOMPARE(markedIds(), Ids({12}));
 
-        // Opening another row replaces the detail; the old one may save first.
-        QPointer<QWidget> first = view_->detailWidget();
-        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(2).center());
-        QCOMPARE(opened.count(), 2);
-        QCOMPARE(closing.count(), 1);
-        QCOMPARE(closing.first().at(0).value<QWidget*>(), first.data());
-        QCOMPARE(detailText(), QStringLiteral("13"));
-        QTRY_VERIFY(first.isNull());
+        view_->proxy()->setSearchText(QStringLiteral("kelder"));
+        QCOMPARE(markedIds(), Ids());
+        QCOMPARE(view_->currentId(), std::optional<std::int64_t>(12));
+        view_->proxy()->setSearchText({});
+        QCOMPARE(markedIds(), Ids({12}));
 
-        // Narrow again: the page is asked to show the same record as a page.
-        resizeTo(600);
-        QVERIFY(!splitter());
-        QVERIFY(!view_->detailWidget());
-        QCOMPARE(closing.count(), 2);
-        QCOMPARE(opened.count(), 3);
-        QCOMPARE(opened.last().at(0).toLongLong(), 13);
-
-        // A removed record takes its detail with it.
-        resizeTo(1000);
-        QCOMPARE(detailText(), QStringLiteral("13"));
         view_->model()->removeItem(13);
-        QCOMPARE(closing.count(), 3);
-        QVERIFY(!view_->detailWidget());
+        QCOMPARE(view_->currentId(), std::optional<std::int64_t>(12));
+        QCOMPARE(markedIds(), Ids({12}));
+        view_->model()->removeItem(12);
         QCOMPARE(view_->currentId(), std::nullopt);
-        QCOMPARE(opened.count(), 3);
+        QCOMPARE(markedIds(), Ids());
     }
 
     void selectionModeChecksRowsAndCounts()
@@ -413,17 +379,12 @@ private Q_SLOTS:
 private:
     QWidget* viewport() const { return view_->listView()->viewport(); }
     QRect rowRect(int row) const { return view_->listView()->visualRect(view_->proxy()->index(row, 0)); }
-    QSplitter* splitter() const { return view_->findChild<QSplitter*>(QStringLiteral("RegisterSplitter")); }
-    QString detailText() const
+    Ids markedIds() const
     {
-        auto* detail = qobject_cast<QLabel*>(view_->detailWidget());
-        return detail && detail->objectName() == QLatin1String("Detail") ? detail->text() : QString();
-    }
-    void resizeTo(int width)
-    {
-        root_->resize(width, 700);
-        QTRY_COMPARE(view_->width(), width);
-        QApplication::processEvents();
+        Ids ids;
+        for (const QModelIndex& index : view_->listView()->selectionModel()->selectedIndexes())
+            ids.push_back(index.data(RegisterModel::IdRole).toLongLong());
+        return ids;
     }
 
     std::unique_ptr<Veltrano> root_;
