@@ -1,15 +1,15 @@
 #include "app/reports/pdf_export_service.h"
 
 #include "app/db/database_service.h"
-#include "app/reports/report_danger_pages.h"
 #include "app/reports/report_gatherer.h"
+#include "app/reports/report_melding_pages.h"
 
 namespace dovalek {
 
 GeneratedReport PdfExportService::generateMeldingGevaarlijkeSituatiePdf(const MeldingInput& input) const
 {
     DatabaseService& db = database();
-    DangerPagesInput pages;
+    MeldingPagesInput pages;
     pages.company = db.getCompanyDetails();
     pages.general = db.getGeneralData(input.inspectionId);
     pages.titlePage = db.getTitlePage(input.inspectionId);
@@ -27,7 +27,7 @@ GeneratedReport PdfExportService::generateMeldingGevaarlijkeSituatiePdf(const Me
 
     QStringList omitted;
     PdfDocument document;
-    for (PdfDocument::Run& run : ReportDangerPages::build(pages, omitted))
+    for (PdfDocument::Run& run : ReportMeldingPages::build(pages, omitted))
         document.addRun(std::move(run));
     const QString defectId = input.defect.id ? QString::number(*input.defect.id) : QString();
     // Only the document is written: the inspection's status stays as it is.

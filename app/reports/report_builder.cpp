@@ -55,9 +55,9 @@ QString ReportBuilder::dangerMessage(const ReportData& data, const QString& toda
     return text;
 }
 
-std::vector<DangerPagesInput> ReportBuilder::dangerInputs(const ReportData& data, const QString& today)
+std::vector<MeldingPagesInput> ReportBuilder::dangerInputs(const ReportData& data, const QString& today)
 {
-    std::vector<DangerPagesInput> inputs;
+    std::vector<MeldingPagesInput> inputs;
     QString message;
     bool messageMade = false;
     const FinalAssessment* fa = data.finalAssessment ? &*data.finalAssessment : nullptr;
@@ -69,7 +69,7 @@ std::vector<DangerPagesInput> ReportBuilder::dangerInputs(const ReportData& data
             message = dangerMessage(data, today);
             messageMade = true;
         }
-        DangerPagesInput in;
+        MeldingPagesInput in;
         in.company = data.company;
         in.defect = d;
         in.displayNumber = d.defectNumber ? *d.defectNumber : std::int64_t(i + 1);
@@ -135,12 +135,12 @@ PdfDocument ReportBuilder::build(const ReportData& data, QStringList& omitted)
                  P::textBlock(data.detail->herstelVerklaring)});
 
     const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    const std::vector<DangerPagesInput> dangers = dangerInputs(data, today);
+    const std::vector<MeldingPagesInput> dangers = dangerInputs(data, today);
     if (!dangers.empty()) {
         doc.addSinglePage({P::logoHeader(data.headerLogo), P::gap(10),
                            P::sectionTitle(QStringLiteral("Bijlage Melding gevaarlijke situatie"))});
-        for (const DangerPagesInput& in : dangers) {
-            for (PdfDocument::Run& page : ReportDangerPages::build(in, omitted))
+        for (const MeldingPagesInput& in : dangers) {
+            for (PdfDocument::Run& page : ReportMeldingPages::build(in, omitted))
                 doc.addRun(std::move(page));
         }
     }

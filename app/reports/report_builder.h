@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/pdf/pdf_document.h"
-#include "app/reports/report_danger_pages.h"
 #include "app/reports/report_data.h"
+#include "app/reports/report_melding_pages.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ public:
     static PdfDocument build(const ReportData& data, QStringList& omitted);
 
     // The annex inputs, one per "Rd" defect in list order; `today` is "dd-MM-yyyy".
-    static std::vector<DangerPagesInput> dangerInputs(const ReportData& data, const QString& today);
+    static std::vector<MeldingPagesInput> dangerInputs(const ReportData& data, const QString& today);
     static QString dangerMessage(const ReportData& data, const QString& today);
 };
 

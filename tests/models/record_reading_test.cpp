@@ -103,7 +103,7 @@ private Q_SLOTS:
         add("inverter show flags", "SolarInverter", "solar_installation_id=i:1; show_inverter_fields=null; show_panel_fields=i:0",
             "show_inverter_fields=i:1; show_panel_fields=i:0");
         add("inverter no parent", "SolarInverter", "show_panel_fields=i:0", "TypeError solar_installation_id");
-        add("bonding number NULL", "SolarVereffening", "solar_installation_id=i:1; volgnummer=null", "volgnummer=i:1");
+        add("vereffening number NULL", "SolarVereffening", "solar_installation_id=i:1; volgnummer=null", "volgnummer=i:1");
         add("string no parent", "SolarStringMeasurement", "strang=t:1", "TypeError solar_inverter_id");
 
         add("fitting defaults", "NoodverlichtingInstallation", "inspection_id=i:1; type_installatie=null; status=null",

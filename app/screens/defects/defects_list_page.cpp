@@ -247,10 +247,10 @@ void DefectsListPage::rowButton(std::int64_t id, const QString& key)
     if (key == DefectItems::deleteKey)
         deleteDefect(id);
     else if (key == DefectItems::repairedKey)
-        openRepair(id);
+        openHerstel(id);
 }
 
-void DefectsListPage::openRepair(std::int64_t id)
+void DefectsListPage::openHerstel(std::int64_t id)
 {
     const auto it = std::find_if(defects_.begin(), defects_.end(), [id](const Defect& d) { return d.id == id; });
     if (it == defects_.end())

@@ -53,7 +53,7 @@ private:
     void refreshNumbers();
     void updateActions();
     void rowButton(std::int64_t id, const QString& key);
-    void openRepair(std::int64_t id);
+    void openHerstel(std::int64_t id);
     // Runs a write on the queue, then reloads; a failure shows "Fout: ".
     void write(std::function<void()> job);
 

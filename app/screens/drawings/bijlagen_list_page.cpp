@@ -3,7 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/screens/drawings/bijlage_preview_page.h"
-#include "app/screens/drawings/drawing_items.h"
+#include "app/screens/drawings/file_items.h"
 #include "app/ui/async_job.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"

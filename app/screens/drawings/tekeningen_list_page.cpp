@@ -1,7 +1,7 @@
 #include "app/screens/drawings/tekeningen_list_page.h"
 
 #include "app/db/database_service.h"
-#include "app/screens/drawings/drawing_items.h"
+#include "app/screens/drawings/file_items.h"
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
@@ -60,7 +60,7 @@ QStringList TekeningenListPage::filters() const
 
 QString TekeningenListPage::extensionFor(const QString& picked) const
 {
-    return drawingExtension(picked);
+    return pickedFileExtension(picked);
 }
 
 FileListPage::Inserter TekeningenListPage::inserter() const

@@ -3,8 +3,8 @@
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/solar/solar_bonding_table.h"
 #include "app/screens/solar/solar_inverter_detail_page.h"
+#include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
@@ -163,9 +163,9 @@ void SolarInstallationDetailView::build()
     form_->addRow({photos_[0], photos_[1]});
     form_->addRow({photos_[2], photos_[3]});
 
-    form_->addSection(t.solarBonding());
-    bonding_ = form_->addField(new SolarBondingTable(installationId_));
-    connect(bonding_, &SolarBondingTable::failed, this, &SolarInstallationDetailView::failed);
+    form_->addSection(t.solarVereffening());
+    vereffening_ = form_->addField(new SolarVereffeningTable(installationId_));
+    connect(vereffening_, &SolarVereffeningTable::failed, this, &SolarInstallationDetailView::failed);
 
     saveButton_ = new QPushButton(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20), QString());
     saveButton_->setObjectName(QStringLiteral("SolarInstallationSaveButton"));
@@ -210,7 +210,7 @@ void SolarInstallationDetailView::load()
             if (!data.installation)
                 return data;
             data.inverters = db.getSolarInverters(id);
-            data.bonding = db.getSolarVereffeningsrijen(id);
+            data.vereffening = db.getSolarVereffeningsrijen(id);
             const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
                                                        QStringLiteral("location_b")};
             for (std::size_t i = 0; i < categories.size(); ++i) {
@@ -239,7 +239,7 @@ void SolarInstallationDetailView::apply(Data data)
         photos_[i]->setPhotoPath((*data.installation).*kPhotoMembers[i]);
     inverters_ = std::move(data.inverters);
     showInverters();
-    bonding_->setRows(std::move(data.bonding));
+    vereffening_->setRows(std::move(data.vereffening));
     loaded_ = true;
 }
 

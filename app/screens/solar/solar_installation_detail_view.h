@@ -26,7 +26,7 @@ class LoadStateView;
 class LocationRow;
 class PhotoSlot;
 class SectionHeader;
-class SolarBondingTable;
+class SolarVereffeningTable;
 class StateLoader;
 class TextField;
 
@@ -56,7 +56,7 @@ public:
     const FormBinder<SolarInstallation>& binder() const { return binder_; }
     bool isLoaded() const { return loaded_; }
     const std::vector<SolarInverter>& inverters() const { return inverters_; }
-    SolarBondingTable* bondingTable() const { return bonding_; }
+    SolarVereffeningTable* vereffeningTable() const { return vereffening_; }
 
     void saveAndClose();
     void storePhoto(int slot, const QString& path);
@@ -80,7 +80,7 @@ private:
     struct Data {
         std::optional<SolarInstallation> installation;
         std::vector<SolarInverter> inverters;
-        std::vector<SolarVereffening> bonding;
+        std::vector<SolarVereffening> vereffening;
         std::array<QStringList, 3> locations;
     };
     void build();
@@ -112,7 +112,7 @@ private:
     std::array<PhotoSlot*, 4> photos_{};
     QWidget* invertersHost_ = nullptr;
     QVBoxLayout* invertersLayout_ = nullptr;
-    SolarBondingTable* bonding_ = nullptr;
+    SolarVereffeningTable* vereffening_ = nullptr;
     QPushButton* saveButton_ = nullptr;
 
     std::array<QStringList, 3> locations_;

@@ -9,7 +9,7 @@
 #include "app/screens/measurements/switchboard_measurements_section.h"
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
-#include "app/screens/switchboards/main_switch_rules.h"
+#include "app/screens/switchboards/hoofdschakelaar_rules.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
@@ -376,7 +376,7 @@ void SwitchboardDetailView::apply(Data data)
         photos_[n]->setPhotoPath(board.*photoMember(int(n) + 1));
     fillChecklists();
 
-    const MainSwitchRules::Shown shown = MainSwitchRules::atLoad(board);
+    const HoofdschakelaarRules::Shown shown = HoofdschakelaarRules::atLoad(board);
     entries_ = shown.entries;
     nextId_ = shown.nextId;
     for (const HoofdschakelaarEntry& entry : entries_)
@@ -514,7 +514,7 @@ void SwitchboardDetailView::renumberCards()
 
 void SwitchboardDetailView::storeMainSwitches()
 {
-    binder_.edit([list = entries_](Switchboard& s) { MainSwitchRules::store(s, list); });
+    binder_.edit([list = entries_](Switchboard& s) { HoofdschakelaarRules::store(s, list); });
 }
 
 void SwitchboardDetailView::electricalExpanded(bool expanded)

@@ -114,7 +114,7 @@ QStringList badInputRecords(std::int64_t inspection)
             lines << badInputRowText(QStringLiteral("inverter"), inverter.toMap());
             badInputAddRows(lines, QStringLiteral("string"), db.getSolarStringMeasurements(*inverter.id));
         }
-        badInputAddRows(lines, QStringLiteral("bonding"), db.getSolarVereffeningsrijen(*solar.id));
+        badInputAddRows(lines, QStringLiteral("vereffening"), db.getSolarVereffeningsrijen(*solar.id));
     }
     for (const Defect& defect : db.getDefects(inspection)) {
         lines << badInputRowText(QStringLiteral("defect"), defect.toMap());

@@ -10,10 +10,10 @@
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/screens/solar/solar_bonding_table.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
+#include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
@@ -287,17 +287,17 @@ void solarInstallation()
     QTRY_COMPARE_WITH_TIMEOUT(editor->findChildren<QWidget*>(QStringLiteral("SolarInverterCard")).size(), 2, kWait);
 
     // Two bonding rows: a description picked from the list, a conductor and a measured Rlow.
-    SolarBondingTable* bonding = editor->bondingTable();
-    QVERIFY(bonding);
+    SolarVereffeningTable* vereffening = editor->vereffeningTable();
+    QVERIFY(vereffening);
     const std::array<int, 2> descriptions = {4, 5}; // Van HAR naar omvormer, Van HAR naar dakrail
     const std::array<QString, 2> rlows = {QStringLiteral("0,08"), QStringLiteral("0,21")};
     for (std::size_t r = 0; r < descriptions.size(); ++r) {
-        auto* add = Road::child<QToolButton>(bonding, QStringLiteral("AddBondingButton"));
+        auto* add = Road::child<QToolButton>(vereffening, QStringLiteral("AddVereffeningButton"));
         QVERIFY(add);
         pauseBeforeNextInstallationClick();
         Road::click(add);
-        QTRY_COMPARE_WITH_TIMEOUT(bonding->rows().size(), r + 1, kWait);
-        QWidget* row = bonding->rowWidget(bonding->rows().back().id.value_or(0));
+        QTRY_COMPARE_WITH_TIMEOUT(vereffening->rows().size(), r + 1, kWait);
+        QWidget* row = vereffening->rowWidget(vereffening->rows().back().id.value_or(0));
         QVERIFY(row);
         ChoiceListDialog::setNextAnswer(descriptions[r]);
         auto* pick = Road::child<QToolButton>(row, QStringLiteral("PickDescriptionButton"));
@@ -309,14 +309,14 @@ void solarInstallation()
         if (QTest::currentTestFailed())
             return;
     }
-    scrollInstallationFieldToTop(bonding);
+    scrollInstallationFieldToTop(vereffening);
     // The rows show in full: the table scrolls only sideways.
-    auto* bondingScroll = Road::child<QScrollArea>(bonding, QStringLiteral("SolarBondingScroll"));
-    QVERIFY(bondingScroll);
-    QWidget* lastRow = bonding->rowWidget(bonding->rows().back().id.value_or(0));
+    auto* vereffeningScroll = Road::child<QScrollArea>(vereffening, QStringLiteral("SolarVereffeningScroll"));
+    QVERIFY(vereffeningScroll);
+    QWidget* lastRow = vereffening->rowWidget(vereffening->rows().back().id.value_or(0));
     QVERIFY(lastRow && lastRow->isVisible());
-    QVERIFY(bondingScroll->viewport()->height()
-            >= lastRow->mapTo(bondingScroll->widget(), QPoint(0, lastRow->height())).y());
+    QVERIFY(vereffeningScroll->viewport()->height()
+            >= lastRow->mapTo(vereffeningScroll->widget(), QPoint(0, lastRow->height())).y());
     road().shot(QStringLiteral("03f-solar"));
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("SolarInstallationSaveButton"));
@@ -361,9 +361,9 @@ void solarInstallation()
     QCOMPARE(rows.size(), std::size_t(2));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QCOMPARE(rows[r].volgnummer, std::int64_t(r) + 1);
-        QCOMPARE(rows[r].omschrijving, SolarBondingTable::descriptions.at(descriptions[r]));
+        QCOMPARE(rows[r].omschrijving, SolarVereffeningTable::descriptions.at(descriptions[r]));
         QCOMPARE(rows[r].leidingType, QStringLiteral("Cu"));
-        QCOMPARE(rows[r].leidingMm2, SolarBondingTable::crossSections.at(1 + qsizetype(r)));
+        QCOMPARE(rows[r].leidingMm2, SolarVereffeningTable::crossSections.at(1 + qsizetype(r)));
         QCOMPARE(rows[r].rlow, rlows[r]);
     }
     QVERIFY(road().backToMenu());

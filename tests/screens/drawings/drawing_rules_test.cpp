@@ -2,7 +2,7 @@
 // the pin list's texts, the pin the dialog builds and the selection by id.
 
 #include "app/l10n/app_localizations.h"
-#include "app/screens/drawings/drawing_items.h"
+#include "app/screens/drawings/file_items.h"
 #include "app/screens/drawings/pin_config_dialog.h"
 #include "app/screens/drawings/pin_rules.h"
 #include "app/screens/drawings/tekening_document.h"
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QFETCH(QString, naam);
         QFETCH(QString, subtitle);
         QFETCH(int, icon);
-        QCOMPARE(drawingExtension(picked), extension);
+        QCOMPARE(pickedFileExtension(picked), extension);
         Tekening t = tekeningForFile(7, picked, QStringLiteral("/docs/tekeningen/1.") + extension);
         t.id = 3;
         QCOMPARE(t.inspectionId, std::int64_t(7));

@@ -1,6 +1,6 @@
-#include "app/screens/solar/solar_bonding_table.h"
 #include "app/screens/solar/solar_installation_detail_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/photo_slot.h"
@@ -47,7 +47,7 @@ class SolarInstallationEditorTest : public QObject {
     {
         return test::shown(db().getSolarInstallation(id)->toMap().value(column));
     }
-    std::vector<SolarVereffening> bonding(std::int64_t installation, int count)
+    std::vector<SolarVereffening> vereffening(std::int64_t installation, int count)
     {
         for (int i = 1; i <= count; ++i) {
             SolarVereffening v;
@@ -194,12 +194,12 @@ private Q_SLOTS:
         QFETCH(int, group);
         QFETCH(QStringList, expected);
         const auto id = insert();
-        const auto rows = bonding(id, rowCount);
+        const auto rows = vereffening(id, rowCount);
         SolarInstallationDetailView* view = openEditor(id);
-        SolarBondingTable* table = view->bondingTable();
+        SolarVereffeningTable* table = view->vereffeningTable();
         const std::int64_t moved = *rows[std::size_t(from - 1)].id;
         const QString changesBefore = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()")));
-        QSignalSpy rebuilt(table, &SolarBondingTable::rebuilt);
+        QSignalSpy rebuilt(table, &SolarVereffeningTable::rebuilt);
         auto* box = table->rowWidget(moved)->findChild<QComboBox*>(QStringLiteral("volgnummer"));
         QVERIFY(box);
         QCOMPARE(box->count(), rowCount);
@@ -218,15 +218,15 @@ private Q_SLOTS:
         QCOMPARE(untouched, group == from);
     }
 
-    void bondingRowsKeepTheirNumbersAndFields()
+    void vereffeningRowsKeepTheirNumbersAndFields()
     {
         const auto id = insert();
-        const auto rows = bonding(id, 4);
+        const auto rows = vereffening(id, 4);
         SolarInstallationDetailView* view = openEditor(id);
-        SolarBondingTable* table = view->bondingTable();
+        SolarVereffeningTable* table = view->vereffeningTable();
 
         // Deleting row 2 of 4 renumbers the rest 1..3.
-        table->rowWidget(*rows[1].id)->findChild<QToolButton*>(QStringLiteral("DeleteBondingButton"))->click();
+        table->rowWidget(*rows[1].id)->findChild<QToolButton*>(QStringLiteral("DeleteVereffeningButton"))->click();
         test::settle(*f_);
         QCOMPARE(descriptionsInOrder(id), (QStringList{"rij 1", "rij 3", "rij 4"}));
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         // A duplicate carries the typed Rlow and goes to the end as n + 1.
         test::retype(table->rowWidget(*rows[2].id)->findChild<QLineEdit*>(QStringLiteral("rlow")),
                      QStringLiteral("0,3"));
-        table->rowWidget(*rows[2].id)->findChild<QToolButton*>(QStringLiteral("DuplicateBondingButton"))->click();
+        table->rowWidget(*rows[2].id)->findChild<QToolButton*>(QStringLiteral("DuplicateVereffeningButton"))->click();
         test::settle(*f_);
         const auto stored = db().getSolarVereffeningsrijen(id);
         QCOMPARE(stored.size(), 4u);
@@ -259,13 +259,13 @@ private Q_SLOTS:
         QVERIFY(table->rowWidget(*stored.back().id));
 
         // A new row is appended as n + 1 with empty fields.
-        view->findChild<QToolButton*>(QStringLiteral("AddBondingButton"))->click();
+        view->findChild<QToolButton*>(QStringLiteral("AddVereffeningButton"))->click();
         test::settle(*f_);
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().volgnummer, std::int64_t(5));
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().rlow, QString());
     }
 
-    void everyBondingRowShowsInFull_data()
+    void everyVereffeningRowShowsInFull_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("added");
@@ -273,22 +273,22 @@ private Q_SLOTS:
         QTest::newRow("the first row, added on the shown table") << 0 << 1;
         QTest::newRow("a row added under stored ones") << 2 << 1;
     }
-    void everyBondingRowShowsInFull()
+    void everyVereffeningRowShowsInFull()
     {
         QFETCH(int, stored);
         QFETCH(int, added);
         const auto id = insert();
-        bonding(id, stored);
+        vereffening(id, stored);
         SolarInstallationDetailView* view = openEditor(id);
         QVERIFY(view->isVisible());
         for (int i = 0; i < added; ++i) {
-            view->findChild<QToolButton*>(QStringLiteral("AddBondingButton"))->click();
+            view->findChild<QToolButton*>(QStringLiteral("AddVereffeningButton"))->click();
             test::settle(*f_);
         }
-        SolarBondingTable* table = view->bondingTable();
+        SolarVereffeningTable* table = view->vereffeningTable();
         QCOMPARE(table->rows().size(), std::size_t(stored + added));
         // The table scrolls only sideways: its height holds the last row.
-        auto* scroll = table->findChild<QScrollArea*>(QStringLiteral("SolarBondingScroll"));
+        auto* scroll = table->findChild<QScrollArea*>(QStringLiteral("SolarVereffeningScroll"));
         QVERIFY(scroll);
         QWidget* last = table->rowWidget(*table->rows().back().id);
         QVERIFY(last);

@@ -3,7 +3,7 @@
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
-#include "app/screens/switchboards/main_switch_rules.h"
+#include "app/screens/switchboards/hoofdschakelaar_rules.h"
 #include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
@@ -310,7 +310,7 @@ private Q_SLOTS:
         s.cableLength = 25;
         s.mainSwitchCurrent = 80;
         s.mainSwitchPoles = 4;
-        MainSwitchRules::store(s, entries);
+        HoofdschakelaarRules::store(s, entries);
         const Row r = s.toMap();
         QCOMPARE(stored(r.value(u"cable_type")), cableType);
         QCOMPARE(stored(r.value(u"cable_cross_section")), crossSection);
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(stored(r.value(u"main_switch_poles")), QStringLiteral("NULL"));
         QCOMPARE(s.protection, protection);
         // What is stored this way opens as the same list.
-        QCOMPARE(MainSwitchRules::atLoad(s).entries.size(), entries.size());
+        QCOMPARE(HoofdschakelaarRules::atLoad(s).entries.size(), entries.size());
     }
 
     // A removal renumbers the titles; every card keeps its own entry, and

@@ -1,4 +1,4 @@
-#include "app/screens/drawings/drawing_items.h"
+#include "app/screens/drawings/file_items.h"
 
 #include "app/l10n/app_localizations.h"
 
@@ -49,7 +49,7 @@ RegisterItem bijlageItem(const Bijlage& bijlage, std::optional<int> pageCount, c
     return item;
 }
 
-QString drawingExtension(const QString& pickedPath)
+QString pickedFileExtension(const QString& pickedPath)
 {
     return QFileInfo(pickedPath).suffix().toLower().remove(QLatin1Char('.'));
 }
@@ -60,7 +60,7 @@ Tekening tekeningForFile(std::int64_t inspectionId, const QString& pickedPath, c
     t.inspectionId = inspectionId;
     t.naam = QFileInfo(pickedPath).completeBaseName();
     t.bestandPad = copyPath;
-    t.bestandType = drawingExtension(pickedPath) == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
+    t.bestandType = pickedFileExtension(pickedPath) == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
     return t;
 }
 

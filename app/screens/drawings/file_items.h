@@ -22,7 +22,7 @@ std::vector<RegisterItem> tekeningItems(const std::vector<Tekening>& tekeningen,
 RegisterItem bijlageItem(const Bijlage& bijlage, std::optional<int> pageCount, const AppLocalizations& texts);
 
 // The picked file's extension in lower case without dots ("PDF" -> "pdf").
-QString drawingExtension(const QString& pickedPath);
+QString pickedFileExtension(const QString& pickedPath);
 // The row of a drawing added from `pickedPath` and copied to `copyPath`: named
 // after the picked file without its extension, type "pdf" for a PDF and
 // "jpeg" for every image.

@@ -17,7 +17,7 @@
 namespace dovalek {
 
 // What the two pages of the report of one dangerous situation are made from.
-struct DangerPagesInput {
+struct MeldingPagesInput {
     std::optional<CompanyDetails> company;
     Defect defect;
     std::int64_t displayNumber = 0;
@@ -38,7 +38,7 @@ struct DangerPagesInput {
 // and carries the message, page 2 shows the defect, remarks, date, names and
 // signatures. Each page is a run of its own that continues on a further page
 // rather than cutting text off.
-class ReportDangerPages {
+class ReportMeldingPages {
 public:
     // Content stands this far from every edge of the coloured page.
     static constexpr double kMargin = 28.0;
@@ -46,7 +46,7 @@ public:
 
     // The runs of page 1 and page 2, in order. What could not be used (a
     // signature that is no image) is named in `omitted`.
-    static std::vector<PdfDocument::Run> build(const DangerPagesInput& in, QStringList& omitted);
+    static std::vector<PdfDocument::Run> build(const MeldingPagesInput& in, QStringList& omitted);
 };
 
 } // namespace dovalek

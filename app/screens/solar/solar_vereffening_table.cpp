@@ -1,4 +1,4 @@
-#include "app/screens/solar/solar_bonding_table.h"
+#include "app/screens/solar/solar_vereffening_table.h"
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
@@ -66,27 +66,27 @@ QLabel* heading(const QString& text, int width, Qt::Alignment align = Qt::AlignL
 
 } // namespace
 
-const QStringList SolarBondingTable::descriptions = {
+const QStringList SolarVereffeningTable::descriptions = {
     QStringLiteral("Van HAR naar gasleiding"),      QStringLiteral("Van HAR naar waterleiding"),
     QStringLiteral("Van HAR naar constructie"),     QStringLiteral("Van HAR naar dakconstructie"),
     QStringLiteral("Van HAR naar omvormer"),        QStringLiteral("Van HAR naar dakrail"),
     QStringLiteral("Tussen omvormers"),             QStringLiteral("Van HAR naar aardleiding"),
     QStringLiteral("Van HAR naar aardingselektrode")};
-const QStringList SolarBondingTable::conductorTypes = {QStringLiteral("Cu"), QStringLiteral("Al"),
+const QStringList SolarVereffeningTable::conductorTypes = {QStringLiteral("Cu"), QStringLiteral("Al"),
                                                        QStringLiteral("Cu/Al")};
-const QStringList SolarBondingTable::crossSections = {
+const QStringList SolarVereffeningTable::crossSections = {
     QStringLiteral("4"),  QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("16"),  QStringLiteral("25"),
     QStringLiteral("35"), QStringLiteral("50"), QStringLiteral("70"), QStringLiteral("95"), QStringLiteral("120")};
 
-SolarBondingTable::SolarBondingTable(std::int64_t installationId, QWidget* parent)
+SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, QWidget* parent)
     : QWidget(parent)
     , installationId_(installationId)
 {
-    setObjectName(QStringLiteral("SolarBondingTable"));
+    setObjectName(QStringLiteral("SolarVereffeningTable"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("SolarBondingScroll"));
+    scroll->setObjectName(QStringLiteral("SolarVereffeningScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,22 +99,22 @@ SolarBondingTable::SolarBondingTable(std::int64_t installationId, QWidget* paren
     rebuild();
 }
 
-void SolarBondingTable::setRows(std::vector<SolarVereffening> rows)
+void SolarVereffeningTable::setRows(std::vector<SolarVereffening> rows)
 {
     rows_ = std::move(rows);
     rebuild();
 }
 
-QWidget* SolarBondingTable::rowWidget(std::int64_t id) const
+QWidget* SolarVereffeningTable::rowWidget(std::int64_t id) const
 {
-    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("SolarBondingRow"))) {
-        if (w->property("bondingId").toLongLong() == id)
+    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("SolarVereffeningRow"))) {
+        if (w->property("vereffeningId").toLongLong() == id)
             return w;
     }
     return nullptr;
 }
 
-void SolarBondingTable::rebuild()
+void SolarVereffeningTable::rebuild()
 {
     while (QLayoutItem* item = body_->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -132,18 +132,18 @@ void SolarBondingTable::rebuild()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(kGap);
     grid->setVerticalSpacing(2);
-    grid->addWidget(heading(t.solarBondingGroup(), kGroup), 0, 0, 2, 1);
-    grid->addWidget(heading(t.solarBondingDescription(), kDescription + kPick + kGap), 0, 1, 2, 1);
-    auto* conductor = heading(t.solarBondingConductor(), 2 * kConductor + kGap, Qt::AlignCenter);
+    grid->addWidget(heading(t.solarVereffeningGroup(), kGroup), 0, 0, 2, 1);
+    grid->addWidget(heading(t.solarVereffeningDescription(), kDescription + kPick + kGap), 0, 1, 2, 1);
+    auto* conductor = heading(t.solarVereffeningConductor(), 2 * kConductor + kGap, Qt::AlignCenter);
     QFont underlined = conductor->font();
     underlined.setUnderline(true);
     conductor->setFont(underlined);
     grid->addWidget(conductor, 0, 2, 1, 2);
-    grid->addWidget(heading(t.solarBondingType(), kConductor, Qt::AlignCenter), 1, 2);
-    grid->addWidget(heading(t.solarBondingSection(), kConductor, Qt::AlignCenter), 1, 3);
-    grid->addWidget(heading(t.solarBondingRlow(), kRlow, Qt::AlignCenter), 0, 4, 2, 1);
-    auto* add = roundButton(IconKind::Add, c.success, QStringLiteral("AddBondingButton"), t.solarBondingAdd());
-    connect(add, &QToolButton::clicked, this, &SolarBondingTable::addRow);
+    grid->addWidget(heading(t.solarVereffeningType(), kConductor, Qt::AlignCenter), 1, 2);
+    grid->addWidget(heading(t.solarVereffeningSection(), kConductor, Qt::AlignCenter), 1, 3);
+    grid->addWidget(heading(t.solarVereffeningRlow(), kRlow, Qt::AlignCenter), 0, 4, 2, 1);
+    auto* add = roundButton(IconKind::Add, c.success, QStringLiteral("AddVereffeningButton"), t.solarVereffeningAdd());
+    connect(add, &QToolButton::clicked, this, &SolarVereffeningTable::addRow);
     grid->addWidget(add, 0, 5, 2, 1);
     grid->setColumnStretch(6, 1);
     body_->addWidget(head);
@@ -152,8 +152,8 @@ void SolarBondingTable::rebuild()
     body_->addWidget(divider);
 
     if (rows_.empty()) {
-        auto* empty = new QLabel(t.solarBondingEmpty());
-        empty->setObjectName(QStringLiteral("SolarBondingEmpty"));
+        auto* empty = new QLabel(t.solarVereffeningEmpty());
+        empty->setObjectName(QStringLiteral("SolarVereffeningEmpty"));
         empty->setProperty("muted", true);
         body_->addWidget(empty);
     }
@@ -163,8 +163,8 @@ void SolarBondingTable::rebuild()
     for (const SolarVereffening& r : rows_) {
         const std::int64_t id = r.id.value_or(0);
         auto* line = new QWidget;
-        line->setObjectName(QStringLiteral("SolarBondingRow"));
-        line->setProperty("bondingId", QVariant::fromValue<qlonglong>(id));
+        line->setObjectName(QStringLiteral("SolarVereffeningRow"));
+        line->setProperty("vereffeningId", QVariant::fromValue<qlonglong>(id));
         auto* cells = new QHBoxLayout(line);
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(kGap);
@@ -194,10 +194,10 @@ void SolarBondingTable::rebuild()
         rlow->setFixedSize(kRlow, kRowHeight);
         connect(rlow, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { setText(id, &SolarVereffening::rlow, text); });
-        auto* copy = roundButton(IconKind::Copy, c.primary, QStringLiteral("DuplicateBondingButton"),
+        auto* copy = roundButton(IconKind::Copy, c.primary, QStringLiteral("DuplicateVereffeningButton"),
                                  t.solarDuplicateRow());
         connect(copy, &QToolButton::clicked, this, [this, id] { duplicateRow(id); });
-        auto* remove = roundButton(IconKind::Delete, c.danger, QStringLiteral("DeleteBondingButton"), t.solarDelete());
+        auto* remove = roundButton(IconKind::Delete, c.danger, QStringLiteral("DeleteVereffeningButton"), t.solarDelete());
         connect(remove, &QToolButton::clicked, this, [this, id] { deleteRow(id); });
         cells->addWidget(group);
         cells->addWidget(description);
@@ -217,7 +217,7 @@ void SolarBondingTable::rebuild()
         if (QWidget* w = body_->itemAt(i)->widget())
             w->show();
     }
-    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("SolarBondingScroll"))) {
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("SolarVereffeningScroll"))) {
         scroll->widget()->adjustSize();
         // Tall enough for every row and a sideways scroll bar: only the page scrolls up and down.
         scroll->setFixedHeight(scroll->widget()->sizeHint().height() + 16);
@@ -226,21 +226,21 @@ void SolarBondingTable::rebuild()
 }
 
 template <typename Job, typename Done>
-void SolarBondingTable::write(Job job, Done done)
+void SolarVereffeningTable::write(Job job, Done done)
 {
-    QPointer<SolarBondingTable> self(this);
+    QPointer<SolarVereffeningTable> self(this);
     DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
         if (self)
             Q_EMIT self->failed(error);
     });
 }
 
-void SolarBondingTable::addRow()
+void SolarVereffeningTable::addRow()
 {
     SolarVereffening fresh;
     fresh.solarInstallationId = installationId_;
     fresh.volgnummer = std::int64_t(rows_.size()) + 1;
-    QPointer<SolarBondingTable> self(this);
+    QPointer<SolarVereffeningTable> self(this);
     write([fresh] { return DatabaseService::instance().insertSolarVereffening(fresh); },
           [self, fresh](std::int64_t id) mutable {
               if (!self)
@@ -251,7 +251,7 @@ void SolarBondingTable::addRow()
           });
 }
 
-void SolarBondingTable::duplicateRow(std::int64_t id)
+void SolarVereffeningTable::duplicateRow(std::int64_t id)
 {
     const auto it = std::find_if(rows_.begin(), rows_.end(), [id](const auto& r) { return r.id == id; });
     if (it == rows_.end())
@@ -260,7 +260,7 @@ void SolarBondingTable::duplicateRow(std::int64_t id)
     SolarVereffening copy = *it;
     copy.id.reset();
     copy.volgnummer = std::int64_t(rows_.size()) + 1;
-    QPointer<SolarBondingTable> self(this);
+    QPointer<SolarVereffeningTable> self(this);
     write([copy] { return DatabaseService::instance().insertSolarVereffening(copy); },
           [self, copy](std::int64_t newId) mutable {
               if (!self)
@@ -271,7 +271,7 @@ void SolarBondingTable::duplicateRow(std::int64_t id)
           });
 }
 
-void SolarBondingTable::deleteRow(std::int64_t id)
+void SolarVereffeningTable::deleteRow(std::int64_t id)
 {
     std::vector<SolarVereffening> rest;
     for (const SolarVereffening& r : rows_) {
@@ -287,7 +287,7 @@ void SolarBondingTable::deleteRow(std::int64_t id)
         if (!(after == rest[i]))
             changes.emplace_back(rest[i], after);
     }
-    QPointer<SolarBondingTable> self(this);
+    QPointer<SolarVereffeningTable> self(this);
     write(
         [id, changes] {
             DatabaseService& db = DatabaseService::instance();
@@ -307,7 +307,7 @@ void SolarBondingTable::deleteRow(std::int64_t id)
         });
 }
 
-void SolarBondingTable::moveRow(std::int64_t id, int group)
+void SolarVereffeningTable::moveRow(std::int64_t id, int group)
 {
     const auto it = std::find_if(rows_.begin(), rows_.end(), [id](const auto& r) { return r.id == id; });
     if (it == rows_.end() || group < 1 || group > int(rows_.size()))
@@ -322,7 +322,7 @@ void SolarBondingTable::moveRow(std::int64_t id, int group)
     renumberAndStore(std::move(ordered));
 }
 
-void SolarBondingTable::renumberAndStore(std::vector<SolarVereffening> ordered)
+void SolarVereffeningTable::renumberAndStore(std::vector<SolarVereffening> ordered)
 {
     std::vector<std::pair<SolarVereffening, SolarVereffening>> changes;
     std::vector<std::int64_t> order;
@@ -333,7 +333,7 @@ void SolarBondingTable::renumberAndStore(std::vector<SolarVereffening> ordered)
         if (!(after == ordered[i]))
             changes.emplace_back(ordered[i], after);
     }
-    QPointer<SolarBondingTable> self(this);
+    QPointer<SolarVereffeningTable> self(this);
     // The table keeps its old order until every row is stored.
     write(
         [changes] {
@@ -361,7 +361,7 @@ void SolarBondingTable::renumberAndStore(std::vector<SolarVereffening> ordered)
         });
 }
 
-void SolarBondingTable::pickDescription(std::int64_t id)
+void SolarVereffeningTable::pickDescription(std::int64_t id)
 {
     std::vector<ChoiceListDialog::Entry> entries;
     for (const QString& d : descriptions)
@@ -378,7 +378,7 @@ void SolarBondingTable::pickDescription(std::int64_t id)
     setText(id, &SolarVereffening::omschrijving, text);
 }
 
-void SolarBondingTable::setText(std::int64_t id, QString SolarVereffening::*member, const QString& text)
+void SolarVereffeningTable::setText(std::int64_t id, QString SolarVereffening::*member, const QString& text)
 {
     const auto it = std::find_if(rows_.begin(), rows_.end(), [id](const auto& r) { return r.id == id; });
     if (it == rows_.end())

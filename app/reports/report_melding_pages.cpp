@@ -1,4 +1,4 @@
-#include "app/reports/report_danger_pages.h"
+#include "app/reports/report_melding_pages.h"
 
 #include "app/pdf/box_block.h"
 #include "app/pdf/image_block.h"
@@ -26,11 +26,11 @@ const QColor kBackground(0xDC, 0xE9, 0xF5);
 const QColor kBorder(0xBD, 0xBD, 0xBD);
 const QColor kBanner(0xF4, 0x43, 0x36);
 
-constexpr double kDangerLabelWidth = 110.0;
+constexpr double kMeldingLabelWidth = 110.0;
 constexpr double kPhotoRowHeight = 190.0;
 constexpr double kPhotoMargin = 6.0;
 constexpr double kPhotoGap = 6.0; // kept free on the inner side of each of two photo boxes
-constexpr double kDangerEpsilon = 0.01;
+constexpr double kMeldingEpsilon = 0.01;
 // The space after a label's colon: a trailing blank is no word, so the
 // paragraph would drop it; this is the face's space advance at 9 pt.
 constexpr double kColonSpace = 2.5;
@@ -55,7 +55,7 @@ public:
           value_(std::make_shared<ParagraphBlock>(value, style(9))),
           row_(std::make_shared<RowBlock>(VAlign::Top))
     {
-        row_->fixed(kDangerLabelWidth, label_)
+        row_->fixed(kMeldingLabelWidth, label_)
             .natural(std::make_shared<PaddingBlock>(colon_, QMarginsF(0, 0, kColonSpace, 0)))
             .weighted(1.0, value_);
     }
@@ -69,7 +69,7 @@ public:
         const double head = std::max(label_->height(measurer, widths[0]), colon_->height(measurer, widths[1]));
         std::vector<double> cuts;
         for (double c : value_->cutPositions(measurer, widths[2])) {
-            if (c >= head - kDangerEpsilon)
+            if (c >= head - kMeldingEpsilon)
                 cuts.push_back(c);
         }
         return cuts;
@@ -267,11 +267,11 @@ BlockPtr signatory(const QString& nameCaption, const QString& name, const QStrin
 
 PdfDocument::Run page(std::vector<BlockPtr> blocks)
 {
-    const double m = ReportDangerPages::kMargin;
+    const double m = ReportMeldingPages::kMargin;
     return PdfDocument::Run{std::move(blocks), nullptr, QMarginsF(m, m, m, m), kBackground};
 }
 
-std::vector<BlockPtr> firstPage(const DangerPagesInput& in, const HeaderValues& header, const QString& pageText)
+std::vector<BlockPtr> firstPage(const MeldingPagesInput& in, const HeaderValues& header, const QString& pageText)
 {
     const GeneralData g = in.general.value_or(GeneralData{});
     std::vector<BlockPtr> b{pageHeader(pageText, header), P::gap(16)};
@@ -314,7 +314,7 @@ std::vector<BlockPtr> firstPage(const DangerPagesInput& in, const HeaderValues& 
     return b;
 }
 
-std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues& header, const QString& pageText,
+std::vector<BlockPtr> secondPage(const MeldingPagesInput& in, const HeaderValues& header, const QString& pageText,
                                  QStringList& omitted)
 {
     const Defect& d = in.defect;
@@ -328,7 +328,7 @@ std::vector<BlockPtr> secondPage(const DangerPagesInput& in, const HeaderValues&
             photos.push_back(*present);
     }
     if (!photos.empty()) {
-        b.push_back(photoRow(photos, ReportDangerPages::contentWidth()));
+        b.push_back(photoRow(photos, ReportMeldingPages::contentWidth()));
         b.push_back(P::gap(8));
     }
     if (!d.description.isEmpty())
@@ -373,12 +373,12 @@ int printedPages(const PdfDocument::Run& run)
 
 } // namespace
 
-double ReportDangerPages::contentWidth()
+double ReportMeldingPages::contentWidth()
 {
     return kPageWidth - 2 * kMargin;
 }
 
-std::vector<PdfDocument::Run> ReportDangerPages::build(const DangerPagesInput& in, QStringList& omitted)
+std::vector<PdfDocument::Run> ReportMeldingPages::build(const MeldingPagesInput& in, QStringList& omitted)
 {
     HeaderValues header;
     header.projectNumber = in.titlePage ? in.titlePage->projectNumber : QString();

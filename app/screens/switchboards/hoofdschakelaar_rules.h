@@ -16,7 +16,7 @@ namespace dovalek {
 // main_switch_poles, protection) stay one truth: the list rules, the columns
 // follow its first entry, and an older record without a list shows its columns
 // as one entry.
-class MainSwitchRules {
+class HoofdschakelaarRules {
 public:
     struct Shown {
         std::vector<HoofdschakelaarEntry> entries;

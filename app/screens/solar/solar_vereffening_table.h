@@ -17,15 +17,15 @@ namespace dovalek {
 // order: adding and duplicating append, deleting and choosing a group
 // renumber every row in one transaction. A field's edit writes only that
 // change, measured against the row as the list holds it.
-class SolarBondingTable : public QWidget {
+class SolarVereffeningTable : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(SolarBondingTable)
+    Q_DISABLE_COPY_MOVE(SolarVereffeningTable)
 public:
     static const QStringList descriptions;
     static const QStringList conductorTypes;
     static const QStringList crossSections;
 
-    explicit SolarBondingTable(std::int64_t installationId, QWidget* parent = nullptr);
+    explicit SolarVereffeningTable(std::int64_t installationId, QWidget* parent = nullptr);
 
     // After a load; the rows in volgnummer order.
     void setRows(std::vector<SolarVereffening> rows);

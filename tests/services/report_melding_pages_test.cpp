@@ -4,7 +4,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/pdf_export_service.h"
-#include "app/reports/report_danger_pages.h"
+#include "app/reports/report_melding_pages.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
@@ -21,7 +21,7 @@
 #include <map>
 #include "tests/runner/test_main.h"
 
-namespace report_danger_pages_test_unit {
+namespace report_melding_pages_test_unit {
 
 using namespace dovalek;
 
@@ -30,11 +30,11 @@ namespace {
 const QColor kBackground(0xDC, 0xE9, 0xF5);
 const QColor kBorder(0xBD, 0xBD, 0xBD);
 const QColor kRed(0xF4, 0x43, 0x36);
-constexpr double kLeft = ReportDangerPages::kMargin;
+constexpr double kLeft = ReportMeldingPages::kMargin;
 
 double contentRight()
 {
-    return kLeft + ReportDangerPages::contentWidth();
+    return kLeft + ReportMeldingPages::contentWidth();
 }
 
 QByteArray pngBytes(const QImage& image)
@@ -98,9 +98,9 @@ GeneralData generalData()
 
 // Long enough that page 1 and page 2 each continue, ending pages inside cut
 // text and inside a box.
-DangerPagesInput longInput()
+MeldingPagesInput longInput()
 {
-    DangerPagesInput in;
+    MeldingPagesInput in;
     in.defect.classification = QStringLiteral("Rd");
     in.displayNumber = 1;
     in.message = words(QStringLiteral("m"), 1800, 60);
@@ -109,9 +109,9 @@ DangerPagesInput longInput()
     return in;
 }
 
-DangerPagesInput input()
+MeldingPagesInput input()
 {
-    DangerPagesInput in;
+    MeldingPagesInput in;
     in.defect.id = 40;
     in.defect.classification = QStringLiteral("Rd");
     in.defect.description = QStringLiteral("Open verdeler met aanraakbare delen onder spanning.");
@@ -123,11 +123,11 @@ DangerPagesInput input()
     return in;
 }
 
-RecordingBackend lay(const DangerPagesInput& in, QStringList* omittedOut = nullptr)
+RecordingBackend lay(const MeldingPagesInput& in, QStringList* omittedOut = nullptr)
 {
     QStringList omitted;
     PdfDocument doc;
-    for (PdfDocument::Run& run : ReportDangerPages::build(in, omitted))
+    for (PdfDocument::Run& run : ReportMeldingPages::build(in, omitted))
         doc.addRun(std::move(run));
     RecordingBackend rec;
     PdfExportService::render(doc, rec);
@@ -179,7 +179,7 @@ std::vector<const RectItem*> rects(const RecordingBackend& rec, int page, const 
 
 } // namespace
 
-class ReportDangerPagesTest : public QObject {
+class ReportMeldingPagesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, phone);
         QFETCH(QStringList, group);
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         in.installatieverantwoordelijkeNaam = name;
         in.installatieverantwoordelijkeTelefoon = phone;
         const QStringList texts = lay(in).texts(0);
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QString, classification);
         QFETCH(qint64, number);
         QFETCH(QString, code);
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         in.defect.classification = classification;
         in.displayNumber = number;
         const RecordingBackend rec = lay(in);
@@ -318,7 +318,7 @@ private slots:
                 return std::nullopt;
             return p == u"liggend" ? landscape_ : p == u"staand" ? portrait_ : p;
         };
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         in.defect.photo1Path = path(photo1);
         in.defect.photo2Path = path(photo2);
         QStringList omitted;
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(int(white.size()), boxes + 1); // and the remarks box
         const QRectF banner = rects(rec, 1, kRed, QColor()).front()->rect;
         const double rowTop = banner.bottom() + 14.0;
-        const double share = ReportDangerPages::contentWidth() / std::max(1, boxes);
+        const double share = ReportMeldingPages::contentWidth() / std::max(1, boxes);
         for (int i = 0; i < boxes; ++i) {
             const QRectF box = white[size_t(i)]->rect;
             const QRectF photo = images[size_t(i)]->target;
@@ -369,7 +369,7 @@ private slots:
     void remarksBoxStandsAlsoWhenEmpty()
     {
         QFETCH(QString, remarks);
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         in.opmerkingen = remarks;
         const RecordingBackend rec = lay(in);
         const TextItem* caption = exactText(rec, 1, QStringLiteral("Opmerkingen"));
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(white.size(), size_t(1));
         const QRectF box = white.front()->rect;
         QCOMPARE(box.left(), kLeft);
-        QVERIFY(qAbs(box.width() - ReportDangerPages::contentWidth()) < 0.01);
+        QVERIFY(qAbs(box.width() - ReportMeldingPages::contentWidth()) < 0.01);
         QVERIFY(qAbs(box.height() - 55.0) < 0.01);
         QVERIFY(box.top() > caption->baseline.y());
         int inside = 0;
@@ -404,7 +404,7 @@ private slots:
     void logoBoxOnlyWithLogo()
     {
         QFETCH(bool, withLogo);
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         if (withLogo)
             in.headerLogo = logo_;
         // A project number longer than the title column beside a logo box.
@@ -457,7 +457,7 @@ private slots:
         QFETCH(QString, customer);
         QFETCH(int, images);
         QFETCH(QStringList, notices);
-        DangerPagesInput in = input();
+        MeldingPagesInput in = input();
         in.inspectorSignature = inspector;
         in.customerSignature = customer;
         QStringList omitted;
@@ -495,7 +495,7 @@ private slots:
     // the same colour, and every word shows whole exactly once.
     void longTextsContinueOnFurtherPages()
     {
-        DangerPagesInput in = longInput();
+        MeldingPagesInput in = longInput();
         in.general = generalData();
         in.headerLogo = logo_;
         in.defect.photo1Path = landscape_;
@@ -538,7 +538,7 @@ private slots:
             for (const DisplayItem& item : page.items) {
                 if (const auto* t = std::get_if<TextItem>(&item.primitive)) {
                     const double shown = item.clip ? std::min(t->baseline.y(), item.clip->bottom()) : t->baseline.y();
-                    QVERIFY2(shown <= kPageHeight - ReportDangerPages::kMargin + 0.01, qPrintable(t->text));
+                    QVERIFY2(shown <= kPageHeight - ReportMeldingPages::kMargin + 0.01, qPrintable(t->text));
                 }
             }
         }
@@ -549,7 +549,7 @@ private slots:
     {
         QStringList omitted;
         PdfDocument doc;
-        for (PdfDocument::Run& run : ReportDangerPages::build(longInput(), omitted))
+        for (PdfDocument::Run& run : ReportMeldingPages::build(longInput(), omitted))
             doc.addRun(std::move(run));
         TextMeasurer measurer;
         const DisplayList list = doc.layout(measurer);
@@ -656,7 +656,7 @@ private:
     QByteArray logo_;
 };
 
-DOVALEK_TEST_MAIN(ReportDangerPagesTest)
+DOVALEK_TEST_MAIN(ReportMeldingPagesTest)
 
-} // namespace report_danger_pages_test_unit
-#include "report_danger_pages_test.moc"
+} // namespace report_melding_pages_test_unit
+#include "report_melding_pages_test.moc"

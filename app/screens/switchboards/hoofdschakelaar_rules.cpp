@@ -1,4 +1,4 @@
-#include "app/screens/switchboards/main_switch_rules.h"
+#include "app/screens/switchboards/hoofdschakelaar_rules.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@ QString textOf(const std::optional<std::int64_t>& value)
 
 } // namespace
 
-bool MainSwitchRules::hasLegacySwitch(const Switchboard& b)
+bool HoofdschakelaarRules::hasLegacySwitch(const Switchboard& b)
 {
     return !b.protection.isEmpty() || b.cableType || b.cableCrossSection || b.cableLength || b.mainSwitchCurrent
         || b.mainSwitchPoles;
 }
 
-MainSwitchRules::Shown MainSwitchRules::atLoad(const Switchboard& b)
+HoofdschakelaarRules::Shown HoofdschakelaarRules::atLoad(const Switchboard& b)
 {
     Shown shown;
     if (!b.hoofdschakelaars.empty()) {
@@ -46,14 +46,14 @@ MainSwitchRules::Shown MainSwitchRules::atLoad(const Switchboard& b)
     return shown;
 }
 
-std::optional<std::int64_t> MainSwitchRules::wholeNumber(const QString& text)
+std::optional<std::int64_t> HoofdschakelaarRules::wholeNumber(const QString& text)
 {
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
-void MainSwitchRules::store(Switchboard& b, std::vector<HoofdschakelaarEntry> entries)
+void HoofdschakelaarRules::store(Switchboard& b, std::vector<HoofdschakelaarEntry> entries)
 {
     b.hoofdschakelaars = std::move(entries);
     if (b.hoofdschakelaars.empty()) {
