@@ -67,7 +67,7 @@ QString ImportResultDialog::lastShownText()
 void ImportResultDialog::retranslate()
 {
     setTitle(title_);
-    ok_->setText(AppLocalizations::of(this).libraryOk());
+    ok_->setText(AppLocalizations::of(this).importResultOk());
 }
 
 } // namespace dovalek
