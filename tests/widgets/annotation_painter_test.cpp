@@ -1,6 +1,6 @@
 #include "app/models/defect_annotation.h"
+#include "app/screens/defects/defect_annotation_painter.h"
 #include "app/screens/defects/drawing_preview_painter.h"
-#include "app/widgets/defect_annotation_painter.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "app/screens/content/bouwjaar_field.h"
+#include "app/screens/content/multi_select_dialog.h"
 #include "app/screens/content/multi_select_field.h"
+#include "app/screens/content/year_wheel_dialog.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/multi_select_dialog.h"
-#include "app/widgets/year_wheel_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "app/screens/content/bouwjaar_field.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/screens/content/year_wheel_dialog.h"
 #include "app/ui/icons.h"
-#include "app/widgets/year_wheel_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

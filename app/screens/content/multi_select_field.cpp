@@ -1,11 +1,11 @@
 #include "app/screens/content/multi_select_field.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/screens/content/multi_select_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/flow_layout.h"
-#include "app/widgets/multi_select_dialog.h"
 #include "app/widgets/outlined_field.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "app/screens/defects/annotated_photo_view.h"
 
 #include "app/models/annotation_geometry.h"
+#include "app/screens/defects/defect_annotation_painter.h"
 #include "app/ui/theme.h"
 #include "app/ui/thumbnail_cache.h"
-#include "app/widgets/defect_annotation_painter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

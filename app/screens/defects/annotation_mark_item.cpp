@@ -1,7 +1,7 @@
 #include "app/screens/defects/annotation_mark_item.h"
 
+#include "app/screens/defects/defect_annotation_painter.h"
 #include "app/screens/defects/defect_photo_annotator.h"
-#include "app/widgets/defect_annotation_painter.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "app/screens/defects/drawing_preview_painter.h"
 
 #include "app/models/annotation_geometry.h"
+#include "app/screens/defects/defect_annotation_painter.h"
 #include "app/ui/theme.h"
-#include "app/widgets/defect_annotation_painter.h"
 
 #include <QPainter>
 #include <QRectF>

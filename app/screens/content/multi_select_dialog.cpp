@@ -1,4 +1,4 @@
-#include "app/widgets/multi_select_dialog.h"
+#include "app/screens/content/multi_select_dialog.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/defect_annotation_painter.h"
+#include "app/screens/defects/defect_annotation_painter.h"
 
 #include "app/models/annotation_geometry.h"
 #include "app/ui/theme.h"

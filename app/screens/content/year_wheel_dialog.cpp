@@ -1,4 +1,4 @@
-#include "app/widgets/year_wheel_dialog.h"
+#include "app/screens/content/year_wheel_dialog.h"
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
