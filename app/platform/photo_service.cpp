@@ -33,7 +33,7 @@ qint64 nowMicroseconds()
 // create the file exclusively and ask again when another got there first.
 QString candidate(const QDir& dir, const QString& stem, const QString& ext, int attempt)
 {
-    return dir.filePath(attempt == 0 ? stem + ext : QStringLiteral("%1_%2%3").arg(stem).arg(attempt).arg(ext));
+    return dir.filePath(attempt == 0 ? stem + ext : QStringLiteral("%1_%2%3").arg(stem, QString::number(attempt), ext));
 }
 
 constexpr int kMaxNameAttempts = 1000;

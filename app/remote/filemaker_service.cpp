@@ -293,7 +293,7 @@ std::vector<FileMakerRecord> FileMakerService::judgeFind_(const HttpResponse& re
     }
     if (const auto message = firstMessagePart(body, "message"))
         throw FileMakerException(*message);
-    throw FileMakerException(QStringLiteral("Fout bij ophalen %1 (%2)").arg(layout).arg(response.status));
+    throw FileMakerException(QStringLiteral("Fout bij ophalen %1 (%2)").arg(layout, QString::number(response.status)));
 }
 
 std::vector<FileMakerRecord> FileMakerService::findRecords(const QString& token, const QString& layout,
