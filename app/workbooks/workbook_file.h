@@ -3,7 +3,6 @@
 #include "app/models/row.h"
 #include "app/platform/xlsx_cell.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 
