@@ -7,6 +7,7 @@
 #include "app/ui/theme.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -65,6 +66,18 @@ FloatingActionButton* Page::setFloatingButton(IconKind icon, const QString& labe
     fab_->show();
     placeFloatingButton();
     return fab_;
+}
+
+std::shared_ptr<void> Page::holdFloatingButton()
+{
+    if (!fab_)
+        return {};
+    fab_->setEnabled(false);
+    const QPointer<FloatingActionButton> button(fab_);
+    return std::shared_ptr<void>(static_cast<void*>(nullptr), [button](void*) {
+        if (button)
+            button->setEnabled(true);
+    });
 }
 
 bool Page::handleBack()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -40,6 +41,10 @@ public:
     QWidget* body() const { return body_; }
     FloatingActionButton* setFloatingButton(IconKind icon, const QString& label, std::function<void()> onClick);
     FloatingActionButton* floatingButton() const { return fab_; }
+    // Turns the floating button off until the last copy of the returned hold
+    // is gone. A job that creates a record keeps the hold in its callbacks, so
+    // a second click while the first insert is queued creates nothing.
+    std::shared_ptr<void> holdFloatingButton();
     // A close button instead of the back arrow when a page lies below.
     void setCloseStyle(bool close) { closeStyle_ = close; }
     bool closeStyle() const { return closeStyle_; }

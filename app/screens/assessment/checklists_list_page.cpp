@@ -106,7 +106,7 @@ void ChecklistsListPage::createChecklist()
     list.name = name;
     DbQueue::of(this).run(
         this, [list] { return DatabaseService::instance().insertChecklist(list); },
-        [this](std::int64_t id) {
+        [this, hold = holdFloatingButton()](std::int64_t id) {
             reload();
             openChecklist(id);
         },

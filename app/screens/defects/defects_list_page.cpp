@@ -200,7 +200,7 @@ void DefectsListPage::createDefect()
     fresh.classification = QStringLiteral("Ge");
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertDefect(fresh); },
-        [this, wide](std::int64_t id) {
+        [this, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (wide) {
                 defectCreated(id);
                 return;

@@ -135,7 +135,7 @@ void NoodverlichtingListPage::createInstallation()
     fresh.inspectionId = inspectionId_;
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertNoodverlichtingInstallation(fresh); },
-        [this, wide](std::int64_t id) {
+        [this, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (wide) {
                 layoutView()->showKey(QString::number(id));
                 reload();

@@ -579,11 +579,15 @@ void CompanyDetailsPage::pickAndImport()
 
 void CompanyDetailsPage::runImport(const QString& path)
 {
+    // What was typed is stored first: the import starts after the queue ran
+    // this save, so the workbook's values are the last word.
+    binder_.save();
     workbook_->runImport(
         path,
         [](const QString& file) { return CompanyDetailsExportService(DatabaseService::instance()).importExcel(file); },
         [this](const CompanyDetailsImportResult& result) {
-            // What was typed goes first; the queue then reads what the import stored.
+            // Anything typed while the import ran goes next; the queue then
+            // reads what both stored.
             binder_.save();
             reload();
             const QPointer<CompanyDetailsPage> self(this);

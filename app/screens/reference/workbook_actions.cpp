@@ -21,6 +21,11 @@ WorkbookActions::WorkbookActions(Page* page, QToolButton* importAction, QToolBut
 {
 }
 
+QWidget* WorkbookActions::page() const
+{
+    return page_;
+}
+
 std::optional<QString> WorkbookActions::pick()
 {
     const auto t = AppLocalizations::of(page_);

@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/async_job.h"
+#include "app/ui/db_queue.h"
 
 #include <QObject>
 #include <QString>
@@ -53,21 +54,27 @@ public:
     }
 
     // `done` gets the job's result on the UI thread; the import counts as
-    // running until it has returned.
+    // running until it has returned. The job starts once the window's
+    // database queue has run what was queued before it (a page's pending
+    // save), so an edit typed just before the import can never land after it.
     template <typename Job, typename Done>
     void runImport(const QString& path, Job job, Done done)
     {
         if (!mayImport(path))
             return;
         setImporting(true);
-        runAsync(
-            this, [job = std::move(job), path] { return job(path); },
-            [this, done = std::move(done)](const auto& result) {
-                done(result);
-                setImporting(false);
-                Q_EMIT importFinished();
-            },
-            [this](const QString& error) { importFailed(error); });
+        auto start = [this, job = std::move(job), done = std::move(done), path]() mutable {
+            runAsync(
+                this, [job = std::move(job), path] { return job(path); },
+                [this, done = std::move(done)](const auto& result) {
+                    done(result);
+                    setImporting(false);
+                    Q_EMIT importFinished();
+                },
+                [this](const QString& error) { importFailed(error); });
+        };
+        DbQueue::of(page()).run(
+            this, [] {}, std::move(start), [this](const QString& error) { importFailed(error); });
     }
 
 Q_SIGNALS:
@@ -75,6 +82,7 @@ Q_SIGNALS:
     void exportFinished();
 
 private:
+    QWidget* page() const;
     void setImporting(bool on);
     void setExporting(bool on);
     void exported(const QString& path);

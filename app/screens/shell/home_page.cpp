@@ -277,7 +277,7 @@ void HomePage::createInspection()
 {
     DbQueue::of(this).run(
         this, [] { return DatabaseService::instance().createInspection(); },
-        [this](std::int64_t id) { openMenu(id); },
+        [this, hold = holdFloatingButton()](std::int64_t id) { openMenu(id); },
         [this](const QString& error) { showError(AppLocalizations::of(this).createFailed() + error); });
 }
 

@@ -118,7 +118,7 @@ void SolarInstallationsListPage::createInstallation()
     fresh.inspectionId = inspectionId_;
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertSolarInstallation(fresh); },
-        [this, wide](std::int64_t id) {
+        [this, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (wide) {
                 layoutView()->showKey(QString::number(SolarItems::itemId(Kind::Installation, id)));
                 reload();

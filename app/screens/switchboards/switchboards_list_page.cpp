@@ -104,7 +104,7 @@ void SwitchboardsListPage::createSwitchboard()
             });
             return id;
         },
-        [self, wide](std::int64_t id) {
+        [self, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (!self)
                 return;
             if (wide) {

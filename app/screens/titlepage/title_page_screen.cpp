@@ -80,13 +80,13 @@ QString TitlePageScreen::dateText(const QDate& date)
     return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-TitlePageScreen::Data TitlePageScreen::read(DatabaseService& db, std::int64_t inspectionId)
+TitlePageScreen::Data TitlePageScreen::read(DatabaseService& db, std::int64_t inspectionId, bool opening)
 {
     Data data;
     data.page = db.getOrCreateTitlePage(inspectionId);
     // A page without a date is dated today, each time it opens: a cleared date
-    // comes back at the next visit.
-    if (data.page.inspectionDate.isEmpty()) {
+    // comes back at the next visit, never while the page is still open.
+    if (opening && data.page.inspectionDate.isEmpty()) {
         TitlePage dated = data.page;
         dated.inspectionDate = dateText(QDate::currentDate());
         db.saveChanges(data.page, dated);
@@ -282,8 +282,11 @@ void TitlePageScreen::fitRightColumn()
 
 void TitlePageScreen::reload()
 {
-    load([id = inspectionId_] { return read(DatabaseService::instance(), id); },
-         [this](Data data) { apply(std::move(data)); });
+    load([id = inspectionId_, opening = !opened_] { return read(DatabaseService::instance(), id, opening); },
+         [this](Data data) {
+             opened_ = true;
+             apply(std::move(data));
+         });
 }
 
 void TitlePageScreen::leave()

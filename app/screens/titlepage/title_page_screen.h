@@ -46,8 +46,8 @@ public:
         std::optional<GeneralData> general;
     };
     // The inspection's title page (made when missing, and dated today when it
-    // has no date), the company details and the general data.
-    static Data read(DatabaseService& db, std::int64_t inspectionId);
+    // has no date and `opening` is set), the company details and the general data.
+    static Data read(DatabaseService& db, std::int64_t inspectionId, bool opening);
     // The form the inspection date is written in.
     static QString dateText(const QDate& date);
 
@@ -87,6 +87,8 @@ private:
     void layoutFromPreview(const TitlePage& page);
 
     std::int64_t inspectionId_;
+    // Set once the first read was shown: only that read dates an empty page.
+    bool opened_ = false;
     FormBinder<TitlePage> binder_;
     std::optional<CompanyDetails> company_;
     std::optional<GeneralData> general_;

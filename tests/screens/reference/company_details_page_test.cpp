@@ -1,4 +1,5 @@
 #include "app/db/database_service.h"
+#include "app/forms/form_binder.h"
 #include "app/screens/reference/company_details_page.h"
 #include "app/screens/reference/workbook_actions.h"
 #include "app/screens/shell/home_page.h"
@@ -216,6 +217,27 @@ private Q_SLOTS:
                                     "0 meetinstrument(en) toegevoegd, 0 bijgewerkt\nTitelpagina-layout niet gewijzigd"));
         }
         QCOMPARE(db().getCompanyDetails()->logoPath.has_value(), logoStored);
+    }
+
+    // A name typed a moment before the import is stored before it, never
+    // written over what the workbook brought.
+    void anEditJustBeforeAnImportDoesNotOverwriteIt()
+    {
+        CompanyDetailsPage* page = open();
+        const QString path = workbook(QStringLiteral("bedrijf.xlsx"));
+        auto* name = page->findChild<TextField*>(QStringLiteral("company_name"));
+        QTest::keyClicks(name->findChild<QLineEdit*>(), QStringLiteral("Getypt"));
+        ImportResultDialog::setNextAnswer();
+        QSignalSpy imported(page->workbook(), &WorkbookActions::importFinished);
+        FileDialogs::install(std::make_unique<test::ChosenFile>(path));
+        page->importButton()->click();
+        QVERIFY(imported.wait(10000));
+        idle();
+        QTest::qWait(FormBinderBase::defaultDebounceMs + 200);
+        idle();
+        QCOMPARE(db().getCompanyDetails()->companyName, QStringLiteral("Geïmporteerd BV"));
+        QCOMPARE(name->text(), QStringLiteral("Geïmporteerd BV"));
+        QVERIFY(ImportResultDialog::lastShownText().startsWith(QStringLiteral("Bedrijfsinformatie bijgewerkt")));
     }
 
     void aFailedImportSaysImport()

@@ -6,6 +6,7 @@
 #include "app/screens/shell/inspection_items.h"
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QThread>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
 
@@ -240,6 +242,24 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(10000));
         QCOMPARE(ids(home), std::vector<std::int64_t>{id});
         QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspectie #%1").arg(id));
+    }
+
+    // The button stays off while its insert waits behind other work, so two
+    // quick clicks make one inspection and one menu.
+    void aSecondClickWhileCreatingMakesNothing()
+    {
+        HomePage* home = openHome();
+        DbQueue::of(home).run(home, [] { QThread::msleep(300); }, [] {});
+        home->floatingButton()->click();
+        QTest::qWait(120);
+        home->floatingButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f_->nav()->depth(), 2, 10000);
+        DbQueue::of(home).waitForIdle();
+        QApplication::processEvents();
+        QCOMPARE(DatabaseService::instance().getInspections().size(), std::size_t(1));
+        QCOMPARE(f_->nav()->depth(), 2);
+        f_->nav()->pop();
+        QTRY_VERIFY(home->floatingButton()->isEnabled());
     }
 
     void deleteAsksFirstAndRemovesOnlyThatInspection_data()

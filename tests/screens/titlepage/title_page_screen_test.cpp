@@ -199,6 +199,13 @@ private Q_SLOTS:
         QCOMPARE(date->text(), QString());
         settleQueue();
         QCOMPARE(db.getTitlePage(id)->inspectionDate, QString());
+        // Back on top after a page above: still empty, on screen and stored.
+        QSignalSpy reloaded(page, &DataPage::loaded);
+        page->resumed();
+        QVERIFY(reloaded.wait(10000));
+        settleQueue();
+        QCOMPARE(date->text(), QString());
+        QCOMPARE(db.getTitlePage(id)->inspectionDate, QString());
         f_->nav()->pop();
         settleQueue();
         const TitlePage stored = *db.getTitlePage(id);
