@@ -264,6 +264,8 @@ private Q_SLOTS:
         // QLineEdit would keep 32767 characters of it.
         const QString longText(40000, QLatin1Char('x'));
         QTest::newRow("long paste") << "name" << longText << QStringLiteral("text:") + longText << false << true;
+        QTest::newRow("long paste, suggestion field")
+            << "installation_component" << longText << QStringLiteral("text:") + longText << false << true;
         QTest::newRow("optional text") << "cable_type" << "XMvK 3x2,5" << "text:XMvK 3x2,5" << false << false;
         QTest::newRow("optional text emptied") << "cable_type" << "" << "NULL" << false << false;
     }
