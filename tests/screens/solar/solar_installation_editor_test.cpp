@@ -89,7 +89,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a count") << "panel_count" << "NULL" << "24" << "24";
         QTest::newRow("an emptied count") << "panel_count" << "24" << "" << "NULL";
+        // Typed key by key: a text that stops being a whole number leaves the
+        // stored count, never its first digits.
         QTest::newRow("no whole number") << "panel_count" << "24" << "2x" << "24";
+        QTest::newRow("a decimal count") << "inverter_count" << "2" << "1,5" << "2";
+        QTest::newRow("hexadecimal") << "watt_peak" << "5400" << "0x1F" << "5400";
+        QTest::newRow("base 10") << "watt_peak" << "5400" << "010" << "10";
+        QTest::newRow("beyond 64 bits") << "watt_peak" << "5400" << "9223372036854775808" << "5400";
         QTest::newRow("inverters") << "inverter_count" << "NULL" << "3" << "3";
         QTest::newRow("an emptied watt peak") << "watt_peak" << "5400" << "" << "NULL";
         QTest::newRow("location") << "location" << "" << "Dak " << "Dak ";
@@ -112,7 +118,14 @@ private Q_SLOTS:
         SolarInstallationDetailView* view = openEditor(id);
         auto* field = view->findChild<QWidget*>(column);
         QVERIFY(field);
-        test::retype(field, typed);
+        auto* line = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, typed);
         leave();
         QCOMPARE(stored(id, column), expected);
     }
