@@ -64,6 +64,7 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, QWidge
     };
     const ThemeColors& c = Theme::colors();
     using Kind = TableColumn::Kind;
+    // 718 in all, so that the whole row fits the editor's column of 720.
     std::vector<TableColumn> columns(8);
     columns[kVereffeningGroup]
         = TableColumn::of(QStringLiteral("volgnummer"), text(&AppLocalizations::solarVereffeningGroup), Kind::Choice,
@@ -75,7 +76,7 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, QWidge
         return groups;
     };
     columns[kVereffeningDescription] = TableColumn::of(
-        QStringLiteral("omschrijving"), text(&AppLocalizations::solarVereffeningDescription), Kind::Text, 300);
+        QStringLiteral("omschrijving"), text(&AppLocalizations::solarVereffeningDescription), Kind::Text, 296);
     columns[kVereffeningPick] = TableColumn::of(QStringLiteral("PickDescriptionButton"), {}, Kind::Action, 36);
     columns[kVereffeningPick].icon = IconKind::ChevronDown;
     columns[kVereffeningPick].iconColour = c.success;
@@ -95,7 +96,7 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, QWidge
         = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow), Kind::Decimal, 80);
     columns[kVereffeningRlow].validator = &TableColumn::readsAsMeasurement;
     TableColumn& copy = columns[6];
-    copy = TableColumn::of(QStringLiteral("DuplicateVereffeningButton"), {}, Kind::Action, 48);
+    copy = TableColumn::of(QStringLiteral("DuplicateVereffeningButton"), {}, Kind::Action, 44);
     copy.icon = IconKind::Copy;
     copy.iconColour = c.primary;
     copy.toolTip = text(&AppLocalizations::solarDuplicateRow);
