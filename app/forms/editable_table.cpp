@@ -5,6 +5,7 @@
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -304,6 +306,13 @@ public:
                     return;
                 Q_EMIT self->commitData(combo);
             });
+            // Opened by a click: the list opens with it, as a choice field's does.
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+                QTimer::singleShot(0, combo, [combo] {
+                    if (combo->isVisible())
+                        combo->showPopup();
+                });
+            }
             return combo;
         }
         auto* line = new QLineEdit(parent);

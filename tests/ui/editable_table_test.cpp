@@ -2,6 +2,8 @@
 #include "tests/support/editable_table_driver.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -171,6 +173,17 @@ private Q_SLOTS:
         QVERIFY(test::chooseInCell(view_.get(), 1, QStringLiteral("material"), QStringLiteral("Al")));
         QCOMPARE(edited.count(), 1);
         QCOMPARE(edited.at(0), (QVariantList{1, 3, QStringLiteral("Al")}));
+    }
+
+    void aClickOnAChoiceOpensItsList()
+    {
+        const QRect cell = view_->visualRect(model_->index(0, 3));
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* combo = qobject_cast<QComboBox*>(view_->indexWidget(model_->index(0, 3)));
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->hidePopup();
+        QCOMPARE(model_->cell(0, 3), QStringLiteral("Cu"));
     }
 
     void disabledCellsAndButtons()
