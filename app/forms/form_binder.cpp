@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QWidget>
 
-#include <cmath>
+#include <algorithm>
 
 namespace dovalek {
 
@@ -18,7 +18,7 @@ FormBinderBase::FormBinderBase(QWidget* owner)
     setObjectName(QStringLiteral("FormBinder"));
     debounce_.setSingleShot(true);
     debounce_.setInterval(defaultDebounceMs);
-    connect(&debounce_, &QTimer::timeout, this, &FormBinderBase::save);
+    connect(&debounce_, &QTimer::timeout, this, [this] { saveDraft(); });
 }
 
 FormBinderBase::~FormBinderBase() = default;
@@ -70,33 +70,43 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
         });
 }
 
-FormBinderBase::NumberInput<double> FormBinderBase::parseDecimal(const QString& text)
+void FormBinderBase::save()
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return {true, std::nullopt};
-    // Both separators in one text are a thousands separator and a decimal one:
-    // too easily read wrong, so no number.
-    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1)
-        return {};
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return {};
-    return {true, value};
+    const QStringList unread = unreadFields();
+    if (!unread.isEmpty()) {
+        const QString text = AppLocalizations::of(owner_).formNumberNotSaved().arg(unread.join(QStringLiteral(", ")));
+        SnackMessenger::post(owner_, SnackMessage::failure(text));
+    }
+    saveDraft();
 }
 
-FormBinderBase::NumberInput<std::int64_t> FormBinderBase::parseInteger(const QString& text)
+QStringList FormBinderBase::unreadFields() const
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {true, std::nullopt};
-    bool ok = false;
-    const qlonglong value = t.toLongLong(&ok, 10);
-    if (!ok)
-        return {};
-    return {true, std::int64_t(value)};
+    QStringList labels;
+    for (const QPointer<TextField>& field : unread_) {
+        if (field)
+            labels << field->label();
+    }
+    return labels;
+}
+
+void FormBinderBase::markRead(TextField* field, bool read)
+{
+    field->setInvalid(!read);
+    const auto it = std::find(unread_.begin(), unread_.end(), field);
+    if (read && it != unread_.end())
+        unread_.erase(it);
+    else if (!read && it == unread_.end())
+        unread_.push_back(field);
+}
+
+void FormBinderBase::forgetUnread()
+{
+    for (const QPointer<TextField>& field : unread_) {
+        if (field)
+            field->setInvalid(false);
+    }
+    unread_.clear();
 }
 
 QString FormBinderBase::formatDecimal(const std::optional<double>& value)

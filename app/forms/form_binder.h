@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/record_draft.h"
+#include "app/utils/number_text.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_row.h"
@@ -32,17 +33,6 @@ class FormBinderBase : public QObject {
 public:
     static constexpr int defaultDebounceMs = 1000;
 
-    // What the text of a number field means: a value, nothing (an empty
-    // field), or no number at all (`valid` false).
-    template <typename T>
-    struct NumberInput {
-        bool valid = false;
-        std::optional<T> value;
-    };
-    // A comma or a dot as the decimal separator, blanks around ignored;
-    // thousands separators, a second separator and infinities are no number.
-    static NumberInput<double> parseDecimal(const QString& text);
-    static NumberInput<std::int64_t> parseInteger(const QString& text);
     // Shown in the current language's notation, without thousands separators,
     // so the text reads back as the same value.
     static QString formatDecimal(const std::optional<double>& value);
@@ -58,8 +48,11 @@ public:
     int debounceMs() const;
 
     // Writes what the user changed since the record was read or last saved;
-    // nothing when nothing changed. Never waits.
-    virtual void save() = 0;
+    // nothing when nothing changed. Never waits. A number field whose text is
+    // no number is named in a snack: its text is not what is stored.
+    void save();
+    // The labels of the number fields whose text is no number, in binding order.
+    QStringList unreadFields() const;
 
 Q_SIGNALS:
     // The user changed a bound field's value.
@@ -72,6 +65,12 @@ protected:
     // Marks a user edit: emits edited() and starts the debounce again.
     void noteEdited();
     void stopDebounce();
+    // The save itself, also run by the debounce, which names no field.
+    virtual void saveDraft() = 0;
+    // A number field's text reads (or not): the field shows it, and save()
+    // names the fields that do not.
+    void markRead(TextField* field, bool read);
+    void forgetUnread();
     // Runs `write` on the queue. The callbacks hang on the queue, not on the
     // editor, so a failure still reaches the user after the editor went;
     // `settled(ok)` runs only while this binder exists.
@@ -80,6 +79,7 @@ protected:
 private:
     QWidget* owner_;
     QTimer debounce_;
+    std::vector<QPointer<TextField>> unread_;
 };
 
 // Binds the fields of an editor to the members of one record, one line per
@@ -98,7 +98,8 @@ private:
 // An emptied text field stores "" for a QString member and nothing (NULL) for
 // an optional one, so a field that was never filled and one that was emptied
 // read the same. A number field whose text is no number is marked invalid and
-// leaves the draft as it was.
+// its member goes back to the value last stored: a half-typed "1,5" in a
+// whole-number field never leaves its "1" behind.
 //
 // setRecord drops edits not yet saved: a page that reloads calls save() first;
 // the queue runs the save before the read.
@@ -135,12 +136,30 @@ public:
     // A TextField with a decimal keyboard.
     void number(TextField* field, const QString& column, std::optional<double> R::*member)
     {
-        bindNumber(field, column, member, &FormBinderBase::parseDecimal, &FormBinderBase::formatDecimal);
+        bindNumber(field, column, member, &readDecimal, &FormBinderBase::formatDecimal);
     }
 
     void integer(TextField* field, const QString& column, std::optional<std::int64_t> R::*member)
     {
-        bindNumber(field, column, member, &FormBinderBase::parseInteger, &FormBinderBase::formatInteger);
+        bindNumber(field, column, member, &readInteger, &FormBinderBase::formatInteger);
+    }
+
+    // A text column that holds a decimal number as typed ("12,5"): a text
+    // that reads as one is stored as it stands, an emptied field stores "",
+    // any other text leaves the member at the value last stored.
+    void decimalText(TextField* field, const QString& column, QString R::*member)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, [f, member](const R& r) {
+            if (!f)
+                return;
+            f->setText(r.*member);
+        });
+        connect(field, &TextField::edited, this, [this, field, member](const QString& t) {
+            const bool read = readDecimal(t).valid;
+            markRead(field, read);
+            change(member, read ? t : record_.before().*member);
+        });
     }
 
     void choice(ChoiceField* field, const QString& column, QString R::*member)
@@ -246,6 +265,7 @@ public:
     void setRecord(const R& read)
     {
         stopDebounce();
+        forgetUnread();
         record_.reset(read);
         queued_.reset();
         queuedCount_ = 0;
@@ -270,7 +290,8 @@ public:
     // A save is queued or running.
     bool isSaving() const { return queuedCount_ > 0; }
 
-    void save() override
+protected:
+    void saveDraft() override
     {
         stopDebounce();
         // Measured against what the saves already queued will leave behind, so
@@ -326,14 +347,11 @@ private:
             if (!f)
                 return;
             f->setText(format(r.*member));
-            f->setInvalid(false);
         });
-        connect(field, &TextField::edited, this, [this, f, member, parse](const QString& t) {
-            const NumberInput<T> input = parse(t);
-            if (f)
-                f->setInvalid(!input.valid);
-            if (input.valid)
-                change(member, input.value);
+        connect(field, &TextField::edited, this, [this, field, member, parse](const QString& t) {
+            const NumberReading<T> input = parse(t);
+            markRead(field, input.valid);
+            change(member, input.valid ? input.value : record_.before().*member);
         });
     }
 

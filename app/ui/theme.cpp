@@ -393,6 +393,13 @@ QLabel#EmptyText { color: @mutedText; font-size: 16px; }
 QLabel[muted="true"] { color: @mutedText; font-size: 13px; }
 QLabel[tableHeading="true"] { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; }
 QLineEdit[compact="true"], QComboBox[compact="true"] { font-size: 13px; padding: 0px 6px; }
+/* The editable tables: cells edited in place, an unreadable number in the error colour */
+QTableView[editableTable="true"] { background: transparent; border: none; font-size: 13px; }
+QLineEdit[tableEditor="true"] {
+    border: none; border-bottom: 2px solid @primary; border-radius: 0; background: @card; padding: 0px 4px; font-size: 13px;
+}
+QLineEdit[tableEditor="true"][invalid="true"] { color: @error; border-bottom-color: @error; }
+QComboBox[tableEditor="true"] { font-size: 13px; padding: 0px 4px; }
 
 /* Inspection menu: section cards with their badges, the report type card, the completion button */
 #MenuCardIcon, #MenuCardChevron { background: transparent; }

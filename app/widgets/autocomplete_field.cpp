@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <limits>
+
 namespace dovalek {
 
 AutocompleteField::AutocompleteField(const QString& label, const QStringList& options, QWidget* parent)
@@ -20,6 +22,8 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
     line_->setMinimumHeight(36);
+    // Like TextField: no silent cut of a long paste at QLineEdit's 32767.
+    line_->setMaxLength(std::numeric_limits<int>::max());
     model_ = new QStringListModel(this);
     // We filter ourselves (empty text offers everything), so the completer shows the model as it is.
     completer_ = new QCompleter(model_, this);

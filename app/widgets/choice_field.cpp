@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/widgets/wheel_pass_through.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -25,6 +26,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
     combo_->setMinimumHeight(36);
+    passWheelToPage(combo_);
     setEditor(combo_);
     row()->setContentsMargins(12, 12, 40, 4);
     connect(combo_, &QComboBox::activated, this, [this](int index) {

@@ -2,10 +2,12 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/theme.h"
+#include "app/utils/number_text.h"
 #include "app/widgets/text_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 
 #include <cmath>
@@ -32,6 +34,7 @@ PositionSizeRow::PositionSizeRow(const QString& label, QWidget* parent)
         field->setObjectName(QLatin1String(names[i]));
         field->setMinimumWidth(40);
         connect(field, &TextField::edited, this, &PositionSizeRow::apply);
+        field->lineEdit()->installEventFilter(this);
         row->addWidget(field, 1);
         fields_[i] = field;
     }
@@ -45,15 +48,7 @@ void PositionSizeRow::setLabel(const QString& label)
 
 std::optional<double> PositionSizeRow::parse(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return readDecimal(text).value;
 }
 
 QString PositionSizeRow::format(double fraction)
@@ -64,6 +59,37 @@ QString PositionSizeRow::format(double fraction)
 }
 
 void PositionSizeRow::setBlock(const LayoutBlock& block)
+{
+    // The first block fills the row, focus or not: nothing was typed yet.
+    if (shown_ && isBeingTyped()) {
+        waiting_ = block;
+        return;
+    }
+    waiting_.reset();
+    showBlock(block);
+}
+
+bool PositionSizeRow::isBeingTyped() const
+{
+    for (const TextField* field : fields_) {
+        if (field->lineEdit()->hasFocus())
+            return true;
+    }
+    return false;
+}
+
+bool PositionSizeRow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Focus moving between the row's own fields keeps the row in typing.
+    if (event->type() == QEvent::FocusOut && waiting_ && !isBeingTyped()) {
+        const LayoutBlock block = *waiting_;
+        waiting_.reset();
+        showBlock(block);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PositionSizeRow::showBlock(const LayoutBlock& block)
 {
     const bool horizontal = !shown_ || shown_->x != block.x || shown_->w != block.w;
     const bool vertical = !shown_ || shown_->y != block.y || shown_->h != block.h;
@@ -76,6 +102,8 @@ void PositionSizeRow::setBlock(const LayoutBlock& block)
         heightField()->setText(format(block.h));
     }
     shown_ = block;
+    for (TextField* field : fields_)
+        field->setInvalid(!parse(field->text()));
 }
 
 void PositionSizeRow::setLocked(bool locked)
@@ -90,12 +118,17 @@ void PositionSizeRow::setLocked(bool locked)
 void PositionSizeRow::apply()
 {
     std::array<double, 4> values{};
+    bool complete = true;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const std::optional<double> value = parse(fields_[i]->text());
+        fields_[i]->setInvalid(!value);
         if (!value)
-            return;
-        values[i] = *value;
+            complete = false;
+        else
+            values[i] = *value;
     }
+    if (!complete)
+        return;
     Q_EMIT changed(LayoutBlock::fromEdges(values[0], values[1], values[2], values[3]));
 }
 

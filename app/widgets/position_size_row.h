@@ -16,9 +16,12 @@ class TextField;
 // One block of a title page as four typed numbers, in percent of the page: the
 // left edge ("X %"), the top edge ("Y %"), the width ("B %") and the height
 // ("H %"). Every edit that leaves all four readable reports the block (centre
-// and size as fractions) through `changed`; the row stores nothing and follows
-// the values its owner passes back with setBlock. Only the pair of fields whose
-// values changed is rewritten, so a half-typed entry survives other redraws.
+// and size as fractions) through `changed`; a field whose text is no number is
+// marked. The row stores nothing and follows the values its owner passes back
+// with setBlock. Only the pair of fields whose values changed is rewritten, and
+// none while the row has focus: the owner hands back every keystroke's value,
+// and a field rewritten under the cursor would garble what is being typed. The
+// last block given shows once the focus leaves the row.
 class PositionSizeRow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PositionSizeRow)
@@ -33,8 +36,7 @@ public:
     bool isLocked() const { return locked_; }
 
     // A comma or a dot as the decimal separator, blanks around ignored;
-    // nothing when the text is no number. Typed by hand rather than checked
-    // by a validator, which follows the locale and refuses half-typed text.
+    // nothing when the text is empty or no number.
     static std::optional<double> parse(const QString& text);
     // The value times 100 with one decimal and a dot.
     static QString format(double fraction);
@@ -49,14 +51,19 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void apply();
+    bool isBeingTyped() const;
+    void showBlock(const LayoutBlock& block);
     void retranslate();
 
     QLabel* label_ = nullptr;
     std::array<TextField*, 4> fields_{};
     std::optional<LayoutBlock> shown_;
+    // Given while the row had focus; shown when it leaves.
+    std::optional<LayoutBlock> waiting_;
     bool locked_ = false;
 };
 

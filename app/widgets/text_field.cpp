@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <limits>
+
 namespace dovalek {
 
 TextField::TextField(const QString& label, QWidget* parent)
@@ -59,6 +61,9 @@ void TextField::build()
         line_->setObjectName(QStringLiteral("OutlinedEditor"));
         line_->setReadOnly(options_.readOnly);
         line_->setMinimumHeight(36);
+        // QLineEdit keeps 32767 characters by default and drops the rest of a
+        // paste without a word; a field keeps all that was pasted.
+        line_->setMaxLength(std::numeric_limits<int>::max());
         switch (options_.keyboardType) {
         case KeyboardType::Phone:
             line_->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -247,10 +247,25 @@ private Q_SLOTS:
         QTest::newRow("integer") << "short_circuit_current" << "6000" << "int:6000" << false << false;
         QTest::newRow("integer between blanks") << "short_circuit_current" << " 6300 " << "int:6300" << false << false;
         QTest::newRow("integer emptied") << "short_circuit_current" << "" << "NULL" << false << false;
-        // Pasted at once: a number typed key by key is a valid number at its first digit.
-        QTest::newRow("integer with a comma") << "short_circuit_current" << "6,5" << "int:4500" << true << true;
+        // Typed key by key: a text that stops reading as a whole number leaves
+        // the stored value, not the last prefix that read ("1" of "1,5").
+        QTest::newRow("integer with a comma") << "short_circuit_current" << "1,5" << "int:4500" << true << false;
+        QTest::newRow("integer with an exponent") << "short_circuit_current" << "1e308" << "int:4500" << true << false;
+        QTest::newRow("hexadecimal") << "short_circuit_current" << "0x10" << "int:4500" << true << false;
+        QTest::newRow("read in base 10") << "short_circuit_current" << "010" << "int:10" << false << false;
+        QTest::newRow("largest integer") << "short_circuit_current" << "9223372036854775807"
+                                         << "int:9223372036854775807" << false << false;
+        QTest::newRow("largest integer plus one") << "short_circuit_current" << "9223372036854775808" << "int:4500"
+                                                  << true << false;
+        QTest::newRow("twenty nines") << "short_circuit_current" << QString(20, QLatin1Char('9')) << "int:4500" << true
+                                      << false;
         QTest::newRow("no number") << "short_circuit_current" << "6 kA" << "int:4500" << true << true;
         QTest::newRow("pasted integer") << "short_circuit_current" << "12500" << "int:12500" << false << true;
+        // QLineEdit would keep 32767 characters of it.
+        const QString longText(40000, QLatin1Char('x'));
+        QTest::newRow("long paste") << "name" << longText << QStringLiteral("text:") + longText << false << true;
+        QTest::newRow("long paste, suggestion field")
+            << "installation_component" << longText << QStringLiteral("text:") + longText << false << true;
         QTest::newRow("optional text") << "cable_type" << "XMvK 3x2,5" << "text:XMvK 3x2,5" << false << false;
         QTest::newRow("optional text emptied") << "cable_type" << "" << "NULL" << false << false;
     }
@@ -490,13 +505,16 @@ private Q_SLOTS:
         owner.show();
 
         QSignalSpy edited(&binder, &FormBinderBase::edited);
-        enter(amps, QStringLiteral("6,5"), true);
+        // Key by key, with either separator: "6" and "6," read as 6 on the way.
+        enter(amps, QStringLiteral("6,5"));
+        QVERIFY(!amps->isInvalid());
         QCOMPARE(binder.draft().amps, std::optional<double>(6.5));
-        enter(amps, QStringLiteral("0.5"), true);
+        enter(amps, QStringLiteral("0.5"));
         QCOMPARE(binder.draft().amps, std::optional<double>(0.5));
+        // No number: the member goes back to the value as read, not the last one typed.
         enter(amps, QStringLiteral("een half"), true);
         QVERIFY(amps->isInvalid());
-        QCOMPARE(binder.draft().amps, std::optional<double>(0.5));
+        QCOMPARE(binder.draft().amps, std::optional<double>(0.25));
         enter(amps, QString());
         QVERIFY(!amps->isInvalid());
         QCOMPARE(binder.draft().amps, std::nullopt);
@@ -508,66 +526,40 @@ private Q_SLOTS:
         QCOMPARE(binder.draft().component, std::nullopt);
         enter(room, QString());
         QCOMPARE(binder.draft().room, std::nullopt);
-        QCOMPARE(edited.count(), 7);
+        QCOMPARE(edited.count(), 10);
         QVERIFY(binder.isDirty());
         QCOMPARE(owner.findChild<QWidget*>(QStringLiteral("room")), room);
     }
 
-    void decimalInput_data()
+    void anUnreadNumberIsNamedWhenTheEditorSaves()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<double>("value"); // NaN: nothing
-        const double nothing = std::nan("");
-        QTest::newRow("comma") << "6,5" << true << 6.5;
-        QTest::newRow("dot") << "0.25" << true << 0.25;
-        QTest::newRow("whole") << "400" << true << 400.0;
-        QTest::newRow("negative, blanks") << " -1,5 " << true << -1.5;
-        QTest::newRow("empty") << "" << true << nothing;
-        QTest::newRow("blanks only") << "   " << true << nothing;
-        QTest::newRow("both separators") << "1.234,5" << false << nothing;
-        QTest::newRow("two commas") << "1,2,3" << false << nothing;
-        QTest::newRow("unit") << "6,5 A" << false << nothing;
-        QTest::newRow("infinity") << "inf" << false << nothing;
-        QTest::newRow("too large") << "1e999" << false << nothing;
-    }
-    void decimalInput()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QFETCH(double, value);
-        const auto input = FormBinderBase::parseDecimal(text);
-        QCOMPARE(input.valid, valid);
-        QCOMPARE(input.value.has_value(), !std::isnan(value));
-        if (input.value)
-            QCOMPARE(*input.value, value);
-        // What a field shows reads back as the same value.
-        if (input.value)
-            QCOMPARE(FormBinderBase::parseDecimal(FormBinderBase::formatDecimal(input.value)).value, input.value);
-    }
-
-    void integerInput_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<qlonglong>("value"); // -1: nothing
-        QTest::newRow("whole") << "4500" << true << 4500LL;
-        QTest::newRow("empty") << "" << true << -1LL;
-        QTest::newRow("decimal") << "6,5" << false << -1LL;
-        QTest::newRow("grouped") << "6.000" << false << -1LL;
-        QTest::newRow("beyond 64 bits") << "9223372036854775808" << false << -1LL;
-        QTest::newRow("largest") << "9223372036854775807" << true << 9223372036854775807LL;
-    }
-    void integerInput()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QFETCH(qlonglong, value);
-        const auto input = FormBinderBase::parseInteger(text);
-        QCOMPARE(input.valid, valid);
-        QCOMPARE(input.value.has_value(), value != -1);
-        if (input.value)
-            QCOMPARE(qlonglong(*input.value), value);
+        auto* current = editor_->findChild<TextField*>(QStringLiteral("short_circuit_current"));
+        enter(current, QStringLiteral("12a"));
+        QVERIFY(current->isInvalid());
+        QCOMPARE(editor_->binder.unreadFields(), QStringList{QStringLiteral("Kortsluitstroom [A]")});
+        QSignalSpy shown(messenger_, &SnackMessenger::messageShown);
+        // Leaving saves: the snack says which field kept its stored value.
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 1);
+        QVERIFY2(shown.at(0).at(0).toString().contains(QStringLiteral("Kortsluitstroom [A]")),
+                 qPrintable(shown.at(0).at(0).toString()));
+        QCOMPARE(stored(id_, QStringLiteral("short_circuit_current")), QStringLiteral("int:4500"));
+        // Opened again, the field shows what is stored, unmarked.
+        editor_->binder.setRecord(DatabaseService::instance().getSwitchboard(id_).value());
+        QCOMPARE(current->text(), QStringLiteral("4500"));
+        QVERIFY(!current->isInvalid());
+        QVERIFY(editor_->binder.unreadFields().isEmpty());
+        // A number that reads again takes the mark away, and nothing is named.
+        enter(current, QStringLiteral("12a"));
+        enter(current, QStringLiteral("12"));
+        QVERIFY(!current->isInvalid());
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(stored(id_, QStringLiteral("short_circuit_current")), QStringLiteral("int:12"));
     }
 
     void formColumnCentresItsColumnAndSharesRows()

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::LayoutBlock)
@@ -95,8 +96,10 @@ private Q_SLOTS:
             return;
         const auto got = changed.last().at(0).value<LayoutBlock>();
         QVERIFY(near(got, last));
-        // The owner saves and passes the block back: its pair shows the stored form.
+        // The owner saves and passes the block back: once the focus left the
+        // row, its pair shows the stored form.
         row.setBlock(got);
+        fieldOf(row, field)->lineEdit()->clearFocus();
         QCOMPARE(fieldOf(row, "x")->text(), leftAfterRedraw);
         QCOMPARE(changed.count(), reports);
     }
@@ -111,6 +114,8 @@ private Q_SLOTS:
         type(fieldOf(row, "x"), QStringLiteral("-"));
         fieldOf(row, "b")->setText(QStringLiteral("4"));
         QCOMPARE(changed.count(), 0);
+        fieldOf(row, "x")->lineEdit()->clearFocus();
+        QVERIFY(fieldOf(row, "x")->isInvalid());
         // The preview moved the block down only.
         row.setBlock({0.5, 0.6, 0.4, 0.2});
         QCOMPARE(fieldOf(row, "x")->text(), QStringLiteral("-"));
@@ -121,6 +126,65 @@ private Q_SLOTS:
         row.setBlock({0.5, 0.6, 0.4, 0.2});
         QCOMPARE(fieldOf(row, "x")->text(), QStringLiteral("-"));
         QCOMPARE(changed.count(), 0);
+    }
+
+    // The title page hands every keystroke's block straight back to the row.
+    // `shown` is the field's text after the last key, `stored` the block the
+    // page holds then, `after` the field once the focus left the row.
+    void keystrokesHandedBackNeverRewriteTheRow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<LayoutBlock>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("12,5 into X %") << "x" << "12,5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
+        QTest::newRow("12.5 into X %") << "x" << "12.5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
+        QTest::newRow("45 into B %") << "b" << "45" << LayoutBlock{0.525, 0.5, 0.45, 0.2} << "45.0" << false;
+        QTest::newRow("7 into Y %") << "y" << "7" << LayoutBlock{0.5, 0.17, 0.4, 0.2} << "7.0" << false;
+        QTest::newRow("-5 into H % is the smallest") << "h" << "-5" << LayoutBlock{0.5, 0.41, 0.4, 0.02} << "2.0"
+                                                    << false;
+        // The block as it was before the first key, and the field keeps its text, marked.
+        QTest::newRow("letters into X %") << "x" << "abc" << LayoutBlock{0.5, 0.5, 0.4, 0.2} << "abc" << true;
+    }
+    void keystrokesHandedBackNeverRewriteTheRow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(LayoutBlock, stored);
+        QFETCH(QString, after);
+        QFETCH(bool, invalid);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* row = new PositionSizeRow(QStringLiteral("Titel"));
+        auto* elsewhere = new QLineEdit;
+        layout->addWidget(row);
+        layout->addWidget(elsewhere);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        LayoutBlock held{0.5, 0.5, 0.4, 0.2};
+        row->setBlock(held);
+        connect(row, &PositionSizeRow::changed, row, [&](const LayoutBlock& block) {
+            held = block;
+            row->setBlock(block);
+        });
+        TextField* target = fieldOf(*row, field);
+        QLineEdit* line = target->lineEdit();
+        line->setFocus();
+        QVERIFY(line->hasFocus());
+        line->selectAll();
+        QString sofar;
+        for (const QChar c : typed) {
+            sofar += c;
+            QTest::keyClicks(line, QString(c));
+            QCOMPARE(line->text(), sofar);
+            QCOMPARE(line->cursorPosition(), sofar.size());
+        }
+        QVERIFY(near(held, stored));
+        QCOMPARE(target->isInvalid(), invalid);
+        elsewhere->setFocus();
+        QCOMPARE(line->text(), after);
+        QCOMPARE(target->isInvalid(), invalid);
     }
 
     void lockedDisablesTheFields()

@@ -164,7 +164,7 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     TextField::Options decimal;
     decimal.keyboardType = TextField::KeyboardType::Decimal;
     gebouwhoogte_ = labelled(new TextField(QString(), decimal), &L::gebouwhoogte);
-    binder_.text(gebouwhoogte_, QStringLiteral("gebouwhoogte"), &D::gebouwhoogte);
+    binder_.decimalText(gebouwhoogte_, QStringLiteral("gebouwhoogte"), &D::gebouwhoogte);
     form->addRow({oppervlakte_, gebouwhoogte_});
 
     sections_.emplace_back(form->addSection(QString()), &L::scope);

@@ -14,6 +14,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/wheel_pass_through.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -220,6 +221,7 @@ void PinConfigDialog::build()
     defectBox_ = new QComboBox;
     defectBox_->setObjectName(QStringLiteral("PinDefectBox"));
     defectBox_->setIconSize(QSize(12, 12));
+    passWheelToPage(defectBox_);
     connect(defectBox_, &QComboBox::activated, this, [this](int index) {
         const QVariant id = defectBox_->itemData(index);
         draft_.defectId = id.isValid() ? std::optional<std::int64_t>(id.toLongLong()) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/state_loader.h"
+#include "app/widgets/wheel_pass_through.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,7 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     sourceChoice_->setObjectName(QStringLiteral("CopySource"));
     sourceChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sourceChoice_->setMinimumContentsLength(20);
+    passWheelToPage(sourceChoice_);
     for (const CopySource& source : sources_)
         sourceChoice_->addItem(Service::sourceLabel(source), QVariant::fromValue<qint64>(source.id));
     connect(sourceChoice_, &QComboBox::activated, this, [this](int index) {
@@ -127,6 +129,7 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     auto* allRow = new QHBoxLayout;
     allAction_ = new QComboBox(two);
     allAction_->setObjectName(QStringLiteral("CopyAllAction"));
+    passWheelToPage(allAction_);
     fillActions(allAction_, actionForAll_);
     connect(allAction_, &QComboBox::activated, this,
             [this](int index) { actionForAll_ = DuplicateCopyAction(allAction_->itemData(index).toInt()); });
@@ -421,6 +424,7 @@ void CopySectionsDialog::showStepTwo()
         existing->setWordWrap(true);
         auto* choice = new QComboBox(row);
         choice->setObjectName(QStringLiteral("CopyEntryAction%1").arg(i));
+        passWheelToPage(choice);
         fillActions(choice, e.action);
         connect(choice, &QComboBox::activated, this,
                 [this, i, choice](int index) { entries_[i].action = DuplicateCopyAction(choice->itemData(index).toInt()); });

@@ -1,6 +1,7 @@
 #include "app/screens/solar/solar_inverter_detail_view.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/editable_table.h"
 #include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
@@ -171,10 +172,7 @@ void SolarInverterDetailView::build()
              QStringLiteral("cable"), &SolarInverter::cable);
 
     form_->addSection(t.solarStrings());
-    stringsHost_ = new QWidget;
-    stringsLayout_ = new QVBoxLayout(stringsHost_);
-    stringsLayout_->setContentsMargins(0, 0, 0, 0);
-    form_->addField(stringsHost_);
+    buildStringsTable();
     auto* addString = new QPushButton(Icons::icon(IconKind::Add, {}, 20), t.solarAddString());
     addString->setObjectName(QStringLiteral("AddStringButton"));
     connect(addString, &QPushButton::clicked, this, &SolarInverterDetailView::addString);
@@ -246,7 +244,7 @@ void SolarInverterDetailView::apply(Data data)
     panelBrand_->setOptions(SolarSuggestions::brands(panelEntries_));
     updateSuggestions();
     updateBlocks();
-    rebuildStrings();
+    showStrings();
     loaded_ = true;
 }
 
@@ -344,85 +342,81 @@ void SolarInverterDetailView::write(Job job, Done done)
 
 // --- String measurements ----------------------------------------------------
 
-void SolarInverterDetailView::rebuildStrings()
+static TableRow inverterStringRow(const SolarStringMeasurement& s)
 {
-    while (QLayoutItem* item = stringsLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const AppLocalizations t = AppLocalizations::of(this);
-    if (strings_.empty()) {
-        auto* empty = new QLabel(t.solarStringsEmpty());
-        empty->setObjectName(QStringLiteral("SolarStringsEmpty"));
-        empty->setProperty("muted", true);
-        stringsLayout_->addWidget(empty);
-        return;
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("SolarStringsTable"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto* table = new QWidget;
-    auto* rows = new QVBoxLayout(table);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    const std::array<QString, 7> headings = {t.solarStringName(),       t.solarStringPanels(), t.solarStringIrradiation(),
-                                             t.solarStringCellTemp(),   t.solarStringUoc(),    t.solarStringIsc(),
-                                             t.solarStringRiso()};
-    auto* header = new QHBoxLayout;
-    header->setSpacing(4);
+    TableRow row{s.id.value_or(0), {}};
+    for (const StringMember member : kStringMembers)
+        row.cells << s.*member;
+    return row;
+}
+
+void SolarInverterDetailView::buildStringsTable()
+{
+    const auto heading = [this](QString (AppLocalizations::*text)() const) {
+        return [this, text] { return (AppLocalizations::of(this).*text)(); };
+    };
+    using Kind = TableColumn::Kind;
+    const std::array<QString (AppLocalizations::*)() const, 7> headings = {
+        &AppLocalizations::solarStringName, &AppLocalizations::solarStringPanels,
+        &AppLocalizations::solarStringIrradiation, &AppLocalizations::solarStringCellTemp,
+        &AppLocalizations::solarStringUoc, &AppLocalizations::solarStringIsc, &AppLocalizations::solarStringRiso};
+    std::vector<TableColumn> columns;
     for (std::size_t i = 0; i < headings.size(); ++i) {
-        auto* label = new QLabel(headings[i]);
-        label->setProperty("tableHeading", true);
-        label->setWordWrap(true);
-        label->setFixedWidth(kStringWidths[i]);
-        label->setAlignment(Qt::AlignCenter);
-        header->addWidget(label);
+        TableColumn c;
+        c.key = stringColumns[qsizetype(i)];
+        c.header = heading(headings[i]);
+        c.kind = i == 0 ? Kind::Text : i == 1 ? Kind::Integer : Kind::Decimal;
+        c.width = kStringWidths[i];
+        if (c.kind == Kind::Decimal)
+            c.validator = &TableColumn::readsAsMeasurement;
+        columns.push_back(std::move(c));
     }
-    header->addSpacing(2 * kStringButton);
-    header->addStretch(1);
-    rows->addLayout(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    rows->addWidget(divider);
-    for (const SolarStringMeasurement& s : strings_) {
-        const std::int64_t id = s.id.value_or(0);
-        auto* line = new QWidget;
-        line->setObjectName(QStringLiteral("SolarStringRow"));
-        line->setProperty("stringId", QVariant::fromValue<qlonglong>(id));
-        auto* cells = new QHBoxLayout(line);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(4);
-        for (int col = 0; col < 7; ++col) {
-            auto* edit = new QLineEdit(s.*kStringMembers[std::size_t(col)]);
-            edit->setObjectName(stringColumns[col]);
-            edit->setProperty("compact", true);
-            edit->setFixedSize(kStringWidths[std::size_t(col)], 36);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, id, col](const QString& text) { editString(id, col, text); });
-            cells->addWidget(edit);
-        }
-        auto* copy = new QToolButton;
-        copy->setObjectName(QStringLiteral("DuplicateStringButton"));
-        copy->setIcon(Icons::icon(IconKind::Copy, Theme::colors().onSurfaceVariant, 20));
-        copy->setToolTip(t.solarDuplicateRow());
-        copy->setFixedWidth(kStringButton);
-        connect(copy, &QToolButton::clicked, this, [this, id] { duplicateString(id); });
-        auto* remove = new QToolButton;
-        remove->setObjectName(QStringLiteral("DeleteStringButton"));
-        remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().danger, 20));
-        remove->setToolTip(t.solarDelete());
-        remove->setFixedWidth(kStringButton);
-        connect(remove, &QToolButton::clicked, this, [this, id] { deleteString(id); });
-        cells->addWidget(copy);
-        cells->addWidget(remove);
-        cells->addStretch(1);
-        rows->addWidget(line);
-    }
-    scroll->setWidget(table);
-    scroll->setFixedHeight(table->sizeHint().height() + 16);
-    stringsLayout_->addWidget(scroll);
+    TableColumn copy;
+    copy.key = QStringLiteral("DuplicateStringButton");
+    copy.kind = Kind::Action;
+    copy.width = kStringButton;
+    copy.icon = IconKind::Copy;
+    copy.iconColour = Theme::colors().primary;
+    copy.toolTip = heading(&AppLocalizations::solarDuplicateRow);
+    TableColumn remove = copy;
+    remove.key = QStringLiteral("DeleteStringButton");
+    remove.icon = IconKind::Delete;
+    remove.iconColour = Theme::colors().danger;
+    remove.toolTip = heading(&AppLocalizations::solarDelete);
+    columns.push_back(std::move(copy));
+    columns.push_back(std::move(remove));
+
+    stringsModel_ = new EditableTableModel(std::move(columns), this);
+    stringsTable_ = form_->addField(new EditableTableView(stringsModel_));
+    stringsTable_->setObjectName(QStringLiteral("SolarStringsTable"));
+    stringsEmpty_ = form_->addField(new QLabel(AppLocalizations::of(this).solarStringsEmpty()));
+    stringsEmpty_->setObjectName(QStringLiteral("SolarStringsEmpty"));
+    stringsEmpty_->setProperty("muted", true);
+    connect(stringsModel_, &EditableTableModel::edited, this, [this](int row, int column, const QString& text) {
+        editString(stringsModel_->idAt(row), column, text);
+    });
+    connect(stringsModel_, &EditableTableModel::actionTriggered, this, [this](std::int64_t id, const QString& key) {
+        if (key == u"DuplicateStringButton")
+            duplicateString(id);
+        else
+            deleteString(id);
+    });
+    updateStringsEmpty();
+}
+
+void SolarInverterDetailView::showStrings()
+{
+    std::vector<TableRow> rows;
+    for (const SolarStringMeasurement& s : strings_)
+        rows.push_back(inverterStringRow(s));
+    stringsModel_->setRows(std::move(rows));
+    updateStringsEmpty();
+}
+
+void SolarInverterDetailView::updateStringsEmpty()
+{
+    stringsTable_->setVisible(!strings_.empty());
+    stringsEmpty_->setVisible(strings_.empty());
 }
 
 void SolarInverterDetailView::addString()
@@ -438,7 +432,8 @@ void SolarInverterDetailView::addString()
                   return;
               fresh.id = id;
               self->strings_.push_back(fresh);
-              self->rebuildStrings();
+              self->stringsModel_->appendRow(inverterStringRow(fresh));
+              self->updateStringsEmpty();
           });
 }
 
@@ -458,7 +453,8 @@ void SolarInverterDetailView::duplicateString(std::int64_t id)
                   return;
               copy.id = newId;
               self->strings_.push_back(copy);
-              self->rebuildStrings();
+              self->stringsModel_->appendRow(inverterStringRow(copy));
+              self->updateStringsEmpty();
           });
 }
 
@@ -470,7 +466,8 @@ void SolarInverterDetailView::deleteString(std::int64_t id)
               if (!self)
                   return;
               std::erase_if(self->strings_, [id](const auto& s) { return s.id == id; });
-              self->rebuildStrings();
+              self->stringsModel_->removeRowById(id);
+              self->updateStringsEmpty();
           });
 }
 

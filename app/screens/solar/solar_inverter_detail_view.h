@@ -21,6 +21,8 @@ class QVBoxLayout;
 namespace dovalek {
 
 class AutocompleteField;
+class EditableTableModel;
+class EditableTableView;
 class FormColumn;
 class LoadStateView;
 class LocationRow;
@@ -52,6 +54,7 @@ public:
     const std::vector<SolarStringMeasurement>& strings() const { return strings_; }
     AutocompleteField* inverterType() const { return inverterType_; }
     AutocompleteField* panelType() const { return panelType_; }
+    EditableTableView* stringsTable() const { return stringsTable_; }
 
     void saveAndClose();
     void createDefect();
@@ -85,7 +88,9 @@ private:
     void pickLocation(int level);
     void updateSuggestions();
     void updateBlocks();
-    void rebuildStrings();
+    void buildStringsTable();
+    void showStrings();
+    void updateStringsEmpty();
     void closeOwnPage();
     // Runs a write on the window's queue; a failure shows "Fout: " and reloads.
     template <typename Job, typename Done>
@@ -109,8 +114,9 @@ private:
     QLabel* panelState_ = nullptr;
     std::vector<QWidget*> inverterBlock_;
     std::vector<QWidget*> panelBlock_;
-    QWidget* stringsHost_ = nullptr;
-    QVBoxLayout* stringsLayout_ = nullptr;
+    EditableTableModel* stringsModel_ = nullptr;
+    EditableTableView* stringsTable_ = nullptr;
+    QLabel* stringsEmpty_ = nullptr;
 
     std::array<QStringList, 3> locations_;
     std::vector<Standard> inverterEntries_;

@@ -24,44 +24,20 @@ namespace dovalek {
 
 namespace {
 
-constexpr int kGroup = 62;
-constexpr int kDescription = 300;
-constexpr int kPick = 32;
-constexpr int kConductor = 80;
-constexpr int kRlow = 80;
-constexpr int kRound = 36;
-constexpr int kGap = 4;
-constexpr int kRowHeight = 36;
+// Columns in the order shown; the numbers are the model's columns.
+enum VereffeningColumn {
+    kVereffeningGroup,
+    kVereffeningDescription,
+    kVereffeningPick,
+    kVereffeningType,
+    kVereffeningSection,
+    kVereffeningRlow,
+};
 
-QComboBox* combo(const QStringList& items, const QString& value, const QString& name, int width)
+TableRow vereffeningRow(const SolarVereffening& r)
 {
-    auto* box = new QComboBox;
-    box->setObjectName(name);
-    box->setProperty("compact", true);
-    box->addItems(items);
-    // A stored text that is none of the options shows no choice and stays stored.
-    box->setCurrentIndex(int(items.indexOf(value)));
-    box->setFixedSize(width, kRowHeight);
-    return box;
-}
-
-QToolButton* roundButton(IconKind icon, const QColor& colour, const QString& name, const QString& tip)
-{
-    auto* b = new QToolButton;
-    b->setObjectName(name);
-    b->setIcon(Icons::icon(icon, colour, 20));
-    b->setToolTip(tip);
-    b->setFixedSize(kRound, kRound);
-    return b;
-}
-
-QLabel* heading(const QString& text, int width, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(text);
-    label->setProperty("tableHeading", true);
-    label->setFixedWidth(width);
-    label->setAlignment(align);
-    return label;
+    return {r.id.value_or(0),
+            {QString::number(r.volgnummer), r.omschrijving, QString(), r.leidingType, r.leidingMm2, r.rlow}};
 }
 
 } // namespace
@@ -83,146 +59,133 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, QWidge
     , installationId_(installationId)
 {
     setObjectName(QStringLiteral("SolarVereffeningTable"));
+    const auto text = [this](QString (AppLocalizations::*getter)() const) {
+        return [this, getter] { return (AppLocalizations::of(this).*getter)(); };
+    };
+    const ThemeColors& c = Theme::colors();
+    using Kind = TableColumn::Kind;
+    // 718 in all, so that the whole row fits the editor's column of 720.
+    std::vector<TableColumn> columns(8);
+    columns[kVereffeningGroup]
+        = TableColumn::of(QStringLiteral("volgnummer"), text(&AppLocalizations::solarVereffeningGroup), Kind::Choice,
+                          62);
+    columns[kVereffeningGroup].options = [this](int) {
+        QStringList groups;
+        for (std::size_t i = 1; i <= rows_.size(); ++i)
+            groups << QString::number(i);
+        return groups;
+    };
+    columns[kVereffeningDescription] = TableColumn::of(
+        QStringLiteral("omschrijving"), text(&AppLocalizations::solarVereffeningDescription), Kind::Text, 296);
+    columns[kVereffeningPick] = TableColumn::of(QStringLiteral("PickDescriptionButton"), {}, Kind::Action, 36);
+    columns[kVereffeningPick].icon = IconKind::ChevronDown;
+    columns[kVereffeningPick].iconColour = c.success;
+    columns[kVereffeningPick].toolTip = text(&AppLocalizations::solarPickDescription);
+    for (const int column : {int(kVereffeningType), int(kVereffeningSection)}) {
+        const bool type = column == kVereffeningType;
+        TableColumn& conductor = columns[std::size_t(column)];
+        conductor = TableColumn::of(
+            type ? QStringLiteral("leiding_type") : QStringLiteral("leiding_mm2"),
+            text(type ? &AppLocalizations::solarVereffeningType : &AppLocalizations::solarVereffeningSection),
+            Kind::Choice, 80);
+        conductor.group = text(&AppLocalizations::solarVereffeningConductor);
+        conductor.groupUnderlined = true;
+        conductor.options = [type](int) { return type ? conductorTypes : crossSections; };
+    }
+    columns[kVereffeningRlow]
+        = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow), Kind::Decimal, 80);
+    columns[kVereffeningRlow].validator = &TableColumn::readsAsMeasurement;
+    TableColumn& copy = columns[6];
+    copy = TableColumn::of(QStringLiteral("DuplicateVereffeningButton"), {}, Kind::Action, 44);
+    copy.icon = IconKind::Copy;
+    copy.iconColour = c.primary;
+    copy.toolTip = text(&AppLocalizations::solarDuplicateRow);
+    // The add button stands in the headings, after Rlow.
+    copy.headerIcon = IconKind::Add;
+    copy.headerIconColour = c.success;
+    copy.headerToolTip = text(&AppLocalizations::solarVereffeningAdd);
+    TableColumn& remove = columns[7];
+    remove = TableColumn::of(QStringLiteral("DeleteVereffeningButton"), {}, Kind::Action, 40);
+    remove.icon = IconKind::Delete;
+    remove.iconColour = c.danger;
+    remove.toolTip = text(&AppLocalizations::solarDelete);
+
+    model_ = new EditableTableModel(std::move(columns), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("SolarVereffeningScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget;
-    body_ = new QVBoxLayout(inner);
-    body_->setContentsMargins(0, 0, 0, 0);
-    body_->setSpacing(kGap);
-    scroll->setWidget(inner);
-    layout->addWidget(scroll);
-    rebuild();
+    view_ = new EditableTableView(model_, this);
+    view_->setObjectName(QStringLiteral("SolarVereffeningScroll"));
+    layout->addWidget(view_);
+    empty_ = new QLabel(AppLocalizations::of(this).solarVereffeningEmpty(), this);
+    empty_->setObjectName(QStringLiteral("SolarVereffeningEmpty"));
+    empty_->setProperty("muted", true);
+    layout->addWidget(empty_);
+
+    connect(model_, &EditableTableModel::headerActionTriggered, this, [this] { addRow(); });
+    connect(model_, &EditableTableModel::actionTriggered, this, [this](std::int64_t id, const QString& key) {
+        if (key == u"PickDescriptionButton")
+            pickDescription(id);
+        else if (key == u"DuplicateVereffeningButton")
+            duplicateRow(id);
+        else if (key == u"DeleteVereffeningButton")
+            deleteRow(id);
+    });
+    connect(model_, &EditableTableModel::edited, this, [this](int row, int column, const QString& typed) {
+        const std::int64_t id = model_->idAt(row);
+        switch (column) {
+        case kVereffeningGroup: {
+            // The group shows where the row stands until the new order is stored.
+            const int group = typed.toInt();
+            model_->setCell(row, column, QString::number(row + 1));
+            moveRow(id, group);
+            break;
+        }
+        case kVereffeningDescription:
+            setText(id, &SolarVereffening::omschrijving, typed);
+            break;
+        case kVereffeningType:
+            setText(id, &SolarVereffening::leidingType, typed);
+            break;
+        case kVereffeningSection:
+            setText(id, &SolarVereffening::leidingMm2, typed);
+            break;
+        case kVereffeningRlow:
+            setText(id, &SolarVereffening::rlow, typed);
+            break;
+        default:
+            break;
+        }
+    });
+    showRows();
 }
 
 void SolarVereffeningTable::setRows(std::vector<SolarVereffening> rows)
 {
     rows_ = std::move(rows);
-    rebuild();
+    showRows();
 }
 
-QWidget* SolarVereffeningTable::rowWidget(std::int64_t id) const
+void SolarVereffeningTable::showRows()
 {
-    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("SolarVereffeningRow"))) {
-        if (w->property("vereffeningId").toLongLong() == id)
-            return w;
-    }
-    return nullptr;
+    std::vector<TableRow> shown;
+    for (const SolarVereffening& r : rows_)
+        shown.push_back(vereffeningRow(r));
+    model_->setRows(std::move(shown));
+    empty_->setVisible(rows_.empty());
 }
 
-void SolarVereffeningTable::rebuild()
+void SolarVereffeningTable::renumberShown()
 {
-    while (QLayoutItem* item = body_->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            delete w;
-        else if (QLayout* l = item->layout())
-            delete l;
-        delete item;
-    }
-    const AppLocalizations t = AppLocalizations::of(this);
-    const ThemeColors& c = Theme::colors();
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        model_->setCell(int(i), kVereffeningGroup, QString::number(rows_[i].volgnummer));
+    empty_->setVisible(rows_.empty());
+}
 
-    // Two heading lines: "Leiding" stands over its two columns.
-    auto* head = new QWidget;
-    auto* grid = new QGridLayout(head);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(kGap);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(heading(t.solarVereffeningGroup(), kGroup), 0, 0, 2, 1);
-    grid->addWidget(heading(t.solarVereffeningDescription(), kDescription + kPick + kGap), 0, 1, 2, 1);
-    auto* conductor = heading(t.solarVereffeningConductor(), 2 * kConductor + kGap, Qt::AlignCenter);
-    QFont underlined = conductor->font();
-    underlined.setUnderline(true);
-    conductor->setFont(underlined);
-    grid->addWidget(conductor, 0, 2, 1, 2);
-    grid->addWidget(heading(t.solarVereffeningType(), kConductor, Qt::AlignCenter), 1, 2);
-    grid->addWidget(heading(t.solarVereffeningSection(), kConductor, Qt::AlignCenter), 1, 3);
-    grid->addWidget(heading(t.solarVereffeningRlow(), kRlow, Qt::AlignCenter), 0, 4, 2, 1);
-    auto* add = roundButton(IconKind::Add, c.success, QStringLiteral("AddVereffeningButton"), t.solarVereffeningAdd());
-    connect(add, &QToolButton::clicked, this, &SolarVereffeningTable::addRow);
-    grid->addWidget(add, 0, 5, 2, 1);
-    grid->setColumnStretch(6, 1);
-    body_->addWidget(head);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    body_->addWidget(divider);
-
-    if (rows_.empty()) {
-        auto* empty = new QLabel(t.solarVereffeningEmpty());
-        empty->setObjectName(QStringLiteral("SolarVereffeningEmpty"));
-        empty->setProperty("muted", true);
-        body_->addWidget(empty);
-    }
-    QStringList groups;
-    for (std::size_t i = 1; i <= rows_.size(); ++i)
-        groups << QString::number(i);
-    for (const SolarVereffening& r : rows_) {
-        const std::int64_t id = r.id.value_or(0);
-        auto* line = new QWidget;
-        line->setObjectName(QStringLiteral("SolarVereffeningRow"));
-        line->setProperty("vereffeningId", QVariant::fromValue<qlonglong>(id));
-        auto* cells = new QHBoxLayout(line);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(kGap);
-        auto* group = combo(groups, QString::number(r.volgnummer), QStringLiteral("volgnummer"), kGroup);
-        connect(group, &QComboBox::activated, this, [this, id](int index) { moveRow(id, index + 1); });
-        auto* description = new QLineEdit(r.omschrijving);
-        description->setObjectName(QStringLiteral("omschrijving"));
-        description->setProperty("compact", true);
-        description->setFixedSize(kDescription, kRowHeight);
-        connect(description, &QLineEdit::textEdited, this,
-                [this, id](const QString& text) { setText(id, &SolarVereffening::omschrijving, text); });
-        auto* pick = roundButton(IconKind::ChevronDown, c.success, QStringLiteral("PickDescriptionButton"),
-                                 t.solarPickDescription());
-        pick->setFixedSize(kPick, kPick);
-        connect(pick, &QToolButton::clicked, this, [this, id] { pickDescription(id); });
-        auto* type = combo(conductorTypes, r.leidingType, QStringLiteral("leiding_type"), kConductor);
-        connect(type, &QComboBox::activated, this, [this, id](int index) {
-            setText(id, &SolarVereffening::leidingType, conductorTypes.value(index));
-        });
-        auto* section = combo(crossSections, r.leidingMm2, QStringLiteral("leiding_mm2"), kConductor);
-        connect(section, &QComboBox::activated, this, [this, id](int index) {
-            setText(id, &SolarVereffening::leidingMm2, crossSections.value(index));
-        });
-        auto* rlow = new QLineEdit(r.rlow);
-        rlow->setObjectName(QStringLiteral("rlow"));
-        rlow->setProperty("compact", true);
-        rlow->setFixedSize(kRlow, kRowHeight);
-        connect(rlow, &QLineEdit::textEdited, this,
-                [this, id](const QString& text) { setText(id, &SolarVereffening::rlow, text); });
-        auto* copy = roundButton(IconKind::Copy, c.primary, QStringLiteral("DuplicateVereffeningButton"),
-                                 t.solarDuplicateRow());
-        connect(copy, &QToolButton::clicked, this, [this, id] { duplicateRow(id); });
-        auto* remove = roundButton(IconKind::Delete, c.danger, QStringLiteral("DeleteVereffeningButton"), t.solarDelete());
-        connect(remove, &QToolButton::clicked, this, [this, id] { deleteRow(id); });
-        cells->addWidget(group);
-        cells->addWidget(description);
-        cells->addWidget(pick);
-        cells->addWidget(type);
-        cells->addWidget(section);
-        cells->addWidget(rlow);
-        cells->addSpacing(8 - kGap);
-        cells->addWidget(copy);
-        cells->addWidget(remove);
-        cells->addStretch(1);
-        body_->addWidget(line);
-    }
-    // Lines added to a table on screen would show only with the next event,
-    // and until then the height below leaves them out.
-    for (int i = 0; i < body_->count(); ++i) {
-        if (QWidget* w = body_->itemAt(i)->widget())
-            w->show();
-    }
-    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("SolarVereffeningScroll"))) {
-        scroll->widget()->adjustSize();
-        // Tall enough for every row and a sideways scroll bar: only the page scrolls up and down.
-        scroll->setFixedHeight(scroll->widget()->sizeHint().height() + 16);
-    }
-    Q_EMIT rebuilt();
+void SolarVereffeningTable::insertStored(const SolarVereffening& row)
+{
+    rows_.push_back(row);
+    model_->appendRow(vereffeningRow(row));
+    empty_->setVisible(false);
 }
 
 template <typename Job, typename Done>
@@ -235,19 +198,32 @@ void SolarVereffeningTable::write(Job job, Done done)
     });
 }
 
+namespace {
+
+// Inserts the row as the installation's last group. The number is counted in
+// the same transaction, so adds queued before the first one finished still
+// get numbers of their own.
+SolarVereffening insertVereffeningAtEnd(SolarVereffening row)
+{
+    DatabaseService& db = DatabaseService::instance();
+    db.runInTransaction([&] {
+        row.volgnummer = std::int64_t(db.getSolarVereffeningsrijen(row.solarInstallationId).size()) + 1;
+        row.id = db.insertSolarVereffening(row);
+    });
+    return row;
+}
+
+} // namespace
+
 void SolarVereffeningTable::addRow()
 {
     SolarVereffening fresh;
     fresh.solarInstallationId = installationId_;
-    fresh.volgnummer = std::int64_t(rows_.size()) + 1;
     QPointer<SolarVereffeningTable> self(this);
-    write([fresh] { return DatabaseService::instance().insertSolarVereffening(fresh); },
-          [self, fresh](std::int64_t id) mutable {
-              if (!self)
-                  return;
-              fresh.id = id;
-              self->rows_.push_back(fresh);
-              self->rebuild();
+    write([fresh] { return insertVereffeningAtEnd(fresh); },
+          [self](const SolarVereffening& stored) {
+              if (self)
+                  self->insertStored(stored);
           });
 }
 
@@ -259,15 +235,12 @@ void SolarVereffeningTable::duplicateRow(std::int64_t id)
     // The fields as shown: the list holds every typed text.
     SolarVereffening copy = *it;
     copy.id.reset();
-    copy.volgnummer = std::int64_t(rows_.size()) + 1;
+    copy.solarInstallationId = installationId_;
     QPointer<SolarVereffeningTable> self(this);
-    write([copy] { return DatabaseService::instance().insertSolarVereffening(copy); },
-          [self, copy](std::int64_t newId) mutable {
-              if (!self)
-                  return;
-              copy.id = newId;
-              self->rows_.push_back(copy);
-              self->rebuild();
+    write([copy] { return insertVereffeningAtEnd(copy); },
+          [self](const SolarVereffening& stored) {
+              if (self)
+                  self->insertStored(stored);
           });
 }
 
@@ -303,7 +276,9 @@ void SolarVereffeningTable::deleteRow(std::int64_t id)
             std::erase_if(self->rows_, [id](const auto& r) { return r.id == id; });
             for (std::size_t i = 0; i < self->rows_.size(); ++i)
                 self->rows_[i].volgnummer = std::int64_t(i) + 1;
-            self->rebuild();
+            self->model_->removeRowById(id);
+            self->renumberShown();
+            Q_EMIT self->reordered();
         });
 }
 
@@ -357,7 +332,10 @@ void SolarVereffeningTable::renumberAndStore(std::vector<SolarVereffening> order
                 next.back().volgnummer = std::int64_t(next.size());
             }
             self->rows_ = std::move(next);
-            self->rebuild();
+            for (std::size_t i = 0; i < self->rows_.size(); ++i)
+                self->model_->moveRowTo(self->rows_[i].id.value_or(0), int(i));
+            self->renumberShown();
+            Q_EMIT self->reordered();
         });
 }
 
@@ -371,10 +349,7 @@ void SolarVereffeningTable::pickDescription(std::int64_t id)
     if (!chosen || *chosen < 0 || *chosen >= descriptions.size())
         return;
     const QString text = descriptions.at(*chosen);
-    if (QWidget* row = rowWidget(id)) {
-        if (auto* field = row->findChild<QLineEdit*>(QStringLiteral("omschrijving")))
-            field->setText(text);
-    }
+    model_->setCell(model_->rowOf(id), kVereffeningDescription, text);
     setText(id, &SolarVereffening::omschrijving, text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/editable_table.h"
 #include "app/models/solar_vereffening.h"
 
 #include <QStringList>
@@ -8,15 +9,16 @@
 #include <cstdint>
 #include <vector>
 
-class QVBoxLayout;
+class QLabel;
 
 namespace dovalek {
 
-// The equipotential-bonding rows of one installation, as a table of row
-// widgets that scrolls sideways. Its group numbers always read 1..n in list
-// order: adding and duplicating append, deleting and choosing a group
-// renumber every row in one transaction. A field's edit writes only that
-// change, measured against the row as the list holds it.
+// The equipotential-bonding rows of one installation, as an editable table
+// that scrolls sideways. Its group numbers always read 1..n in list order:
+// adding and duplicating append (the number taken in the write itself, so two
+// quick adds never share one), deleting and choosing a group renumber every
+// row in one transaction. A field's edit writes only that change, measured
+// against the row as the list holds it.
 class SolarVereffeningTable : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SolarVereffeningTable)
@@ -30,8 +32,10 @@ public:
     // After a load; the rows in volgnummer order.
     void setRows(std::vector<SolarVereffening> rows);
     const std::vector<SolarVereffening>& rows() const { return rows_; }
-    // The row widget of a record (its fields are named after their columns).
-    QWidget* rowWidget(std::int64_t id) const;
+    // The table shows a row per record; its columns are named after theirs.
+    EditableTableView* view() const { return view_; }
+    EditableTableModel* model() const { return model_; }
+    int rowOf(std::int64_t id) const { return model_->rowOf(id); }
 
     void addRow();
     void duplicateRow(std::int64_t id);
@@ -44,18 +48,22 @@ public:
 Q_SIGNALS:
     // A write failed: the owner shows it and reads the rows again.
     void failed(const QString& error);
-    // The table was built anew (after a load, an add, a delete or a move).
-    void rebuilt();
+    // The rows were stored in a new order (after a delete or a move).
+    void reordered();
 
 private:
-    void rebuild();
+    void showRows();
+    void renumberShown();
+    void insertStored(const SolarVereffening& row);
     void renumberAndStore(std::vector<SolarVereffening> ordered);
     template <typename Job, typename Done>
     void write(Job job, Done done);
 
     std::int64_t installationId_;
     std::vector<SolarVereffening> rows_;
-    QVBoxLayout* body_ = nullptr;
+    EditableTableModel* model_ = nullptr;
+    EditableTableView* view_ = nullptr;
+    QLabel* empty_ = nullptr;
 };
 
 } // namespace dovalek

@@ -1,20 +1,18 @@
 #include "app/screens/switchboards/electrical_measurements_table.h"
 
+#include "app/forms/editable_table.h"
 #include "app/l10n/app_localizations.h"
 
-#include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <array>
 
 namespace dovalek {
 
 namespace {
 
 // "l1" gives "L1", "pe" gives "Pe".
-QString conductorName(const QString& key)
+QString gridConductorName(const QString& key)
 {
     if (key.isEmpty())
         return key;
@@ -74,132 +72,120 @@ const QStringList& ElectricalMeasurementsTable::ikUnits()
     return list;
 }
 
+namespace {
+
+constexpr int kGridFirstPair = 2; // after the row heading and the unit
+
+int gridRowOfUnit(const QString& key)
+{
+    if (key == u"zcir_unit")
+        return 1;
+    if (key == u"ik_unit")
+        return 2;
+    return -1;
+}
+
+} // namespace
+
 ElectricalMeasurementsTable::ElectricalMeasurementsTable(const OrderedStringMap& values, QWidget* parent)
-    : QScrollArea(parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("ElectricalMeasurementsTable"));
-    setWidgetResizable(false);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-
-    auto* grid = new QWidget;
-    grid->setObjectName(QStringLiteral("ElectricalGrid"));
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(2);
-    layout->setVerticalSpacing(2);
-    layout->setColumnMinimumWidth(0, labelWidth);
-    for (int c = 1; c <= int(pairs().size()); ++c)
-        layout->setColumnMinimumWidth(c, cellWidth);
-
-    // Row 0: each first conductor over its columns; row 1: the second ones.
-    // The lone "l1" column has a heading of its own; the pairs group by their first conductor.
-    const auto groupOf = [](const QString& pair) {
-        return pair.contains(QLatin1Char('_')) ? pair.section(QLatin1Char('_'), 0, 0) : pair + QLatin1Char('/');
-    };
-    for (int column = 1; column <= int(pairs().size());) {
-        const QString group = groupOf(pairs().at(column - 1));
-        int span = 1;
-        while (column + span <= int(pairs().size()) && groupOf(pairs().at(column + span - 1)) == group)
-            ++span;
-        auto* head = new QLabel(conductorName(pairs().at(column - 1).section(QLatin1Char('_'), 0, 0)));
-        head->setObjectName(QStringLiteral("GridHeader"));
-        head->setAlignment(Qt::AlignCenter);
-        layout->addWidget(head, 0, column, 1, span);
-        column += span;
+    using Kind = TableColumn::Kind;
+    std::vector<TableColumn> columns;
+    TableColumn heading;
+    heading.key = QStringLiteral("quantity");
+    heading.kind = Kind::Label;
+    heading.width = labelWidth;
+    columns.push_back(heading);
+    TableColumn unit;
+    unit.key = QStringLiteral("unit");
+    unit.kind = Kind::Choice;
+    unit.width = unitWidth;
+    unit.options = [](int row) { return row == 1 ? zcirUnits() : row == 2 ? ikUnits() : QStringList(); };
+    columns.push_back(unit);
+    // Header line one: the first conductor over its run of columns (the lone
+    // "l1" column a run of its own); line two: the second conductor.
+    int run = 0;
+    QString previousGroup;
+    for (const QString& pair : pairs()) {
+        const QString first = gridConductorName(pair.section(QLatin1Char('_'), 0, 0));
+        const QString group = pair.contains(QLatin1Char('_')) ? first : pair + QLatin1Char('/');
+        if (group != previousGroup)
+            ++run;
+        previousGroup = group;
+        TableColumn cell;
+        cell.key = pair;
+        cell.kind = Kind::Decimal;
+        cell.validator = &TableColumn::readsAsMeasurement;
+        cell.width = cellWidth;
+        cell.group = [first] { return first; };
+        cell.groupRun = run;
+        const QString second = gridConductorName(pair.section(QLatin1Char('_'), 1, 1));
+        cell.header = [second] { return second; };
+        columns.push_back(std::move(cell));
     }
-    for (int c = 1; c <= int(pairs().size()); ++c) {
-        auto* head = new QLabel(conductorName(pairs().at(c - 1).section(QLatin1Char('_'), 1, 1)));
-        head->setObjectName(QStringLiteral("GridHeader"));
-        head->setAlignment(Qt::AlignCenter);
-        layout->addWidget(head, 1, c);
-    }
-
+    model_ = new EditableTableModel(std::move(columns), this);
+    model_->setCellEnabled([](int row, int column) {
+        if (column == 1)
+            return row == 1 || row == 2;
+        if (column < kGridFirstPair)
+            return true;
+        return isEditable(quantities().at(row), pairs().at(column - kGridFirstPair));
+    });
+    model_->setRowHeaders([this](int row) {
+        const AppLocalizations t = AppLocalizations::of(this);
+        const std::array<QString, 5> texts = {t.swGridUn(), t.swGridZcir(), t.swGridIk(), t.swGridI(), t.swGridRiso()};
+        return texts.at(std::size_t(row));
+    });
+    std::vector<TableRow> rows;
     for (int r = 0; r < int(quantities().size()); ++r) {
         const QString& quantity = quantities().at(r);
-        auto* labelCell = new QWidget;
-        labelCell->setFixedWidth(labelWidth);
-        auto* labelRow = new QHBoxLayout(labelCell);
-        labelRow->setContentsMargins(0, 0, 4, 0);
-        labelRow->setSpacing(2);
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("GridRowLabel"));
-        rowLabels_[std::size_t(r)] = label;
-        labelRow->addWidget(label);
-        if (quantity == u"zcir") {
-            zcirUnit_ = unitChoice(QStringLiteral("zcir_unit"), zcirUnits(), values);
-            labelRow->addWidget(zcirUnit_);
-        } else if (quantity == u"ik") {
-            ikUnit_ = unitChoice(QStringLiteral("ik_unit"), ikUnits(), values);
-            labelRow->addWidget(ikUnit_);
-        }
-        labelRow->addStretch(1);
-        layout->addWidget(labelCell, r + 2, 0);
-
-        for (int c = 1; c <= int(pairs().size()); ++c) {
-            const QString& pair = pairs().at(c - 1);
-            if (!isEditable(quantity, pair)) {
-                auto* blank = new QFrame;
-                blank->setObjectName(QStringLiteral("GridBlank"));
-                blank->setFixedSize(cellWidth, 32);
-                layout->addWidget(blank, r + 2, c);
-                continue;
-            }
-            const QString key = quantity + QLatin1Char('_') + pair;
-            auto* edit = new QLineEdit(values.value(key));
-            edit->setObjectName(key);
-            edit->setProperty("gridCell", true);
-            edit->setAlignment(Qt::AlignCenter);
-            edit->setFixedSize(cellWidth, 32);
-            edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            cells_[key] = edit;
-            layout->addWidget(edit, r + 2, c);
-            connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { Q_EMIT changed(key, text); });
-        }
+        TableRow row{r, {QString(), QString()}};
+        // A unit that is none of the offered ones shows no choice and stays stored.
+        if (r == 1)
+            row.cells[1] = values.value(QStringLiteral("zcir_unit"), zcirUnits().first());
+        else if (r == 2)
+            row.cells[1] = values.value(QStringLiteral("ik_unit"), ikUnits().first());
+        for (const QString& pair : pairs())
+            row.cells << (isEditable(quantity, pair) ? values.value(quantity + QLatin1Char('_') + pair) : QString());
+        rows.push_back(std::move(row));
     }
-    grid->adjustSize();
-    setWidget(grid);
-    setFixedHeight(grid->sizeHint().height() + 18);
-    retranslate();
-}
+    model_->setRows(std::move(rows));
 
-QComboBox* ElectricalMeasurementsTable::unitChoice(const QString& key, const QStringList& units,
-                                                   const OrderedStringMap& values)
-{
-    auto* combo = new QComboBox;
-    combo->setObjectName(key);
-    combo->setProperty("gridUnit", true);
-    combo->addItems(units);
-    combo->setFixedWidth(58);
-    // A unit that is none of the offered ones shows no choice and stays stored.
-    combo->setCurrentIndex(int(units.indexOf(values.value(key, units.first()))));
-    connect(combo, &QComboBox::activated, this, [this, key, combo](int index) {
-        if (index >= 0)
-            Q_EMIT changed(key, combo->itemText(index));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new EditableTableView(model_, this);
+    view_->setObjectName(QStringLiteral("ElectricalGrid"));
+    layout->addWidget(view_);
+    connect(model_, &EditableTableModel::edited, this, [this](int row, int column, const QString& typed) {
+        if (column == 1)
+            Q_EMIT changed(row == 1 ? QStringLiteral("zcir_unit") : QStringLiteral("ik_unit"), typed);
+        else if (column >= kGridFirstPair)
+            Q_EMIT changed(quantities().at(row) + QLatin1Char('_') + pairs().at(column - kGridFirstPair), typed);
     });
-    return combo;
 }
 
-QLineEdit* ElectricalMeasurementsTable::cell(const QString& key) const
+QModelIndex ElectricalMeasurementsTable::indexOf(const QString& key) const
 {
-    const auto it = cells_.find(key);
-    return it == cells_.end() ? nullptr : it->second;
+    if (const int unitRow = gridRowOfUnit(key); unitRow >= 0)
+        return model_->index(unitRow, 1);
+    for (int r = 0; r < int(quantities().size()); ++r) {
+        const QString prefix = quantities().at(r) + QLatin1Char('_');
+        if (!key.startsWith(prefix))
+            continue;
+        const QString pair = key.mid(prefix.size());
+        const int column = int(pairs().indexOf(pair));
+        if (column >= 0 && isEditable(quantities().at(r), pair))
+            return model_->index(r, column + kGridFirstPair);
+    }
+    return {};
 }
 
-void ElectricalMeasurementsTable::retranslate()
+QString ElectricalMeasurementsTable::text(const QString& key) const
 {
-    const AppLocalizations t = AppLocalizations::of(this);
-    const std::array<QString, 5> texts = {t.swGridUn(), t.swGridZcir(), t.swGridIk(), t.swGridI(), t.swGridRiso()};
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        rowLabels_[i]->setText(texts[i]);
-}
-
-void ElectricalMeasurementsTable::changeEvent(QEvent* event)
-{
-    QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
+    const QModelIndex index = indexOf(key);
+    return index.isValid() ? model_->cell(index.row(), index.column()) : QString();
 }
 
 } // namespace dovalek

@@ -2,30 +2,30 @@
 
 #include "app/models/ordered_string_map.h"
 
-#include <QScrollArea>
+#include <QModelIndex>
 #include <QStringList>
-
-#include <array>
-#include <map>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
+#include <QWidget>
 
 namespace dovalek {
+
+class EditableTableModel;
+class EditableTableView;
 
 // The grid of electrical measurements of a switchboard, per conductor or
 // conductor pair: five rows (Un, Zcir with its unit, Ik with its unit, I,
 // Riso) over eleven columns, 38 of the 55 positions editable, the others grey.
 // Keys are "<quantity>_<pair>" ("zcir_l1_n"); the units are "zcir_unit" and
-// "ik_unit". Values are the texts as typed: nothing is parsed. The grid takes
-// the values once, when made; `changed` reports every keystroke with the
-// cell's whole text and every unit chosen.
-class ElectricalMeasurementsTable : public QScrollArea {
+// "ik_unit". Values are the texts as typed: nothing is parsed (a text that is
+// no number shows in the error colour, and is kept). The grid takes the values
+// once, when made; `changed` reports every keystroke with the cell's whole
+// text and every unit chosen. It scrolls sideways where it is narrower than
+// its columns.
+class ElectricalMeasurementsTable : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ElectricalMeasurementsTable)
 public:
-    static constexpr int labelWidth = 96;
+    static constexpr int labelWidth = 72;
+    static constexpr int unitWidth = 50;
     static constexpr int cellWidth = 52;
 
     // "un", "zcir", "ik", "i", "riso".
@@ -40,24 +40,19 @@ public:
 
     explicit ElectricalMeasurementsTable(const OrderedStringMap& values, QWidget* parent = nullptr);
 
-    QLineEdit* cell(const QString& key) const;
-    QComboBox* zcirUnit() const { return zcirUnit_; }
-    QComboBox* ikUnit() const { return ikUnit_; }
+    EditableTableView* view() const { return view_; }
+    EditableTableModel* model() const { return model_; }
+    // The cell of a measurement key or of a unit key; invalid for any other.
+    QModelIndex indexOf(const QString& key) const;
+    // What the grid shows for a key (a unit key: the unit in use).
+    QString text(const QString& key) const;
 
 Q_SIGNALS:
     void changed(const QString& key, const QString& text);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void retranslate();
-    QComboBox* unitChoice(const QString& key, const QStringList& units, const OrderedStringMap& values);
-
-    std::map<QString, QLineEdit*> cells_;
-    std::array<QLabel*, 5> rowLabels_{};
-    QComboBox* zcirUnit_ = nullptr;
-    QComboBox* ikUnit_ = nullptr;
+    EditableTableModel* model_ = nullptr;
+    EditableTableView* view_ = nullptr;
 };
 
 } // namespace dovalek

@@ -4,6 +4,7 @@
 #include "tests/acceptance/road/steps.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/editable_table.h"
 #include "app/screens/assessment/checklist_detail_page.h"
 #include "app/screens/assessment/checklist_line_delegate.h"
 #include "app/screens/assessment/checklists_list_page.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -195,14 +197,17 @@ void addInverterFromInstallation(SolarInstallationDetailView* installation, cons
 
     auto* addString = Road::child<QPushButton>(view, QStringLiteral("AddStringButton"));
     QVERIFY(addString);
+    EditableTableView* strings = view->stringsTable();
+    QVERIFY(strings);
     for (std::size_t s = 0; s < typed.strings.size(); ++s) {
         pauseBeforeNextInstallationClick();
         Road::click(addString);
-        QTRY_COMPARE_WITH_TIMEOUT(view->findChildren<QWidget*>(QStringLiteral("SolarStringRow")).size(),
-                                  qsizetype(s + 1), kWait);
-        QWidget* row = view->findChildren<QWidget*>(QStringLiteral("SolarStringRow")).at(qsizetype(s));
-        for (int col = 0; col < SolarInverterDetailView::stringColumns.size(); ++col)
-            typeIntoInstallationField(row, SolarInverterDetailView::stringColumns.at(col), typed.strings[s].at(col));
+        QTRY_COMPARE_WITH_TIMEOUT(strings->model()->rowCount(), int(s + 1), kWait);
+        for (int col = 0; col < SolarInverterDetailView::stringColumns.size(); ++col) {
+            QWidget* cell = strings->openEditor(int(s), col);
+            QVERIFY2(cell, qPrintable(SolarInverterDetailView::stringColumns.at(col)));
+            Road::typeInto(cell, typed.strings[s].at(col));
+        }
     }
     if (!QTest::currentTestFailed() && typed.strings.size() == 2)
         road().shot(QStringLiteral("03g-inverter"));
@@ -291,32 +296,43 @@ void solarInstallation()
     QVERIFY(vereffening);
     const std::array<int, 2> descriptions = {4, 5}; // Van HAR naar omvormer, Van HAR naar dakrail
     const std::array<QString, 2> rlows = {QStringLiteral("0,08"), QStringLiteral("0,21")};
+    EditableTableView* bonding = vereffening->view();
+    EditableTableModel* shownRows = vereffening->model();
+    const auto cellEditor = [bonding, shownRows](int row, const QString& key) {
+        return bonding->openEditor(row, shownRows->columnOf(key));
+    };
     for (std::size_t r = 0; r < descriptions.size(); ++r) {
-        auto* add = Road::child<QToolButton>(vereffening, QStringLiteral("AddVereffeningButton"));
-        QVERIFY(add);
+        // The add button stands in the headings.
+        QHeaderView* headings = bonding->horizontalHeader();
+        const int addColumn = shownRows->columnOf(QStringLiteral("DuplicateVereffeningButton"));
         pauseBeforeNextInstallationClick();
-        Road::click(add);
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                          QPoint(headings->sectionViewportPosition(addColumn) + headings->sectionSize(addColumn) / 2,
+                                 headings->height() / 2));
         QTRY_COMPARE_WITH_TIMEOUT(vereffening->rows().size(), r + 1, kWait);
-        QWidget* row = vereffening->rowWidget(vereffening->rows().back().id.value_or(0));
-        QVERIFY(row);
+        const int row = int(r);
         ChoiceListDialog::setNextAnswer(descriptions[r]);
-        auto* pick = Road::child<QToolButton>(row, QStringLiteral("PickDescriptionButton"));
-        QVERIFY(pick);
-        Road::click(pick);
-        chooseInstallationOption(row, QStringLiteral("leiding_type"), 1); // Cu
-        chooseInstallationOption(row, QStringLiteral("leiding_mm2"), 2 + int(r)); // 6, 10
-        typeIntoInstallationField(row, QStringLiteral("rlow"), rlows[r]);
+        const int pick = shownRows->columnOf(QStringLiteral("PickDescriptionButton"));
+        bonding->scrollTo(shownRows->index(row, pick));
+        pauseBeforeNextInstallationClick();
+        QTest::mouseClick(bonding->viewport(), Qt::LeftButton, {}, bonding->visualRect(shownRows->index(row, pick)).center());
+        for (const auto& [key, steps] : {std::pair{QStringLiteral("leiding_type"), 1}, // Cu
+                                         std::pair{QStringLiteral("leiding_mm2"), 2 + int(r)}}) { // 6, 10
+            auto* combo = qobject_cast<QComboBox*>(cellEditor(row, key));
+            QVERIFY2(combo, qPrintable(key));
+            for (int i = 0; i < steps; ++i)
+                QTest::keyClick(combo, Qt::Key_Down);
+        }
+        QWidget* rlow = cellEditor(row, QStringLiteral("rlow"));
+        QVERIFY(rlow);
+        Road::typeInto(rlow, rlows[r]);
         if (QTest::currentTestFailed())
             return;
     }
     scrollInstallationFieldToTop(vereffening);
     // The rows show in full: the table scrolls only sideways.
-    auto* vereffeningScroll = Road::child<QScrollArea>(vereffening, QStringLiteral("SolarVereffeningScroll"));
-    QVERIFY(vereffeningScroll);
-    QWidget* lastRow = vereffening->rowWidget(vereffening->rows().back().id.value_or(0));
-    QVERIFY(lastRow && lastRow->isVisible());
-    QVERIFY(vereffeningScroll->viewport()->height()
-            >= lastRow->mapTo(vereffeningScroll->widget(), QPoint(0, lastRow->height())).y());
+    const QRect lastRow = bonding->visualRect(shownRows->index(shownRows->rowCount() - 1, 0));
+    QVERIFY(bonding->viewport()->height() >= lastRow.bottom() + 1);
     road().shot(QStringLiteral("03f-solar"));
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("SolarInstallationSaveButton"));

@@ -5,6 +5,7 @@
 #include "tests/acceptance/road/steps.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/editable_table.h"
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_reading.h"
 #include "app/screens/measurements/group_edit_dialog.h"
@@ -250,7 +251,9 @@ std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
         return {};
     }
     for (const auto& [key, text] : typed) {
-        QLineEdit* cell = table->cell(key);
+        const QModelIndex at = table->indexOf(key);
+        table->view()->scrollTo(at);
+        QWidget* cell = at.isValid() ? table->view()->openEditor(at.row(), at.column()) : nullptr;
         if (!cell) {
             qWarning() << "no grid cell" << key;
             return {};
@@ -258,9 +261,15 @@ std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
         Road::typeInto(cell, text);
     }
     // The Zcir unit from Ω to mΩ, with the keyboard.
-    table->zcirUnit()->setFocus();
-    QTest::keyClick(table->zcirUnit(), Qt::Key_Down);
-    typed[QStringLiteral("zcir_unit")] = table->zcirUnit()->currentText();
+    const QModelIndex unit = table->indexOf(QStringLiteral("zcir_unit"));
+    table->view()->scrollTo(unit);
+    auto* unitChoice = qobject_cast<QComboBox*>(table->view()->openEditor(unit.row(), unit.column()));
+    if (!unitChoice) {
+        qWarning("no unit choice");
+        return {};
+    }
+    QTest::keyClick(unitChoice, Qt::Key_Down);
+    typed[QStringLiteral("zcir_unit")] = table->text(QStringLiteral("zcir_unit"));
     return typed;
 }
 

@@ -1,3 +1,4 @@
+#include "app/l10n/app_localizations.h"
 #include "app/screens/content/bouwjaar_field.h"
 #include "app/screens/content/inspection_details_page.h"
 #include "app/screens/content/multi_select_dialog.h"
@@ -204,6 +205,46 @@ private Q_SLOTS:
                  QStringLiteral("Gegevens opgehaald voor Dorpsstraat 1, 1234AB Ergens."));
         QVERIFY(!page->isLookupBusy());
         QVERIFY(page->bagButton()->isEnabled());
+    }
+
+    // The height is a text column that holds the number as typed.
+    void buildingHeightStoresOnlyANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("comma") << "12,5" << "12,5" << false;
+        QTest::newRow("dot") << "12.5" << "12.5" << false;
+        QTest::newRow("emptied") << "" << "" << false;
+        QTest::newRow("letters") << "hoog" << "9.5" << true;
+        QTest::newRow("a number, then letters") << "12m" << "9.5" << true;
+        QTest::newRow("both separators") << "1.234,5" << "9.5" << true;
+    }
+    void buildingHeightStoresOnlyANumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QFETCH(bool, marked);
+        const InspectionDetail d = InspectionDetailsPage::read(DatabaseService::instance(), id_).record;
+        InspectionDetail tall = d;
+        tall.gebouwhoogte = QStringLiteral("9.5");
+        DatabaseService::instance().saveChanges(d, tall);
+        InspectionDetailsPage* page = openPage();
+        TextField* height = field(page, "gebouwhoogte");
+        QVERIFY(height);
+        QCOMPARE(height->text(), QStringLiteral("9.5"));
+        height->lineEdit()->setFocus();
+        height->lineEdit()->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(height->lineEdit(), Qt::Key_Backspace);
+        else
+            type(height, typed);
+        QCOMPARE(height->isInvalid(), marked);
+        leave();
+        QCOMPARE(stored(id_).gebouwhoogte, expected);
+        if (marked)
+            QVERIFY2(f_->messenger()->currentText().contains(AppLocalizations::of(f_->root.get()).gebouwhoogte()),
+                     qPrintable(f_->messenger()->currentText()));
     }
 
     void lookupWithoutYearOrUsesKeepsWhatWasTyped()

@@ -6,9 +6,11 @@
 #include "app/widgets/photo_slot.h"
 #include "tests/screens/solar/solar_support.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/editable_table_driver.h"
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
 
@@ -87,7 +89,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a count") << "panel_count" << "NULL" << "24" << "24";
         QTest::newRow("an emptied count") << "panel_count" << "24" << "" << "NULL";
+        // Typed key by key: a text that stops being a whole number leaves the
+        // stored count, never its first digits.
         QTest::newRow("no whole number") << "panel_count" << "24" << "2x" << "24";
+        QTest::newRow("a decimal count") << "inverter_count" << "2" << "1,5" << "2";
+        QTest::newRow("hexadecimal") << "watt_peak" << "5400" << "0x1F" << "5400";
+        QTest::newRow("base 10") << "watt_peak" << "5400" << "010" << "10";
+        QTest::newRow("beyond 64 bits") << "watt_peak" << "5400" << "9223372036854775808" << "5400";
         QTest::newRow("inverters") << "inverter_count" << "NULL" << "3" << "3";
         QTest::newRow("an emptied watt peak") << "watt_peak" << "5400" << "" << "NULL";
         QTest::newRow("location") << "location" << "" << "Dak " << "Dak ";
@@ -110,7 +118,14 @@ private Q_SLOTS:
         SolarInstallationDetailView* view = openEditor(id);
         auto* field = view->findChild<QWidget*>(column);
         QVERIFY(field);
-        test::retype(field, typed);
+        auto* line = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, typed);
         leave();
         QCOMPARE(stored(id, column), expected);
     }
@@ -199,19 +214,26 @@ private Q_SLOTS:
         SolarVereffeningTable* table = view->vereffeningTable();
         const std::int64_t moved = *rows[std::size_t(from - 1)].id;
         const QString changesBefore = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()")));
-        QSignalSpy rebuilt(table, &SolarVereffeningTable::rebuilt);
-        auto* box = table->rowWidget(moved)->findChild<QComboBox*>(QStringLiteral("volgnummer"));
+        QSignalSpy reordered(table, &SolarVereffeningTable::reordered);
+        QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
+        auto* box = qobject_cast<QComboBox*>(
+            table->view()->openEditor(table->rowOf(moved), test::tableColumn(table->view(), "volgnummer")));
         QVERIFY(box);
         QCOMPARE(box->count(), rowCount);
-        box->setCurrentIndex(group - 1);
-        Q_EMIT box->activated(group - 1);
+        QVERIFY(test::chooseInCell(table->view(), table->rowOf(moved), QStringLiteral("volgnummer"),
+                                   QString::number(group)));
         test::settle(*f_);
         QCOMPARE(descriptionsInOrder(id), expected);
-        QCOMPARE(rebuilt.count(), group == from ? 0 : 1);
-        // The table shows the stored order.
+        QCOMPARE(reordered.count(), group == from ? 0 : 1);
+        QCOMPARE(reset.count(), 0);
+        // The table shows the stored order, numbered 1..n.
         QStringList onScreen;
-        for (const SolarVereffening& v : table->rows())
-            onScreen << v.omschrijving;
+        const int description = test::tableColumn(table->view(), "omschrijving");
+        const int number = test::tableColumn(table->view(), "volgnummer");
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            onScreen << table->model()->cell(row, description);
+            QCOMPARE(table->model()->cell(row, number), QString::number(row + 1));
+        }
         QCOMPARE(onScreen, expected);
         // Its own group writes nothing at all.
         const bool untouched = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()"))) == changesBefore;
@@ -225,30 +247,30 @@ private Q_SLOTS:
         SolarInstallationDetailView* view = openEditor(id);
         SolarVereffeningTable* table = view->vereffeningTable();
 
+        EditableTableView* grid = table->view();
         // Deleting row 2 of 4 renumbers the rest 1..3.
-        table->rowWidget(*rows[1].id)->findChild<QToolButton*>(QStringLiteral("DeleteVereffeningButton"))->click();
+        test::pressInCell(grid, table->rowOf(*rows[1].id), QStringLiteral("DeleteVereffeningButton"));
         test::settle(*f_);
         QCOMPARE(descriptionsInOrder(id), (QStringList{"rij 1", "rij 3", "rij 4"}));
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->cell(2, test::tableColumn(grid, "volgnummer")), QStringLiteral("3"));
 
         // Rlow, then the type of the same row: both stay.
-        QWidget* first = table->rowWidget(*rows[0].id);
-        test::retype(first->findChild<QLineEdit*>(QStringLiteral("rlow")), QStringLiteral("0,12"));
-        auto* type = first->findChild<QComboBox*>(QStringLiteral("leiding_type"));
-        type->setCurrentIndex(2);
-        Q_EMIT type->activated(2);
+        QVERIFY(test::typeInCell(grid, 0, QStringLiteral("rlow"), QStringLiteral("0,12")));
+        QVERIFY(test::chooseInCell(grid, 0, QStringLiteral("leiding_type"), QStringLiteral("Cu/Al")));
         // A phrase from the list replaces the description.
         ChoiceListDialog::setNextAnswer(6);
-        first->findChild<QToolButton*>(QStringLiteral("PickDescriptionButton"))->click();
+        test::pressInCell(grid, 0, QStringLiteral("PickDescriptionButton"));
         test::settle(*f_);
         const SolarVereffening firstStored = db().getSolarVereffeningsrijen(id).front();
         QCOMPARE(firstStored.rlow, QStringLiteral("0,12"));
         QCOMPARE(firstStored.leidingType, QStringLiteral("Cu/Al"));
         QCOMPARE(firstStored.omschrijving, QStringLiteral("Tussen omvormers"));
+        QCOMPARE(table->model()->cell(0, test::tableColumn(grid, "omschrijving")), QStringLiteral("Tussen omvormers"));
 
         // A duplicate carries the typed Rlow and goes to the end as n + 1.
-        test::retype(table->rowWidget(*rows[2].id)->findChild<QLineEdit*>(QStringLiteral("rlow")),
-                     QStringLiteral("0,3"));
-        table->rowWidget(*rows[2].id)->findChild<QToolButton*>(QStringLiteral("DuplicateVereffeningButton"))->click();
+        QVERIFY(test::typeInCell(grid, table->rowOf(*rows[2].id), QStringLiteral("rlow"), QStringLiteral("0,3")));
+        test::pressInCell(grid, table->rowOf(*rows[2].id), QStringLiteral("DuplicateVereffeningButton"));
         test::settle(*f_);
         const auto stored = db().getSolarVereffeningsrijen(id);
         QCOMPARE(stored.size(), 4u);
@@ -256,13 +278,33 @@ private Q_SLOTS:
         QCOMPARE(stored.back().omschrijving, QStringLiteral("rij 3"));
         QCOMPARE(stored.back().rlow, QStringLiteral("0,3"));
         QCOMPARE(table->rows().size(), 4u);
-        QVERIFY(table->rowWidget(*stored.back().id));
+        QCOMPARE(table->rowOf(*stored.back().id), 3);
 
         // A new row is appended as n + 1 with empty fields.
-        view->findChild<QToolButton*>(QStringLiteral("AddVereffeningButton"))->click();
+        test::pressInHeadings(grid, QStringLiteral("DuplicateVereffeningButton"));
         test::settle(*f_);
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().volgnummer, std::int64_t(5));
         QCOMPARE(db().getSolarVereffeningsrijen(id).back().rlow, QString());
+    }
+
+    void addsPressedBeforeTheFirstIsStoredGetNumbersOfTheirOwn()
+    {
+        const auto id = insert();
+        vereffening(id, 1);
+        SolarInstallationDetailView* view = openEditor(id);
+        SolarVereffeningTable* table = view->vereffeningTable();
+        // Three presses (an add, a duplicate, an add) before the queue answered the first.
+        table->addRow();
+        table->duplicateRow(*table->rows().front().id);
+        table->addRow();
+        test::settle(*f_);
+        std::vector<std::int64_t> numbers;
+        for (const SolarVereffening& v : db().getSolarVereffeningsrijen(id))
+            numbers.push_back(v.volgnummer);
+        QCOMPARE(numbers, (std::vector<std::int64_t>{1, 2, 3, 4}));
+        QCOMPARE(table->model()->rowCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(table->model()->cell(row, test::tableColumn(table->view(), "volgnummer")), QString::number(row + 1));
     }
 
     void everyVereffeningRowShowsInFull_data()
@@ -282,20 +324,19 @@ private Q_SLOTS:
         SolarInstallationDetailView* view = openEditor(id);
         QVERIFY(view->isVisible());
         for (int i = 0; i < added; ++i) {
-            view->findChild<QToolButton*>(QStringLiteral("AddVereffeningButton"))->click();
+            test::pressInHeadings(view->vereffeningTable()->view(), QStringLiteral("DuplicateVereffeningButton"));
             test::settle(*f_);
         }
         SolarVereffeningTable* table = view->vereffeningTable();
         QCOMPARE(table->rows().size(), std::size_t(stored + added));
         // The table scrolls only sideways: its height holds the last row.
-        auto* scroll = table->findChild<QScrollArea*>(QStringLiteral("SolarVereffeningScroll"));
-        QVERIFY(scroll);
-        QWidget* last = table->rowWidget(*table->rows().back().id);
-        QVERIFY(last);
-        QVERIFY(last->isVisible());
-        const int bottom = last->mapTo(scroll->widget(), QPoint(0, last->height())).y();
-        QVERIFY2(scroll->viewport()->height() >= bottom,
-                 qPrintable(QStringLiteral("%1 < %2").arg(scroll->viewport()->height()).arg(bottom)));
+        EditableTableView* grid = table->view();
+        QVERIFY(grid->isVisible());
+        const QRect last = grid->visualRect(grid->model()->index(int(table->rows().size()) - 1, 0));
+        QVERIFY2(grid->viewport()->height() >= last.bottom() + 1,
+                 qPrintable(QStringLiteral("%1 < %2").arg(grid->viewport()->height()).arg(last.bottom() + 1)));
+        QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(view->findChild<QWidget*>(QStringLiteral("SolarVereffeningEmpty"))->isVisible(), stored + added == 0);
     }
 
     void addingAnInverterTakesOnlyTheTypedLocation()

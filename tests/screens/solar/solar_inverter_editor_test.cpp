@@ -8,6 +8,7 @@
 #include "tests/support/database_service_test_access.h"
 
 #include <QToolButton>
+#include "tests/support/editable_table_driver.h"
 #include "tests/runner/test_main.h"
 
 namespace solar_inverter_editor_test_unit {
@@ -187,11 +188,15 @@ private Q_SLOTS:
             test::settle(*f_);
         }
         QCOMPARE(view->strings().size(), 2u);
-        auto rows = view->findChildren<QWidget*>(QStringLiteral("SolarStringRow"));
-        QCOMPARE(rows.size(), qsizetype(2));
-        test::retype(rows[0]->findChild<QLineEdit*>(QStringLiteral("riso")), QStringLiteral(">500"));
-        test::retype(rows[0]->findChild<QLineEdit*>(QStringLiteral("strang")), QStringLiteral("1"));
-        rows[0]->findChild<QToolButton*>(QStringLiteral("DuplicateStringButton"))->click();
+        EditableTableView* table = view->stringsTable();
+        QCOMPARE(table->model()->rowCount(), 2);
+        QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
+        // Every key is stored: the last one leaves the whole text.
+        QVERIFY(test::typeInCell(table, 0, QStringLiteral("riso"), QStringLiteral(">500")));
+        QVERIFY(test::typeInCell(table, 0, QStringLiteral("strang"), QStringLiteral("1")));
+        test::settle(*f_);
+        QCOMPARE(db().getSolarStringMeasurements(id)[0].riso, QStringLiteral(">500"));
+        test::pressInCell(table, 0, QStringLiteral("DuplicateStringButton"));
         test::settle(*f_);
         const auto stored = db().getSolarStringMeasurements(id);
         QCOMPARE(stored.size(), 3u);
@@ -199,11 +204,15 @@ private Q_SLOTS:
         QCOMPARE(stored[0].strang, QStringLiteral("1"));
         QCOMPARE(stored[2].riso, QStringLiteral(">500"));
         QCOMPARE(view->strings().back().id, stored[2].id);
-        rows = view->findChildren<QWidget*>(QStringLiteral("SolarStringRow"));
-        rows[1]->findChild<QToolButton*>(QStringLiteral("DeleteStringButton"))->click();
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->tableModel()->cell(2, test::tableColumn(table, "riso")), QStringLiteral(">500"));
+        test::pressInCell(table, 1, QStringLiteral("DeleteStringButton"));
         test::settle(*f_);
         QCOMPARE(db().getSolarStringMeasurements(id).size(), 2u);
-        QCOMPARE(view->findChildren<QWidget*>(QStringLiteral("SolarStringRow")).size(), qsizetype(2));
+        QCOMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(table->tableModel()->idAt(1), *stored[2].id);
+        // Rows came and went one by one; the table was never read anew.
+        QCOMPARE(reset.count(), 0);
     }
 };
 

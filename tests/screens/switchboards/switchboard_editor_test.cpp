@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include "tests/support/editable_table_driver.h"
 #include "tests/runner/test_main.h"
 
 namespace switchboard_editor_test_unit {
@@ -203,9 +206,10 @@ private Q_SLOTS:
         QTest::mouseClick(first, Qt::LeftButton, {}, first->answerRect(1).center());
         view->electricalCard()->setExpanded(true);
         QVERIFY(view->electricalTable());
-        QLineEdit* cell = view->electricalTable()->cell(QStringLiteral("zcir_l1_n"));
-        QVERIFY(cell);
-        QTest::keyClicks(cell, QStringLiteral("0,35"));
+        ElectricalMeasurementsTable* grid = view->electricalTable();
+        const QModelIndex cell = grid->indexOf(QStringLiteral("zcir_l1_n"));
+        QVERIFY(cell.isValid());
+        QVERIFY(test::typeInCell(grid->view(), cell.row(), QStringLiteral("l1_n"), QStringLiteral("0,35")));
         QTest::keyClicks(view->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("X"));
         leave();
         const Switchboard after = *db().getSwitchboard(id);
@@ -403,16 +407,52 @@ private Q_SLOTS:
         OrderedStringMap values;
         values.set(QStringLiteral("riso_l1"), QStringLiteral("kept"));
         ElectricalMeasurementsTable table(values);
-        QCOMPARE(table.findChildren<QLineEdit*>().size(), 38);
-        QCOMPARE(table.zcirUnit()->currentText(), QStringLiteral("Ω"));
-        QCOMPARE(table.ikUnit()->currentText(), QStringLiteral("kA"));
+        EditableTableModel* model = table.model();
+        int editable = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 2; c < model->columnCount(); ++c)
+                editable += (model->flags(model->index(r, c)) & Qt::ItemIsEditable) ? 1 : 0;
+        }
+        QCOMPARE(editable, 38);
+        for (const QString& key : keys)
+            QVERIFY2(table.indexOf(key).isValid(), qPrintable(key));
+        QVERIFY(!table.indexOf(QStringLiteral("riso_l1")).isValid());
+        QCOMPARE(table.text(QStringLiteral("zcir_unit")), QStringLiteral("Ω"));
+        QCOMPARE(table.text(QStringLiteral("ik_unit")), QStringLiteral("kA"));
+        table.resize(700, 400);
+        table.show();
         QSignalSpy changed(&table, &ElectricalMeasurementsTable::changed);
-        QTest::keyClicks(table.cell(QStringLiteral("zcir_l1_n")), QStringLiteral("0,3"));
-        table.zcirUnit()->setCurrentIndex(1);
-        Q_EMIT table.zcirUnit()->activated(1);
+        const QModelIndex zcir = table.indexOf(QStringLiteral("zcir_l1_n"));
+        QVERIFY(test::typeInCell(table.view(), zcir.row(), QStringLiteral("l1_n"), QStringLiteral("0,3")));
+        QVERIFY(test::chooseInCell(table.view(), table.indexOf(QStringLiteral("zcir_unit")).row(), QStringLiteral("unit"),
+                                   QStringLiteral("mΩ")));
         QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.at(0), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0")}));
+        QCOMPARE(changed.at(1), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0,")}));
         QCOMPARE(changed.at(2), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0,3")}));
         QCOMPARE(changed.at(3), (QVariantList{QStringLiteral("zcir_unit"), QStringLiteral("mΩ")}));
+        QCOMPARE(table.text(QStringLiteral("zcir_unit")), QStringLiteral("mΩ"));
+    }
+
+    void theGridScrollsSidewaysInANarrowPane()
+    {
+        // The register's editor pane is 380 wide: every column stays reachable.
+        ElectricalMeasurementsTable table({});
+        table.resize(380, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        EditableTableView* grid = table.view();
+        QCOMPARE(grid->contentWidth(), ElectricalMeasurementsTable::labelWidth + ElectricalMeasurementsTable::unitWidth
+                                           + 11 * ElectricalMeasurementsTable::cellWidth);
+        QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+        // The last column, scrolled to, is edited like any other.
+        const QModelIndex last = table.indexOf(QStringLiteral("riso_n_pe"));
+        grid->scrollTo(last);
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(last)));
+        QSignalSpy changed(&table, &ElectricalMeasurementsTable::changed);
+        QVERIFY(test::typeInCell(grid, last.row(), QStringLiteral("n_pe"), QStringLiteral(">500")));
+        QCOMPARE(changed.last(), (QVariantList{QStringLiteral("riso_n_pe"), QStringLiteral(">500")}));
     }
 
     void openingTheGridKeepsEveryBlockAtItsHeight_data()

@@ -12,6 +12,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -132,6 +133,44 @@ private Q_SLOTS:
         QCOMPARE(stored.title, QStringLiteral("Keuring"));
         QCOMPARE(stored.photoY, movedY);
         QVERIFY(!stored.layoutLocked);
+    }
+
+    // The page saves every keystroke of a position row and hands the block
+    // back: the field must keep what is being typed and the stored edge must
+    // be the typed one.
+    void typedPositionsAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("edgeField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("edge"); // the typed edge or size, as a fraction
+        QTest::addColumn<QString>("after");
+        QTest::newRow("12,5 into X %") << "x" << "12,5" << 0.125 << "12.5";
+        QTest::newRow("45 into B %") << "b" << "45" << 0.45 << "45.0";
+    }
+    void typedPositionsAreStoredAsTyped()
+    {
+        QFETCH(QString, edgeField);
+        QFETCH(QString, typed);
+        QFETCH(double, edge);
+        QFETCH(QString, after);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        TitlePageScreen* page = openPage(id);
+        QTest::mouseClick(page->preview()->lockButton(), Qt::LeftButton);
+        page->rowsSection()->setExpanded(true);
+        PositionSizeRow* row = page->row(TitleBlock::Title);
+        QLineEdit* line = row->findChild<TextField*>(edgeField)->lineEdit();
+        line->setFocus();
+        QTRY_VERIFY(line->hasFocus());
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), typed);
+        settleQueue();
+        const LayoutBlock stored = LayoutBlock::of(*db.getTitlePage(id), TitleBlock::Title);
+        const double got = edgeField == u"x" ? stored.x - stored.w / 2 : stored.w;
+        QVERIFY2(std::abs(got - edge) < 1e-9, qPrintable(QString::number(got)));
+        field(page, "title")->lineEdit()->setFocus();
+        QCOMPARE(line->text(), after);
     }
 
     // The menu above applies a report type (title and subtitle); coming back

@@ -1,0 +1,642 @@
+#include "app/forms/editable_table.h"
+
+#include "app/ui/theme.h"
+#include "app/utils/number_text.h"
+#include "app/widgets/wheel_pass_through.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace dovalek {
+
+bool TableColumn::readsAsMeasurement(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('<')) || t.startsWith(QLatin1Char('>')))
+        t.remove(0, 1);
+    return readDecimal(t).valid;
+}
+
+// --- Model --------------------------------------------------------------------
+
+EditableTableModel::EditableTableModel(std::vector<TableColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , columns_(std::move(columns))
+{
+}
+
+int EditableTableModel::columnOf(const QString& key) const
+{
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].key == key)
+            return int(c);
+    }
+    return -1;
+}
+
+void EditableTableModel::setCellEnabled(std::function<bool(int row, int column)> enabled)
+{
+    enabled_ = std::move(enabled);
+}
+
+bool EditableTableModel::isCellEnabled(int row, int column) const
+{
+    return !enabled_ || enabled_(row, column);
+}
+
+void EditableTableModel::setRowHeaders(std::function<QString(int row)> header)
+{
+    rowHeader_ = std::move(header);
+}
+
+void EditableTableModel::setRows(std::vector<TableRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    for (TableRow& r : rows_) {
+        while (r.cells.size() < qsizetype(columns_.size()))
+            r.cells << QString();
+    }
+    endResetModel();
+}
+
+void EditableTableModel::insertRow(int at, const TableRow& row)
+{
+    at = std::clamp(at, 0, rowCount());
+    beginInsertRows({}, at, at);
+    TableRow r = row;
+    while (r.cells.size() < qsizetype(columns_.size()))
+        r.cells << QString();
+    rows_.insert(rows_.begin() + at, std::move(r));
+    endInsertRows();
+}
+
+void EditableTableModel::removeRowById(std::int64_t id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void EditableTableModel::moveRowTo(std::int64_t id, int to)
+{
+    const int from = rowOf(id);
+    to = std::clamp(to, 0, rowCount() - 1);
+    if (from < 0 || from == to)
+        return;
+    // Qt names the destination as the row it goes before, in the old numbering.
+    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+        return;
+    TableRow moved = rows_[std::size_t(from)];
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, std::move(moved));
+    endMoveRows();
+}
+
+void EditableTableModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    QString& held = rows_[std::size_t(row)].cells[column];
+    if (held == text)
+        return;
+    held = text;
+    const QModelIndex at = index(row, column);
+    Q_EMIT dataChanged(at, at);
+}
+
+int EditableTableModel::rowOf(std::int64_t id) const
+{
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (rows_[r].id == id)
+            return int(r);
+    }
+    return -1;
+}
+
+std::int64_t EditableTableModel::idAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? rows_[std::size_t(row)].id : 0;
+}
+
+QString EditableTableModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return rows_[std::size_t(row)].cells.at(column);
+}
+
+bool EditableTableModel::reads(int column, const QString& text) const
+{
+    const TableColumn& c = columns_.at(std::size_t(column));
+    if (c.validator)
+        return c.validator(text);
+    if (c.kind == TableColumn::Kind::Integer)
+        return readInteger(text).valid;
+    if (c.kind == TableColumn::Kind::Decimal)
+        return readDecimal(text).valid;
+    return true;
+}
+
+void EditableTableModel::trigger(const QModelIndex& index)
+{
+    if (!index.isValid() || columns_.at(std::size_t(index.column())).kind != TableColumn::Kind::Action)
+        return;
+    Q_EMIT actionTriggered(idAt(index.row()), columns_.at(std::size_t(index.column())).key);
+}
+
+void EditableTableModel::triggerHeader(int column)
+{
+    if (column >= 0 && column < columnCount() && columns_.at(std::size_t(column)).headerIcon)
+        Q_EMIT headerActionTriggered(columns_.at(std::size_t(column)).key);
+}
+
+void EditableTableModel::retranslate()
+{
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int EditableTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int EditableTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant EditableTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!(index.isValid() && checkIndex(index)))
+        return {};
+    const TableColumn& c = columns_.at(std::size_t(index.column()));
+    const QString& text = rows_[std::size_t(index.row())].cells.at(index.column());
+    const bool enabled = isCellEnabled(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.kind == TableColumn::Kind::Action || !enabled)
+            return {};
+        if (c.kind == TableColumn::Kind::Label && rowHeader_)
+            return rowHeader_(index.row());
+        if (c.kind == TableColumn::Kind::Choice)
+            return c.options && c.options(index.row()).contains(text) ? text : QString();
+        return text;
+    case Qt::EditRole:
+        return c.kind == TableColumn::Kind::Action ? QVariant() : QVariant(text);
+    case Qt::ToolTipRole:
+        return c.kind == TableColumn::Kind::Action && c.toolTip ? QVariant(c.toolTip()) : QVariant();
+    case Qt::ForegroundRole:
+        if (!reads(index.column(), text))
+            return Theme::colors().error;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (c.isNumber() || c.kind == TableColumn::Kind::Choice)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(index.isValid() && checkIndex(index))
+        || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const TableColumn& c = columns_.at(std::size_t(index.column()));
+    const QString text = value.toString();
+    if (c.kind == TableColumn::Kind::Choice && !(c.options && c.options(index.row()).contains(text)))
+        return false;
+    QString& held = rows_[std::size_t(index.row())].cells[index.column()];
+    if (held == text)
+        return true;
+    held = text;
+    Q_EMIT dataChanged(index, index);
+    Q_EMIT edited(index.row(), index.column(), text);
+    return true;
+}
+
+Qt::ItemFlags EditableTableModel::flags(const QModelIndex& index) const
+{
+    if (!(index.isValid() && checkIndex(index)))
+        return Qt::NoItemFlags;
+    const TableColumn::Kind kind = columns_.at(std::size_t(index.column())).kind;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const bool editableKind = kind != TableColumn::Kind::Label && kind != TableColumn::Kind::Action;
+    if (editableKind && isCellEnabled(index.row(), index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant EditableTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const TableColumn& c = columns_.at(std::size_t(section));
+    if (role == Qt::DisplayRole)
+        return c.header ? c.header() : QString();
+    if (role == Qt::ToolTipRole && c.headerToolTip)
+        return c.headerToolTip();
+    return {};
+}
+
+// --- Delegate -----------------------------------------------------------------
+
+namespace {
+
+constexpr int kEditableTableButton = 32;
+
+void paintRoundButton(QPainter* painter, const QRect& cell, IconKind icon, const QColor& colour)
+{
+    const QRect circle(cell.center().x() - kEditableTableButton / 2 + 1, cell.center().y() - kEditableTableButton / 2 + 1,
+                       kEditableTableButton, kEditableTableButton);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour.isValid() ? colour : Theme::colors().primary);
+    painter->drawEllipse(circle);
+    const int size = 20;
+    painter->drawPixmap(QRect(circle.center().x() - size / 2 + 1, circle.center().y() - size / 2 + 1, size, size),
+                        Icons::pixmap(icon, Theme::colors().onPrimary, size, painter->device()->devicePixelRatioF()));
+    painter->restore();
+}
+
+class EditableTableDelegate : public QStyledItemDelegate {
+public:
+    explicit EditableTableDelegate(EditableTableModel* model, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , model_(model)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const TableColumn& c = model_->columns().at(std::size_t(index.column()));
+        auto* self = const_cast<EditableTableDelegate*>(this);
+        if (c.kind == TableColumn::Kind::Choice) {
+            auto* combo = new QComboBox(parent);
+            combo->setObjectName(c.key);
+            combo->setProperty("tableEditor", true);
+            if (c.options)
+                combo->addItems(c.options(index.row()));
+            passWheelToPage(combo);
+            connect(combo, &QComboBox::activated, self, [self, combo](int chosen) {
+                if (chosen < 0)
+                    return;
+                Q_EMIT self->commitData(combo);
+            });
+            // Opened by a click: the list opens with it, as a choice field's does.
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+                QTimer::singleShot(0, combo, [combo] {
+                    if (combo->isVisible())
+                        combo->showPopup();
+                });
+            }
+            return combo;
+        }
+        auto* line = new QLineEdit(parent);
+        line->setObjectName(c.key);
+        line->setProperty("tableEditor", true);
+        line->setFrame(false);
+        line->setMaxLength(std::numeric_limits<int>::max());
+        if (c.isNumber()) {
+            line->setAlignment(Qt::AlignCenter);
+            line->setInputMethodHints(c.kind == TableColumn::Kind::Integer ? Qt::ImhDigitsOnly
+                                                                           : Qt::ImhFormattedNumbersOnly);
+        }
+        const int column = index.column();
+        connect(line, &QLineEdit::textEdited, self, [self, line, column](const QString& text) {
+            self->markReading(line, column, text);
+            Q_EMIT self->commitData(line);
+        });
+        return line;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // Never under the cursor: the model hands each keystroke back.
+            if (line->text() == text || line->hasFocus())
+                return;
+            line->setText(text);
+            markReading(line, index.column(), text);
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->view()->isVisible())
+                return;
+            combo->setCurrentIndex(int(combo->findText(text, Qt::MatchExactly)));
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            model->setData(index, line->text(), Qt::EditRole);
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentText(), Qt::EditRole);
+        }
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TableColumn& c = model_->columns().at(std::size_t(index.column()));
+        const ThemeColors& colours = Theme::colors();
+        if (c.kind == TableColumn::Kind::Action) {
+            paintRoundButton(painter, option.rect, c.icon, c.iconColour);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (c.kind == TableColumn::Kind::Label) {
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
+        const QRect box = option.rect.adjusted(2, 2, -2, -2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (!model_->isCellEnabled(index.row(), index.column())) {
+            if (c.kind == TableColumn::Kind::Choice) {
+                painter->restore();
+                return;
+            }
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(colours.surfaceVariant);
+            painter->drawRoundedRect(box, 4, 4);
+            painter->restore();
+            return;
+        }
+        const bool unread = !model_->reads(index.column(), index.data(Qt::EditRole).toString());
+        painter->setPen(QPen(unread ? colours.error : colours.outlineVariant, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter->restore();
+        opt.rect = box.adjusted(c.isNumber() ? 1 : 4, 0, c.kind == TableColumn::Kind::Choice ? -16 : c.isNumber() ? -1 : -4, 0);
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (c.kind == TableColumn::Kind::Choice) {
+            const int size = 16;
+            painter->drawPixmap(QRect(box.right() - size - 2, box.center().y() - size / 2 + 1, size, size),
+                                Icons::pixmap(IconKind::ChevronDown, colours.onSurfaceVariant, size,
+                                              painter->device()->devicePixelRatioF()));
+        }
+    }
+
+    void markReading(QLineEdit* line, int column, const QString& text) const
+    {
+        const bool unread = !model_->reads(column, text);
+        if (line->property("invalid").toBool() == unread)
+            return;
+        line->setProperty("invalid", unread);
+        Theme::repolish(line);
+    }
+
+private:
+    EditableTableModel* model_;
+};
+
+// The headings: one or two lines per column, and a group's text over all of
+// its adjacent columns on a line of its own.
+class EditableTableHeader : public QHeaderView {
+public:
+    explicit EditableTableHeader(EditableTableModel* model, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+        , model_(model)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        int headings = metrics.lineSpacing();
+        bool groups = false;
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const TableColumn& column = model_->columns()[std::size_t(c)];
+            const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(column.width - 4, 8), 1000),
+                                                      int(Qt::AlignCenter) | Qt::TextWordWrap, text);
+            headings = std::max(headings, needed.height());
+            groups = groups || column.group != nullptr;
+        }
+        const int height = headings + (groups ? metrics.lineSpacing() + 2 : 0) + 8;
+        return {QHeaderView::sizeHint().width(), std::max(height, kEditableTableButton + 6)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        p.setFont(font());
+        const ThemeColors& colours = Theme::colors();
+        const int lineHeight = fontMetrics().lineSpacing();
+        const int n = model_->columnCount();
+        const auto groupOf = [this](int c) {
+            const TableColumn& column = model_->columns()[std::size_t(c)];
+            return column.group ? column.group() : QString();
+        };
+        const auto sameGroup = [this, &groupOf](int a, int b) {
+            return groupOf(a) == groupOf(b)
+                && model_->columns()[std::size_t(a)].groupRun == model_->columns()[std::size_t(b)].groupRun;
+        };
+        const int full = viewport()->height();
+        for (int c = 0; c < n; ++c) {
+            if (isSectionHidden(c))
+                continue;
+            const TableColumn& column = model_->columns()[std::size_t(c)];
+            const QRect section(sectionViewportPosition(c), 0, sectionSize(c), full);
+            if (column.headerIcon) {
+                paintRoundButton(&p, section, *column.headerIcon, column.headerIconColour);
+                continue;
+            }
+            const QString group = groupOf(c);
+            QRect headingRect = section.adjusted(2, 2, -2, -2);
+            if (!group.isEmpty()) {
+                headingRect.setTop(lineHeight + 4);
+                if (c == 0 || !sameGroup(c - 1, c)) {
+                    int last = c;
+                    while (last + 1 < n && sameGroup(last + 1, c))
+                        ++last;
+                    const QRect groupRect(section.left(), 2,
+                                          sectionViewportPosition(last) + sectionSize(last) - section.left(), lineHeight);
+                    QFont f = font();
+                    f.setUnderline(column.groupUnderlined);
+                    p.setFont(f);
+                    p.setPen(colours.onSurfaceVariant);
+                    p.drawText(groupRect, Qt::AlignCenter, group);
+                    p.setFont(font());
+                }
+            }
+            p.setPen(colours.onSurfaceVariant);
+            const QString heading = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const Qt::Alignment align
+                = column.kind == TableColumn::Kind::Text || column.kind == TableColumn::Kind::Label
+                      ? Qt::AlignLeft | Qt::AlignVCenter
+                      : Qt::AlignCenter;
+            const QRect textRect = headingRect.adjusted(align & Qt::AlignLeft ? 4 : 0, 0, 0, 0);
+            p.setFont(fittingFont(heading, textRect.width()));
+            p.drawText(textRect, int(align) | Qt::TextWordWrap, heading);
+            p.setFont(font());
+        }
+        p.setPen(colours.outlineVariant);
+        p.drawLine(0, full - 1, viewport()->width(), full - 1);
+    }
+
+private:
+    // The heading's font, made smaller when one of its words is wider than
+    // the column ("Instraling" over 72 px), so that no word is cut.
+    QFont fittingFont(const QString& text, int width) const
+    {
+        QFont f = font();
+        int widest = 0;
+        const QFontMetrics metrics(f);
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest > width && widest > 0)
+            f.setPixelSize(std::max(9, f.pixelSize() * width / widest));
+        return f;
+    }
+
+    EditableTableModel* model_;
+};
+
+} // namespace
+
+// --- View ---------------------------------------------------------------------
+
+EditableTableView::EditableTableView(EditableTableModel* model, QWidget* parent)
+    : QTableView(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("EditableTable"));
+    setProperty("editableTable", true);
+    auto* header = new EditableTableHeader(model, this);
+    setHorizontalHeader(header);
+    setModel(model);
+    setItemDelegate(new EditableTableDelegate(model, this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(8);
+    for (int c = 0; c < model->columnCount(); ++c)
+        horizontalHeader()->resizeSection(c, model->columns()[std::size_t(c)].width);
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    // As tall as its rows: the page scrolls up and down, the table only sideways.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(this, &QAbstractItemView::clicked, model, &EditableTableModel::trigger);
+    connect(header, &QHeaderView::sectionClicked, model, &EditableTableModel::triggerHeader);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &EditableTableView::fitHeight);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &EditableTableView::fitHeight);
+    connect(model, &QAbstractItemModel::modelReset, this, &EditableTableView::fitHeight);
+    fitHeight();
+}
+
+QWidget* EditableTableView::openEditor(int row, int column)
+{
+    const QModelIndex index = model_->index(row, column);
+    if (!(model_->flags(index) & Qt::ItemIsEditable))
+        return nullptr;
+    setCurrentIndex(index);
+    if (!indexWidget(index))
+        edit(index);
+    QWidget* editor = indexWidget(index);
+    if (editor)
+        editor->setFocus(Qt::MouseFocusReason);
+    return editor;
+}
+
+int EditableTableView::contentWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        width += horizontalHeader()->sectionSize(c);
+    return width;
+}
+
+QSize EditableTableView::sizeHint() const
+{
+    return {contentWidth() + 2 * frameWidth(), height()};
+}
+
+QSize EditableTableView::minimumSizeHint() const
+{
+    return {std::min(contentWidth(), 120), height()};
+}
+
+void EditableTableView::fitHeight()
+{
+    // Room for the sideways scroll bar whether it shows or not: a height that
+    // followed the width would move everything below on every resize.
+    const int height = horizontalHeader()->sizeHint().height() + model_->rowCount() * rowHeight + 2 * frameWidth()
+        + horizontalScrollBar()->sizeHint().height();
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
+}
+
+void EditableTableView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (press && current.isValid()
+        && model_->columns()[std::size_t(current.column())].kind == TableColumn::Kind::Action) {
+        model_->trigger(current);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void EditableTableView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        model_->retranslate();
+}
+
+} // namespace dovalek

@@ -1,0 +1,224 @@
+#include "app/forms/editable_table.h"
+#include "tests/support/editable_table_driver.h"
+
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include "tests/runner/test_main.h"
+
+namespace editable_table_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+// Four columns as the pages use them: a name, a count, a measured value, a
+// material, and a delete button with the add button in its heading.
+std::vector<TableColumn> sampleColumns()
+{
+    using Kind = TableColumn::Kind;
+    std::vector<TableColumn> columns = {
+        TableColumn::of(QStringLiteral("name"), [] { return QStringLiteral("Naam"); }, Kind::Text, 80),
+        TableColumn::of(QStringLiteral("count"), [] { return QStringLiteral("Aantal"); }, Kind::Integer, 60),
+        TableColumn::of(QStringLiteral("riso"), [] { return QStringLiteral("Riso\n[MΩ]"); }, Kind::Decimal, 60),
+        TableColumn::of(QStringLiteral("material"), [] { return QStringLiteral("Type"); }, Kind::Choice, 80),
+        TableColumn::of(QStringLiteral("delete"), {}, Kind::Action, 40),
+    };
+    columns[2].validator = &TableColumn::readsAsMeasurement;
+    columns[3].options = [](int) { return QStringList{QStringLiteral("Cu"), QStringLiteral("Al")}; };
+    columns[4].icon = IconKind::Delete;
+    columns[4].headerIcon = IconKind::Add;
+    return columns;
+}
+
+TableRow sampleRow(std::int64_t id, const QString& name)
+{
+    return {id, {name, QStringLiteral("2"), QStringLiteral("0,5"), QStringLiteral("Cu"), QString()}};
+}
+
+} // namespace
+
+class EditableTableTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        model_ = std::make_unique<EditableTableModel>(sampleColumns());
+        tester_ = std::make_unique<QAbstractItemModelTester>(model_.get(),
+                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model_->setRows({sampleRow(11, QStringLiteral("S1")), sampleRow(12, QStringLiteral("S2"))});
+        view_ = std::make_unique<EditableTableView>(model_.get());
+        view_->resize(400, 300);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    }
+    void cleanup()
+    {
+        view_.reset();
+        tester_.reset();
+        model_.reset();
+    }
+
+    void rowsComeAndGoWithoutAReset()
+    {
+        QSignalSpy reset(model_.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model_.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model_.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(model_.get(), &QAbstractItemModel::rowsMoved);
+        model_->appendRow(sampleRow(13, QStringLiteral("S3")));
+        model_->insertRow(0, sampleRow(10, QStringLiteral("S0")));
+        QCOMPARE(model_->rowCount(), 4);
+        QCOMPARE(model_->idAt(0), 10);
+        model_->moveRowTo(10, 3);
+        model_->moveRowTo(13, 0);
+        QCOMPARE((QList<std::int64_t>{model_->idAt(0), model_->idAt(1), model_->idAt(2), model_->idAt(3)}),
+                 (QList<std::int64_t>{13, 11, 12, 10}));
+        model_->removeRowById(11);
+        model_->removeRowById(99); // not shown: nothing
+        QCOMPARE(model_->rowOf(11), -1);
+        QCOMPARE(model_->cell(model_->rowOf(12), 0), QStringLiteral("S2"));
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        // The table stays as tall as its rows: only the page scrolls up and down.
+        QCOMPARE(view_->verticalScrollBar()->maximum(), 0);
+        const QRect last = view_->visualRect(model_->index(model_->rowCount() - 1, 0));
+        QVERIFY(view_->viewport()->height() >= last.bottom() + 1);
+    }
+
+    void eachKeystrokeArrivesAsAnEdit()
+    {
+        QSignalSpy edited(model_.get(), &EditableTableModel::edited);
+        QSignalSpy changed(model_.get(), &QAbstractItemModel::dataChanged);
+        QLineEdit* line = test::typeInCell(view_.get(), 1, QStringLiteral("riso"), QStringLiteral(">500"));
+        QVERIFY(line);
+        QCOMPARE(line->objectName(), QStringLiteral("riso"));
+        QCOMPARE(edited.count(), 4);
+        QCOMPARE(edited.at(0), (QVariantList{1, 2, QStringLiteral(">")}));
+        QCOMPARE(edited.at(3), (QVariantList{1, 2, QStringLiteral(">500")}));
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(model_->cell(1, 2), QStringLiteral(">500"));
+        // The same text again is no edit.
+        QVERIFY(model_->setData(model_->index(1, 2), QStringLiteral(">500"), Qt::EditRole));
+        QCOMPARE(edited.count(), 4);
+        // A change from code shows, and is not reported as the user's.
+        model_->setCell(0, 0, QStringLiteral("Dak"));
+        QCOMPARE(edited.count(), 4);
+        QCOMPARE(model_->index(0, 0).data().toString(), QStringLiteral("Dak"));
+    }
+
+    void anEditorIsNeverRewrittenWhileItHasFocus()
+    {
+        QLineEdit* line = test::typeInCell(view_.get(), 0, QStringLiteral("count"), QStringLiteral("12"));
+        QVERIFY(line);
+        QVERIFY(line->hasFocus());
+        QTest::keyClick(line, Qt::Key_Left);
+        // Something else sets the cell while it is being typed in.
+        model_->setCell(0, 1, QStringLiteral("7"));
+        QCOMPARE(line->text(), QStringLiteral("12"));
+        QCOMPARE(line->cursorPosition(), 1);
+        QTest::keyClicks(line, QStringLiteral("3"));
+        QCOMPARE(line->text(), QStringLiteral("132"));
+        QCOMPARE(model_->cell(0, 1), QStringLiteral("132"));
+    }
+
+    void unreadableNumbersAreMarkedAndKept_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("count") << "count" << "010" << true;
+        QTest::newRow("count, hexadecimal") << "count" << "0x1F" << false;
+        QTest::newRow("count, decimal") << "count" << "1,5" << false;
+        QTest::newRow("count, largest plus one") << "count" << "9223372036854775808" << false;
+        QTest::newRow("count, emptied") << "count" << "" << true;
+        QTest::newRow("measurement, comma") << "riso" << "1,5" << true;
+        QTest::newRow("measurement, dot") << "riso" << "1.5" << true;
+        QTest::newRow("measurement beyond the range") << "riso" << "<0,01" << true;
+        QTest::newRow("measurement with letters") << "riso" << "veel" << false;
+        QTest::newRow("text") << "name" << "0x1F" << true;
+    }
+    void unreadableNumbersAreMarkedAndKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, reads);
+        const int column = model_->columnOf(key);
+        QVERIFY(test::typeInCell(view_.get(), 0, key, text));
+        // The text as typed: these columns keep it, stored or not as their owner decides.
+        QCOMPARE(model_->cell(0, column), text);
+        QCOMPARE(model_->reads(column, text), reads);
+        const QVariant colour = model_->index(0, column).data(Qt::ForegroundRole);
+        QCOMPARE(colour.isValid(), !reads);
+        auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(model_->index(0, column)));
+        QVERIFY(line);
+        QCOMPARE(line->property("invalid").toBool(), !reads);
+    }
+
+    void aChoiceShowsOnlyItsOptions()
+    {
+        QSignalSpy edited(model_.get(), &EditableTableModel::edited);
+        // A stored text that is none of the options shows empty and stays.
+        model_->setCell(1, 3, QStringLiteral("Zilver"));
+        QCOMPARE(model_->index(1, 3).data(Qt::DisplayRole).toString(), QString());
+        QCOMPARE(model_->index(1, 3).data(Qt::EditRole).toString(), QStringLiteral("Zilver"));
+        QVERIFY(!model_->setData(model_->index(1, 3), QStringLiteral("Goud"), Qt::EditRole));
+        QVERIFY(test::chooseInCell(view_.get(), 1, QStringLiteral("material"), QStringLiteral("Al")));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0), (QVariantList{1, 3, QStringLiteral("Al")}));
+    }
+
+    void aClickOnAChoiceOpensItsList()
+    {
+        const QRect cell = view_->visualRect(model_->index(0, 3));
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* combo = qobject_cast<QComboBox*>(view_->indexWidget(model_->index(0, 3)));
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->hidePopup();
+        QCOMPARE(model_->cell(0, 3), QStringLiteral("Cu"));
+    }
+
+    void disabledCellsAndButtons()
+    {
+        model_->setCellEnabled([](int row, int column) { return !(row == 1 && column == 2); });
+        QVERIFY(!(model_->flags(model_->index(1, 2)) & Qt::ItemIsEditable));
+        QVERIFY(model_->flags(model_->index(0, 2)) & Qt::ItemIsEditable);
+        QVERIFY(!(model_->flags(model_->index(0, 4)) & Qt::ItemIsEditable));
+        QVERIFY(!view_->openEditor(1, 2));
+        QVERIFY(!model_->setData(model_->index(1, 2), QStringLiteral("1"), Qt::EditRole));
+
+        QSignalSpy action(model_.get(), &EditableTableModel::actionTriggered);
+        QSignalSpy header(model_.get(), &EditableTableModel::headerActionTriggered);
+        test::pressInCell(view_.get(), 1, QStringLiteral("delete"));
+        QCOMPARE(action.count(), 1);
+        QCOMPARE(action.at(0), (QVariantList{QVariant::fromValue<std::int64_t>(12), QStringLiteral("delete")}));
+        test::pressInHeadings(view_.get(), QStringLiteral("delete"));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(header.at(0).at(0).toString(), QStringLiteral("delete"));
+        // A heading without a button reports nothing.
+        test::pressInHeadings(view_.get(), QStringLiteral("name"));
+        QCOMPARE(header.count(), 1);
+        // The keyboard presses a button too.
+        view_->setCurrentIndex(model_->index(0, 4));
+        QTest::keyClick(view_.get(), Qt::Key_Space);
+        QCOMPARE(action.count(), 2);
+    }
+
+private:
+    std::unique_ptr<EditableTableModel> model_;
+    std::unique_ptr<QAbstractItemModelTester> tester_;
+    std::unique_ptr<EditableTableView> view_;
+};
+
+DOVALEK_TEST_MAIN(EditableTableTest)
+
+} // namespace editable_table_test_unit
+#include "editable_table_test.moc"
