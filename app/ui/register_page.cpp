@@ -118,6 +118,18 @@ void RegisterPage::leave()
     layout_->finishEditor();
 }
 
+void RegisterPage::resumed()
+{
+    DataPage::resumed();
+    resumeEditor();
+}
+
+void RegisterPage::resumeEditor()
+{
+    if (DetailView* editor = layout_->editor(); editor && !editor->isFinished())
+        editor->resumed();
+}
+
 void RegisterPage::showFailure(const QString& error) const
 {
     showError(AppLocalizations::of(this).actionFailed() + error);
