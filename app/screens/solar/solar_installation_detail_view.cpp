@@ -300,11 +300,9 @@ void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
     if (!nav)
         return;
     // The edits go first, so the inverter page and the register read them.
+    // Back on top, the editor reads its inverters again with its record.
     binder_.save();
-    nav->push(SolarInverterDetailView::makePage(id, inspectionId_), [self = QPointer<SolarInstallationDetailView>(this)] {
-        if (self)
-            self->readInverters();
-    });
+    nav->push(SolarInverterDetailView::makePage(id, inspectionId_));
 }
 
 void SolarInstallationDetailView::openInverter(std::int64_t id)
