@@ -122,8 +122,9 @@ private:
 // read the same. A number field whose text is no number is marked invalid and
 // leaves the draft as it was.
 //
-// setRecord drops edits not yet saved: a page that reloads calls save() first;
-// the queue runs the save before the read.
+// setRecord drops edits not yet saved: a page that reloads calls save() first
+// (the queue runs the save before the read) and applies the read with
+// refresh(), which keeps a draft whose save failed.
 template <typename R>
 class FormBinder : public FormBinderBase {
 public:
