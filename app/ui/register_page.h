@@ -56,6 +56,8 @@ protected:
 
 private:
     void activated(std::int64_t id);
+    // Asks before another record replaces an editor whose last save failed.
+    bool mayReplaceEditor(std::int64_t id);
 
     MasterDetailLayout* layout_ = nullptr;
     RecordListView* list_ = nullptr;

@@ -2,12 +2,14 @@
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/defects/defect_detail_view.h"
+#include "app/screens/defects/defects_list_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
@@ -329,6 +331,44 @@ private Q_SLOTS:
         settle();
         QCOMPARE(f_->nav()->depth(), 1);
         QCOMPARE(storedText(c, id), QStringLiteral("Vast"));
+    }
+
+    // In a register's pane, another record does not replace an editor whose
+    // save failed without the question.
+    void thePaneAsksBeforeAnotherRecordReplacesAFailedEditor()
+    {
+        const EditorCase c = caseOf(EditorKind::Defect);
+        const std::int64_t first = insert(EditorKind::Defect);
+        const std::int64_t second = insert(EditorKind::Defect);
+        f_->root->resize(1200, 720);
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        page->openRecord(first);
+        auto* editor = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        settle();
+        executeSql(refuseUpdates(c));
+        auto* text = editor->findChild<TextField*>(QLatin1String(c.column));
+        typeAtEnd(text, QStringLiteral("Niet kwijt"));
+        editor->saveAndClose();
+        settle();
+        QCOMPARE(page->layoutView()->editor(), editor);
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        page->openRecord(second);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(first));
+        QCOMPARE(page->layoutView()->editor(), editor);
+        QCOMPARE(text->text(), QStringLiteral("Niet kwijt"));
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        page->openRecord(second);
+        settle();
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(second));
+        QCOMPARE(storedText(c, first), QString());
     }
 
     // "Verwerpen" leaves without the text, and leaving writes none of it.
