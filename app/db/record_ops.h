@@ -4,6 +4,7 @@
 // list, get one, insert, update, delete, reorder and a save of changed
 // columns. Internal to app/db.
 #include "app/db/database_service.h"
+#include "app/db/record_gone.h"
 #include "app/db/sql_batch.h"
 #include "app/utils/app_exception.h"
 
@@ -190,7 +191,9 @@ struct RecordOps {
             return;
         Use use(s, t);
         use.db().transaction([&] {
-            use.db().update(name(t), changed, QStringLiteral("id = ?"), {id});
+            // An update of no row is no save: the record was deleted or replaced meanwhile.
+            if (use.db().update(name(t), changed, QStringLiteral("id = ?"), {id}) == 0)
+                throw RecordGone(name(t));
             stamp(s, t, after);
         });
     }

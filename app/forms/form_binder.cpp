@@ -12,7 +12,7 @@
 namespace dovalek {
 
 FormBinderBase::FormBinderBase(QWidget* owner)
-    : QObject(owner)
+    : SaveState(owner)
     , owner_(owner)
 {
     setObjectName(QStringLiteral("FormBinder"));
@@ -49,24 +49,62 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
     DbQueue& queue = DbQueue::of(owner_);
     const QPointer<FormBinderBase> self(this);
     const QPointer<SnackMessenger> messenger(SnackMessenger::of(owner_));
+    auto tell = [messenger](const SnackMessage& message) {
+        if (messenger)
+            messenger->show(message);
+        else
+            SnackMessenger::post(nullptr, message);
+    };
     queue.run(
-        &queue, std::move(write),
-        [self, settled] {
+        &queue,
+        [write = std::move(write)] {
+            // A row that has gone is told apart from other failures: the
+            // editor cannot store anything any more and closes.
+            try {
+                write();
+            } catch (const RecordGone&) {
+                return false;
+            }
+            return true;
+        },
+        [self, settled, tell](bool present) {
+            if (!present)
+                tell(SnackMessage::failure(AppLocalizations::of().formSaveFailed()
+                                           + AppLocalizations::of().recordGone()));
             if (!self)
                 return;
+            if (!present) {
+                ++self->failures_;
+                self->gone_ = true;
+                self->lastFailed_ = false;
+                settled(false);
+                Q_EMIT self->recordMissing();
+                return;
+            }
+            self->lastFailed_ = false;
             settled(true);
             Q_EMIT self->saved();
         },
-        [self, settled, messenger](const QString& error) {
-            const SnackMessage failure = SnackMessage::failure(AppLocalizations::of().formSaveFailed() + error);
-            if (messenger)
-                messenger->show(failure);
-            else
-                SnackMessenger::post(nullptr, failure);
+        [self, settled, tell](const QString& error) {
+            tell(SnackMessage::failure(AppLocalizations::of().formSaveFailed() + error));
             if (!self)
                 return;
+            ++self->failures_;
+            self->lastFailed_ = true;
             settled(false);
             Q_EMIT self->saveFailed(error);
+        });
+}
+
+void FormBinderBase::afterSaves(std::function<void(bool ok)> done)
+{
+    const int failuresBefore = failures_;
+    const QPointer<FormBinderBase> self(this);
+    DbQueue::of(owner_).run(
+        this, [] {},
+        [self, failuresBefore, done = std::move(done)] {
+            if (self)
+                done(self->failures_ == failuresBefore && !self->lastFailed_ && !self->gone_);
         });
 }
 

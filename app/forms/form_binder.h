@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/db/database_service.h"
+#include "app/db/record_gone.h"
 #include "app/forms/record_draft.h"
+#include "app/ui/save_state.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
@@ -27,7 +29,7 @@ namespace dovalek {
 // The part of every FormBinder that does not depend on the record: the
 // debounce, the signals, the number rules and the trip through the window's
 // database queue.
-class FormBinderBase : public QObject {
+class FormBinderBase : public SaveState {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FormBinderBase)
 public:
@@ -54,11 +56,26 @@ public:
     // The labels of the number fields whose text is no number, in binding order.
     QStringList unreadFields() const;
 
+    // The last save failed and its edits are still in the draft (they go with
+    // the next save). A later save that succeeds clears it.
+    bool lastSaveFailed() const override { return lastFailed_; }
+    // How many saves failed since the binder was made: a caller that waits
+    // for its save compares it before and after.
+    int failureCount() const { return failures_; }
+    // The record's row was not there at the last save.
+    bool recordGone() const { return gone_; }
+    void saveNow() override { save(); }
+    // Runs `done(ok)` once every save queued so far has settled; `ok` is false
+    // when one of them failed or found its row gone. Dropped with the binder.
+    void afterSaves(std::function<void(bool ok)> done);
+
 Q_SIGNALS:
     // The user changed a bound field's value.
     void edited();
     void saved();
     void saveFailed(const QString& error);
+    // A save found no row: the record was deleted or replaced meanwhile.
+    void recordMissing();
 
 protected:
     QWidget* owner() const { return owner_; }
@@ -75,11 +92,16 @@ protected:
     // editor, so a failure still reaches the user after the editor went;
     // `settled(ok)` runs only while this binder exists.
     void runSave(std::function<void()> write, std::function<void(bool ok)> settled);
+    // After a reload or a discard: no failure is pending any more.
+    void clearFailure() { lastFailed_ = false; }
 
 private:
     QWidget* owner_;
     QTimer debounce_;
     std::vector<QPointer<TextField>> unread_;
+    bool lastFailed_ = false;
+    bool gone_ = false;
+    int failures_ = 0;
 };
 
 // Binds the fields of an editor to the members of one record, one line per
@@ -101,8 +123,9 @@ private:
 // its member goes back to the value last stored: a half-typed "1,5" in a
 // whole-number field never leaves its "1" behind.
 //
-// setRecord drops edits not yet saved: a page that reloads calls save() first;
-// the queue runs the save before the read.
+// setRecord drops edits not yet saved: a page that reloads calls save() first
+// (the queue runs the save before the read) and applies the read with
+// refresh(), which keeps a draft whose save failed.
 template <typename R>
 class FormBinder : public FormBinderBase {
 public:
@@ -272,8 +295,29 @@ public:
         ++generation_;
         chain_ = std::make_shared<Chain>();
         chain_->stored = read;
+        clearFailure();
         for (const auto& fill : fills_)
             fill(record_.draft());
+    }
+
+    // A reload while the editor is open: the record as read replaces the
+    // draft only when nothing is waiting to be stored. Edits of a failed or
+    // running save stay in the draft and in the fields, and the next save
+    // writes them; a reload never drops what was typed. True when the record
+    // read was taken.
+    bool refresh(const R& read)
+    {
+        if (isDirty() || isSaving())
+            return false;
+        setRecord(read);
+        return true;
+    }
+
+    // Drops the edits not stored: the fields show the record as last stored.
+    void discardUnsaved() override
+    {
+        stopDebounce();
+        setRecord(record_.before());
     }
 
     // An edit that no bound field reports (a chip, a lookup, a picker):

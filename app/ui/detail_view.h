@@ -16,6 +16,9 @@ public:
 
     void finish();
     bool isFinished() const { return finished_; }
+    // Its page is on top again after a page above it left: what that page
+    // (or anything else) stored meanwhile is read again.
+    virtual void resumed() {}
 
 Q_SIGNALS:
     // After the last save was queued.

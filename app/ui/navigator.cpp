@@ -1,11 +1,16 @@
 #include "app/ui/navigator.h"
 
 #include "app/ui/app_bar.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/page.h"
+#include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
 #include "app/utils/error_text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -62,6 +67,13 @@ void Navigator::push(Page* page, Ended ended)
 bool Navigator::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Close && watched == window() && watched != this && !closing_) {
+        if (!mayClose()) {
+            event->ignore();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         const qint64 now = clock_.elapsed();
         bool swallow = false;
@@ -102,11 +114,15 @@ void Navigator::replaceAll(Page* page)
     push(page);
 }
 
-void Navigator::replaceTop(Page* page)
+bool Navigator::replaceTop(Page* page)
 {
     if (entries_.empty()) {
         push(page);
-        return;
+        return true;
+    }
+    if (!mayLeave(entries_.back().page)) {
+        delete page;
+        return false;
     }
     Entry old = std::move(entries_.back());
     entries_.pop_back();
@@ -121,6 +137,7 @@ void Navigator::replaceTop(Page* page)
     leaving->hide();
     push(page, std::move(old.ended));
     leaving->deleteLater();
+    return true;
 }
 
 void Navigator::back()
@@ -130,7 +147,86 @@ void Navigator::back()
         return;
     if (page->handleBack())
         return;
-    pop();
+    if (entries_.size() > 1 && mayLeave(page))
+        pop();
+}
+
+bool Navigator::mayLeave(Page* page)
+{
+    const Page::Unsaved unsaved = page->unsavedChanges();
+    if (unsaved == Page::Unsaved::None)
+        return true;
+    const auto kind
+        = unsaved == Page::Unsaved::SaveFailed ? LeaveQuestion::Kind::SaveFailed : LeaveQuestion::Kind::Unsaved;
+    switch (LeaveQuestion::ask(page, kind)) {
+    case LeaveQuestion::Answer::Discard:
+        page->discardUnsaved();
+        return true;
+    case LeaveQuestion::Answer::Stay:
+        return false;
+    case LeaveQuestion::Answer::Save:
+        break;
+    }
+    page->saveUnsaved();
+    // Behind those saves on the queue: the page goes once they succeeded, and
+    // stays with its message when one failed again.
+    if (DbQueue* queue = DbQueue::find(this)) {
+        const QPointer<Page> guard(page);
+        queue->run(page, [] {}, [this, guard] {
+            if (guard && top() == guard && entries_.size() > 1 && guard->unsavedChanges() == Page::Unsaved::None)
+                pop();
+        });
+    }
+    return false;
+}
+
+bool Navigator::mayClose()
+{
+    DbQueue* queue = DbQueue::find(this);
+    // Runs every pending save and lets their results reach the pages, so that
+    // a failure is known (and shown) before the window goes.
+    auto settle = [this, queue] {
+        for (const Entry& entry : entries_) {
+            for (SaveState* state : entry.page->findChildren<SaveState*>())
+                state->saveNow();
+        }
+        if (queue) {
+            queue->waitForIdle();
+            QCoreApplication::sendPostedEvents();
+        }
+    };
+    settle();
+    for (;;) {
+        Page* unsaved = nullptr;
+        bool failed = false;
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            const Page::Unsaved state = it->page->unsavedChanges();
+            if (state == Page::Unsaved::None)
+                continue;
+            if (!unsaved)
+                unsaved = it->page;
+            failed = failed || state == Page::Unsaved::SaveFailed;
+        }
+        if (!unsaved)
+            return true;
+        const auto kind = failed ? LeaveQuestion::Kind::SaveFailed : LeaveQuestion::Kind::Unsaved;
+        switch (LeaveQuestion::ask(unsaved, kind)) {
+        case LeaveQuestion::Answer::Stay:
+            return false;
+        case LeaveQuestion::Answer::Discard:
+            for (const Entry& entry : entries_)
+                entry.page->discardUnsaved();
+            closing_ = true;
+            return true;
+        case LeaveQuestion::Answer::Save:
+            for (const Entry& entry : entries_) {
+                if (entry.page->unsavedChanges() != Page::Unsaved::None)
+                    entry.page->saveUnsaved();
+            }
+            settle();
+            break;
+        }
+    }
 }
 
 Page* Navigator::top() const

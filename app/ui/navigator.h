@@ -36,10 +36,22 @@ public:
     void replaceAll(Page* page);
     // `page` takes the top page's place (the root's too) and its ended
     // callback; the old top leaves as in a pop, but the page below is not
-    // resumed, since it never came back on top.
-    void replaceTop(Page* page);
-    // Back as the user asks for it: the top page may handle it (search mode), else pop.
+    // resumed, since it never came back on top. Like back, it first asks
+    // when the old top has unsaved changes; false (and `page` deleted) when
+    // the user stays.
+    bool replaceTop(Page* page);
+    // Back as the user asks for it: the top page may handle it (search mode),
+    // else it is popped, after the question when it has unsaved changes.
     void back();
+    // Asks whether the page may go when it has unsaved changes (a failed
+    // save, or edits an explicit save did not store). True when it may go
+    // now; after "Opnieuw proberen" or "Opslaan" the page goes by itself once
+    // its saves succeeded.
+    bool mayLeave(Page* page);
+    // The window is closing: every page's saves run now, while a failure can
+    // still be shown, and a page whose save failed or that has unsaved edits
+    // makes the window ask first. False when the user keeps the window open.
+    bool mayClose();
 
     int depth() const { return int(entries_.size()); }
     Page* top() const;
@@ -66,6 +78,8 @@ private:
     std::vector<Entry> entries_;
     // Pages passed over on the way down are not resumed.
     bool removingAll_ = false;
+    // The user let the window close without its unsaved changes.
+    bool closing_ = false;
     QElapsedTimer clock_;
     qint64 lastPress_ = -1;
 };

@@ -3,12 +3,15 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/navigator.h"
+#include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -91,6 +94,25 @@ bool Page::handleBack()
         return true;
     }
     return false;
+}
+
+Page::Unsaved Page::unsavedChanges() const
+{
+    const auto states = findChildren<SaveState*>();
+    const bool failed = std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+    return failed ? Unsaved::SaveFailed : Unsaved::None;
+}
+
+void Page::saveUnsaved()
+{
+    for (SaveState* state : findChildren<SaveState*>())
+        state->saveNow();
+}
+
+void Page::discardUnsaved()
+{
+    for (SaveState* state : findChildren<SaveState*>())
+        state->discardUnsaved();
 }
 
 Navigator* Page::navigator() const

@@ -60,6 +60,16 @@ public:
     virtual bool handleBack();
     virtual void retranslate() {}
 
+    // What leaving the page now would lose. By default: the edits of every
+    // editor on the page whose last save failed. A page that saves on its
+    // button only reports its edits not yet saved.
+    enum class Unsaved { None, SaveFailed, NotSaved };
+    virtual Unsaved unsavedChanges() const;
+    // Queues the save of what is not stored ("Opnieuw proberen", "Opslaan").
+    virtual void saveUnsaved();
+    // Drops what is not stored, so that leaving writes none of it ("Verwerpen").
+    virtual void discardUnsaved();
+
     Navigator* navigator() const;
     // Shows a message through the main window's messenger.
     void showSnack(const SnackMessage& message) const;

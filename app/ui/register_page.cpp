@@ -4,11 +4,15 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/detail_view.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
 #include "app/ui/record_list_view.h"
+#include "app/ui/save_state.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -44,6 +48,8 @@ RegisterPage::RegisterPage(QWidget* parent)
 void RegisterPage::openRecord(std::int64_t id)
 {
     if (layout_->isWide()) {
+        if (!mayReplaceEditor(id))
+            return;
         list_->open(id);
         layout_->showKey(QString::number(id));
     } else {
@@ -54,7 +60,8 @@ void RegisterPage::openRecord(std::int64_t id)
 void RegisterPage::activated(std::int64_t id)
 {
     if (layout_->isWide()) {
-        layout_->showKey(QString::number(id));
+        if (mayReplaceEditor(id))
+            layout_->showKey(QString::number(id));
         return;
     }
     list_->clearCurrent();
@@ -67,6 +74,33 @@ void RegisterPage::activated(std::int64_t id)
                 self->reload();
         });
     }
+}
+
+bool RegisterPage::mayReplaceEditor(std::int64_t id)
+{
+    const std::optional<std::int64_t> shown = shownId();
+    DetailView* editor = layout_->editor();
+    if (!editor || !shown || *shown == id)
+        return true;
+    const auto states = editor->findChildren<SaveState*>();
+    if (std::none_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); }))
+        return true;
+    // Another record in the pane would drop the editor with what it could not store.
+    switch (LeaveQuestion::ask(this, LeaveQuestion::Kind::SaveFailed)) {
+    case LeaveQuestion::Answer::Discard:
+        for (SaveState* state : states)
+            state->discardUnsaved();
+        return true;
+    case LeaveQuestion::Answer::Save:
+        for (SaveState* state : states)
+            state->saveNow();
+        break;
+    case LeaveQuestion::Answer::Stay:
+        break;
+    }
+    // The row of the record still in the pane is marked again.
+    list_->open(*shown);
+    return false;
 }
 
 std::optional<std::int64_t> RegisterPage::shownId() const
@@ -116,6 +150,18 @@ void RegisterPage::exitSelectionMode()
 void RegisterPage::leave()
 {
     layout_->finishEditor();
+}
+
+void RegisterPage::resumed()
+{
+    DataPage::resumed();
+    resumeEditor();
+}
+
+void RegisterPage::resumeEditor()
+{
+    if (DetailView* editor = layout_->editor(); editor && !editor->isFinished())
+        editor->resumed();
 }
 
 void RegisterPage::showFailure(const QString& error) const

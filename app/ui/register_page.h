@@ -41,17 +41,23 @@ public:
     bool inSelectionMode() const { return selecting_; }
 
     void leave() override;
+    // Reloads the list and the editor in the pane.
+    void resumed() override;
 
 protected:
     virtual DetailView* makeEditor(std::int64_t id) = 0;
     virtual Page* makeRecordPage(std::int64_t id) = 0;
     // Selection mode began or ended: the page shows or hides its own actions.
     virtual void selectionModeChanged(bool /*on*/) {}
+    // The editor in the pane reads its record again.
+    void resumeEditor();
     // Shows a failure of an action as "Fout: " and its text.
     void showFailure(const QString& error) const;
 
 private:
     void activated(std::int64_t id);
+    // Asks before another record replaces an editor whose last save failed.
+    bool mayReplaceEditor(std::int64_t id);
 
     MasterDetailLayout* layout_ = nullptr;
     RecordListView* list_ = nullptr;

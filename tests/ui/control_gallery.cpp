@@ -6,6 +6,7 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/busy_overlay.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/register_model.h"
@@ -276,6 +277,11 @@ int main(int argc, char** argv)
             }, true);
             dialog.show();
             save(&dialog, out, QStringLiteral("07_confirm"));
+        }
+        {
+            LeaveQuestion question(page, LeaveQuestion::Kind::SaveFailed);
+            question.show();
+            save(&question, out, QStringLiteral("07_leave_question"));
         }
         {
             LocationPickerDialog picker({QStringLiteral("Meterkast begane grond"), QStringLiteral("Kelder"),

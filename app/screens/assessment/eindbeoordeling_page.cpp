@@ -8,6 +8,7 @@
 #include "app/screens/assessment/inspectie_termijn_dialog.h"
 #include "app/screens/assessment/signatory_section.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/inspector_picker_dialog.h"
@@ -211,8 +212,48 @@ void EindbeoordelingPage::saveSignature(int number, const QString& signature)
     binder_.save();
 }
 
+Page::Unsaved EindbeoordelingPage::unsavedChanges() const
+{
+    if (const Unsaved failed = DataPage::unsavedChanges(); failed != Unsaved::None)
+        return failed;
+    for (const SignatorySection* section : signatories_) {
+        if (section->showsPad() && !section->pad()->isEmpty())
+            return Unsaved::NotSaved;
+    }
+    return Unsaved::None;
+}
+
+void EindbeoordelingPage::saveUnsaved()
+{
+    // The pad's own button: its signature goes into the draft and is saved.
+    for (SignatorySection* section : signatories_) {
+        if (section->showsPad() && !section->pad()->isEmpty())
+            section->pad()->save();
+    }
+    DataPage::saveUnsaved();
+}
+
+void EindbeoordelingPage::discardUnsaved()
+{
+    for (SignatorySection* section : signatories_)
+        section->pad()->clear();
+    DataPage::discardUnsaved();
+}
+
 void EindbeoordelingPage::clearSignature(int number)
 {
+    // A stored signature goes only on a confirmed question, as other deletes do.
+    if (!(binder_.draft().*kSignatories[std::size_t(number - 1)].signature).isEmpty()) {
+        const bool yes = ConfirmDialog::ask(
+            this,
+            [this] {
+                const auto t = AppLocalizations::of(this);
+                return ConfirmDialog::Texts{t.clearSignature(), t.clearSignatureConfirm(), t.clearSignatureYes(), {}};
+            },
+            true);
+        if (!yes)
+            return;
+    }
     binder_.edit(kSignatories[std::size_t(number - 1)].signature, QString());
     signatory(number)->pad()->clear();
     signatory(number)->showSignature(QString());

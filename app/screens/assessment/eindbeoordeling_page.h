@@ -68,6 +68,10 @@ public:
     void leave() override { binder_.save(); }
     void resumed() override;
     void retranslate() override;
+    // A signature drawn on a pad but not saved with its button is unsaved too.
+    Unsaved unsavedChanges() const override;
+    void saveUnsaved() override;
+    void discardUnsaved() override;
 
 private:
     void apply(Data data);

@@ -2,28 +2,25 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/constateringen_picker.h"
 #include "app/screens/defects/defect_items.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
 #include "app/screens/entry_points.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/db_queue.h"
-#include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
-#include "app/ui/state_loader.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/location_picker_dialog.h"
-#include "app/widgets/location_row.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,26 +49,30 @@ const QStringList DefectDetailView::classifications = {QStringLiteral("Rd"), QSt
                                                        QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
 
 DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent)
-    : DetailView(parent)
+    : RecordEditor(parent)
     , defectId_(defectId)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
     setObjectName(QStringLiteral("DefectDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    states_ = new LoadStateView(this);
-    layout->addWidget(states_);
-    loader_ = new StateLoader(this, states_);
-    connect(loader_, &StateLoader::loaded, this, &DefectDetailView::loaded);
-    connect(&binder_, &FormBinderBase::saved, this, [this] {
-        if (onDefectSaved)
-            onDefectSaved(binder_.before());
-    });
+    setBinder(&binder_);
     build();
     retranslate();
+    reload();
+}
 
-    loader_->load(
+RecordPage* DefectDetailView::makePage(std::int64_t defectId, std::int64_t inspectionId)
+{
+    auto* page = new RecordPage(new DefectDetailView(defectId, inspectionId), &AppLocalizations::defect,
+                                new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
+    page->setObjectName(QStringLiteral("DefectDetailPage"));
+    page->setSuccessor([inspectionId](std::int64_t id) { return makePage(id, inspectionId); });
+    return page;
+}
+
+void DefectDetailView::reload()
+{
+    load(
         [id = defectId_, inspection = inspectionId_] {
             DatabaseService& db = DatabaseService::instance();
             Data data;
@@ -79,12 +80,7 @@ DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectio
             if (!data.defect)
                 return data;
             data.library = db.getRapportConstateringen();
-            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                                       QStringLiteral("location_b")};
-            for (std::size_t i = 0; i < categories.size(); ++i) {
-                for (const Standard& s : db.getStandards(categories[i]))
-                    data.locations[i] << s.value;
-            }
+            data.locations = LocationFields::readOptions(db);
             for (const Switchboard& board : db.getSwitchboards(inspection)) {
                 if (!board.name.isEmpty())
                     data.boards.push_back({board.installationComponent, board.name});
@@ -104,15 +100,8 @@ void DefectDetailView::build()
     form_ = new FormColumn;
     // The labels are Dutch in both languages.
     const AppLocalizations t = AppLocalizations::of(this);
-    const std::array<QString, 3> labels = {t.defectLocation(), t.defectLocationA(), t.defectLocationB()};
-    for (int level = 0; level < 3; ++level) {
-        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
-        locationRows_[std::size_t(level)] = row;
-        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
-    }
-    binder_.location(locationRows_[0], QStringLiteral("location"), &Defect::location);
-    binder_.location(locationRows_[1], QStringLiteral("location_a"), &Defect::locationA);
-    binder_.location(locationRows_[2], QStringLiteral("location_b"), &Defect::locationB);
+    locations_ = form_->addField(new LocationFields({t.defectLocation(), t.defectLocationA(), t.defectLocationB()}));
+    locations_->bind(binder_);
 
     component_ = new ChoiceField(QString());
     component_->setItems(components);
@@ -224,7 +213,7 @@ void DefectDetailView::build()
     form_->addField(saveButton_);
     form_->addStretch();
     form_->addFloatingButtonClearance();
-    states_->setContent(form_);
+    setContent(form_);
 }
 
 void DefectDetailView::retranslate()
@@ -246,37 +235,26 @@ void DefectDetailView::retranslate()
     saveButton_->setText(t.save());
 }
 
-void DefectDetailView::changeEvent(QEvent* event)
-{
-    DetailView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void DefectDetailView::apply(Data data)
 {
     if (!data.defect) {
-        if (onDefectMissing)
-            onDefectMissing();
-        else
-            closeOwnPage();
+        reportMissing();
         return;
     }
     library_ = std::move(data.library);
-    locations_ = std::move(data.locations);
     boards_ = std::move(data.boards);
     displayNumber_ = data.displayNumber;
-    binder_.setRecord(*data.defect);
-    classification_->setValue(data.defect->classification);
-    for (std::size_t i = 0; i < locationRows_.size(); ++i)
-        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    binder_.refresh(*data.defect);
+    const Defect& shown = binder_.draft();
+    classification_->setValue(shown.classification);
+    locations_->setOptions(std::move(data.locations));
     boardButton_->setEnabled(!boards_.empty());
     findingButton_->setEnabled(!library_.empty());
     fillChips();
     for (AnnotatablePhoto* photo : photos_)
-        photo->setPhoto(defectId_, binder_.draft().*photoMember(photo->photoNumber()), data.defect->classification);
+        photo->setPhoto(defectId_, shown.*photoMember(photo->photoNumber()), shown.classification);
     updateRedCard();
-    loaded_ = true;
+    markLoaded();
 }
 
 void DefectDetailView::fillChips()
@@ -292,40 +270,9 @@ void DefectDetailView::updateRedCard()
     meldingCard_->setVisible(binder_.draft().classification == u"Rd");
 }
 
-void DefectDetailView::finishing()
-{
-    if (loaded_)
-        binder_.save();
-}
-
-void DefectDetailView::write(std::function<void()> job, std::function<void()> done)
-{
-    QPointer<DefectDetailView> self(this);
-    DbQueue::of(this).run(
-        this, std::move(job),
-        [done = std::move(done)] {
-            if (done)
-                done();
-        },
-        [self](const QString& error) {
-            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
-        });
-}
-
-void DefectDetailView::pickLocation(int level)
-{
-    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
-    if (!chosen)
-        return;
-    static const std::array<QString Defect::*, 3> members = {&Defect::location, &Defect::locationA, &Defect::locationB};
-    locationRows_[std::size_t(level)]->setText(*chosen);
-    binder_.edit(members[std::size_t(level)], *chosen);
-    binder_.save();
-}
-
 void DefectDetailView::setClassification(const QString& code)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     classification_->setValue(code);
     // The marks take the new colour first; the queue keeps the record's save after it.
@@ -357,7 +304,7 @@ void DefectDetailView::storePhoto(int photoNumber, const QString& path)
 
 void DefectDetailView::removePhoto(int photoNumber)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const bool yes = ConfirmDialog::ask(
         this,
@@ -428,27 +375,9 @@ void DefectDetailView::pickFinding()
         applyFinding(*entry);
 }
 
-void DefectDetailView::saveAndClose()
-{
-    if (!loaded_)
-        return;
-    binder_.save();
-    QPointer<DefectDetailView> self(this);
-    // Behind the save on the queue: "Opgeslagen" only once it is written.
-    write([] {}, [self] {
-        if (!self)
-            return;
-        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).saved()));
-        if (self->onClose)
-            self->onClose();
-        else
-            self->closeOwnPage();
-    });
-}
-
 void DefectDetailView::createSimilar()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.save();
     const Defect& held = binder_.draft();
@@ -462,23 +391,11 @@ void DefectDetailView::createSimilar()
     next.classification = QStringLiteral("Ge");
     QPointer<DefectDetailView> self(this);
     // insertDefect places it after the inspection's last defect.
-    DbQueue::of(this).run(
-        this, [next] { return DatabaseService::instance().insertDefect(next); },
-        [self](std::int64_t id) {
-            if (self && self->onDefectCreated)
-                self->onDefectCreated(id);
-        },
-        [self](const QString& error) {
-            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
-        });
-}
-
-void DefectDetailView::closeOwnPage()
-{
-    Page* page = Page::enclosing(this);
-    Navigator* nav = Navigator::of(this);
-    if (page && nav && nav->top() == page)
-        nav->pop();
+    write([next] { return DatabaseService::instance().insertDefect(next); },
+          [self](std::int64_t id) {
+              if (self)
+                  Q_EMIT self->recordCreated(id);
+          });
 }
 
 } // namespace dovalek

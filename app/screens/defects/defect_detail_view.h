@@ -1,16 +1,14 @@
 #pragma once
 
-#include "app/forms/form_binder.h"
+#include "app/forms/record_editor.h"
 #include "app/models/defect.h"
 #include "app/models/rapport_constatering.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
-#include "app/ui/detail_view.h"
 
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,18 +22,17 @@ class AnnotatablePhoto;
 class Chip;
 class ChoiceField;
 class FormColumn;
-class LoadStateView;
-class LocationRow;
+class LocationFields;
 class MenuCard;
-class StateLoader;
+class RecordPage;
 class TextField;
 
-// The editor of one defect, in the register's pane or in DefectDetailPage. It
+// The editor of one defect, in the register's pane or in its own page (makePage). It
 // binds only the columns the inspector edits here, so sort_order,
 // defect_number, is_gemarkeerd, has_annotations and the melding_* columns are
 // never written by it. Edits are saved a moment after the last one and when
-// the view is finished.
-class DefectDetailView : public DetailView {
+// the view is finished. "Nieuw gebrek" reports the new defect by recordCreated().
+class DefectDetailView : public RecordEditor {
     Q_OBJECT
 public:
     static const QStringList components;
@@ -43,17 +40,12 @@ public:
     using BoardChoice = SwitchboardChoice;
 
     DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent = nullptr);
-
-    // Set by the owner. Without onClose or onDefectMissing the view closes
-    // the page it lies in.
-    std::function<void(std::int64_t newId)> onDefectCreated;
-    std::function<void()> onClose;
-    std::function<void(const Defect& saved)> onDefectSaved;
-    std::function<void()> onDefectMissing;
+    // "Gebrek" as a page of its own; a follow-up defect takes its place.
+    static RecordPage* makePage(std::int64_t defectId, std::int64_t inspectionId);
 
     std::int64_t defectId() const { return defectId_; }
     const FormBinder<Defect>& binder() const { return binder_; }
-    bool isLoaded() const { return loaded_; }
+    LocationFields* locations() const { return locations_; }
     std::int64_t displayNumber() const { return displayNumber_; }
     const std::vector<BoardChoice>& boardChoices() const { return boards_; }
     const std::vector<RapportConstatering>& library() const { return library_; }
@@ -62,7 +54,6 @@ public:
     AnnotatablePhoto* photo(int photoNumber) const { return photos_.at(std::size_t(photoNumber - 1)); }
 
     // What the buttons and pickers do.
-    void saveAndClose();
     void createSimilar();
     void setClassification(const QString& code);
     void removePhoto(int photoNumber);
@@ -72,13 +63,9 @@ public:
     void pickBoard();
     void pickFinding();
 
-Q_SIGNALS:
-    // The first load ended (content, missing defect or failure).
-    void loaded();
-
 protected:
-    void finishing() override;
-    void changeEvent(QEvent* event) override;
+    void reload() override;
+    void retranslate() override;
 
 private:
     struct Data {
@@ -90,22 +77,15 @@ private:
     };
     void build();
     void apply(Data data);
-    void retranslate();
-    void pickLocation(int level);
     void fillChips();
     void updateRedCard();
     void openAnnotations(int photoNumber);
-    void closeOwnPage();
-    // Runs a write on the window's queue; a failure shows "Fout: ".
-    void write(std::function<void()> job, std::function<void()> done = {});
 
     std::int64_t defectId_;
     std::int64_t inspectionId_;
     FormBinder<Defect> binder_;
-    LoadStateView* states_ = nullptr;
-    StateLoader* loader_ = nullptr;
     FormColumn* form_ = nullptr;
-    std::array<LocationRow*, 3> locationRows_{};
+    LocationFields* locations_ = nullptr;
     ChoiceField* component_ = nullptr;
     TextField* naamCode_ = nullptr;
     QToolButton* boardButton_ = nullptr;
@@ -121,11 +101,9 @@ private:
     QPushButton* similarButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
 
-    std::array<QStringList, 3> locations_;
     std::vector<BoardChoice> boards_;
     std::vector<RapportConstatering> library_;
     std::int64_t displayNumber_ = 1;
-    bool loaded_ = false;
 };
 
 } // namespace dovalek

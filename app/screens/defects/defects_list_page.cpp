@@ -1,8 +1,8 @@
 #include "app/screens/defects/defects_list_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/page_navigation_bar.h"
@@ -206,7 +206,7 @@ void DefectsListPage::createDefect()
                 return;
             }
             if (Navigator* nav = navigator()) {
-                nav->push(new DefectDetailPage(id, inspectionId_), [self = QPointer<DefectsListPage>(this)] {
+                nav->push(DefectDetailView::makePage(id, inspectionId_), [self = QPointer<DefectsListPage>(this)] {
                     if (self)
                         self->reload();
                 });
@@ -322,29 +322,16 @@ void DefectsListPage::deleteSelected()
 DetailView* DefectsListPage::makeEditor(std::int64_t id)
 {
     auto* view = new DefectDetailView(id, inspectionId_);
-    QPointer<DefectsListPage> self(this);
-    view->onDefectCreated = [self](std::int64_t created) {
-        if (self)
-            self->defectCreated(created);
-    };
-    view->onClose = [self] {
-        if (self)
-            self->clearShown();
-    };
-    view->onDefectSaved = [self](const Defect& saved) {
-        if (self)
-            self->defectSaved(saved);
-    };
-    view->onDefectMissing = [self] {
-        if (self)
-            self->clearShown();
-    };
+    connect(view, &RecordEditor::recordCreated, this, &DefectsListPage::defectCreated);
+    connect(view, &RecordEditor::closeRequested, this, &DefectsListPage::clearShown);
+    connect(view, &RecordEditor::missing, this, &DefectsListPage::clearShown);
+    connect(view, &RecordEditor::saved, this, [this, view] { defectSaved(view->binder().before()); });
     return view;
 }
 
 Page* DefectsListPage::makeRecordPage(std::int64_t id)
 {
-    return new DefectDetailPage(id, inspectionId_);
+    return DefectDetailView::makePage(id, inspectionId_);
 }
 
 } // namespace dovalek

@@ -1,7 +1,8 @@
 #include "app/screens/areas.h"
 
+#include "app/forms/record_page.h"
 #include "app/screens/defects/defect_annotation_screen.h"
-#include "app/screens/defects/defect_detail_page.h"
+#include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
@@ -14,7 +15,7 @@ void registerDefectsPages(EntryPoints& entries)
         return new DefectsListPage(inspectionId);
     });
     entries.setDefectDetailPage([](std::int64_t defectId, std::int64_t inspectionId) -> Page* {
-        return new DefectDetailPage(defectId, inspectionId);
+        return DefectDetailView::makePage(defectId, inspectionId);
     });
     entries.setDefectAnnotationScreen(
         [](std::int64_t defectId, int photoNumber, const QString& photoPath, const QString& classification) -> Page* {

@@ -2,28 +2,22 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/lighting/noodverlichting_items.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
-#include "app/ui/load_state_view.h"
-#include "app/ui/navigator.h"
-#include "app/ui/page.h"
-#include "app/ui/snack_messenger.h"
-#include "app/ui/state_loader.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/date_picker_dialog.h"
-#include "app/widgets/location_picker_dialog.h"
-#include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -51,8 +45,6 @@ const std::array<QString Fitting::*, 8> characteristicMembers = {
 const std::array<const char*, 8> characteristicColumns = {
     "merk", "lichtbron", "accu_type", "type_noodverlichting", "type_steker", "hoogte", "functie", "montage",
 };
-const std::array<QString Fitting::*, 3> locationMembers = {&Fitting::location, &Fitting::locationA,
-                                                           &Fitting::locationB};
 
 QStringList withoutDuplicates(const QStringList& values)
 {
@@ -93,39 +85,41 @@ QStringList NoodverlichtingDetailView::remarkSuggestions(const std::vector<Rappo
 }
 
 NoodverlichtingDetailView::NoodverlichtingDetailView(std::int64_t fittingId, QWidget* parent)
-    : DetailView(parent)
+    : RecordEditor(parent)
     , fittingId_(fittingId)
     , binder_(this)
 {
     setObjectName(QStringLiteral("NoodverlichtingDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    states_ = new LoadStateView(this);
-    layout->addWidget(states_);
-    loader_ = new StateLoader(this, states_);
-    connect(loader_, &StateLoader::loaded, this, &NoodverlichtingDetailView::loaded);
-    connect(&binder_, &FormBinderBase::saved, this, [this] {
-        if (onSaved)
-            onSaved(binder_.before());
-    });
+    setBinder(&binder_);
     connect(&binder_, &FormBinderBase::edited, this, &NoodverlichtingDetailView::showHerinspectie);
     build();
     retranslate();
+    reload();
+}
 
-    loader_->load(
+RecordPage* NoodverlichtingDetailView::makePage(std::int64_t fittingId, std::int64_t inspectionId)
+{
+    auto* page = new RecordPage(new NoodverlichtingDetailView(fittingId), &AppLocalizations::lightingTitle,
+                                new PageNavigationBar(PageNavigationBar::Variant::EmergencyLighting, inspectionId));
+    page->setObjectName(QStringLiteral("NoodverlichtingDetailPage"));
+    return page;
+}
+
+QString NoodverlichtingDetailView::savedText() const
+{
+    return AppLocalizations::of(this).lightingSaved();
+}
+
+void NoodverlichtingDetailView::reload()
+{
+    load(
         [id = fittingId_] {
             DatabaseService& db = DatabaseService::instance();
             Data data;
             data.fitting = db.getNoodverlichtingInstallation(id);
             if (!data.fitting)
                 return data;
-            const std::array<QString, 3> locationCategories = {QStringLiteral("location"),
-                                                               QStringLiteral("location_a"),
-                                                               QStringLiteral("location_b")};
-            for (std::size_t i = 0; i < locationCategories.size(); ++i) {
-                for (const Standard& s : db.getStandards(locationCategories[i]))
-                    data.locations[i] << s.value;
-            }
+            data.locations = LocationFields::readOptions(db);
             for (std::size_t i = 0; i < characteristicCategories.size(); ++i) {
                 QStringList values;
                 for (const Standard& s : db.getStandards(characteristicCategories[i]))
@@ -146,23 +140,18 @@ void NoodverlichtingDetailView::build()
     number.keyboardType = TextField::KeyboardType::Number;
     componentNr_ = form_->addField(new TextField(QString(), number));
     binder_.integer(componentNr_, QStringLiteral("component_nr"), &Fitting::componentNr);
-    name_ = new TextField(QString());
+    // Two fields of two columns, each on a line of its own: side by side,
+    // "Naam / code" and "Naam code" read as one field shown twice.
+    name_ = form_->addField(new TextField(QString()));
     binder_.text(name_, QStringLiteral("name"), &Fitting::name);
-    nameCode_ = new TextField(QString());
+    nameCode_ = form_->addField(new TextField(QString()));
     binder_.text(nameCode_, QStringLiteral("name_code"), &Fitting::nameCode);
-    form_->addRow({name_, nameCode_});
 
-    const std::array<const char*, 3> locationColumns = {"location", "location_a", "location_b"};
     // A location row takes its label once; these labels are Dutch in both languages.
     const AppLocalizations t = AppLocalizations::of(this);
-    const std::array<QString, 3> locationLabels = {t.lightingLocation(), t.lightingLocationA(), t.lightingLocationB()};
-    for (int level = 0; level < 3; ++level) {
-        auto* row = form_->addField(new LocationRow(locationLabels[std::size_t(level)]));
-        locationRows_[std::size_t(level)] = row;
-        binder_.location(row, QString::fromLatin1(locationColumns[std::size_t(level)]),
-                         locationMembers[std::size_t(level)]);
-        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
-    }
+    locations_ = form_->addField(
+        new LocationFields({t.lightingLocation(), t.lightingLocationA(), t.lightingLocationB()}));
+    locations_->bind(binder_);
 
     kenmerken_ = form_->addSection(QString());
     for (std::size_t i = 0; i < characteristics_.size(); ++i) {
@@ -243,7 +232,7 @@ void NoodverlichtingDetailView::build()
     connect(saveButton_, &QPushButton::clicked, this, &NoodverlichtingDetailView::saveAndClose);
     form_->addStretch();
     form_->addFloatingButtonClearance();
-    states_->setContent(form_);
+    setContent(form_);
 }
 
 void NoodverlichtingDetailView::retranslate()
@@ -280,38 +269,27 @@ void NoodverlichtingDetailView::retranslate()
     saveButton_->setText(t.lightingSave());
 }
 
-void NoodverlichtingDetailView::changeEvent(QEvent* event)
-{
-    DetailView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void NoodverlichtingDetailView::apply(Data data)
 {
     if (!data.fitting) {
-        if (onNotFound)
-            onNotFound();
-        else
-            closeOwnPage();
+        reportMissing();
         return;
     }
-    locations_ = std::move(data.locations);
     remarks_ = std::move(data.remarks);
     for (std::size_t i = 0; i < characteristics_.size(); ++i)
         characteristics_[i]->setOptions(data.characteristics[i]);
     opmerkingOptie_->setItems(remarks_);
-    binder_.setRecord(*data.fitting);
-    for (std::size_t i = 0; i < locationRows_.size(); ++i)
-        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
-    inspectieDatum_->setText(data.fitting->inspectieDatum);
-    opmerkingOptie_->setValue(data.fitting->opmerkingOptie.isEmpty() ? std::nullopt
-                                                                     : std::optional<QString>(data.fitting->opmerkingOptie));
-    status_->setCurrent(data.fitting->status);
+    binder_.refresh(*data.fitting);
+    const Fitting& shown = binder_.draft();
+    locations_->setOptions(std::move(data.locations));
+    inspectieDatum_->setText(shown.inspectieDatum);
+    opmerkingOptie_->setValue(shown.opmerkingOptie.isEmpty() ? std::nullopt
+                                                             : std::optional<QString>(shown.opmerkingOptie));
+    status_->setCurrent(shown.status);
     for (std::size_t i = 0; i < photos_.size(); ++i)
-        photos_[i]->setPhotoPath((*data.fitting).*photoMembers[i]);
+        photos_[i]->setPhotoPath(shown.*photoMembers[i]);
     showHerinspectie();
-    loaded_ = true;
+    markLoaded();
 }
 
 void NoodverlichtingDetailView::showHerinspectie()
@@ -319,15 +297,9 @@ void NoodverlichtingDetailView::showHerinspectie()
     herinspectieDatum_->setText(binder_.draft().herinspectieDatum());
 }
 
-void NoodverlichtingDetailView::finishing()
-{
-    if (loaded_)
-        binder_.save();
-}
-
 void NoodverlichtingDetailView::setStatus(const QString& code)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     status_->setCurrent(code);
     binder_.edit(&Fitting::status, code);
@@ -336,7 +308,7 @@ void NoodverlichtingDetailView::setStatus(const QString& code)
 
 void NoodverlichtingDetailView::pickInspectieDatum()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const std::optional<QDate> date
         = DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
@@ -350,17 +322,12 @@ void NoodverlichtingDetailView::pickInspectieDatum()
 
 void NoodverlichtingDetailView::pickLocation(int level)
 {
-    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
-    if (!chosen)
-        return;
-    locationRows_[std::size_t(level)]->setText(*chosen);
-    binder_.edit(locationMembers[std::size_t(level)], *chosen);
-    binder_.save();
+    locations_->pick(level);
 }
 
 void NoodverlichtingDetailView::chooseRemark(const QString& remark)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     opmerkingOptie_->setValue(remark);
     binder_.edit(&Fitting::opmerkingOptie, remark);
@@ -371,7 +338,7 @@ void NoodverlichtingDetailView::chooseRemark(const QString& remark)
 
 void NoodverlichtingDetailView::storePhoto(int index, const QString& path)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     photos_[std::size_t(index)]->setPhotoPath(path);
     binder_.edit(photoMembers[std::size_t(index)], std::optional<QString>(path));
@@ -380,7 +347,7 @@ void NoodverlichtingDetailView::storePhoto(int index, const QString& path)
 
 void NoodverlichtingDetailView::removePhoto(int index)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const bool yes = ConfirmDialog::ask(
         this,
@@ -400,43 +367,7 @@ void NoodverlichtingDetailView::removePhoto(int index)
     // included, still refers to it.
     if (!old)
         return;
-    QPointer<NoodverlichtingDetailView> self(this);
-    DbQueue::of(this).run(
-        this, [old] { DatabaseService::instance().deleteFileIfUnreferenced(old); }, [] {},
-        [self](const QString& error) {
-            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
-        });
-}
-
-void NoodverlichtingDetailView::saveAndClose()
-{
-    if (!loaded_)
-        return;
-    binder_.save();
-    QPointer<NoodverlichtingDetailView> self(this);
-    // Behind the save on the queue: "Opgeslagen" only once it is written.
-    DbQueue::of(this).run(
-        this, [] {},
-        [self] {
-            if (!self)
-                return;
-            SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).lightingSaved()));
-            if (self->onClose)
-                self->onClose();
-            else
-                self->closeOwnPage();
-        },
-        [self](const QString& error) {
-            SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
-        });
-}
-
-void NoodverlichtingDetailView::closeOwnPage()
-{
-    Page* page = Page::enclosing(this);
-    Navigator* nav = Navigator::of(this);
-    if (page && nav && nav->top() == page)
-        nav->pop();
+    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); });
 }
 
 } // namespace dovalek

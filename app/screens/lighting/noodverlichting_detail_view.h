@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/forms/form_binder.h"
+#include "app/forms/record_editor.h"
 #include "app/models/noodverlichting_installation.h"
 #include "app/models/rapport_constatering.h"
-#include "app/ui/detail_view.h"
 
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,18 +19,17 @@ class AutocompleteField;
 class ChoiceField;
 class ColorCirclePicker;
 class FormColumn;
-class LoadStateView;
-class LocationRow;
+class LocationFields;
 class PhotoSlot;
+class RecordPage;
 class SectionHeader;
-class StateLoader;
 class TextField;
 
 // The editor of one emergency-lighting fitting, in the register's pane or in
-// NoodverlichtingDetailPage. It binds only the columns the inspector edits
+// its own page (makePage). It binds only the columns the inspector edits
 // here, so sort_order is never written by it; edits are saved a moment after
 // the last one, at once after a choice, and when the view is finished.
-class NoodverlichtingDetailView : public DetailView {
+class NoodverlichtingDetailView : public RecordEditor {
     Q_OBJECT
 public:
     // The option lists' categories, in the order the characteristics stand.
@@ -47,20 +44,15 @@ public:
     static QStringList remarkSuggestions(const std::vector<RapportConstatering>& library);
 
     explicit NoodverlichtingDetailView(std::int64_t fittingId, QWidget* parent = nullptr);
-
-    // Set by the owner. Without onClose or onNotFound the view closes the
-    // page it lies in.
-    std::function<void()> onClose;
-    std::function<void(const NoodverlichtingInstallation& saved)> onSaved;
-    std::function<void()> onNotFound;
+    // "Noodverlichting" as a page of its own.
+    static RecordPage* makePage(std::int64_t fittingId, std::int64_t inspectionId);
 
     std::int64_t fittingId() const { return fittingId_; }
     const FormBinder<NoodverlichtingInstallation>& binder() const { return binder_; }
-    bool isLoaded() const { return loaded_; }
+    LocationFields* locations() const { return locations_; }
     QStringList remarkOptions() const { return remarks_; }
     PhotoSlot* photo(int index) const { return photos_.at(std::size_t(index)); }
 
-    void saveAndClose();
     void setStatus(const QString& code);
     void pickInspectieDatum();
     void pickLocation(int level);
@@ -68,13 +60,10 @@ public:
     void removePhoto(int index);
     void chooseRemark(const QString& remark);
 
-Q_SIGNALS:
-    // The first load ended (content, missing fitting or failure).
-    void loaded();
-
 protected:
-    void finishing() override;
-    void changeEvent(QEvent* event) override;
+    void reload() override;
+    void retranslate() override;
+    QString savedText() const override;
 
 private:
     struct Data {
@@ -85,19 +74,15 @@ private:
     };
     void build();
     void apply(Data data);
-    void retranslate();
     void showHerinspectie();
-    void closeOwnPage();
 
     std::int64_t fittingId_;
     FormBinder<NoodverlichtingInstallation> binder_;
-    LoadStateView* states_ = nullptr;
-    StateLoader* loader_ = nullptr;
     FormColumn* form_ = nullptr;
     TextField* componentNr_ = nullptr;
     TextField* name_ = nullptr;
     TextField* nameCode_ = nullptr;
-    std::array<LocationRow*, 3> locationRows_{};
+    LocationFields* locations_ = nullptr;
     SectionHeader* kenmerken_ = nullptr;
     std::array<AutocompleteField*, 8> characteristics_{};
     TextField* chemie_ = nullptr;
@@ -118,9 +103,7 @@ private:
     TextField* opmerking_ = nullptr;
     QPushButton* saveButton_ = nullptr;
 
-    std::array<QStringList, 3> locations_;
     QStringList remarks_;
-    bool loaded_ = false;
 };
 
 } // namespace dovalek

@@ -1,10 +1,10 @@
 #include "app/screens/lighting/noodverlichting_list_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
-#include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
 #include "app/screens/lighting/noodverlichting_items.h"
@@ -143,7 +143,7 @@ void NoodverlichtingListPage::createInstallation()
             }
             reload();
             if (Navigator* nav = navigator()) {
-                nav->push(new NoodverlichtingDetailPage(id, inspectionId_),
+                nav->push(NoodverlichtingDetailView::makePage(id, inspectionId_),
                           [self = QPointer<NoodverlichtingListPage>(this)] {
                               if (self)
                                   self->reload();
@@ -305,25 +305,15 @@ void NoodverlichtingListPage::rowButton(std::int64_t id, const QString& key)
 DetailView* NoodverlichtingListPage::makeEditor(std::int64_t id)
 {
     auto* view = new NoodverlichtingDetailView(id);
-    QPointer<NoodverlichtingListPage> self(this);
-    view->onClose = [self] {
-        if (self)
-            self->clearShown();
-    };
-    view->onSaved = [self](const NoodverlichtingInstallation& saved) {
-        if (self)
-            self->installationSaved(saved);
-    };
-    view->onNotFound = [self] {
-        if (self)
-            self->clearShown();
-    };
+    connect(view, &RecordEditor::closeRequested, this, &NoodverlichtingListPage::clearShown);
+    connect(view, &RecordEditor::missing, this, &NoodverlichtingListPage::clearShown);
+    connect(view, &RecordEditor::saved, this, [this, view] { installationSaved(view->binder().before()); });
     return view;
 }
 
 Page* NoodverlichtingListPage::makeRecordPage(std::int64_t id)
 {
-    return new NoodverlichtingDetailPage(id, inspectionId_);
+    return NoodverlichtingDetailView::makePage(id, inspectionId_);
 }
 
 } // namespace dovalek

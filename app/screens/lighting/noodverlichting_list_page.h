@@ -26,8 +26,9 @@ public:
     void reload() override;
     void retranslate() override;
     // Every change reloads by itself; coming back from a page above (the remote
-    // import closed by back) leaves the list as it is.
-    void resumed() override {}
+    // import closed by back) leaves the list as it is. The editor in the pane
+    // still reads its fitting again.
+    void resumed() override { resumeEditor(); }
 
     void createInstallation();
     void copyInstallation(std::int64_t id);

@@ -17,7 +17,7 @@
 namespace dovalek {
 
 InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget* parent)
-    : Page(parent)
+    : ExplicitSavePage<Page>(parent)
     , before_(inspector.value_or(CompanyInspector{}))
     , signature_(before_.handtekening)
 {
@@ -76,6 +76,13 @@ void InspectorDetailPage::showSignature()
     card_->setSignature(signature_);
     card_->setVisible(stored);
     pad_->setVisible(!stored);
+}
+
+bool InspectorDetailPage::isEdited() const
+{
+    // Measured as save() would write it: the texts trimmed, strokes on the pad a signature.
+    return name_->text().trimmed() != before_.name || functie_->text().trimmed() != before_.functie
+        || signature_ != before_.handtekening || !pad_->isEmpty();
 }
 
 void InspectorDetailPage::setSaving(bool on)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/company_inspector.h"
-#include "app/ui/page.h"
+#include "app/forms/explicit_save_page.h"
 
 #include <optional>
 
@@ -17,8 +17,8 @@ class TextField;
 // Adds or edits one inspector of the company: name, function and signature.
 // The stored signature shows as an image until it is cleared; then the pad
 // takes its place. Only a save writes (strokes still on the pad are taken
-// over); back leaves everything as stored.
-class InspectorDetailPage : public Page {
+// over); leaving with edits not saved asks first.
+class InspectorDetailPage : public ExplicitSavePage<Page> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InspectorDetailPage)
 public:
@@ -34,12 +34,15 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* appBarSaveButton() const { return barSave_; }
 
-    void save();
+    void save() override;
     void retranslate() override;
 
 Q_SIGNALS:
     // The inspector was written; the page then closes.
     void saved();
+
+protected:
+    bool isEdited() const override;
 
 private:
     void showSignature();

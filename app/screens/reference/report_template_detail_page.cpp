@@ -71,7 +71,7 @@ ReportTemplate ReportTemplateDetailPage::fromTexts(ReportTemplate base, const st
 }
 
 ReportTemplateDetailPage::ReportTemplateDetailPage(std::optional<ReportTemplate> record, QWidget* parent)
-    : Page(parent)
+    : ExplicitSavePage<Page>(parent)
     , before_(record.value_or(ReportTemplate{}))
 {
     setObjectName(QStringLiteral("ReportTemplateDetailPage"));
@@ -118,6 +118,20 @@ void ReportTemplateDetailPage::retranslate()
     fields_.front()->setHint(t.refReportTypeHint());
 }
 
+ReportTemplate ReportTemplateDetailPage::edited() const
+{
+    std::vector<QString> texts;
+    texts.reserve(fields_.size());
+    for (TextField* f : fields_)
+        texts.push_back(f->text());
+    return fromTexts(before_, texts);
+}
+
+bool ReportTemplateDetailPage::isEdited() const
+{
+    return !(edited() == before_);
+}
+
 void ReportTemplateDetailPage::setSaving(bool on)
 {
     saving_ = on;
@@ -130,11 +144,7 @@ void ReportTemplateDetailPage::save()
     // A second press while the first save runs would insert the template twice.
     if (saving_)
         return;
-    std::vector<QString> texts;
-    texts.reserve(fields_.size());
-    for (TextField* f : fields_)
-        texts.push_back(f->text());
-    const ReportTemplate after = fromTexts(before_, texts);
+    const ReportTemplate after = edited();
     const ReportTemplate before = before_;
     setSaving(true);
     DbQueue::of(this).run(

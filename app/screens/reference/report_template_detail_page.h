@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/report_template.h"
-#include "app/ui/page.h"
+#include "app/forms/explicit_save_page.h"
 
 #include <optional>
 #include <vector>
@@ -17,8 +17,8 @@ class TextField;
 // The 25 texts of one report template in eight folding sections, only the
 // first open. Written only by a save (every field, also those of closed
 // sections): a new template is inserted, an existing one gets the columns
-// that changed. Back leaves without writing.
-class ReportTemplateDetailPage : public Page {
+// that changed. Leaving with edits not saved asks first.
+class ReportTemplateDetailPage : public ExplicitSavePage<Page> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReportTemplateDetailPage)
 public:
@@ -47,14 +47,19 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* appBarSaveButton() const { return barSave_; }
 
-    void save();
+    void save() override;
     void retranslate() override;
 
 Q_SIGNALS:
     // A save was written; the page then closes.
     void saved();
 
+protected:
+    bool isEdited() const override;
+
 private:
+    // What save() would write now.
+    ReportTemplate edited() const;
     void setSaving(bool on);
 
     ReportTemplate before_;

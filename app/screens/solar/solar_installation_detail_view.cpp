@@ -2,27 +2,24 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/solar/solar_inverter_detail_page.h"
+#include "app/screens/page_navigation_bar.h"
+#include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
-#include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
-#include "app/ui/state_loader.h"
 #include "app/ui/theme.h"
 #include "app/widgets/card_list_row.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/location_picker_dialog.h"
-#include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,40 +60,33 @@ const QStringList SolarInstallationDetailView::yesNo = {QStringLiteral("Ja"), QS
 
 SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installationId, std::int64_t inspectionId,
                                                          QWidget* parent)
-    : DetailView(parent)
+    : RecordEditor(parent)
     , installationId_(installationId)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
     setObjectName(QStringLiteral("SolarInstallationDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    states_ = new LoadStateView(this);
-    layout->addWidget(states_);
-    loader_ = new StateLoader(this, states_);
-    connect(loader_, &StateLoader::loaded, this, &SolarInstallationDetailView::loaded);
-    connect(&binder_, &FormBinderBase::saved, this, [this] {
-        if (onSaved)
-            onSaved(binder_.before());
-    });
+    setBinder(&binder_);
     build();
     retranslate();
-    load();
+    reload();
+}
+
+RecordPage* SolarInstallationDetailView::makePage(std::int64_t installationId, std::int64_t inspectionId)
+{
+    auto* page = new RecordPage(new SolarInstallationDetailView(installationId, inspectionId),
+                                &AppLocalizations::solarInstallation,
+                                new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
+    page->setObjectName(QStringLiteral("SolarInstallationDetailPage"));
+    return page;
 }
 
 void SolarInstallationDetailView::build()
 {
     const AppLocalizations t = AppLocalizations::of(this);
     form_ = new FormColumn;
-    const std::array<QString, 3> labels = {t.solarLocation(), t.solarLocationA(), t.solarLocationB()};
-    for (int level = 0; level < 3; ++level) {
-        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
-        locationRows_[std::size_t(level)] = row;
-        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
-    }
-    binder_.location(locationRows_[0], QStringLiteral("location"), &SolarInstallation::location);
-    binder_.location(locationRows_[1], QStringLiteral("location_a"), &SolarInstallation::locationA);
-    binder_.location(locationRows_[2], QStringLiteral("location_b"), &SolarInstallation::locationB);
+    locations_ = form_->addField(new LocationFields({t.solarLocation(), t.solarLocationA(), t.solarLocationB()}));
+    locations_->bind(binder_);
 
     sublocation_ = form_->addField(new TextField(QString()));
     binder_.text(sublocation_, QStringLiteral("panel_sublocation"), &SolarInstallation::panelSublocation);
@@ -174,7 +164,7 @@ void SolarInstallationDetailView::build()
     form_->addField(saveButton_);
     form_->addStretch();
     form_->addFloatingButtonClearance();
-    states_->setContent(form_);
+    setContent(form_);
 }
 
 void SolarInstallationDetailView::retranslate()
@@ -193,16 +183,9 @@ void SolarInstallationDetailView::retranslate()
     saveButton_->setText(t.save());
 }
 
-void SolarInstallationDetailView::changeEvent(QEvent* event)
+void SolarInstallationDetailView::reload()
 {
-    DetailView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
-void SolarInstallationDetailView::load()
-{
-    loader_->load(
+    load(
         [id = installationId_] {
             DatabaseService& db = DatabaseService::instance();
             Data data;
@@ -211,12 +194,7 @@ void SolarInstallationDetailView::load()
                 return data;
             data.inverters = db.getSolarInverters(id);
             data.vereffening = db.getSolarVereffeningsrijen(id);
-            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                                       QStringLiteral("location_b")};
-            for (std::size_t i = 0; i < categories.size(); ++i) {
-                for (const Standard& s : db.getStandards(categories[i]))
-                    data.locations[i] << s.value;
-            }
+            data.locations = LocationFields::readOptions(db);
             return data;
         },
         [this](Data data) { apply(std::move(data)); });
@@ -225,32 +203,17 @@ void SolarInstallationDetailView::load()
 void SolarInstallationDetailView::apply(Data data)
 {
     if (!data.installation) {
-        if (onNotFound)
-            onNotFound();
-        else
-            closeOwnPage();
+        reportMissing();
         return;
     }
-    locations_ = std::move(data.locations);
-    binder_.setRecord(*data.installation);
-    for (std::size_t i = 0; i < locationRows_.size(); ++i)
-        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    binder_.refresh(*data.installation);
+    locations_->setOptions(std::move(data.locations));
     for (std::size_t i = 0; i < photos_.size(); ++i)
-        photos_[i]->setPhotoPath((*data.installation).*kPhotoMembers[i]);
+        photos_[i]->setPhotoPath(binder_.draft().*kPhotoMembers[i]);
     inverters_ = std::move(data.inverters);
     showInverters();
     vereffening_->setRows(std::move(data.vereffening));
-    loaded_ = true;
-}
-
-template <typename Job, typename Done>
-void SolarInstallationDetailView::write(Job job, Done done)
-{
-    QPointer<SolarInstallationDetailView> self(this);
-    DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
-        if (self)
-            self->failed(error);
-    });
+    markLoaded();
 }
 
 void SolarInstallationDetailView::failed(const QString& error)
@@ -258,24 +221,12 @@ void SolarInstallationDetailView::failed(const QString& error)
     SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
     // What is stored is read again; the edits not yet written go first.
     binder_.save();
-    load();
-}
-
-void SolarInstallationDetailView::pickLocation(int level)
-{
-    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
-    if (!chosen)
-        return;
-    static const std::array<QString SolarInstallation::*, 3> members = {
-        &SolarInstallation::location, &SolarInstallation::locationA, &SolarInstallation::locationB};
-    locationRows_[std::size_t(level)]->setText(*chosen);
-    binder_.edit(members[std::size_t(level)], *chosen);
-    binder_.save();
+    reload();
 }
 
 void SolarInstallationDetailView::storePhoto(int slot, const QString& path)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit(kPhotoMembers[std::size_t(slot - 1)], std::optional<QString>(path));
     binder_.save();
@@ -284,7 +235,7 @@ void SolarInstallationDetailView::storePhoto(int slot, const QString& path)
 
 void SolarInstallationDetailView::removePhoto(int slot)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const bool yes = ConfirmDialog::ask(
         this,
@@ -349,11 +300,9 @@ void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
     if (!nav)
         return;
     // The edits go first, so the inverter page and the register read them.
+    // Back on top, the editor reads its inverters again with its record.
     binder_.save();
-    nav->push(new SolarInverterDetailPage(id, inspectionId_), [self = QPointer<SolarInstallationDetailView>(this)] {
-        if (self)
-            self->readInverters();
-    });
+    nav->push(SolarInverterDetailView::makePage(id, inspectionId_));
 }
 
 void SolarInstallationDetailView::openInverter(std::int64_t id)
@@ -363,11 +312,11 @@ void SolarInstallationDetailView::openInverter(std::int64_t id)
 
 void SolarInstallationDetailView::addInverter()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     SolarInverter fresh;
     fresh.solarInstallationId = installationId_;
-    fresh.location = locationRows_[0]->text();
+    fresh.location = locations_->text(0);
     fresh.showInverterFields = true;
     fresh.showPanelFields = true;
     QPointer<SolarInstallationDetailView> self(this);
@@ -418,40 +367,6 @@ void SolarInstallationDetailView::deleteInverter(std::int64_t id)
               if (self)
                   self->readInverters();
           });
-}
-
-// --- Saving -----------------------------------------------------------------
-
-void SolarInstallationDetailView::saveAndClose()
-{
-    if (!loaded_)
-        return;
-    binder_.save();
-    QPointer<SolarInstallationDetailView> self(this);
-    // Behind the save on the queue: "Opgeslagen" only once it is written.
-    write([] {}, [self] {
-        if (!self)
-            return;
-        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).saved()));
-        if (self->onClose)
-            self->onClose();
-        else
-            self->closeOwnPage();
-    });
-}
-
-void SolarInstallationDetailView::finishing()
-{
-    if (loaded_)
-        binder_.save();
-}
-
-void SolarInstallationDetailView::closeOwnPage()
-{
-    Page* page = Page::enclosing(this);
-    Navigator* nav = Navigator::of(this);
-    if (page && nav && nav->top() == page)
-        nav->pop();
 }
 
 } // namespace dovalek

@@ -1,11 +1,10 @@
 #include "app/screens/solar/solar_installations_list_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/page_navigation_bar.h"
-#include "app/screens/solar/solar_installation_detail_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
-#include "app/screens/solar/solar_inverter_detail_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/ui/app_bar.h"
@@ -124,7 +123,7 @@ void SolarInstallationsListPage::createInstallation()
                 reload();
                 return;
             }
-            pushAndReload(new SolarInstallationDetailPage(id, inspectionId_));
+            pushAndReload(SolarInstallationDetailView::makePage(id, inspectionId_));
         },
         [this](const QString& error) {
             showFailure(error);
@@ -134,7 +133,7 @@ void SolarInstallationsListPage::createInstallation()
 
 void SolarInstallationsListPage::editInstallation(std::int64_t installationId)
 {
-    pushAndReload(new SolarInstallationDetailPage(installationId, inspectionId_));
+    pushAndReload(SolarInstallationDetailView::makePage(installationId, inspectionId_));
 }
 
 void SolarInstallationsListPage::rowButton(std::int64_t itemId, const QString& key)
@@ -232,44 +231,34 @@ void SolarInstallationsListPage::inverterSaved(const SolarInverter& saved)
 DetailView* SolarInstallationsListPage::makeEditor(std::int64_t itemId)
 {
     const std::int64_t id = SolarItems::recordIdOf(itemId);
-    QPointer<SolarInstallationsListPage> self(this);
-    auto clear = [self] {
-        if (self)
-            self->clearShown();
-    };
+    RecordEditor* editor = nullptr;
     switch (SolarItems::kindOf(itemId)) {
     case Kind::Installation: {
         auto* view = new SolarInstallationDetailView(id, inspectionId_);
-        view->onClose = clear;
-        view->onNotFound = clear;
-        view->onSaved = [self](const SolarInstallation& saved) {
-            if (self)
-                self->installationSaved(saved);
-        };
-        return view;
+        connect(view, &RecordEditor::saved, this, [this, view] { installationSaved(view->binder().before()); });
+        editor = view;
+        break;
     }
     case Kind::Inverter: {
         auto* view = new SolarInverterDetailView(id, inspectionId_);
-        view->onClose = clear;
-        view->onNotFound = clear;
-        view->onSaved = [self](const SolarInverter& saved) {
-            if (self)
-                self->inverterSaved(saved);
-        };
-        return view;
-    }
-    case Kind::Note:
+        connect(view, &RecordEditor::saved, this, [this, view] { inverterSaved(view->binder().before()); });
+        editor = view;
         break;
     }
-    return nullptr;
+    case Kind::Note:
+        return nullptr;
+    }
+    connect(editor, &RecordEditor::closeRequested, this, &SolarInstallationsListPage::clearShown);
+    connect(editor, &RecordEditor::missing, this, &SolarInstallationsListPage::clearShown);
+    return editor;
 }
 
 Page* SolarInstallationsListPage::makeRecordPage(std::int64_t itemId)
 {
     const std::int64_t id = SolarItems::recordIdOf(itemId);
     switch (SolarItems::kindOf(itemId)) {
-    case Kind::Installation: return new SolarInstallationDetailPage(id, inspectionId_);
-    case Kind::Inverter: return new SolarInverterDetailPage(id, inspectionId_);
+    case Kind::Installation: return SolarInstallationDetailView::makePage(id, inspectionId_);
+    case Kind::Inverter: return SolarInverterDetailView::makePage(id, inspectionId_);
     case Kind::Note: break;
     }
     return nullptr;

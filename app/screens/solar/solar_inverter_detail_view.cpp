@@ -3,21 +3,20 @@
 #include "app/db/database_service.h"
 #include "app/forms/editable_table.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/entry_points.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/solar/solar_suggestions.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
-#include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
-#include "app/ui/state_loader.h"
 #include "app/ui/theme.h"
 #include "app/widgets/autocomplete_field.h"
-#include "app/widgets/location_picker_dialog.h"
-#include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/text_field.h"
@@ -59,24 +58,28 @@ const QStringList SolarInverterDetailView::stringColumns = {
     QStringLiteral("uoc"),       QStringLiteral("isc"),         QStringLiteral("riso")};
 
 SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::int64_t inspectionId, QWidget* parent)
-    : DetailView(parent)
+    : RecordEditor(parent)
     , inverterId_(inverterId)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
     setObjectName(QStringLiteral("SolarInverterDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    states_ = new LoadStateView(this);
-    layout->addWidget(states_);
-    loader_ = new StateLoader(this, states_);
-    connect(loader_, &StateLoader::loaded, this, &SolarInverterDetailView::loaded);
-    connect(&binder_, &FormBinderBase::saved, this, [this] {
-        if (onSaved)
-            onSaved(binder_.before());
-    });
+    setBinder(&binder_);
     build();
-    load();
+    reload();
+}
+
+RecordPage* SolarInverterDetailView::makePage(std::int64_t inverterId, std::int64_t inspectionId)
+{
+    auto* page = new RecordPage(new SolarInverterDetailView(inverterId, inspectionId), &AppLocalizations::solarInverter,
+                                new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
+    page->setObjectName(QStringLiteral("SolarInverterDetailPage"));
+    return page;
+}
+
+QString SolarInverterDetailView::savedText() const
+{
+    return AppLocalizations::of(this).solarSavedNl();
 }
 
 void SolarInverterDetailView::build()
@@ -84,15 +87,8 @@ void SolarInverterDetailView::build()
     // Every text of this editor is Dutch in both languages.
     const AppLocalizations t = AppLocalizations::of(this);
     form_ = new FormColumn;
-    const std::array<QString, 3> labels = {t.solarLocation(), t.solarLocationA(), t.solarLocationB()};
-    for (int level = 0; level < 3; ++level) {
-        auto* row = form_->addField(new LocationRow(labels[std::size_t(level)]));
-        locationRows_[std::size_t(level)] = row;
-        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
-    }
-    binder_.location(locationRows_[0], QStringLiteral("location"), &SolarInverter::location);
-    binder_.location(locationRows_[1], QStringLiteral("location_a"), &SolarInverter::locationA);
-    binder_.location(locationRows_[2], QStringLiteral("location_b"), &SolarInverter::locationB);
+    locations_ = form_->addField(new LocationFields({t.solarLocation(), t.solarLocationA(), t.solarLocationB()}));
+    locations_->bind(binder_);
     binder_.text(form_->addField(new TextField(t.solarInverterName())), QStringLiteral("inverter_name"),
                  &SolarInverter::inverterName);
 
@@ -190,12 +186,12 @@ void SolarInverterDetailView::build()
     form_->addField(save);
     form_->addStretch();
     form_->addFloatingButtonClearance();
-    states_->setContent(form_);
+    setContent(form_);
 }
 
-void SolarInverterDetailView::load()
+void SolarInverterDetailView::reload()
 {
-    loader_->load(
+    load(
         [id = inverterId_] {
             DatabaseService& db = DatabaseService::instance();
             Data data;
@@ -203,12 +199,7 @@ void SolarInverterDetailView::load()
             if (!data.inverter)
                 return data;
             data.strings = db.getSolarStringMeasurements(id);
-            const std::array<QString, 3> categories = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                                       QStringLiteral("location_b")};
-            for (std::size_t i = 0; i < categories.size(); ++i) {
-                for (const Standard& s : db.getStandards(categories[i]))
-                    data.locations[i] << s.value;
-            }
+            data.locations = LocationFields::readOptions(db);
             data.inverterEntries = db.getStandards(QStringLiteral("inverter"));
             data.panelEntries = db.getStandards(QStringLiteral("panel"));
             return data;
@@ -219,33 +210,29 @@ void SolarInverterDetailView::load()
 void SolarInverterDetailView::apply(Data data)
 {
     if (!data.inverter) {
-        if (onNotFound)
-            onNotFound();
-        else
-            closeOwnPage();
+        reportMissing();
         return;
     }
-    locations_ = std::move(data.locations);
     inverterEntries_ = std::move(data.inverterEntries);
     panelEntries_ = std::move(data.panelEntries);
     strings_ = std::move(data.strings);
-    binder_.setRecord(*data.inverter);
-    for (std::size_t i = 0; i < locationRows_.size(); ++i)
-        locationRows_[i]->setPickEnabled(!locations_[i].isEmpty());
+    binder_.refresh(*data.inverter);
+    const SolarInverter& shown = binder_.draft();
+    locations_->setOptions(std::move(data.locations));
     for (int slot = 1; slot <= 2; ++slot)
-        photos_[std::size_t(slot - 1)]->setPhotoPath((*data.inverter).*photoMember(slot));
+        photos_[std::size_t(slot - 1)]->setPhotoPath(shown.*photoMember(slot));
     {
         const QSignalBlocker a(inverterSwitch_);
         const QSignalBlocker b(panelSwitch_);
-        inverterSwitch_->setChecked(data.inverter->showInverterFields);
-        panelSwitch_->setChecked(data.inverter->showPanelFields);
+        inverterSwitch_->setChecked(shown.showInverterFields);
+        panelSwitch_->setChecked(shown.showPanelFields);
     }
     inverterBrand_->setOptions(SolarSuggestions::brands(inverterEntries_));
     panelBrand_->setOptions(SolarSuggestions::brands(panelEntries_));
     updateSuggestions();
     updateBlocks();
     showStrings();
-    loaded_ = true;
+    markLoaded();
 }
 
 void SolarInverterDetailView::updateSuggestions()
@@ -269,7 +256,7 @@ void SolarInverterDetailView::updateBlocks()
 
 void SolarInverterDetailView::setShowInverterFields(bool on)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit(&SolarInverter::showInverterFields, on);
     binder_.save();
@@ -278,28 +265,16 @@ void SolarInverterDetailView::setShowInverterFields(bool on)
 
 void SolarInverterDetailView::setShowPanelFields(bool on)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit(&SolarInverter::showPanelFields, on);
     binder_.save();
     updateBlocks();
 }
 
-void SolarInverterDetailView::pickLocation(int level)
-{
-    const std::optional<QString> chosen = LocationPickerDialog::pick(this, locations_[std::size_t(level)]);
-    if (!chosen)
-        return;
-    static const std::array<QString SolarInverter::*, 3> members = {
-        &SolarInverter::location, &SolarInverter::locationA, &SolarInverter::locationB};
-    locationRows_[std::size_t(level)]->setText(*chosen);
-    binder_.edit(members[std::size_t(level)], *chosen);
-    binder_.save();
-}
-
 void SolarInverterDetailView::storePhoto(int slot, const QString& path)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit(photoMember(slot), std::optional<QString>(path));
     binder_.save();
@@ -308,7 +283,7 @@ void SolarInverterDetailView::storePhoto(int slot, const QString& path)
 
 void SolarInverterDetailView::removePhoto(int slot)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const bool yes = ConfirmDialog::ask(
         this,
@@ -324,19 +299,20 @@ void SolarInverterDetailView::removePhoto(int slot)
     binder_.save();
     photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
     // Behind the save on the queue: a copied inverter may still show the file.
-    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); }, [] {});
+    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); });
 }
 
 template <typename Job, typename Done>
-void SolarInverterDetailView::write(Job job, Done done)
+void SolarInverterDetailView::writeStrings(Job job, Done done)
 {
     QPointer<SolarInverterDetailView> self(this);
     DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
-        SnackMessenger::post(self, SnackMessage::failure(AppLocalizations::of(self).actionFailed() + error));
-        if (self) {
-            self->binder_.save();
-            self->load();
-        }
+        if (!self)
+            return;
+        self->writeFailed(error);
+        // The rows shown are read again, the edits of the record queued first.
+        self->binder_.save();
+        self->reload();
     });
 }
 
@@ -421,12 +397,12 @@ void SolarInverterDetailView::updateStringsEmpty()
 
 void SolarInverterDetailView::addString()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     SolarStringMeasurement fresh;
     fresh.solarInverterId = inverterId_;
     QPointer<SolarInverterDetailView> self(this);
-    write([fresh] { return DatabaseService::instance().insertSolarStringMeasurement(fresh); },
+    writeStrings([fresh] { return DatabaseService::instance().insertSolarStringMeasurement(fresh); },
           [self, fresh](std::int64_t id) mutable {
               if (!self)
                   return;
@@ -447,7 +423,7 @@ void SolarInverterDetailView::duplicateString(std::int64_t id)
     QPointer<SolarInverterDetailView> self(this);
     // The rows have no order column: the copy stands at the end, where it
     // will also stand when the editor is opened again.
-    write([copy] { return DatabaseService::instance().insertSolarStringMeasurement(copy); },
+    writeStrings([copy] { return DatabaseService::instance().insertSolarStringMeasurement(copy); },
           [self, copy](std::int64_t newId) mutable {
               if (!self)
                   return;
@@ -461,7 +437,7 @@ void SolarInverterDetailView::duplicateString(std::int64_t id)
 void SolarInverterDetailView::deleteString(std::int64_t id)
 {
     QPointer<SolarInverterDetailView> self(this);
-    write([id] { DatabaseService::instance().deleteSolarStringMeasurement(id); },
+    writeStrings([id] { DatabaseService::instance().deleteSolarStringMeasurement(id); },
           [self, id] {
               if (!self)
                   return;
@@ -484,32 +460,14 @@ void SolarInverterDetailView::editString(std::int64_t id, int column, const QStr
     // The list holds what the queued writes leave behind, so the next edit
     // of the row is measured against it.
     *it = after;
-    write([before, after] { DatabaseService::instance().saveChanges(before, after); }, [] {});
+    writeStrings([before, after] { DatabaseService::instance().saveChanges(before, after); }, [] {});
 }
 
 // --- Actions ----------------------------------------------------------------
 
-void SolarInverterDetailView::saveAndClose()
-{
-    if (!loaded_)
-        return;
-    binder_.save();
-    QPointer<SolarInverterDetailView> self(this);
-    // Behind the writes on the queue: "Opgeslagen" only once they are stored.
-    write([] {}, [self] {
-        if (!self)
-            return;
-        SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).solarSavedNl()));
-        if (self->onClose)
-            self->onClose();
-        else
-            self->closeOwnPage();
-    });
-}
-
 void SolarInverterDetailView::createDefect()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.save();
     const SolarInverter& held = binder_.draft();
@@ -532,20 +490,6 @@ void SolarInverterDetailView::createDefect()
               else
                   delete page;
           });
-}
-
-void SolarInverterDetailView::finishing()
-{
-    if (loaded_)
-        binder_.save();
-}
-
-void SolarInverterDetailView::closeOwnPage()
-{
-    Page* page = Page::enclosing(this);
-    Navigator* nav = Navigator::of(this);
-    if (page && nav && nav->top() == page)
-        nav->pop();
 }
 
 } // namespace dovalek

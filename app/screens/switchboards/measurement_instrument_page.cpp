@@ -52,7 +52,7 @@ const std::array<TextColumn, 9>& textColumns()
 } // namespace
 
 MeasurementInstrumentPage::MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument, QWidget* parent)
-    : DataPage(parent)
+    : ExplicitSavePage<DataPage>(parent)
     , given_(std::move(instrument))
     , linkedId_(given_ ? given_->inspectorId : std::nullopt)
 {
@@ -174,6 +174,21 @@ MeasurementInstrument MeasurementInstrumentPage::edited() const
     for (std::size_t i = 0; i < columns.size(); ++i)
         out.*columns[i].member = fields_[i]->text().trimmed();
     return out;
+}
+
+bool MeasurementInstrumentPage::isEdited() const
+{
+    if (!filled_)
+        return false;
+    const MeasurementInstrument now = edited();
+    const MeasurementInstrument stored = given_.value_or(MeasurementInstrument{});
+    if (now.inspectorId != (given_ ? given_->inspectorId : std::nullopt))
+        return true;
+    for (const auto& column : textColumns()) {
+        if (now.*column.member != stored.*column.member)
+            return true;
+    }
+    return false;
 }
 
 void MeasurementInstrumentPage::setSaving(bool saving)

@@ -2,6 +2,7 @@
 
 #include "app/models/company_inspector.h"
 #include "app/models/measurement_instrument.h"
+#include "app/forms/explicit_save_page.h"
 #include "app/ui/data_page.h"
 
 #include <array>
@@ -19,8 +20,8 @@ class TextField;
 
 // Adds a measuring instrument of the company or changes one: a plain form that
 // writes only on "Opslaan" (an insert, or the columns that differ from the
-// instrument as given). Back stores nothing.
-class MeasurementInstrumentPage : public DataPage {
+// instrument as given). Leaving with edits not saved asks first.
+class MeasurementInstrumentPage : public ExplicitSavePage<DataPage> {
     Q_OBJECT
 public:
     explicit MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument, QWidget* parent = nullptr);
@@ -39,11 +40,14 @@ public:
     // Nothing above it changes what it shows; typed values stay.
     void resumed() override {}
     void retranslate() override;
-    void save();
+    void save() override;
 
 Q_SIGNALS:
     // The instrument was written; the page pops itself after this.
     void saved();
+
+protected:
+    bool isEdited() const override;
 
 private:
     void apply(std::vector<CompanyInspector> inspectors);

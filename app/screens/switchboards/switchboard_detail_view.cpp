@@ -2,26 +2,24 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/defect.h"
 #include "app/platform/settings_store.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/measurements/switchboard_measurements_section.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/hoofdschakelaar_rules.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
-#include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
-#include "app/ui/snack_messenger.h"
-#include "app/ui/state_loader.h"
 #include "app/ui/theme.h"
 #include "app/widgets/checklist_item.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/section_card.h"
@@ -29,7 +27,6 @@
 #include "app/widgets/text_field.h"
 #include "app/widgets/toggle_switch.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,13 +43,6 @@ namespace {
 std::optional<QString> Switchboard::*photoMember(int n)
 {
     return n == 1 ? &Switchboard::photo1Path : &Switchboard::photo2Path;
-}
-
-const std::array<QString, 3>& locationCategories()
-{
-    static const std::array<QString, 3> list = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                                QStringLiteral("location_b")};
-    return list;
 }
 
 // A map with every label of the list, in list order, answered alike.
@@ -110,16 +100,10 @@ const std::vector<std::pair<QString, QStringList>>& SwitchboardDetailView::optio
     return list;
 }
 
-SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId,
-                                             std::function<void()> onClose,
-                                             std::function<void(const Switchboard&)> onSaved,
-                                             std::function<void()> onNotFound, QWidget* parent)
-    : DetailView(parent)
+SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId, QWidget* parent)
+    : RecordEditor(parent)
     , switchboardId_(switchboardId)
     , inspectionId_(inspectionId)
-    , onClose_(std::move(onClose))
-    , onSaved_(std::move(onSaved))
-    , onNotFound_(std::move(onNotFound))
     , binder_(this)
 {
     setObjectName(QStringLiteral("SwitchboardDetailView"));
@@ -128,21 +112,23 @@ SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::in
     if (SettingsStore::isInstalled())
         checklistsShown_ = SettingsStore::instance().flag(showChecklistKey).value_or(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    states_ = new LoadStateView(this);
-    layout->addWidget(states_);
-    loader_ = new StateLoader(this, states_);
-    connect(loader_, &StateLoader::loaded, this, &SwitchboardDetailView::loaded);
-    connect(&binder_, &FormBinderBase::saved, this, [this] {
-        if (onSaved_)
-            onSaved_(binder_.before());
-    });
-    connect(&binder_, &FormBinderBase::saveFailed, this, [this] { saveFailed_ = true; });
+    setBinder(&binder_);
     build();
     retranslate();
+    reload();
+}
 
-    loader_->load(
+RecordPage* SwitchboardDetailView::makePage(std::int64_t switchboardId, std::int64_t inspectionId)
+{
+    auto* page = new RecordPage(new SwitchboardDetailView(switchboardId, inspectionId), &AppLocalizations::switchboard,
+                                new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
+    page->setObjectName(QStringLiteral("SwitchboardDetailPage"));
+    return page;
+}
+
+void SwitchboardDetailView::reload()
+{
+    load(
         [id = switchboardId_] {
             DatabaseService& db = DatabaseService::instance();
             Data data;
@@ -171,16 +157,9 @@ void SwitchboardDetailView::build()
     binder_.text(name_, QStringLiteral("name"), &Switchboard::name);
     form_->addRow({component_, name_});
 
-    static const std::array<QString Switchboard::*, 3> locationMembers = {
-        &Switchboard::location, &Switchboard::locationA, &Switchboard::locationB};
     const AppLocalizations t = AppLocalizations::of(this);
-    const std::array<QString, 3> locationLabels = {t.swLocation(), t.swLocationA(), t.swLocationB()};
-    for (int level = 0; level < 3; ++level) {
-        auto* row = form_->addField(new LocationRow(locationLabels[std::size_t(level)]));
-        locationRows_[std::size_t(level)] = row;
-        binder_.location(row, locationCategories()[std::size_t(level)], locationMembers[std::size_t(level)]);
-        connect(row, &LocationRow::pickRequested, this, [this, level] { pickLocation(level); });
-    }
+    locations_ = form_->addField(new LocationFields({t.swLocation(), t.swLocationA(), t.swLocationB()}));
+    locations_->bind(binder_);
 
     system_ = new ChoiceField(QString());
     binder_.choice(system_, QStringLiteral("system"), &Switchboard::system);
@@ -308,7 +287,7 @@ void SwitchboardDetailView::build()
     form_->addField(saveButton_);
     form_->addStretch();
     form_->addFloatingButtonClearance();
-    states_->setContent(form_);
+    setContent(form_);
     showChecklists();
 }
 
@@ -337,37 +316,33 @@ void SwitchboardDetailView::retranslate()
     showChecklists();
 }
 
-void SwitchboardDetailView::changeEvent(QEvent* event)
-{
-    DetailView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 QStringList SwitchboardDetailView::options(const QString& category) const
 {
     const auto it = options_.find(category);
     return it == options_.end() ? QStringList() : it->second;
 }
 
+LocationRow* SwitchboardDetailView::locationRow(int level) const
+{
+    return locations_->row(level);
+}
+
 void SwitchboardDetailView::apply(Data data)
 {
     if (!data.board) {
-        if (onNotFound_)
-            onNotFound_();
-        else
-            closeOwnPage();
+        reportMissing();
         return;
     }
+    const bool firstLoad = !isLoaded();
     for (const auto& [category, values] : data.standards) {
         if (!values.isEmpty())
             options_[category] = values;
     }
     system_->setItems(options(QStringLiteral("system")));
     protectionClass_->setItems(options(QStringLiteral("protection_class")));
-    for (std::size_t i = 0; i < locationRows_.size(); ++i)
-        locationRows_[i]->setPickEnabled(!options(locationCategories()[i]).isEmpty());
-    binder_.setRecord(*data.board);
+    locations_->setOptions({options(LocationFields::categories()[0]), options(LocationFields::categories()[1]),
+                            options(LocationFields::categories()[2])});
+    binder_.refresh(*data.board);
     const Switchboard& board = binder_.draft();
     include_->blockSignals(true);
     include_->setChecked(board.includeChecklistInPdf);
@@ -376,6 +351,12 @@ void SwitchboardDetailView::apply(Data data)
         photos_[n]->setPhotoPath(board.*photoMember(int(n) + 1));
     fillChecklists();
 
+    // A reload shows the cards anew.
+    for (const auto& card : cards_) {
+        if (card)
+            delete card.data();
+    }
+    cards_.clear();
     const HoofdschakelaarRules::Shown shown = HoofdschakelaarRules::atLoad(board);
     entries_ = shown.entries;
     nextId_ = shown.nextId;
@@ -387,8 +368,10 @@ void SwitchboardDetailView::apply(Data data)
 
     const auto& grid = board.electricalMeasurements.entries();
     const bool anyValue = std::any_of(grid.begin(), grid.end(), [](const auto& e) { return !e.second.isEmpty(); });
-    loaded_ = true;
-    electricalCard_->setExpanded(anyValue);
+    markLoaded();
+    // Opened or closed by the user after the first load, which stays so.
+    if (firstLoad)
+        electricalCard_->setExpanded(anyValue);
 }
 
 void SwitchboardDetailView::fillChecklists()
@@ -421,7 +404,7 @@ void SwitchboardDetailView::toggleChecklists()
 
 void SwitchboardDetailView::setAllVisual(const QString& answer)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit([&](Switchboard& s) { s.visualInspection = allAnswered(Switchboard::defaultVisualInspectionLabels(), answer); });
     fillChecklists();
@@ -429,7 +412,7 @@ void SwitchboardDetailView::setAllVisual(const QString& answer)
 
 void SwitchboardDetailView::setAllMeasurements(const QString& answer)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit([&](Switchboard& s) { s.measurements = allAnswered(Switchboard::defaultMeasurementLabels(), answer); });
     fillChecklists();
@@ -465,7 +448,7 @@ void SwitchboardDetailView::addCard(const HoofdschakelaarEntry& entry)
 
 void SwitchboardDetailView::addMainSwitch()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     HoofdschakelaarEntry entry;
     entry.id = nextId_++;
@@ -533,7 +516,7 @@ void SwitchboardDetailView::electricalExpanded(bool expanded)
 
 void SwitchboardDetailView::dataExpanded(bool expanded)
 {
-    if (!expanded || section_ || !loaded_)
+    if (!expanded || section_ || !isLoaded())
         return;
     section_ = new SwitchboardMeasurementsSection(inspectionId_, switchboardId_);
     dataCard_->contentLayout()->addWidget(section_);
@@ -541,20 +524,12 @@ void SwitchboardDetailView::dataExpanded(bool expanded)
 
 void SwitchboardDetailView::pickLocation(int level)
 {
-    const std::optional<QString> chosen
-        = LocationPickerDialog::pick(this, options(locationCategories()[std::size_t(level)]));
-    if (!chosen)
-        return;
-    static const std::array<QString Switchboard::*, 3> members = {&Switchboard::location, &Switchboard::locationA,
-                                                                  &Switchboard::locationB};
-    locationRows_[std::size_t(level)]->setText(*chosen);
-    binder_.edit(members[std::size_t(level)], *chosen);
-    binder_.save();
+    locations_->pick(level);
 }
 
 void SwitchboardDetailView::storePhoto(int photoNumber, const QString& path)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.edit(photoMember(photoNumber), std::optional<QString>(path));
     photos_[std::size_t(photoNumber - 1)]->setPhotoPath(path);
@@ -563,7 +538,7 @@ void SwitchboardDetailView::storePhoto(int photoNumber, const QString& path)
 
 void SwitchboardDetailView::removePhoto(int photoNumber)
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     const bool yes = ConfirmDialog::ask(
         this,
@@ -580,18 +555,12 @@ void SwitchboardDetailView::removePhoto(int photoNumber)
     binder_.save();
     // Behind the save on the queue: the file goes only when no row, of this
     // inspection or a duplicate of it, still names it.
-    QPointer<SwitchboardDetailView> self(this);
-    DbQueue::of(this).run(
-        this, [path] { DatabaseService::instance().deleteFileIfUnreferenced(path); }, [] {},
-        [self](const QString& error) {
-            if (self)
-                self->showFailure(error);
-        });
+    write([path] { DatabaseService::instance().deleteFileIfUnreferenced(path); });
 }
 
 void SwitchboardDetailView::createDefect()
 {
-    if (!loaded_)
+    if (!isLoaded())
         return;
     binder_.save();
     const Switchboard& board = binder_.draft();
@@ -604,61 +573,16 @@ void SwitchboardDetailView::createDefect()
     defect.naamCode = board.name;
     defect.classification = QStringLiteral("Ge");
     QPointer<SwitchboardDetailView> self(this);
-    DbQueue::of(this).run(
-        this, [defect] { return DatabaseService::instance().insertDefect(defect); },
-        [self, inspection = inspectionId_](std::int64_t id) {
-            if (!self)
-                return;
-            Page* page = EntryPoints::instance().makeDefectDetailPage(id, inspection);
-            if (Navigator* nav = Navigator::of(self))
-                nav->push(page);
-            else
-                delete page;
-        },
-        [self](const QString& error) {
-            if (self)
-                self->showFailure(error);
-        });
-}
-
-void SwitchboardDetailView::saveAndClose()
-{
-    if (!loaded_)
-        return;
-    saveFailed_ = false;
-    binder_.save();
-    QPointer<SwitchboardDetailView> self(this);
-    // Behind the save on the queue: "Opgeslagen" only once it is written.
-    DbQueue::of(this).run(
-        this, [] {},
-        [self] {
-            if (!self || self->saveFailed_)
-                return;
-            SnackMessenger::post(self, SnackMessage(AppLocalizations::of(self).saved()));
-            if (self->onClose_)
-                self->onClose_();
-            else
-                self->closeOwnPage();
-        });
-}
-
-void SwitchboardDetailView::finishing()
-{
-    if (loaded_)
-        binder_.save();
-}
-
-void SwitchboardDetailView::showFailure(const QString& error)
-{
-    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
-}
-
-void SwitchboardDetailView::closeOwnPage()
-{
-    Page* page = Page::enclosing(this);
-    Navigator* nav = Navigator::of(this);
-    if (page && nav && nav->top() == page)
-        nav->pop();
+    write([defect] { return DatabaseService::instance().insertDefect(defect); },
+          [self, inspection = inspectionId_](std::int64_t id) {
+              if (!self)
+                  return;
+              Page* page = EntryPoints::instance().makeDefectDetailPage(id, inspection);
+              if (Navigator* nav = Navigator::of(self))
+                  nav->push(page);
+              else
+                  delete page;
+          });
 }
 
 } // namespace dovalek

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "app/forms/form_binder.h"
+#include "app/forms/record_editor.h"
 #include "app/models/hoofdschakelaar_entry.h"
 #include "app/models/switchboard.h"
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
-#include "app/ui/detail_view.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -28,22 +26,22 @@ class ChecklistItem;
 class ChoiceField;
 class ElectricalMeasurementsTable;
 class FormColumn;
-class LoadStateView;
+class LocationFields;
 class LocationRow;
 class PhotoSlot;
 class SectionCard;
+class RecordPage;
 class SectionHeader;
-class StateLoader;
 class SwitchboardMeasurementsSection;
 class TextField;
 class ToggleSwitch;
 
 // The editor of one switchboard, in the register's pane or inside
-// SwitchboardDetailPage. It edits a draft of the record and writes only the
+// its own page (makePage). It edits a draft of the record and writes only the
 // columns changed here (sort_order and is_gemarkeerd never), a moment after
 // the last edit, on "Opslaan" and when it is finished. The main switches are
 // kept by entry id; the older single-switch columns follow the first one.
-class SwitchboardDetailView : public DetailView {
+class SwitchboardDetailView : public RecordEditor {
     Q_OBJECT
 public:
     // The settings key of the checklists' visibility, one for all switchboards.
@@ -54,13 +52,12 @@ public:
     // a category has no rows.
     static const std::vector<std::pair<QString, QStringList>>& optionCategories();
 
-    SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId, std::function<void()> onClose = {},
-                          std::function<void(const Switchboard&)> onSaved = {}, std::function<void()> onNotFound = {},
-                          QWidget* parent = nullptr);
+    SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId, QWidget* parent = nullptr);
+    // "Verdeler" as a page of its own.
+    static RecordPage* makePage(std::int64_t switchboardId, std::int64_t inspectionId);
 
     std::int64_t switchboardId() const { return switchboardId_; }
     const FormBinder<Switchboard>& binder() const { return binder_; }
-    bool isLoaded() const { return loaded_; }
     // The options of a category as offered now.
     QStringList options(const QString& category) const;
 
@@ -68,7 +65,8 @@ public:
     std::int64_t nextMainSwitchId() const { return nextId_; }
     std::vector<HoofdschakelaarCard*> mainSwitchCards() const;
     QToolButton* addMainSwitchButton() const { return addSwitch_; }
-    LocationRow* locationRow(int level) const { return locationRows_.at(std::size_t(level)); }
+    LocationRow* locationRow(int level) const;
+    LocationFields* locations() const { return locations_; }
     PhotoSlot* photo(int photoNumber) const { return photos_.at(std::size_t(photoNumber - 1)); }
     ToggleSwitch* includeSwitch() const { return include_; }
     QToolButton* checklistButton() const { return eye_; }
@@ -86,7 +84,6 @@ public:
     QPushButton* saveButton() const { return saveButton_; }
     FormColumn* form() const { return form_; }
 
-    void saveAndClose();
     void createDefect();
     void pickLocation(int level);
     void storePhoto(int photoNumber, const QString& path);
@@ -96,13 +93,9 @@ public:
     void setAllMeasurements(const QString& answer);
     void toggleChecklists();
 
-Q_SIGNALS:
-    // The first load ended (content, missing switchboard or failure).
-    void loaded();
-
 protected:
-    void finishing() override;
-    void changeEvent(QEvent* event) override;
+    void reload() override;
+    void retranslate() override;
 
 private:
     struct Data {
@@ -111,7 +104,6 @@ private:
     };
     void build();
     void apply(Data data);
-    void retranslate();
     void showChecklists();
     void fillChecklists();
     void addCard(const HoofdschakelaarEntry& entry);
@@ -121,22 +113,15 @@ private:
     void renumberCards();
     void electricalExpanded(bool expanded);
     void dataExpanded(bool expanded);
-    void closeOwnPage();
-    void showFailure(const QString& error);
 
     std::int64_t switchboardId_;
     std::int64_t inspectionId_;
-    std::function<void()> onClose_;
-    std::function<void(const Switchboard&)> onSaved_;
-    std::function<void()> onNotFound_;
     FormBinder<Switchboard> binder_;
-    LoadStateView* states_ = nullptr;
-    StateLoader* loader_ = nullptr;
     FormColumn* form_ = nullptr;
 
     ChoiceField* component_ = nullptr;
     TextField* name_ = nullptr;
-    std::array<LocationRow*, 3> locationRows_{};
+    LocationFields* locations_ = nullptr;
     ChoiceField* system_ = nullptr;
     ChoiceField* klasse_ = nullptr;
     ChoiceField* protectionClass_ = nullptr;
@@ -166,8 +151,6 @@ private:
     std::vector<HoofdschakelaarEntry> entries_;
     std::int64_t nextId_ = 1;
     bool checklistsShown_ = true;
-    bool loaded_ = false;
-    bool saveFailed_ = false;
 };
 
 } // namespace dovalek

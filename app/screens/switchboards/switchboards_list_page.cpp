@@ -1,9 +1,9 @@
 #include "app/screens/switchboards/switchboards_list_page.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/page_navigation_bar.h"
-#include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboard_items.h"
 #include "app/ui/app_bar.h"
@@ -110,7 +110,7 @@ void SwitchboardsListPage::createSwitchboard()
             if (wide) {
                 self->layoutView()->showKey(QString::number(id));
             } else if (Navigator* nav = self->navigator()) {
-                nav->push(new SwitchboardDetailPage(id, self->inspectionId_), [self] {
+                nav->push(SwitchboardDetailView::makePage(id, self->inspectionId_), [self] {
                     if (self)
                         self->reload();
                 });
@@ -170,26 +170,16 @@ void SwitchboardsListPage::rowButton(std::int64_t id, const QString& key)
 
 DetailView* SwitchboardsListPage::makeEditor(std::int64_t id)
 {
-    QPointer<SwitchboardsListPage> self(this);
-    return new SwitchboardDetailView(
-        id, inspectionId_,
-        [self] {
-            if (self)
-                self->clearShown();
-        },
-        [self](const Switchboard& saved) {
-            if (self)
-                self->switchboardSaved(saved);
-        },
-        [self] {
-            if (self)
-                self->clearShown();
-        });
+    auto* view = new SwitchboardDetailView(id, inspectionId_);
+    connect(view, &RecordEditor::closeRequested, this, &SwitchboardsListPage::clearShown);
+    connect(view, &RecordEditor::missing, this, &SwitchboardsListPage::clearShown);
+    connect(view, &RecordEditor::saved, this, [this, view] { switchboardSaved(view->binder().before()); });
+    return view;
 }
 
 Page* SwitchboardsListPage::makeRecordPage(std::int64_t id)
 {
-    return new SwitchboardDetailPage(id, inspectionId_);
+    return SwitchboardDetailView::makePage(id, inspectionId_);
 }
 
 } // namespace dovalek

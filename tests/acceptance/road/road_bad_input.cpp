@@ -15,6 +15,7 @@
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
 #include "app/ui/register_view.h"
@@ -325,7 +326,11 @@ void badInputGetsAMessageAndLosesNothing()
     }
     QCOMPARE(road().top(), inspector);
     road().shot(QStringLiteral("09a-inspector-without-name"));
+    // Back asks before the typed function goes; the inspector drops it.
+    const int asked = LeaveQuestion::askedCount();
+    LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
     QVERIFY(road().goBack());
+    QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
     QCOMPARE(db.getCompanyInspectors(), inspectorsBefore);
     QVERIFY(road().goBack()); // to the settings
 

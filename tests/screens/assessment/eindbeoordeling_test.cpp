@@ -1,3 +1,4 @@
+#include "app/l10n/app_localizations.h"
 #include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/assessment/findings_count_table.h"
 #include "app/screens/assessment/inspectie_termijn_dialog.h"
@@ -177,8 +178,11 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(QByteArray::fromBase64(signature.toLatin1())).size(), QSize(79, 39));
         QVERIFY(!section->showsPad());
         QVERIFY(section->savedCard()->canShow());
+        // A stored signature goes only on a confirmed question.
+        ConfirmDialog::setNextAnswer(true);
         QTest::mouseClick(section->savedCard()->clearButton(), Qt::LeftButton);
         idle();
+        QCOMPARE(ConfirmDialog::lastAskedTitle(), AppLocalizations::of().clearSignature());
         QCOMPARE(stored().handtekening2, QString());
         QVERIFY(section->showsPad());
         QVERIFY(section->pad()->isEmpty());

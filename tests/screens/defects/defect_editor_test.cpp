@@ -1,6 +1,6 @@
+#include "app/forms/record_page.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/constateringen_picker.h"
-#include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/ui/card_delegate.h"
@@ -80,8 +80,8 @@ class DefectEditorTest : public QObject {
     }
     DefectDetailView* openEditorPage(std::int64_t id)
     {
-        auto* page = f_->open(new DefectDetailPage(id, insp_));
-        DefectDetailView* view = page->view();
+        auto* page = f_->open(DefectDetailView::makePage(id, insp_));
+        DefectDetailView* view = page->editorAs<DefectDetailView>();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
         return view;
@@ -229,9 +229,9 @@ private Q_SLOTS:
         QVERIFY(!copy.scope8 && !copy.photo1Path && !copy.defectNumber);
         // The page of the copy took the place of the source's page.
         QCOMPARE(f_->nav()->depth(), 2);
-        auto* top = qobject_cast<DefectDetailPage*>(f_->nav()->top());
+        auto* top = qobject_cast<RecordPage*>(f_->nav()->top());
         QVERIFY(top);
-        QCOMPARE(top->view()->defectId(), *copy.id);
+        QCOMPARE(top->editorAs<DefectDetailView>()->defectId(), *copy.id);
     }
 
     void mapKwalificatie_data()
@@ -384,8 +384,8 @@ private Q_SLOTS:
 
     void aMissingDefectClosesItsPage()
     {
-        auto* page = f_->open(new DefectDetailPage(9999, insp_));
-        QPointer<DefectDetailPage> guard(page);
+        auto* page = f_->open(DefectDetailView::makePage(9999, insp_));
+        QPointer<RecordPage> guard(page);
         QTRY_COMPARE(f_->nav()->depth(), 1);
     }
 };

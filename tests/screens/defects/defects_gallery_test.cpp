@@ -3,9 +3,9 @@
 // the editor scrolled to its photos and cards, and both pickers. Written
 // to $DOVALEK_SCREENSHOTS as defects_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/l10n/app_language.h"
 #include "app/screens/defects/constateringen_picker.h"
-#include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
@@ -140,18 +140,18 @@ private Q_SLOTS:
                     QVERIFY(test::saveShot(&root, QStringLiteral("defects_selection") + suffix));
                     page->exitSelectionMode();
                 } else {
-                    auto* editor = new DefectDetailPage(first_, insp_);
+                    auto* editor = DefectDetailView::makePage(first_, insp_);
                     root.navigator()->push(editor);
-                    QTRY_VERIFY(editor->view()->isLoaded());
+                    QTRY_VERIFY(editor->editorAs<DefectDetailView>()->isLoaded());
                     QTest::qWait(300);
                     QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor") + suffix));
-                    if (auto* scroll = editor->view()->findChild<QScrollArea*>()) {
+                    if (auto* scroll = editor->editorAs<DefectDetailView>()->findChild<QScrollArea*>()) {
                         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
                         QTest::qWait(200);
                     }
                     QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor_end") + suffix));
 
-                    SwitchboardPickerDialog boards(&root, editor->view()->boardChoices());
+                    SwitchboardPickerDialog boards(&root, editor->editorAs<DefectDetailView>()->boardChoices());
                     boards.show();
                     QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
                     boards.close();

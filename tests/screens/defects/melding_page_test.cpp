@@ -1,7 +1,7 @@
+#include "app/forms/record_page.h"
 #include "app/models/melding_text.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/areas.h"
-#include "app/screens/defects/defect_detail_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
@@ -261,8 +261,8 @@ private Q_SLOTS:
     void editorCardOpensThePage()
     {
         registerDefectsPages(EntryPoints::instance());
-        auto* editor = f_->open(new DefectDetailPage(defect_, insp_));
-        DefectDetailView* view = editor->view();
+        auto* editor = f_->open(DefectDetailView::makePage(defect_, insp_));
+        DefectDetailView* view = editor->editorAs<DefectDetailView>();
         QVERIFY(QTest::qWaitFor([view] { return view->isLoaded(); }, 10000));
         MenuCard* card = nullptr;
         for (MenuCard* c : view->findChildren<MenuCard*>()) {

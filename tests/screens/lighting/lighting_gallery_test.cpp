@@ -4,9 +4,9 @@
 // finished remote import's log. Written to $DOVALEK_SCREENSHOTS as
 // lighting_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/remote/filemaker_service.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
@@ -120,9 +120,9 @@ private Q_SLOTS:
                 if (width >= 800) {
                     view = page->findChild<NoodverlichtingDetailView*>();
                 } else {
-                    auto* editor = qobject_cast<NoodverlichtingDetailPage*>(root.navigator()->top());
+                    auto* editor = qobject_cast<RecordPage*>(root.navigator()->top());
                     QVERIFY(editor);
-                    view = editor->view();
+                    view = editor->editorAs<NoodverlichtingDetailView>();
                 }
                 QVERIFY(view);
                 QTRY_VERIFY(view->isLoaded());

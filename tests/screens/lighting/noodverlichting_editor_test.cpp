@@ -1,4 +1,4 @@
-#include "app/screens/lighting/noodverlichting_detail_page.h"
+#include "app/forms/record_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
@@ -74,8 +74,8 @@ class NoodverlichtingEditorTest : public QObject {
     }
     NoodverlichtingDetailView* openEditor(std::int64_t id)
     {
-        auto* page = f_->open(new NoodverlichtingDetailPage(id, insp_));
-        NoodverlichtingDetailView* view = page->view();
+        auto* page = f_->open(NoodverlichtingDetailView::makePage(id, insp_));
+        NoodverlichtingDetailView* view = page->editorAs<NoodverlichtingDetailView>();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
         return view;

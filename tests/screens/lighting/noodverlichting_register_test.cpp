@@ -1,7 +1,7 @@
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
-#include "app/screens/lighting/noodverlichting_detail_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_items.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(bool(page->layoutView()->editor()), pane);
         QCOMPARE(f_->nav()->depth(), pane ? depth : depth + 1);
         if (!pane)
-            QVERIFY(qobject_cast<NoodverlichtingDetailPage*>(f_->nav()->top()));
+            QVERIFY(qobject_cast<RecordPage*>(f_->nav()->top()));
     }
 
     // The exported workbook goes to the share sheet; importing it appends a

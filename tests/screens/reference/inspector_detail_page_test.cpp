@@ -1,6 +1,7 @@
 #include "app/db/database_service.h"
 #include "app/screens/reference/inspector_detail_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
 #include "app/widgets/saved_signature_card.h"
@@ -91,6 +92,9 @@ private Q_SLOTS:
             } else if (step == u'S') {
                 page->saveButton()->click();
             } else if (step == u'B') {
+                // Leaving with edits asks first; dropping them is what Back did before.
+                if (page->unsavedChanges() != Page::Unsaved::None)
+                    LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
                 f_->nav()->back();
             }
         }

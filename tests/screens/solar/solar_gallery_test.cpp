@@ -4,11 +4,10 @@
 // opened (600), both editors as pages and scrolled to their tables. Written
 // to $DOVALEK_SCREENSHOTS as solar_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/solar/solar_installation_detail_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
-#include "app/screens/solar/solar_inverter_detail_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/ui/language_scope.h"
@@ -141,20 +140,20 @@ private Q_SLOTS:
                     for (const std::int64_t id : installations_)
                         page->list()->setExpanded(SolarItems::itemId(Kind::Installation, id), true);
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_register_expanded") + suffix));
-                    auto* installation = new SolarInstallationDetailPage(installations_.front(), insp_);
+                    auto* installation = SolarInstallationDetailView::makePage(installations_.front(), insp_);
                     root.navigator()->push(installation);
-                    QTRY_VERIFY(installation->view()->isLoaded());
+                    QTRY_VERIFY(installation->editorAs<SolarInstallationDetailView>()->isLoaded());
                     QTest::qWait(300);
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page") + suffix));
-                    scrollToEnd(installation->view());
+                    scrollToEnd(installation->editorAs<SolarInstallationDetailView>());
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page_end") + suffix));
                     root.navigator()->pop();
-                    auto* inverter = new SolarInverterDetailPage(inverter_, insp_);
+                    auto* inverter = SolarInverterDetailView::makePage(inverter_, insp_);
                     root.navigator()->push(inverter);
-                    QTRY_VERIFY(inverter->view()->isLoaded());
+                    QTRY_VERIFY(inverter->editorAs<SolarInverterDetailView>()->isLoaded());
                     QTest::qWait(300);
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page") + suffix));
-                    scrollToEnd(inverter->view());
+                    scrollToEnd(inverter->editorAs<SolarInverterDetailView>());
                     QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page_end") + suffix));
                     root.navigator()->pop();
                 }

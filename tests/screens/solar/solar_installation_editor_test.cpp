@@ -1,4 +1,4 @@
-#include "app/screens/solar/solar_installation_detail_page.h"
+#include "app/forms/record_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/choice_list_dialog.h"
@@ -34,8 +34,8 @@ class SolarInstallationEditorTest : public QObject {
     }
     SolarInstallationDetailView* openEditor(std::int64_t id)
     {
-        auto* page = f_->open(new SolarInstallationDetailPage(id, insp_));
-        SolarInstallationDetailView* view = page->view();
+        auto* page = f_->open(SolarInstallationDetailView::makePage(id, insp_));
+        SolarInstallationDetailView* view = page->editorAs<SolarInstallationDetailView>();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
         return view;
@@ -363,7 +363,7 @@ private Q_SLOTS:
 
     void aMissingInstallationClosesItsPage()
     {
-        auto* page = f_->open(new SolarInstallationDetailPage(9999, insp_));
+        auto* page = f_->open(SolarInstallationDetailView::makePage(9999, insp_));
         QTRY_VERIFY(f_->nav()->top() != page);
     }
 };

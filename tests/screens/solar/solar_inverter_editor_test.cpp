@@ -1,5 +1,5 @@
+#include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
-#include "app/screens/solar/solar_inverter_detail_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_suggestions.h"
 #include "app/widgets/autocomplete_field.h"
@@ -46,8 +46,8 @@ class SolarInverterEditorTest : public QObject {
     }
     SolarInverterDetailView* openEditor(std::int64_t id)
     {
-        auto* page = f_->open(new SolarInverterDetailPage(id, insp_));
-        SolarInverterDetailView* view = page->view();
+        auto* page = f_->open(SolarInverterDetailView::makePage(id, insp_));
+        SolarInverterDetailView* view = page->editorAs<SolarInverterDetailView>();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
         return view;

@@ -1,10 +1,10 @@
 #include "app/forms/form_column.h"
+#include "app/forms/record_page.h"
 #include "app/platform/photo_service.h"
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
 #include "app/screens/switchboards/hoofdschakelaar_rules.h"
-#include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/db_queue.h"
@@ -97,8 +97,8 @@ class SwitchboardEditorTest : public QObject {
     }
     SwitchboardDetailView* open(std::int64_t id)
     {
-        auto* page = f_->open(new SwitchboardDetailPage(id, insp_));
-        SwitchboardDetailView* view = page->view();
+        auto* page = f_->open(SwitchboardDetailView::makePage(id, insp_));
+        SwitchboardDetailView* view = page->editorAs<SwitchboardDetailView>();
         if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
             qWarning("the editor did not load");
         // Controls made by the load show after queued events: let them, so clicks land.
@@ -541,8 +541,8 @@ private Q_SLOTS:
 
     void aMissingBoardClosesThePage()
     {
-        auto* page = f_->open(new SwitchboardDetailPage(999, insp_));
-        QPointer<SwitchboardDetailPage> guard(page);
+        auto* page = f_->open(SwitchboardDetailView::makePage(999, insp_));
+        QPointer<RecordPage> guard(page);
         QVERIFY(QTest::qWaitFor([&] { return f_->nav()->depth() == 1; }, 5000));
     }
 };

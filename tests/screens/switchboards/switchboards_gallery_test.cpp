@@ -4,9 +4,9 @@
 // filled. Written to $DOVALEK_SCREENSHOTS as switchboards_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/switchboards/measurement_instrument_page.h"
-#include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/language_scope.h"
@@ -159,12 +159,12 @@ private Q_SLOTS:
                     QTest::qWait(400);
                     QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
                 } else {
-                    auto* editor = new SwitchboardDetailPage(first_, insp_);
+                    auto* editor = SwitchboardDetailView::makePage(first_, insp_);
                     root.navigator()->push(editor);
-                    QTRY_VERIFY(editor->view()->isLoaded());
-                    editor->view()->measurementDataCard()->setExpanded(true);
+                    QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
+                    editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
                     QTest::qWait(400);
-                    QVERIFY(scrollThrough(&root, editor->view()->form(), QStringLiteral("switchboards_editor_"),
+                    QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
                                           suffix));
                     root.navigator()->pop();
                 }

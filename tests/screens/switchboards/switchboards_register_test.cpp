@@ -1,5 +1,5 @@
+#include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
-#include "app/screens/switchboards/switchboard_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboard_items.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
@@ -177,12 +177,12 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(f_->nav()->depth(), 2);
-        auto* pushed = qobject_cast<SwitchboardDetailPage*>(f_->nav()->top());
+        auto* pushed = qobject_cast<RecordPage*>(f_->nav()->top());
         QVERIFY(pushed);
-        QCOMPARE(pushed->view()->switchboardId(), created);
-        QVERIFY(QTest::qWaitFor([&] { return pushed->view()->isLoaded(); }, 5000));
+        QCOMPARE(pushed->editorAs<SwitchboardDetailView>()->switchboardId(), created);
+        QVERIFY(QTest::qWaitFor([&] { return pushed->editorAs<SwitchboardDetailView>()->isLoaded(); }, 5000));
         settle();
-        QTest::keyClicks(pushed->view()->findChild<TextField*>(QStringLiteral("name"))->lineEdit(),
+        QTest::keyClicks(pushed->editorAs<SwitchboardDetailView>()->findChild<TextField*>(QStringLiteral("name"))->lineEdit(),
                          QStringLiteral("Nieuw"));
         QSignalSpy loaded(page, &DataPage::loaded);
         f_->nav()->pop();

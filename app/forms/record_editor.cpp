@@ -1,0 +1,97 @@
+#include "app/forms/record_editor.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/ui/load_state_view.h"
+#include "app/ui/snack_messenger.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace dovalek {
+
+RecordEditor::RecordEditor(QWidget* parent)
+    : DetailView(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    states_ = new LoadStateView(this);
+    layout->addWidget(states_);
+    loader_ = new StateLoader(this, states_);
+    connect(loader_, &StateLoader::loaded, this, &RecordEditor::loaded);
+    connect(states_, &LoadStateView::retryRequested, this, [this] { reload(); });
+}
+
+void RecordEditor::setBinder(FormBinderBase* binder)
+{
+    binder_ = binder;
+    connect(binder, &FormBinderBase::saved, this, &RecordEditor::saved);
+    connect(binder, &FormBinderBase::recordMissing, this, &RecordEditor::reportMissing);
+}
+
+void RecordEditor::setContent(QWidget* content)
+{
+    states_->setContent(content);
+}
+
+QString RecordEditor::savedText() const
+{
+    return AppLocalizations::of(this).saved();
+}
+
+void RecordEditor::reportMissing()
+{
+    // Once: a load and a save may both find the row gone.
+    if (missing_)
+        return;
+    missing_ = true;
+    Q_EMIT missing();
+}
+
+void RecordEditor::saveAndClose()
+{
+    if (!loaded_ || !binder_)
+        return;
+    binder_->save();
+    const int failuresBefore = writeFailures_;
+    const QPointer<RecordEditor> self(this);
+    // Behind the save (and every write before it) on the queue: a failure
+    // keeps the editor open with what was typed, its message already shown.
+    binder_->afterSaves([self, failuresBefore](bool ok) {
+        if (!self || !ok || self->writeFailures_ != failuresBefore)
+            return;
+        SnackMessenger::post(self, SnackMessage(self->savedText()));
+        Q_EMIT self->closeRequested();
+    });
+}
+
+void RecordEditor::resumed()
+{
+    if (!loaded_ || isFinished())
+        return;
+    // Queued before the read, so the read shows it; what fails to store stays
+    // in the draft (the binder keeps it through the reload).
+    if (binder_)
+        binder_->save();
+    reload();
+}
+
+void RecordEditor::finishing()
+{
+    if (loaded_ && binder_)
+        binder_->save();
+}
+
+void RecordEditor::writeFailed(const QString& error)
+{
+    ++writeFailures_;
+    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
+}
+
+void RecordEditor::changeEvent(QEvent* event)
+{
+    DetailView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+} // namespace dovalek

@@ -1,0 +1,50 @@
+#include "app/forms/record_page.h"
+
+#include "app/forms/record_editor.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/navigator.h"
+
+namespace dovalek {
+
+RecordPage::RecordPage(RecordEditor* editor, Title title, QWidget* belowAppBar, QWidget* parent)
+    : Page(parent)
+    , editor_(editor)
+    , title_(title)
+{
+    if (belowAppBar)
+        setBelowAppBar(belowAppBar);
+    setBody(editor_);
+    connect(editor_, &RecordEditor::closeRequested, this, &RecordPage::close);
+    connect(editor_, &RecordEditor::missing, this, &RecordPage::close);
+    connect(editor_, &RecordEditor::recordCreated, this, [this](std::int64_t id) {
+        Navigator* nav = navigator();
+        if (!successor_ || !nav || nav->top() != this)
+            return;
+        nav->replaceTop(successor_(id));
+    });
+    retranslate();
+}
+
+void RecordPage::close()
+{
+    Navigator* nav = navigator();
+    if (nav && nav->top() == this)
+        nav->pop();
+}
+
+void RecordPage::leave()
+{
+    editor_->finish();
+}
+
+void RecordPage::resumed()
+{
+    editor_->resumed();
+}
+
+void RecordPage::retranslate()
+{
+    appBar()->setTitle((AppLocalizations::of(this).*title_)());
+}
+
+} // namespace dovalek

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/ui/dialog_frame.h"
+
+class QLabel;
+class QPushButton;
+
+namespace dovalek {
+
+// The question before a page with unsaved changes is left or the window is
+// closed: store them ("Opnieuw proberen" after a failed save, "Opslaan" on a
+// page with an explicit save), drop them ("Verwerpen") or stay ("Annuleren").
+// Esc, Enter and closing the dialog stay, so a key press never loses anything.
+class LeaveQuestion : public DialogFrame {
+    Q_OBJECT
+public:
+    enum class Kind {
+        // The last save failed; what was typed is still on the page.
+        SaveFailed,
+        // The page saves on its button only, which was not pressed.
+        Unsaved,
+    };
+    enum class Answer { Save, Discard, Stay };
+
+    LeaveQuestion(QWidget* parent, Kind kind);
+
+    static Answer ask(QWidget* parent, Kind kind);
+
+    // For tests: the next ask() gives `answer` at once, without showing anything.
+    static void setNextAnswer(Answer answer, std::function<void()> onAsked = {});
+    // The kind of the last question asked (also one answered in advance), and
+    // how many were asked since the program started.
+    static Kind lastAskedKind();
+    static int askedCount();
+
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* discardButton() const { return discard_; }
+    QPushButton* stayButton() const { return stay_; }
+
+protected:
+    void retranslate() override;
+
+private:
+    Kind kind_;
+    QLabel* text_ = nullptr;
+    QPushButton* stay_ = nullptr;
+    QPushButton* discard_ = nullptr;
+    QPushButton* save_ = nullptr;
+};
+
+} // namespace dovalek

@@ -1,0 +1,398 @@
+#include "app/forms/record_editor.h"
+#include "app/forms/record_page.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/defects/defect_detail_view.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/screens/solar/solar_inverter_detail_view.h"
+#include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/database_service_test_access.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <sqlite3.h>
+#include "tests/runner/test_main.h"
+
+namespace record_editors_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+// The five record editors, each with a text field the test types into and
+// the column behind it.
+enum class EditorKind { Defect, Switchboard, SolarInstallation, SolarInverter, Fitting };
+
+struct EditorCase {
+    const char* table;
+    const char* column;
+};
+
+EditorCase caseOf(EditorKind kind)
+{
+    switch (kind) {
+    case EditorKind::Defect: return {"defects", "description"};
+    case EditorKind::Switchboard: return {"switchboards", "name"};
+    case EditorKind::SolarInstallation: return {"solar_installations", "panel_sublocation"};
+    case EditorKind::SolarInverter: return {"solar_inverters", "inverter_name"};
+    case EditorKind::Fitting: return {"noodverlichting_installations", "opmerking"};
+    }
+    return {};
+}
+
+void recordEditorsTable()
+{
+    QTest::addColumn<int>("kindNumber");
+    QTest::newRow("defect") << int(EditorKind::Defect);
+    QTest::newRow("switchboard") << int(EditorKind::Switchboard);
+    QTest::newRow("solar installation") << int(EditorKind::SolarInstallation);
+    QTest::newRow("inverter") << int(EditorKind::SolarInverter);
+    QTest::newRow("fitting") << int(EditorKind::Fitting);
+}
+
+void executeSql(const QString& sql, const SqlArgs& args = {})
+{
+    DatabaseServiceTestAccess::transaction(DatabaseService::instance(),
+                                           [&](SqlDatabase& db) { db.execute(sql, args); });
+}
+
+// The column as stored; "no row" when the record is gone.
+QString storedText(const EditorCase& c, std::int64_t id)
+{
+    std::vector<Row> rows;
+    DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [&](SqlDatabase& db) {
+        rows = db.rawQuery(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(c.column), QLatin1String(c.table)),
+                           {SqlValue(id)});
+    });
+    if (rows.size() != 1)
+        return QStringLiteral("no row");
+    const SqlValue& value = rows.front().value(QString::fromLatin1(c.column));
+    const auto* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+QString refuseUpdates(const EditorCase& c)
+{
+    return QStringLiteral("CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+        .arg(QLatin1String(c.table));
+}
+
+// Types at the end of the field's text, as a user who clicked after it.
+void typeAtEnd(TextField* field, const QString& text)
+{
+    if (field->isMultiLine()) {
+        QPlainTextEdit* edit = field->textEdit();
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, text);
+    } else {
+        QLineEdit* edit = field->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, text);
+    }
+}
+
+} // namespace
+
+class RecordEditorsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+
+    std::int64_t insert(EditorKind kind)
+    {
+        switch (kind) {
+        case EditorKind::Defect: {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Ge");
+            return db().insertDefect(d);
+        }
+        case EditorKind::Switchboard: {
+            Switchboard s;
+            s.inspectionId = insp_;
+            return db().insertSwitchboard(s);
+        }
+        case EditorKind::SolarInstallation: {
+            SolarInstallation s;
+            s.inspectionId = insp_;
+            return db().insertSolarInstallation(s);
+        }
+        case EditorKind::SolarInverter: {
+            SolarInstallation s;
+            s.inspectionId = insp_;
+            SolarInverter i;
+            i.solarInstallationId = db().insertSolarInstallation(s);
+            return db().insertSolarInverter(i);
+        }
+        case EditorKind::Fitting: {
+            NoodverlichtingInstallation n;
+            n.inspectionId = insp_;
+            return db().insertNoodverlichtingInstallation(n);
+        }
+        }
+        return 0;
+    }
+
+    RecordPage* makePage(EditorKind kind, std::int64_t id)
+    {
+        switch (kind) {
+        case EditorKind::Defect: return DefectDetailView::makePage(id, insp_);
+        case EditorKind::Switchboard: return SwitchboardDetailView::makePage(id, insp_);
+        case EditorKind::SolarInstallation: return SolarInstallationDetailView::makePage(id, insp_);
+        case EditorKind::SolarInverter: return SolarInverterDetailView::makePage(id, insp_);
+        case EditorKind::Fitting: return NoodverlichtingDetailView::makePage(id, insp_);
+        }
+        return nullptr;
+    }
+
+    RecordPage* open(EditorKind kind, std::int64_t id)
+    {
+        RecordPage* page = f_->open(makePage(kind, id));
+        RecordEditor* editor = page->editor();
+        if (!QTest::qWaitFor([editor] { return editor->isLoaded(); }, 10000))
+            qWarning("the editor did not load");
+        settle();
+        return page;
+    }
+
+    TextField* field(RecordPage* page, EditorKind kind)
+    {
+        return page->editor()->findChild<TextField*>(QLatin1String(caseOf(kind).column));
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Every message shown or waiting, in order; the messenger is empty after.
+    QStringList messages()
+    {
+        QStringList texts;
+        SnackMessenger* messenger = f_->messenger();
+        while (messenger->isShowing()) {
+            texts << messenger->currentText();
+            messenger->dismiss();
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        f_->open(new Page);
+    }
+    void cleanup() { f_.reset(); }
+
+    // "Opslaan" with the table refusing updates: the failure shows, no
+    // "Opgeslagen" follows, the editor stays with what was typed (also through
+    // a reload); once the table takes updates again, "Opslaan" stores it and closes.
+    void aFailedSaveKeepsTheEditorAndTheText_data() { recordEditorsTable(); }
+    void aFailedSaveKeepsTheEditorAndTheText()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        const EditorCase c = caseOf(kind);
+        const std::int64_t id = insert(kind);
+        QPointer<RecordPage> page(open(kind, id));
+        TextField* text = field(page, kind);
+        QVERIFY(text);
+        executeSql(refuseUpdates(c));
+        messages();
+
+        typeAtEnd(text, QStringLiteral("Getypt"));
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(f_->nav()->top(), page.data());
+        const QStringList shown = messages();
+        QVERIFY2(!shown.isEmpty() && shown.front().startsWith(AppLocalizations::of().formSaveFailed()),
+                 qPrintable(shown.join(u'|')));
+        QVERIFY2(!shown.contains(AppLocalizations::of().saved()), qPrintable(shown.join(u'|')));
+        QCOMPARE(text->text(), QStringLiteral("Getypt"));
+        QCOMPARE(storedText(c, id), QString());
+
+        // Back on top (a page above went): the reload keeps the unsaved text.
+        page->resumed();
+        settle();
+        QCOMPARE(text->text(), QStringLiteral("Getypt"));
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        page->editor()->saveAndClose();
+        settle();
+        QVERIFY(!page || f_->nav()->top() != page.data());
+        QCOMPARE(f_->nav()->depth(), 1);
+        QCOMPARE(storedText(c, id), QStringLiteral("Getypt"));
+    }
+
+    // Two editors of one record: the one below, back on top, shows what the
+    // one above stored, and its next edit builds on that.
+    void anEditorBackOnTopShowsWhatAnotherStored_data() { recordEditorsTable(); }
+    void anEditorBackOnTopShowsWhatAnotherStored()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        const EditorCase c = caseOf(kind);
+        const std::int64_t id = insert(kind);
+        executeSql(QStringLiteral("UPDATE %1 SET %2 = 'Eerste' WHERE id = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+                   {SqlValue(id)});
+        RecordPage* first = open(kind, id);
+        RecordPage* second = open(kind, id);
+        typeAtEnd(field(second, kind), QStringLiteral("Twee"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(f_->nav()->top(), first);
+        QCOMPARE(field(first, kind)->text(), QStringLiteral("EersteTwee"));
+
+        typeAtEnd(field(first, kind), QStringLiteral("X"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(storedText(c, id), QStringLiteral("EersteTweeX"));
+    }
+
+    // The record deleted behind the editor: its save fails with a clear
+    // message and the editor closes; nothing brings the row back.
+    void aSaveOfADeletedRecordFailsAndCloses_data() { recordEditorsTable(); }
+    void aSaveOfADeletedRecordFailsAndCloses()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        const EditorCase c = caseOf(kind);
+        const std::int64_t id = insert(kind);
+        QPointer<RecordPage> page(open(kind, id));
+        QSignalSpy missing(page->editor(), &RecordEditor::missing);
+        executeSql(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(QLatin1String(c.table)), {SqlValue(id)});
+        messages();
+
+        typeAtEnd(field(page, kind), QStringLiteral("Verloren"));
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(missing.count(), 1);
+        QCOMPARE(f_->nav()->depth(), 1);
+        const QStringList shown = messages();
+        const AppLocalizations t = AppLocalizations::of();
+        QVERIFY2(shown.contains(t.formSaveFailed() + t.recordGone()), qPrintable(shown.join(u'|')));
+        QVERIFY(!shown.contains(t.saved()));
+        QCOMPARE(storedText(c, id), QStringLiteral("no row"));
+    }
+
+    // A write lock held by another connection past the busy time-out: the
+    // save fails, and Back and closing the window ask instead of leaving with
+    // the text unsaved. "Opnieuw proberen" stores it once the lock is gone.
+    void aFailedSaveAsksBeforeTheEditorIsLeft()
+    {
+        const EditorCase c = caseOf(EditorKind::Defect);
+        const std::int64_t id = insert(EditorKind::Defect);
+        QPointer<RecordPage> page(open(EditorKind::Defect, id));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(db().path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        typeAtEnd(field(page, EditorKind::Defect), QStringLiteral("Vast"));
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        f_->nav()->back();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(f_->nav()->top(), page.data());
+
+        // Closing the window tries the save first, then asks; staying keeps it open.
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        QVERIFY(!f_->root->close());
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QVERIFY(f_->root->isVisible());
+        QCOMPARE(field(page, EditorKind::Defect)->text(), QStringLiteral("Vast"));
+
+        QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(f_->nav()->depth(), 1);
+        QCOMPARE(storedText(c, id), QStringLiteral("Vast"));
+    }
+
+    // In a register's pane, another record does not replace an editor whose
+    // save failed without the question.
+    void thePaneAsksBeforeAnotherRecordReplacesAFailedEditor()
+    {
+        const EditorCase c = caseOf(EditorKind::Defect);
+        const std::int64_t first = insert(EditorKind::Defect);
+        const std::int64_t second = insert(EditorKind::Defect);
+        f_->root->resize(1200, 720);
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        page->openRecord(first);
+        auto* editor = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        settle();
+        executeSql(refuseUpdates(c));
+        auto* text = editor->findChild<TextField*>(QLatin1String(c.column));
+        typeAtEnd(text, QStringLiteral("Niet kwijt"));
+        editor->saveAndClose();
+        settle();
+        QCOMPARE(page->layoutView()->editor(), editor);
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        page->openRecord(second);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(first));
+        QCOMPARE(page->layoutView()->editor(), editor);
+        QCOMPARE(text->text(), QStringLiteral("Niet kwijt"));
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        page->openRecord(second);
+        settle();
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(second));
+        QCOMPARE(storedText(c, first), QString());
+    }
+
+    // "Verwerpen" leaves without the text, and leaving writes none of it.
+    void discardingAFailedSaveLeavesWithoutIt()
+    {
+        const EditorCase c = caseOf(EditorKind::Switchboard);
+        const std::int64_t id = insert(EditorKind::Switchboard);
+        RecordPage* page = open(EditorKind::Switchboard, id);
+        executeSql(refuseUpdates(c));
+        typeAtEnd(field(page, EditorKind::Switchboard), QStringLiteral("Weg"));
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(f_->nav()->depth(), 1);
+        QCOMPARE(storedText(c, id), QString());
+    }
+};
+
+DOVALEK_TEST_MAIN(RecordEditorsTest)
+
+} // namespace record_editors_test_unit
+#include "record_editors_test.moc"
