@@ -131,8 +131,11 @@ QString InspectionPackage::write(const QString& pdfPath, const QString& xmlPath,
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("ZIP-bestand kan niet worden opgeslagen: ") + path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        throw AppException(QStringLiteral("ZIP-bestand kan niet worden opgeslagen: ") + path
+                           + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+    }
     return path;
 }
 
