@@ -94,7 +94,7 @@ public:
     {
         binder.setDebounceMs(600000);
         binder.setRecord(record);
-        binder.edit(&Switchboard::name, QStringLiteral("Na SIGTERM"));
+        binder.edit(&Switchboard::name, QStringLiteral("Nog niet opgeslagen"));
     }
     void leave() override { binder.save(); }
     FormBinder<Switchboard> binder;
@@ -118,6 +118,7 @@ private Q_SLOTS:
     void secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock();
     void sigtermSavesThePendingEditAndExitsWithZero();
     void sigtermChild();
+    void commitDataWritesWhatWaitsForItsDebounce();
 };
 
 void HostTest::scalesTheFrameForTheMonitorDpi_data()
@@ -303,7 +304,7 @@ void HostTest::sigtermSavesThePendingEditAndExitsWithZero()
     DatabaseService::resetInstance();
     AppPaths::clearOverride();
     QVERIFY(stored);
-    QCOMPARE(stored->name, QStringLiteral("Na SIGTERM"));
+    QCOMPARE(stored->name, QStringLiteral("Nog niet opgeslagen"));
 }
 
 void HostTest::sigtermChild()
@@ -315,7 +316,7 @@ void HostTest::sigtermChild()
     DatabaseService& db = DatabaseService::instance();
     Switchboard s;
     s.inspectionId = db.createInspection();
-    s.name = QStringLiteral("Voor SIGTERM");
+    s.name = QStringLiteral("Opgeslagen");
     const std::int64_t id = db.insertSwitchboard(s);
     const Switchboard record = db.getSwitchboard(id).value();
 
@@ -333,6 +334,30 @@ void HostTest::sigtermChild()
         std::fflush(stdout);
     });
     QCOMPARE(runHost(*qApp, {}, options), 0);
+}
+
+// What the session manager's commitDataRequest runs: the edit waiting for its
+// debounce is stored at once, and the window stays as it is.
+void HostTest::commitDataWritesWhatWaitsForItsDebounce()
+{
+    OwnDataFolder folder;
+    DatabaseService::resetInstance();
+    DatabaseService& db = DatabaseService::instance();
+    Switchboard s;
+    s.inspectionId = db.createInspection();
+    s.name = QStringLiteral("Opgeslagen");
+    const std::int64_t id = db.insertSwitchboard(s);
+    {
+        Veltrano root;
+        root.setHomePage(new Page);
+        auto* page = new PendingEditPage(db.getSwitchboard(id).value());
+        root.navigator()->push(page);
+        root.flushPendingSaves();
+        QCOMPARE(db.getSwitchboard(id)->name, QStringLiteral("Nog niet opgeslagen"));
+        QCOMPARE(root.navigator()->top(), page);
+        QTRY_VERIFY(!page->binder.isDirty());
+    }
+    DatabaseService::resetInstance();
 }
 
 QTEST_MAIN(HostTest)
