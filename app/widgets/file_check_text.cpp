@@ -27,11 +27,14 @@ QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, c
     case Problem::TooLarge:
         reason = t.fileCheckTooLarge().arg(outcome.limit / (1024 * 1024));
         break;
-    case Problem::WrongKind:
-        reason = kind == FileCheck::Kind::Photo     ? t.fileCheckNotPhoto()
-            : kind == FileCheck::Kind::Drawing      ? t.fileCheckNotDrawing()
-                                                    : t.fileCheckNotPdf();
+    case Problem::WrongKind: {
+        // A drawing named .pdf had to be a PDF: say that rather than list every kind.
+        const bool namedPdf = QFileInfo(pickedPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+        reason = kind == FileCheck::Kind::Photo                  ? t.fileCheckNotPhoto()
+            : kind == FileCheck::Kind::Drawing && !namedPdf      ? t.fileCheckNotDrawing()
+                                                                 : t.fileCheckNotPdf();
         break;
+    }
     case Problem::TooManyPixels:
         reason = t.fileCheckTooManyPixels()
                      .arg(outcome.pixels.width())

@@ -180,7 +180,9 @@ private Q_SLOTS:
         QTest::newRow("drawing: a PNG") << drawing << "plan.png" << bytes(imageBytes("PNG")) << true << "";
         QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
         QTest::newRow("drawing: a JPEG named .pdf") << drawing << "plan.pdf" << bytes(jpeg) << false
-                                                    << refused("plan.pdf", notDrawing);
+                                                    << refused("plan.pdf", notPdf);
+        QTest::newRow("drawing: a PDF named .png") << drawing << "plan.png" << bytes(pdfBytes()) << false
+                                                   << refused("plan.png", notDrawing);
         QTest::newRow("drawing: a BMP") << drawing << "plan.bmp" << bytes(imageBytes("BMP")) << false
                                         << refused("plan.bmp", notDrawing);
         QTest::newRow("drawing: an empty PDF") << drawing << "leeg.pdf" << bytes({}) << false
