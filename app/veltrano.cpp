@@ -1,12 +1,18 @@
 #include "app/veltrano.h"
 
+#include "app/forms/form_binder.h"
 #include "app/l10n/app_language.h"
+#include "app/l10n/app_localizations.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/document_jobs.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
 
+#include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -24,6 +30,50 @@ Veltrano::Veltrano(QWidget* parent)
     layout->addWidget(navigator_);
     // Created after the navigator, so that messages stay above every page.
     messenger_ = new SnackMessenger(this);
+    connect(&DocumentJobs::instance(), &DocumentJobs::finished, this, &Veltrano::documentFinished);
+}
+
+void Veltrano::flushPendingSaves()
+{
+    for (FormBinderBase* binder : findChildren<FormBinderBase*>())
+        binder->save();
+    queue_->waitForIdle();
+}
+
+void Veltrano::closeEvent(QCloseEvent* event)
+{
+    DocumentJobs& jobs = DocumentJobs::instance();
+    if (jobs.running() == 0 || jobs.abandoned()) {
+        event->accept();
+        return;
+    }
+    const bool stop = ConfirmDialog::ask(
+        this,
+        [this] {
+            const auto t = AppLocalizations::of(this);
+            return ConfirmDialog::Texts{t.closeDuringDocumentTitle(), t.closeDuringDocumentText(),
+                                        t.closeDuringDocumentStop(), t.closeDuringDocumentWait()};
+        },
+        true);
+    // The document may have finished while the question was open.
+    if (stop || jobs.running() == 0) {
+        if (stop)
+            jobs.abandon();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closeWhenDocumentsDone_ = true;
+    messenger_->show(SnackMessage(AppLocalizations::of(this).closeWhenDocumentReady()));
+}
+
+void Veltrano::documentFinished()
+{
+    if (closeWhenDocumentsDone_ && DocumentJobs::instance().running() == 0) {
+        closeWhenDocumentsDone_ = false;
+        // Through the window's own close, as if the user closed it again.
+        QTimer::singleShot(0, this, [this] { window()->close(); });
+    }
 }
 
 Veltrano::~Veltrano()

@@ -37,10 +37,22 @@ public:
     SnackMessenger* messenger() const { return messenger_; }
     DbQueue* queue() const { return queue_; }
 
+    // For the end of a session (logout, shutdown): every editor writes what
+    // waits for its debounce, and the queue finishes it. Blocks until then.
+    void flushPendingSaves();
+
 Q_SIGNALS:
     void localeChanged(const QString& locale);
 
+protected:
+    // The host window hands its close on. While a document is being made the
+    // user chooses: wait (the window closes when it is ready) or stop.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void documentFinished();
+
+    bool closeWhenDocumentsDone_ = false;
     Navigator* navigator_ = nullptr;
     SnackMessenger* messenger_ = nullptr;
     DbQueue* queue_ = nullptr;

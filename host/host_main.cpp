@@ -1,15 +1,21 @@
 #include "host/host_main.h"
 
 #include "app/main.h"
+#include "app/ui/document_jobs.h"
+#include "app/veltrano.h"
 #include "host/host_window.h"
 #include "host/platform_registration.h"
+#include "host/session_end.h"
 #include "host/window_geometry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace dovalek {
 
@@ -69,28 +75,41 @@ int runHost(QApplication& app, const QStringList& arguments, HostOptions options
         return 1;
     }
 
-    HostWindow window([&] { return options.makeContent(arguments); });
-    if (!window.createNativeWindow(QString::fromLatin1(HostWindowDefaults::title), HostWindowDefaults::origin,
-                                   HostWindowDefaults::size)) {
-        if (window.alreadyRunning()) {
-            if (!window.handedOver())
-                options.reportAlreadyRunning(window.errorString());
+    auto window = std::make_unique<HostWindow>([&] { return options.makeContent(arguments); });
+    if (!window->createNativeWindow(QString::fromLatin1(HostWindowDefaults::title), HostWindowDefaults::origin,
+                                    HostWindowDefaults::size)) {
+        if (window->alreadyRunning()) {
+            if (!window->handedOver())
+                options.reportAlreadyRunning(window->errorString());
             return 0;
         }
-        options.reportFatal(window.errorString());
+        options.reportFatal(window->errorString());
         return 1;
     }
-    window.setExitOnClose(true);
+    window->setExitOnClose(true);
+    SessionEnd sessionEnd(window.get(), [content = QPointer<QWidget>(window->centralWidget())] {
+        if (auto* root = qobject_cast<Veltrano*>(content.data()))
+            root->flushPendingSaves();
+    });
 
     if (qEnvironmentVariableIsSet("DOVALEK_QUIT_AFTER_FIRST_FRAME")) {
-        window.setQuitAfterFirstFrame(true);
-        QObject::connect(&window, &HostWindow::firstFramePainted, &window, [&sinceStart] {
+        window->setQuitAfterFirstFrame(true);
+        QObject::connect(window.get(), &HostWindow::firstFramePainted, window.get(), [&sinceStart] {
             std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
         });
     }
 
-    return app.exec();
+    const int code = app.exec();
+    // The pages' last saves and the database queue, before anything else.
+    window.reset();
+    if (DocumentJobs::instance().abandoned() && DocumentJobs::instance().running() > 0) {
+        // A document the user stopped must not keep an invisible process
+        // alive: the global pool would wait for it at exit.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 } // namespace dovalek

@@ -4,6 +4,7 @@
 #include "host/window_geometry.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -85,6 +86,19 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    if (QWidget* content = centralWidget()) {
+        QCloseEvent asked;
+        QCoreApplication::sendEvent(content, &asked);
+        if (!asked.isAccepted()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)

@@ -10,7 +10,8 @@ namespace dovalek {
 
 // The program's top-level window. Its content (the root application) is made
 // by a factory when the window is created; it is shown once that content has
-// been laid out, and closing it ends the program.
+// been laid out, and closing it ends the program. A close goes to the content
+// first, which may keep the window open.
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    // The content may refuse the close (a document is still being made).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     ContentFactory makeContent_;

@@ -53,6 +53,9 @@ TitlePage S::getOrCreateTitlePage(std::int64_t inspectionId)
         page = getTitlePage(inspectionId);
         if (page)
             return;
+        // A page left open below may read after its inspection was deleted:
+        // a title page for no inspection would be a row nothing ever removes.
+        requireInspection(inspectionId);
         const auto defaults = getTitlePageLayoutDefaults();
         TitlePage fresh;
         fresh.inspectionId = inspectionId;

@@ -22,6 +22,41 @@ QByteArray readWhole(const QString& path)
 
 } // namespace
 
+namespace {
+
+// Windows opens the device instead of a file for these names, whatever follows the first dot.
+bool packageStemIsDeviceName(const QString& stem)
+{
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                        QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    const QString upper = stem.trimmed().toUpper();
+    if (devices.contains(upper))
+        return true;
+    return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))
+        && ((upper.at(3) >= u'1' && upper.at(3) <= u'9') || upper.at(3) == QChar(0xB9) || upper.at(3) == QChar(0xB2)
+            || upper.at(3) == QChar(0xB3));
+}
+
+// The longest start of `name` whose UTF-8 form fits in `maxBytes`, never
+// ending inside a character.
+QString packageNameCutToBytes(const QString& name, int maxBytes)
+{
+    int bytes = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const bool pair = name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
+        const char32_t u = pair ? QChar::surrogateToUcs4(name.at(end), name.at(end + 1)) : name.at(end).unicode();
+        const int width = u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        end += pair ? 2 : 1;
+    }
+    return name.left(end);
+}
+
+} // namespace
+
 QString InspectionPackage::fileName(const QString& title, std::int64_t inspectionId)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
@@ -29,18 +64,16 @@ QString InspectionPackage::fileName(const QString& title, std::int64_t inspectio
     name.reserve(title.size());
     for (const QChar c : title)
         name.append(forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar(u'_') : c);
-    if (name.size() > maxBaseNameLength) {
-        // Never cut a surrogate pair in half.
-        int cut = maxBaseNameLength;
-        if (name.at(cut - 1).isHighSurrogate())
-            --cut;
-        name.truncate(cut);
-    }
+    // File systems count bytes (255 at most), not characters.
+    name = packageNameCutToBytes(name, maxBaseNameBytes);
     // Windows drops trailing dots and blanks itself, which would change the name.
     while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
         name.chop(1);
     if (name.trimmed().isEmpty())
         name = QStringLiteral("inspectie_") + QString::number(inspectionId);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (packageStemIsDeviceName(dot < 0 ? name : name.left(dot)))
+        name.insert(dot < 0 ? name.size() : dot, QLatin1Char('_'));
     return name + QStringLiteral(".zip");
 }
 
@@ -98,8 +131,11 @@ QString InspectionPackage::write(const QString& pdfPath, const QString& xmlPath,
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("ZIP-bestand kan niet worden opgeslagen: ") + path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        throw AppException(QStringLiteral("ZIP-bestand kan niet worden opgeslagen: ") + path
+                           + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+    }
     return path;
 }
 

@@ -11,13 +11,17 @@ namespace dovalek {
 // in that order, each under its file's base name.
 class InspectionPackage {
 public:
-    // Longest package name before ".zip", in characters.
-    static constexpr int maxBaseNameLength = 120;
+    // Longest package name before ".zip", in bytes of UTF-8: with the id and
+    // a counter that availableFileName may add it stays far below the 255
+    // bytes that file systems allow.
+    static constexpr int maxBaseNameBytes = 120;
 
     // The package's file name from the title page's title: characters that no
     // file system takes (/ \ : * ? " < > | and control characters) become "_",
-    // trailing dots and blanks go, and a long title is cut; an empty result
-    // falls back to "inspectie_" + id. Always ends in ".zip".
+    // a long title is cut (between characters), trailing dots and blanks go;
+    // an empty result falls back to "inspectie_" + id, and a name Windows
+    // keeps for a device ("CON", "nul.txt") gets a "_" after that part.
+    // Always ends in ".zip".
     static QString fileName(const QString& title, std::int64_t inspectionId);
     // The name under which the inspection's package goes into `folder`:
     // fileName(), unless a file of that name is there that is not this

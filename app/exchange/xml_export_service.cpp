@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -79,13 +80,44 @@ XmlExportService::Content XmlExportService::read(std::int64_t inspectionId) cons
     return content;
 }
 
-QByteArray XmlExportService::buildDocument(const Content& c)
+QByteArray XmlExportService::buildDocument(const Content& c, QStringList* lossyFields)
 {
     PrettyXmlWriter xml;
-    const auto field = [&xml](const char* name, const QString& text) {
+    // The open groups, numbered where they repeat, to name a field that lost
+    // characters (below the root, which every field shares).
+    QStringList where;
+    const auto field = [&](const char* name, const QString& text) {
+        if (lossyFields && PrettyXmlWriter::losesCharacters(text)) {
+            const QString path = (where.mid(1) + QStringList{QString::fromLatin1(name)}).join(QLatin1Char('/'));
+            if (!lossyFields->contains(path))
+                lossyFields->append(path);
+        }
         xml.textElement(QString::fromLatin1(name), text);
     };
-    const auto group = [&xml](const char* name) { xml.startElement(QString::fromLatin1(name)); };
+    QHash<QString, int> counts;
+    const auto group = [&](const char* name) {
+        QString label = QString::fromLatin1(name);
+        const QString parent = where.join(QLatin1Char('/'));
+        // Repeated records ("switchboard", "defect") are told apart by their number.
+        if (label == u"switchboard" || label == u"solar_installation" || label == u"defect")
+            label += QLatin1Char(' ') + QString::number(++counts[parent + QLatin1Char('/') + label]);
+        where.append(label);
+        xml.startElement(QString::fromLatin1(name));
+    };
+    const auto endGroup = [&] {
+        if (!where.isEmpty())
+            where.removeLast();
+    };
+    const auto checklist = [&](const char* name, const OrderedStringMap& map) {
+        for (const auto& [line, answer] : map.entries()) {
+            if (lossyFields && (PrettyXmlWriter::losesCharacters(line) || PrettyXmlWriter::losesCharacters(answer))) {
+                const QString path = (where.mid(1) + QStringList{QString::fromLatin1(name)}).join(QLatin1Char('/'));
+                if (!lossyFields->contains(path))
+                    lossyFields->append(path);
+            }
+        }
+        writeChecklist(xml, QString::fromLatin1(name), map);
+    };
 
     group("inspection");
     field("id", QString::number(c.id));
@@ -101,6 +133,7 @@ QByteArray XmlExportService::buildDocument(const Content& c)
         field("identification_code", t->identificationCode);
         field("project_number", t->projectNumber);
         xml.endElement();
+        endGroup();
     }
 
     if (const auto& g = c.generalData) {
@@ -111,12 +144,14 @@ QByteArray XmlExportService::buildDocument(const Content& c)
         field("postal_city", g->clientPostalCity);
         field("contact", g->clientContact);
         xml.endElement();
+        endGroup();
         group("inspection_address");
         field("name", g->inspectionAddressName);
         field("street", g->inspectionAddressStreet);
         field("postal_city", g->inspectionAddressPostalCity);
         field("contact", g->inspectionAddressContact);
         xml.endElement();
+        endGroup();
         group("inspector");
         field("company", g->inspectorCompany);
         field("address", g->inspectorAddress);
@@ -126,7 +161,9 @@ QByteArray XmlExportService::buildDocument(const Content& c)
         field("contact", g->inspectorContact);
         field("inspectors", g->inspectors);
         xml.endElement();
+        endGroup();
         xml.endElement();
+        endGroup();
     }
 
     if (const auto& d = c.inspectionDetail) {
@@ -136,12 +173,15 @@ QByteArray XmlExportService::buildDocument(const Content& c)
         field("not_inspected_parts", d->notInspectedParts);
         field("not_inspected_reason", d->notInspectedReason);
         xml.endElement();
+        endGroup();
         group("basis");
         field("inspection_reason", d->inspectionReason);
         field("performed_according_to", d->performedAccordingTo);
         field("tested_against", d->testedAgainst);
         xml.endElement();
+        endGroup();
         xml.endElement();
+        endGroup();
     }
 
     if (!c.switchboards.empty()) {
@@ -158,11 +198,13 @@ QByteArray XmlExportService::buildDocument(const Content& c)
             field("cable_length", numberText(s.cableLength));
             field("main_switch_current", numberText(s.mainSwitchCurrent));
             field("main_switch_poles", numberText(s.mainSwitchPoles));
-            writeChecklist(xml, QStringLiteral("visual_inspection"), s.visualInspection);
-            writeChecklist(xml, QStringLiteral("measurements"), s.measurements);
+            checklist("visual_inspection", s.visualInspection);
+            checklist("measurements", s.measurements);
             xml.endElement();
+            endGroup();
         }
         xml.endElement();
+        endGroup();
     }
 
     if (!c.solarInstallations.empty()) {
@@ -176,8 +218,10 @@ QByteArray XmlExportService::buildDocument(const Content& c)
             field("watt_peak", numberText(s.wattPeak));
             field("construction_type", s.constructionType);
             xml.endElement();
+            endGroup();
         }
         xml.endElement();
+        endGroup();
     }
 
     if (!c.defects.empty()) {
@@ -188,24 +232,34 @@ QByteArray XmlExportService::buildDocument(const Content& c)
             field("classification", d.classification);
             field("description", d.description);
             xml.endElement();
+            endGroup();
         }
         xml.endElement();
+        endGroup();
     }
 
     xml.endElement();
+    endGroup();
     return xml.finish();
 }
 
 QString XmlExportService::exportInspection(std::int64_t inspectionId) const
 {
+    return exportWithReport(inspectionId).path;
+}
+
+XmlExportService::Exported XmlExportService::exportWithReport(std::int64_t inspectionId) const
+{
     database_.requireInspection(inspectionId);
-    const QByteArray bytes = buildDocument(read(inspectionId));
+    Exported exported;
+    const QByteArray bytes = buildDocument(read(inspectionId), &exported.lossyFields);
     const QString folder = PhotoService::instance().getExportsDir();
     const QString name = QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch());
     const QString path = QDir(folder).filePath(name);
     writeFile(path, bytes);
     database_.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
-    return QDir::toNativeSeparators(path);
+    exported.path = QDir::toNativeSeparators(path);
+    return exported;
 }
 
 } // namespace dovalek

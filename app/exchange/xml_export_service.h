@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -42,15 +43,25 @@ public:
     // With the process-wide database service.
     XmlExportService();
 
+    struct Exported {
+        QString path;
+        // The fields (as "group/element") that lost characters XML 1.0 cannot
+        // hold (NUL, most control characters): the file stays well-formed and
+        // the user is told.
+        QStringList lossyFields;
+    };
+
     // Writes "<id>_<milliseconds>.xml" into the exports folder, then sets the
     // status "exported", and returns the file's path. Nothing is caught: the
     // status changes only after the file was written completely.
     QString exportInspection(std::int64_t inspectionId) const;
+    // The same, with the fields that lost characters.
+    Exported exportWithReport(std::int64_t inspectionId) const;
 
     // Reads the content of an inspection; an id without a row still gives one.
     Content read(std::int64_t inspectionId) const;
     // The document as UTF-8 bytes, byte for byte what exportInspection writes.
-    static QByteArray buildDocument(const Content& content);
+    static QByteArray buildDocument(const Content& content, QStringList* lossyFields = nullptr);
 
 private:
     DatabaseService& database_;

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -250,10 +252,12 @@ public:
     }
 
     // A chosen photo becomes the member and shows in the slot; removeRequested
-    // clears both.
+    // clears both. The file a photo replaced or removed goes once the save
+    // that dropped it succeeded and no row refers to it any more.
     void photo(PhotoSlot* slot, const QString& column, std::optional<QString> R::*member)
     {
         const QPointer<PhotoSlot> f(slot);
+        chain_->photos.push_back(member);
         bindFill(slot, column, [f, member](const R& r) {
             if (f)
                 f->setPhotoPath(r.*member);
@@ -261,12 +265,12 @@ public:
         connect(slot, &PhotoSlot::photoChosen, this, [this, f, member](const QString& path) {
             if (f)
                 f->setPhotoPath(path);
-            change(member, std::optional<QString>(path));
+            replacePhoto(member, std::optional<QString>(path));
         });
         connect(slot, &PhotoSlot::removeRequested, this, [this, f, member] {
             if (f)
                 f->setPhotoPath(std::nullopt);
-            change(member, std::optional<QString>());
+            replacePhoto(member, std::optional<QString>());
         });
     }
 
@@ -289,12 +293,26 @@ public:
     {
         stopDebounce();
         forgetUnread();
+        // Photos of the dropped draft are checked again at the next save.
+        std::vector<QString> carried;
+        {
+            const std::lock_guard lock(chain_->leftMutex);
+            carried.swap(chain_->leftBehind);
+        }
+        for (auto member : chain_->photos) {
+            const std::optional<QString>& drafted = record_.draft().*member;
+            if (drafted && !drafted->isEmpty() && drafted != read.*member)
+                carried.push_back(*drafted);
+        }
         record_.reset(read);
         queued_.reset();
         queuedCount_ = 0;
         ++generation_;
-        chain_ = std::make_shared<Chain>();
-        chain_->stored = read;
+        auto next = std::make_shared<Chain>();
+        next->stored = read;
+        next->photos = chain_->photos;
+        next->leftBehind = std::move(carried);
+        chain_ = std::move(next);
         clearFailure();
         for (const auto& fill : fills_)
             fill(record_.draft());
@@ -366,14 +384,59 @@ private:
     struct Chain {
         std::mutex mutex;
         R stored{};
+        std::vector<std::optional<QString> R::*> photos;
+        // Photo files the draft no longer refers to; filled on the UI thread.
+        std::mutex leftMutex;
+        std::vector<QString> leftBehind;
 
         void write(const R& next)
         {
             const std::lock_guard lock(mutex);
             DatabaseService::instance().saveChanges(stored, next);
             stored = next;
+            dropLeftBehind(next);
+        }
+
+        // Only after a save succeeded; a file this record or any other row
+        // still names stays.
+        void dropLeftBehind(const R& saved)
+        {
+            std::vector<QString> candidates;
+            {
+                const std::lock_guard lock(leftMutex);
+                candidates.swap(leftBehind);
+            }
+            std::vector<QString> keep;
+            for (const QString& path : candidates) {
+                const bool named = std::any_of(photos.begin(), photos.end(),
+                                               [&](auto member) { return saved.*member == path; });
+                if (named) {
+                    keep.push_back(path);
+                    continue;
+                }
+                try {
+                    DatabaseService::instance().deleteFileIfUnreferenced(path);
+                } catch (const std::exception& e) {
+                    // The record is saved; a file left over is no reason to say otherwise.
+                    qWarning("Photo file not removed: %s", e.what());
+                }
+            }
+            if (!keep.empty()) {
+                const std::lock_guard lock(leftMutex);
+                leftBehind.insert(leftBehind.end(), keep.begin(), keep.end());
+            }
         }
     };
+
+    void replacePhoto(std::optional<QString> R::*member, std::optional<QString> path)
+    {
+        const std::optional<QString> old = record_.draft().*member;
+        change(member, std::move(path));
+        if (old && !old->isEmpty() && record_.draft().*member != old) {
+            const std::lock_guard lock(chain_->leftMutex);
+            chain_->leftBehind.push_back(*old);
+        }
+    }
 
     template <typename Fill>
     void bindFill(QWidget* field, const QString& column, Fill fill)

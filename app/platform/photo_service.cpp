@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <chrono>
 
 namespace dovalek {
@@ -38,21 +39,68 @@ QString candidate(const QDir& dir, const QString& stem, const QString& ext, int 
 
 constexpr int kMaxNameAttempts = 1000;
 
-QString copyExclusive(const QString& source, const QDir& dir, const QString& stem, const QString& ext)
+bool photoServiceDiskFull(int code)
 {
+#ifdef EDQUOT
+    if (code == EDQUOT)
+        return true;
+#endif
+    return code == ENOSPC || code == EFBIG;
+}
+
+// Writes all of `bytes`; the text of the failure when it cannot. A short
+// write is tried again, so that the system names its reason (a full disk
+// gives a short write first and ENOSPC only on the next call).
+QString photoServiceWriteWhole(QFile& out, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            const int code = errno;
+            if (photoServiceDiskFull(code))
+                return QStringLiteral("de schijf is vol");
+            const QString reason = out.errorString();
+            return reason.isEmpty() || out.error() == QFileDevice::NoError ? QStringLiteral("schrijven mislukt")
+                                                                            : reason;
+        }
+        done += written;
+    }
+    return {};
+}
+
+// Copies `source` to a new file in `dir` named by candidate(), never over an
+// existing one; a failed copy leaves no file behind. `what` starts the text of a failure.
+QString copyExclusive(const QString& source, const QDir& dir, const QString& stem, const QString& ext,
+                      const QString& what)
+{
+    QFile in(source);
     if (!QFileInfo::exists(source))
         throw AppException(QStringLiteral("Bestand niet gevonden: %1").arg(source));
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(source, in.errorString()));
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString target = candidate(dir, stem, ext, attempt);
-        if (QFileInfo::exists(target))
-            continue;
-        // QFile::copy never overwrites: it fails when the target appeared meanwhile.
-        if (QFile::copy(source, target))
-            return target;
-        if (!QFileInfo::exists(target))
-            throw AppException(QStringLiteral("Foto kopiëren mislukt: %1").arg(source));
+        QFile out(candidate(dir, stem, ext, attempt));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (out.exists())
+                continue;
+            throw AppException(QStringLiteral("%1: %2").arg(what, out.errorString()));
+        }
+        QString failure;
+        QByteArray chunk;
+        while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty())
+            failure = photoServiceWriteWhole(out, chunk);
+        if (failure.isEmpty() && in.error() != QFileDevice::NoError)
+            failure = in.errorString();
+        if (!failure.isEmpty()) {
+            out.close();
+            out.remove();
+            throw AppException(QStringLiteral("%1: %2").arg(what, failure));
+        }
+        return out.fileName();
     }
-    throw AppException(QStringLiteral("Geen vrije bestandsnaam voor de foto in %1").arg(dir.path()));
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()));
 }
 
 } // namespace
@@ -88,13 +136,12 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray& bytes, qint64 inspectio
     const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         QFile file(candidate(dir, stem, QStringLiteral(".jpg"), attempt));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file.exists())
                 continue;
             throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(file.errorString()));
         }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString reason = file.errorString();
+        if (const QString reason = photoServiceWriteWhole(file, bytes); !reason.isEmpty()) {
             file.close();
             file.remove();
             throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(reason));
@@ -111,49 +158,23 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const QDir dir(photosDir(inspectionId));
     const qint64 micros = nowMicroseconds();
     const qint64 n = copyCounter_.fetch_add(1);
-    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(micros).arg(n), sourceExtension(*path));
+    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(micros).arg(n), sourceExtension(*path),
+                         QStringLiteral("Foto kopiëren mislukt"));
 }
 
 QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QString& folder,
                                              const QString& extension) const
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(source, in.errorString()));
     const QDir dir(ensureDir(QDir(AppPaths::documentsDir()).filePath(folder)));
-    const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
-    const QString ext = QLatin1Char('.') + extension;
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        QFile out(candidate(dir, stem, ext, attempt));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (out.exists())
-                continue;
-            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(out.errorString()));
-        }
-        QString failure;
-        QByteArray chunk;
-        while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size())
-                failure = out.errorString();
-        }
-        if (failure.isEmpty() && in.error() != QFileDevice::NoError)
-            failure = in.errorString();
-        if (failure.isEmpty() && !out.flush())
-            failure = out.errorString();
-        if (!failure.isEmpty()) {
-            out.close();
-            out.remove();
-            throw AppException(QStringLiteral("Kopiëren mislukt: %1").arg(failure));
-        }
-        return out.fileName();
-    }
-    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()));
+    return copyExclusive(source, dir, QString::number(QDateTime::currentMSecsSinceEpoch()),
+                         QLatin1Char('.') + extension, QStringLiteral("Kopiëren mislukt"));
 }
 
 QString PhotoService::copyIntoPhotosDir(const QString& path) const
 {
     const QDir dir(photosDir(0));
-    return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()), sourceExtension(path));
+    return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()), sourceExtension(path),
+                         QStringLiteral("Foto kopiëren mislukt"));
 }
 
 QString PhotoService::importDroppedFile(const QString& path) const

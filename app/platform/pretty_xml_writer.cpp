@@ -91,6 +91,11 @@ PrettyXmlWriter::PrettyXmlWriter()
 {
 }
 
+bool PrettyXmlWriter::losesCharacters(const QString& text)
+{
+    return withoutForbidden(text).size() != text.size();
+}
+
 QString PrettyXmlWriter::escapeText(const QString& text)
 {
     return escape(withoutForbidden(text).trimmed(), Context::Text);

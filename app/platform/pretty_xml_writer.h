@@ -34,6 +34,8 @@ public:
     // The document as UTF-8 without byte-order mark. Closes open elements.
     QByteArray finish();
 
+    // Whether writing `text` leaves characters out (see above).
+    static bool losesCharacters(const QString& text);
     static QString escapeText(const QString& text);
     static QString escapeAttribute(const QString& value);
 

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/utils/error_text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -17,16 +18,20 @@ QString quotedLogValue(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// A file written for a fitting under a temporary name until the commit.
-struct PendingFile {
-    QString temporary;
-    QString final;
-};
-
-void removeAll(const std::vector<PendingFile>& files)
+void noodverlichtingRemoveImported(const std::vector<QString>& files)
 {
-    for (const PendingFile& f : files)
-        QFile::remove(f.temporary);
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
+// The first stamp from `start` on that no file of the folder carries yet.
+qint64 noodverlichtingFreeImportStamp(const QString& folder, qint64 start)
+{
+    const QDir dir(folder);
+    for (qint64 stamp = start;; ++stamp) {
+        if (dir.entryList({QStringLiteral("noodverlichting_%1_*").arg(stamp)}, QDir::Files).isEmpty())
+            return stamp;
+    }
 }
 
 } // namespace
@@ -116,10 +121,10 @@ NoodverlichtingInstallation NoodverlichtingRemoteImport::fittingOf(const FileMak
 }
 
 QString NoodverlichtingRemoteImport::photoPath(const QString& documentsDir, std::int64_t inspectionId,
-                                               std::int64_t position, const QString& suffix)
+                                               qint64 importStamp, std::int64_t position, const QString& suffix)
 {
-    return documentsDir + QStringLiteral("/noodverlichting_") + QString::number(inspectionId) + QLatin1Char('_')
-        + QString::number(position) + suffix;
+    return documentsDir + QStringLiteral("/photos/") + QString::number(inspectionId) + QStringLiteral("/noodverlichting_")
+        + QString::number(importStamp) + QLatin1Char('_') + QString::number(position) + suffix;
 }
 
 std::vector<FileMakerRecord> NoodverlichtingRemoteImport::search(FileMakerService& client, const QString& token,
@@ -180,13 +185,25 @@ int NoodverlichtingRemoteImport::apply(FileMakerService& client, const QString& 
                                        const std::vector<FileMakerRecord>& records, std::int64_t inspectionId,
                                        const QString& documentsDir, const Log& log)
 {
+    return apply([&client, &token](const QString& address) { return client.fetchContainerBytes(token, address); },
+                 records, inspectionId, documentsDir, log);
+}
+
+int NoodverlichtingRemoteImport::apply(const Fetch& fetch, const std::vector<FileMakerRecord>& records,
+                                       std::int64_t inspectionId, const QString& documentsDir, const Log& log)
+{
     const std::size_t n = records.size();
     std::vector<Fitting> fittings;
     fittings.reserve(n);
-    std::vector<PendingFile> files;
+    std::vector<QString> files;
+    std::vector<QString> oldPhotos;
     std::vector<std::int64_t> ids;
+    DatabaseService& db = DatabaseService::instance();
     try {
-        QDir().mkpath(documentsDir);
+        const QString folder = documentsDir + QStringLiteral("/photos/") + QString::number(inspectionId);
+        if (!QDir().mkpath(folder))
+            throw AppException(QStringLiteral("Map kan niet worden aangemaakt: ") + folder);
+        const qint64 stamp = noodverlichtingFreeImportStamp(folder, QDateTime::currentMSecsSinceEpoch());
         for (std::size_t i = 0; i < n; ++i) {
             const FileMakerRecord& record = records[i];
             const QString name = record.field(QStringLiteral("Component_Naam"));
@@ -195,42 +212,49 @@ int NoodverlichtingRemoteImport::apply(FileMakerService& client, const QString& 
             log(QStringLiteral("  Foto's ophalen…"));
             Fitting fitting = fittingOf(record, inspectionId, std::int64_t(i));
             for (const PhotoField& photo : photoFields()) {
-                const std::optional<QByteArray> bytes
-                    = client.fetchContainerBytes(token, record.field(photo.remoteField));
+                const std::optional<QByteArray> bytes = fetch(record.field(photo.remoteField));
                 if (!bytes) {
                     log(QStringLiteral("    ") + photo.logName + QStringLiteral(": geen foto"));
                     continue;
                 }
-                PendingFile file;
-                file.final = photoPath(documentsDir, inspectionId, std::int64_t(i), photo.suffix);
-                file.temporary = file.final + QStringLiteral(".download");
-                QFile out(file.temporary);
-                files.push_back(file);
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*bytes) != bytes->size()
-                    || !out.flush())
-                    throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + file.final);
+                const QString path = photoPath(documentsDir, inspectionId, stamp, std::int64_t(i), photo.suffix);
+                QFile out(path);
+                // Never over another file: it may be a photo some row still shows.
+                if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
+                files.push_back(path);
+                if (out.write(*bytes) != bytes->size() || !out.flush())
+                    throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
                 out.close();
-                fitting.*photo.member = file.final;
+                fitting.*photo.member = path;
                 log(QStringLiteral("    ") + photo.logName + QStringLiteral(": opgeslagen (")
                     + QString::number(bytes->size()) + QStringLiteral(" bytes)"));
             }
             fittings.push_back(std::move(fitting));
         }
         log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
-        DatabaseService& db = DatabaseService::instance();
         db.runInTransaction([&] {
+            for (const Fitting& old : db.getNoodverlichtingInstallations(inspectionId)) {
+                for (const PhotoField& photo : photoFields()) {
+                    if (const std::optional<QString>& path = old.*photo.member; path && !path->isEmpty())
+                        oldPhotos.push_back(*path);
+                }
+            }
             db.deleteAllNoodverlichtingInstallations(inspectionId);
             // Into an emptied register: the sort orders come out 0..n-1.
             for (const Fitting& f : fittings)
                 ids.push_back(db.insertNoodverlichtingInstallation(f));
         });
     } catch (...) {
-        removeAll(files);
+        noodverlichtingRemoveImported(files);
         throw;
     }
-    for (const PendingFile& f : files) {
-        QFile::remove(f.final);
-        QFile::rename(f.temporary, f.final);
+    for (const QString& path : oldPhotos) {
+        try {
+            db.deleteFileIfUnreferenced(path);
+        } catch (const std::exception& e) {
+            log(QStringLiteral("  Oude foto niet verwijderd: ") + errorText(e));
+        }
     }
     for (const std::int64_t id : ids)
         log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));

@@ -17,10 +17,12 @@ namespace dovalek {
 // one object in the remote system. Synchronous: run it off the UI thread. Each
 // step reports its log lines through `log` as they happen.
 //
-// Photos are downloaded first, each to a temporary name beside its final one;
-// then the delete of the old fittings and the inserts run in one transaction;
-// only after the commit are the files renamed to their final names. A failure
-// removes the temporary files and leaves the stored fittings as they were.
+// Photos are downloaded first, into the inspection's photos folder under
+// names of this import's own (a duplicated inspection shares the files of
+// its source, so a later import must never write over them); then the delete
+// of the old fittings and the inserts run in one transaction. After the
+// commit the old fittings' photos go when no row refers to them any more. A
+// failure removes the new files and leaves the stored fittings as they were.
 class NoodverlichtingRemoteImport {
 public:
     using Log = std::function<void(const QString& line)>;
@@ -44,9 +46,12 @@ public:
     // The fitting a component becomes, without photos.
     static NoodverlichtingInstallation fittingOf(const FileMakerRecord& record, std::int64_t inspectionId,
                                                  std::int64_t position);
-    // "<documents>/noodverlichting_<inspection>_<position><suffix>".
-    static QString photoPath(const QString& documentsDir, std::int64_t inspectionId, std::int64_t position,
-                             const QString& suffix);
+    // "<documents>/photos/<inspection>/noodverlichting_<import>_<position><suffix>",
+    // where <import> tells the imports apart (their start in milliseconds).
+    static QString photoPath(const QString& documentsDir, std::int64_t inspectionId, qint64 importStamp,
+                             std::int64_t position, const QString& suffix);
+    // The bytes of a container field's address; nothing when it holds no photo.
+    using Fetch = std::function<std::optional<QByteArray>(const QString& address)>;
 
     // The components of the owner and object (values trimmed), with the log
     // lines of the search. Throws what the client throws.
@@ -59,6 +64,8 @@ public:
     // of fittings stored. Throws on failure, after removing its temporary files.
     static int apply(FileMakerService& client, const QString& token, const std::vector<FileMakerRecord>& records,
                      std::int64_t inspectionId, const QString& documentsDir, const Log& log);
+    static int apply(const Fetch& fetch, const std::vector<FileMakerRecord>& records, std::int64_t inspectionId,
+                     const QString& documentsDir, const Log& log);
 };
 
 } // namespace dovalek

@@ -62,7 +62,8 @@ void EntryPoints::reset()
     documents_[DocumentEntry::NoodverlichtingInternPdf] =
         pdfDocument(&PdfExportService::generateNoodverlichtingInternPdf);
     documents_[DocumentEntry::XmlExport] = [](std::int64_t id) {
-        return BuiltDocument(XmlExportService().exportInspection(id));
+        XmlExportService::Exported exported = XmlExportService().exportWithReport(id);
+        return BuiltDocument(std::move(exported.path), std::move(exported.lossyFields));
     };
     zipImporter_ = [](const QByteArray& zip) { return XmlImportService().importFromZip(zip); };
     registerShellPages(*this);

@@ -1,6 +1,7 @@
 #include "app/widgets/photo_slot.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/platform/file_check.h"
 #include "app/platform/photo_picker.h"
 #include "app/platform/photo_service.h"
 #include "app/platform/widgets/file_drop.h"
@@ -12,10 +13,11 @@
 #include "app/ui/thumbnail_cache.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
+#include "app/widgets/file_check_text.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,7 +26,42 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace dovalek {
+
+// A copy on its way from the pool to the slot. Whoever comes last, the job or
+// the slot, removes a copy that never reached a caller.
+struct PhotoSlot::PendingCopy {
+    std::mutex mutex;
+    bool finished = false;
+    bool abandoned = false;
+    bool delivered = false;
+    QString copy;
+
+    // On the pool, once the copy exists; false when nobody waits for it any more.
+    bool finish(const QString& path)
+    {
+        const std::lock_guard lock(mutex);
+        if (abandoned)
+            return false;
+        finished = true;
+        copy = path;
+        return true;
+    }
+    void abandon()
+    {
+        QString orphan;
+        {
+            const std::lock_guard lock(mutex);
+            abandoned = true;
+            if (finished && !delivered)
+                orphan = copy;
+        }
+        if (!orphan.isEmpty())
+            QFile::remove(orphan);
+    }
+};
 
 // The rounded box that shows the photo or the drop zone.
 class PhotoSlot::Box : public QWidget {
@@ -239,6 +276,12 @@ PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
         QtFileDrop().attach(box_, onDrop, onHover, accepts);
 }
 
+PhotoSlot::~PhotoSlot()
+{
+    if (pending_)
+        pending_->abandon();
+}
+
 void PhotoSlot::setPhotoPath(const std::optional<QString>& path)
 {
     photoPath_ = path;
@@ -340,23 +383,47 @@ void PhotoSlot::startCopy(const QString& source)
         return;
     copying_ = true;
     refresh();
+    auto pending = std::make_shared<PendingCopy>();
+    pending_ = pending;
+    struct Copied {
+        FileCheck::Outcome check;
+        QString copy;
+    };
     // A picked file is copied by the same rule as a dropped one: into the photos folder "0".
-    const QString notAnImage = AppLocalizations::of(this).photoSlotNotAnImage();
     runAsync(
         this,
-        [source, notAnImage] {
-            // A file no image reader takes would be a photo that neither the slot nor a report can show.
-            if (QFileInfo(source).isFile() && !QImageReader(source).canRead())
-                throw AppException(notAnImage + QFileInfo(source).fileName());
-            return PhotoService::instance().importDroppedFile(source);
+        [source, pending] {
+            Copied result;
+            result.check = FileCheck::check(source, FileCheck::Kind::Photo);
+            if (!result.check.accepted())
+                return result;
+            result.copy = PhotoService::instance().importDroppedFile(source);
+            if (!pending->finish(result.copy)) {
+                QFile::remove(result.copy);
+                result.copy.clear();
+            }
+            return result;
         },
-        [this](const QString& copy) {
+        [this, source, pending](const Copied& result) {
             copying_ = false;
             refresh();
-            Q_EMIT photoChosen(copy);
+            const AppLocalizations l10n = AppLocalizations::of(this);
+            if (!result.check.accepted()) {
+                // The slot keeps its photo; the user learns why the new one did not arrive.
+                SnackMessenger::post(
+                    this, SnackMessage::failure(fileCheckMessage(l10n, source, result.check, FileCheck::Kind::Photo)));
+                return;
+            }
+            {
+                const std::lock_guard lock(pending->mutex);
+                pending->delivered = true;
+            }
+            if (result.check.damaged)
+                SnackMessenger::post(this, SnackMessage(fileCheckMessage(l10n, source, result.check,
+                                                                         FileCheck::Kind::Photo)));
+            Q_EMIT photoChosen(result.copy);
         },
         [this](const QString& error) {
-            // The slot keeps its photo; the user learns why the new one did not arrive.
             copying_ = false;
             refresh();
             showFailure(error);

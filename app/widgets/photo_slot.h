@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,7 +17,9 @@ class Spinner;
 // onto it. The photo service copies the file off the UI thread (the slot shows
 // a busy state meanwhile) and `photoChosen` carries the copy's path; the
 // caller stores it and sets it back with setPhotoPath. The slot stores nothing
-// itself. The photo is drawn from the thumbnail cache at the box's size, so a
+// itself; a copy that no caller received (the slot went while it was made)
+// is removed again. A file is checked before it is copied: one that is no
+// photo, or too large, is refused with a message naming it. The photo is drawn from the thumbnail cache at the box's size, so a
 // page of many slots never decodes on the UI thread.
 class PhotoSlot : public QWidget {
     Q_OBJECT
@@ -26,6 +29,7 @@ public:
     enum class Display { DropZone, Dragging, Copying, Decoding, Photo, CannotShow };
 
     explicit PhotoSlot(const QString& label, QWidget* parent = nullptr);
+    ~PhotoSlot() override;
 
     // Never emits.
     void setPhotoPath(const std::optional<QString>& path);
@@ -62,6 +66,7 @@ protected:
 
 private:
     class Box;
+    struct PendingCopy;
     void setDragging(bool dragging);
     void refresh();
     void startCopy(const QString& source);
@@ -75,6 +80,7 @@ private:
     bool removable_ = false;
     bool dragging_ = false;
     bool copying_ = false;
+    std::shared_ptr<PendingCopy> pending_;
 };
 
 } // namespace dovalek

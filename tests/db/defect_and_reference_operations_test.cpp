@@ -1,4 +1,5 @@
 #include "app/db/database_service.h"
+#include "app/utils/app_exception.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -241,6 +242,18 @@ private slots:
         QCOMPARE(made.titleX, 0.3);
         QCOMPARE(made.titleY, 0.2);
         QCOMPARE(made.logoX, 0.82);
+    }
+
+    // A page left open below may read after its inspection was deleted: the
+    // read fails instead of making a title page for no inspection.
+    void noTitlePageIsMadeForAnInspectionThatIsGone()
+    {
+        const std::int64_t gone = s_->createInspection();
+        s_->deleteInspection(gone);
+        QVERIFY_THROWS_EXCEPTION(AppException, s_->getOrCreateTitlePage(gone));
+        QCOMPARE(std::get<std::int64_t>(
+                     db().scalar(QStringLiteral("SELECT COUNT(*) FROM title_pages WHERE inspection_id = ?"), {SqlValue(gone)})),
+                 0);
     }
 
     void companyDetailsKeepOneRow()

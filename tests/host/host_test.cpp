@@ -1,4 +1,10 @@
+#include "app/db/database_service.h"
+#include "app/forms/form_binder.h"
+#include "app/models/switchboard.h"
 #include "app/platform/app_paths.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
+#include "app/veltrano.h"
 #include "app/single_instance.h"
 #include "app/platform/sqlite_library.h"
 #include "app/utils/app_exception.h"
@@ -18,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+
+#include <cstdio>
 
 using namespace dovalek;
 
@@ -77,6 +85,23 @@ struct OwnDataFolder {
     QString data() const { return root.filePath(QStringLiteral("data")); }
 };
 
+// A page with an edit that waits for its debounce; its leave hook saves it,
+// as every editor's does.
+class PendingEditPage : public Page {
+public:
+    explicit PendingEditPage(const Switchboard& record)
+        : binder(this)
+    {
+        binder.setDebounceMs(600000);
+        binder.setRecord(record);
+        binder.edit(&Switchboard::name, QStringLiteral("Nog niet opgeslagen"));
+    }
+    void leave() override { binder.save(); }
+    FormBinder<Switchboard> binder;
+};
+
+const char* const kSigtermChildFolder = "DOVALEK_SIGTERM_CHILD_FOLDER";
+
 } // namespace
 
 class HostTest : public QObject {
@@ -91,6 +116,9 @@ private Q_SLOTS:
     void startOnAFolderInUseHandsOverAndExitsWithZero();
     void startOnAFolderInUseWithoutAnswerSaysSoAndExitsWithZero();
     void secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock();
+    void sigtermSavesThePendingEditAndExitsWithZero();
+    void sigtermChild();
+    void commitDataWritesWhatWaitsForItsDebounce();
 };
 
 void HostTest::scalesTheFrameForTheMonitorDpi_data()
@@ -239,6 +267,97 @@ void HostTest::secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock()
     QVERIFY(next.waitForFinished(60000));
     QCOMPARE(next.exitCode(), 0);
     QVERIFY2(next.readAllStandardOutput().contains("first-frame-ms"), "a dead program's lock blocked the start");
+}
+
+// The program in a child process (this test program again, running
+// sigtermChild) with an edit not yet saved; SIGTERM must end it through the
+// window's close, so that the edit is stored and the exit is a clean 0.
+void HostTest::sigtermSavesThePendingEditAndExitsWithZero()
+{
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QString::fromLatin1(kSigtermChildFolder), folder.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sigtermChild")});
+    QVERIFY(child.waitForStarted(30000));
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+            return output.contains("shown ") || child.state() != QProcess::Running;
+        },
+        60000));
+    const qsizetype at = output.indexOf("shown ");
+    QVERIFY2(at >= 0, output.constData());
+    const std::int64_t id = output.mid(at + 6).split('\n').value(0).trimmed().toLongLong();
+    child.terminate(); // SIGTERM
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    AppPaths::overrideRoots(folder.filePath(QStringLiteral("documents")), folder.filePath(QStringLiteral("data")));
+    DatabaseService::resetInstance();
+    const std::optional<Switchboard> stored = DatabaseService::instance().getSwitchboard(id);
+    DatabaseService::resetInstance();
+    AppPaths::clearOverride();
+    QVERIFY(stored);
+    QCOMPARE(stored->name, QStringLiteral("Nog niet opgeslagen"));
+}
+
+void HostTest::sigtermChild()
+{
+    const QString folder = qEnvironmentVariable(kSigtermChildFolder);
+    if (folder.isEmpty())
+        QSKIP("The child of sigtermSavesThePendingEditAndExitsWithZero");
+    AppPaths::overrideRoots(folder + QStringLiteral("/documents"), folder + QStringLiteral("/data"));
+    DatabaseService& db = DatabaseService::instance();
+    Switchboard s;
+    s.inspectionId = db.createInspection();
+    s.name = QStringLiteral("Opgeslagen");
+    const std::int64_t id = db.insertSwitchboard(s);
+    const Switchboard record = db.getSwitchboard(id).value();
+
+    HostOptions options;
+    options.registerPlatform = [] {};
+    options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
+    options.makeContent = [record](const QStringList&) {
+        auto root = std::make_unique<Veltrano>();
+        root->setHomePage(new Page);
+        root->navigator()->push(new PendingEditPage(record));
+        return root;
+    };
+    QTimer::singleShot(0, qApp, [id] {
+        std::printf("shown %lld\n", static_cast<long long>(id));
+        std::fflush(stdout);
+    });
+    QCOMPARE(runHost(*qApp, {}, options), 0);
+}
+
+// What the session manager's commitDataRequest runs: the edit waiting for its
+// debounce is stored at once, and the window stays as it is.
+void HostTest::commitDataWritesWhatWaitsForItsDebounce()
+{
+    OwnDataFolder folder;
+    DatabaseService::resetInstance();
+    DatabaseService& db = DatabaseService::instance();
+    Switchboard s;
+    s.inspectionId = db.createInspection();
+    s.name = QStringLiteral("Opgeslagen");
+    const std::int64_t id = db.insertSwitchboard(s);
+    {
+        Veltrano root;
+        root.setHomePage(new Page);
+        auto* page = new PendingEditPage(db.getSwitchboard(id).value());
+        root.navigator()->push(page);
+        root.flushPendingSaves();
+        QCOMPARE(db.getSwitchboard(id)->name, QStringLiteral("Nog niet opgeslagen"));
+        QCOMPARE(root.navigator()->top(), page);
+        QTRY_VERIFY(!page->binder.isDirty());
+    }
+    DatabaseService::resetInstance();
 }
 
 QTEST_MAIN(HostTest)

@@ -28,13 +28,28 @@ private Q_SLOTS:
         QTest::newRow("empty title") << "" << "inspectie_12.zip";
         QTest::newRow("only blanks and dots") << " .. " << "inspectie_12.zip";
         QTest::newRow("long title is cut") << QString(300, QLatin1Char('a'))
-                                           << QString(InspectionPackage::maxBaseNameLength, QLatin1Char('a')) + ".zip";
+                                           << QString(InspectionPackage::maxBaseNameBytes, QLatin1Char('a')) + ".zip";
+        // File systems count bytes: 120 euro signs are 360 bytes.
+        const QChar euro(0x20AC);
+        QTest::newRow("three-byte characters are cut in bytes") << QString(120, euro) << QString(40, euro) + ".zip";
+        QTest::newRow("the cut falls between characters")
+            << "a" + QString(60, QChar(0xE9)) << "a" + QString(59, QChar(0xE9)) + ".zip";
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("a pair of surrogates stays whole") << "aa" + face.repeated(30) << "aa" + face.repeated(29) + ".zip";
+        QTest::newRow("device name") << "CON" << "CON_.zip";
+        QTest::newRow("device name in lower case with an extension") << "nul.txt" << "nul_.txt.zip";
+        QTest::newRow("numbered device") << "com1" << "com1_.zip";
+        QTest::newRow("numbered device before a dot") << "LPT9.rapport" << "LPT9_.rapport.zip";
+        QTest::newRow("device name with a trailing dot") << "AUX." << "AUX_.zip";
+        QTest::newRow("a longer word is no device") << "Console" << "Console.zip";
+        QTest::newRow("a device name inside is no device") << "Hal CON" << "Hal CON.zip";
     }
     void fileName()
     {
         QFETCH(QString, title);
         QFETCH(QString, expected);
         QCOMPARE(InspectionPackage::fileName(title, 12), expected);
+        QVERIFY(expected.toUtf8().size() <= InspectionPackage::maxBaseNameBytes + 4);
     }
 
     void writesThePdfThenTheXmlAndReplacesAnEarlierPackage()

@@ -1,5 +1,10 @@
 #include "app/remote/noodverlichting_remote_import.h"
 
+#include "app/db/database_service.h"
+#include "tests/support/temp_app_dirs.h"
+
+#include <QFile>
+
 #include <QTest>
 #include "tests/runner/test_main.h"
 
@@ -105,8 +110,57 @@ private Q_SLOTS:
         QCOMPARE(f.status, QStringLiteral("O"));
         QCOMPARE(f.sortOrder, 4);
         QVERIFY(!f.photoAccuPath && !f.photoAfbeeldingPath);
-        QCOMPARE(NoodverlichtingRemoteImport::photoPath(QStringLiteral("/d"), 3, 0, QStringLiteral("_accu.jpg")),
-                 QStringLiteral("/d/noodverlichting_3_0_accu.jpg"));
+        QCOMPARE(NoodverlichtingRemoteImport::photoPath(QStringLiteral("/d"), 3, 1700000000123, 0,
+                                                        QStringLiteral("_accu.jpg")),
+                 QStringLiteral("/d/photos/3/noodverlichting_1700000000123_0_accu.jpg"));
+    }
+
+    // Copied fittings share their source's photo files. Importing the source
+    // again writes files of its own and leaves the shared ones; they go only
+    // once no fitting refers to them.
+    void aReimportNeverWritesOverACopysPhotos()
+    {
+        test::TempAppDirs dirs;
+        DatabaseService::resetInstance();
+        DatabaseService& db = DatabaseService::instance();
+        const std::vector<FileMakerRecord> records = {
+            record({{"Component_Naam", "Gang"}, {"Afbeelding 1", "/accu.jpg"}, {"Afbeelding 3", ""}})};
+        const auto import = [&](std::int64_t inspection, const QByteArray& bytes) {
+            NoodverlichtingRemoteImport::apply(
+                [bytes](const QString& address) {
+                    return address.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+                },
+                records, inspection, dirs.documents(), [](const QString&) {});
+            return db.getNoodverlichtingInstallations(inspection).at(0).photoAccuPath.value_or(QString());
+        };
+        const auto contents = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+
+        const std::int64_t source = db.createInspection();
+        const QString first = import(source, "eerste");
+        // A copy of the fitting in another inspection shares its files, as a
+        // section copy makes one.
+        const std::int64_t copy = db.createInspection();
+        NoodverlichtingInstallation shared = db.getNoodverlichtingInstallations(source).at(0);
+        shared.id.reset();
+        shared.inspectionId = copy;
+        db.insertNoodverlichtingInstallation(shared);
+        QCOMPARE(db.getNoodverlichtingInstallations(copy).at(0).photoAccuPath, std::optional<QString>(first));
+
+        const QString second = import(source, "tweede");
+        QVERIFY(second != first);
+        QCOMPARE(contents(first), QByteArray("eerste"));
+        QCOMPARE(contents(second), QByteArray("tweede"));
+
+        // Now the copy drops the last reference to the first file.
+        const QString third = import(copy, "derde");
+        QVERIFY(third != second);
+        QVERIFY(!QFile::exists(first));
+        QCOMPARE(contents(second), QByteArray("tweede"));
+        QCOMPARE(contents(third), QByteArray("derde"));
+        DatabaseService::resetInstance();
     }
 };
 

@@ -7,6 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include "tests/runner/test_main.h"
 
 namespace photo_service_test_unit {
@@ -139,6 +146,66 @@ private Q_SLOTS:
                                                    QStringLiteral("bijlagen"), QStringLiteral("pdf")));
         QCOMPARE(QDir(dirs_->documents() + QStringLiteral("/bijlagen")).entryList(QDir::Files).size(), 0);
     }
+
+#ifdef Q_OS_UNIX
+    // A disk that fills up during the copy, made by a small file-size limit
+    // in a child process (SIGXFSZ ignored, so the write fails instead): the
+    // user reads that the disk is full, and no partial copy stays.
+    void aFullDiskIsNamedAndLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("attachment") << false;
+        QTest::newRow("photo") << true;
+    }
+    void aFullDiskIsNamedAndLeavesNothing()
+    {
+        QFETCH(bool, photo);
+        const QString source = dirs_->documents() + QStringLiteral("/groot.pdf");
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(3 * 1024 * 1024, 'x'));
+        }
+        PhotoService::instance().photosDir(0);
+        int pipeFds[2];
+        QCOMPARE(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{256 * 1024, 256 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QByteArray message;
+            try {
+                if (photo)
+                    PhotoService::instance().importDroppedFile(source);
+                else
+                    PhotoService::instance().copyIntoDocumentsFolder(source, QStringLiteral("bijlagen"),
+                                                                     QStringLiteral("pdf"));
+                message = "copied";
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], message.constData(), message.size());
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        QByteArray message;
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            message.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(QString::fromUtf8(message), photo ? QStringLiteral("Foto kopiëren mislukt: de schijf is vol")
+                                                   : QStringLiteral("Kopiëren mislukt: de schijf is vol"));
+        const QString folder = dirs_->documents() + (photo ? QStringLiteral("/photos/0") : QStringLiteral("/bijlagen"));
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+#endif
 
     void droppingAMissingFileFails()
     {

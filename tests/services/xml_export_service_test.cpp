@@ -183,6 +183,34 @@ private slots:
         QCOMPARE(XmlExportService::buildDocument(content), fixture(golden));
     }
 
+    // NUL, 0x01, ESC and BS cannot be written in XML 1.0: the file stays
+    // well-formed, keeps the rest of each text, and the export names the fields.
+    void controlCharactersAreLeftOutAndTheFieldsNamed()
+    {
+        XmlExportService::Content c = fullContent();
+        c.titlePage->title = QStringLiteral("Hal") + QChar(0) + QStringLiteral(" 3");
+        c.generalData->clientContact = QStringLiteral("Jan\x1B[1m");
+        c.switchboards[1].visualInspection = {{QStringLiteral("Kast\bdicht"), QStringLiteral("Ja")}};
+        c.defects[1].description = QStringLiteral("Stuurstroom\u0001 kring");
+        QStringList lossy;
+        const QByteArray document = XmlExportService::buildDocument(c, &lossy);
+        QXmlStreamReader reader(document);
+        while (!reader.atEnd())
+            reader.readNext();
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(leaf(document, QStringLiteral("title")), QStringLiteral("Hal 3"));
+        QCOMPARE(leaf(document, QStringLiteral("contact")), QStringLiteral("Jan[1m"));
+        QCOMPARE(lossy, (QStringList{QStringLiteral("title_page/title"),
+                                     QStringLiteral("general_data/client/contact"),
+                                     QStringLiteral("switchboards/switchboard 2/visual_inspection"),
+                                     QStringLiteral("defects/defect 2/description")}));
+
+        // A text XML carries whole is not listed.
+        QStringList none;
+        XmlExportService::buildDocument(smallContent(), &none);
+        QVERIFY(none.isEmpty());
+    }
+
     // The document carries the state from before the export; afterwards the
     // inspection is "exported" with a fresh updated_at.
     void writesIntoTheExportsFolderThenMarksExported()

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -455,6 +456,60 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("NULL"));
         QCOMPARE(stored(id_, QStringLiteral("photo2_path")), QStringLiteral("NULL"));
+    }
+
+    // A replaced or removed photo's file goes once the save that dropped it
+    // has succeeded, and only when no row refers to it any more.
+    void replacedAndRemovedPhotosLeaveTheDiskWhenNothingRefersToThem()
+    {
+        auto* slot = editor_->findChild<PhotoSlot*>(QStringLiteral("photo1_path"));
+        QSignalSpy chosen(slot, &PhotoSlot::photoChosen);
+        int photos = 0;
+        const auto drop = [&] {
+            const QString source = dirs_->documents() + QStringLiteral("/kast%1.png").arg(++photos);
+            QImage(8, 6, QImage::Format_RGB32).save(source, "PNG");
+            slot->handleDrop({source});
+            if (!chosen.wait(10000))
+                return QString();
+            return chosen.takeLast().at(0).toString();
+        };
+        const auto save = [&] {
+            editor_->binder.save();
+            queue_->waitForIdle();
+            QCoreApplication::processEvents();
+        };
+
+        const QString a = drop();
+        save();
+        const QString b = drop();
+        QVERIFY(QFile::exists(a)); // nothing goes before the save
+        save();
+        QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("text:") + b);
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(QFile::exists(b));
+
+        // Another row shares the file (a duplicated inspection): it stays.
+        Switchboard copy = DatabaseService::instance().getSwitchboard(id_).value();
+        copy.id.reset();
+        copy.name = QStringLiteral("Kopie");
+        DatabaseService::instance().insertSwitchboard(copy);
+        slot->removeButton()->click();
+        save();
+        QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("NULL"));
+        QVERIFY(QFile::exists(b));
+
+        // A failed save keeps the file; the next one that succeeds removes it.
+        const QString c = drop();
+        save();
+        executeSql(blockUpdates);
+        const QString d = drop();
+        save();
+        QVERIFY(QFile::exists(c));
+        executeSql(unblockUpdates);
+        save();
+        QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("text:") + d);
+        QVERIFY(!QFile::exists(c));
+        QVERIFY(QFile::exists(d));
     }
 
     void setRecordRefillsAndForgetsTheInvalidMark()

@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
+
+#include <memory>
 #include "tests/runner/test_main.h"
 
 namespace photo_slot_test_unit {
@@ -108,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(slot->isCopying());
         QTRY_VERIFY(!slot->isCopying());
         QCOMPARE(chosen.count(), 0);
-        QCOMPARE(messenger->currentText(), QStringLiteral("Fout: Exception: Bestand niet gevonden: ") + gone);
+        QCOMPARE(messenger->currentText(),
+                 QStringLiteral("\"weg.png\" kan niet worden toegevoegd: het bestand bestaat niet."));
         QCOMPARE(slot->photoPath(), std::optional<QString>(photo));
     }
 
@@ -132,8 +137,33 @@ private Q_SLOTS:
         slot->handleDrop({fake});
         QTRY_VERIFY(!slot->isCopying());
         QCOMPARE(chosen.count(), 0);
-        QCOMPARE(messenger->currentText(), QStringLiteral("Fout: Exception: Dit bestand is geen afbeelding: notities.jpg"));
+        QCOMPARE(messenger->currentText(), QStringLiteral("\"notities.jpg\" kan niet worden toegevoegd: het is geen "
+                                                          "afbeelding in JPEG, PNG, GIF, BMP of WebP."));
         QCOMPARE(slot->photoPath(), std::optional<QString>(photo));
+        QVERIFY(QDir(dirs.documents() + QStringLiteral("/photos/0")).entryList(QDir::Files).isEmpty());
+    }
+
+    // The slot goes while its copy is still waiting for a thread: the copy
+    // made afterwards reaches no caller and must not stay behind.
+    void aCopyThatArrivesAfterTheSlotWentIsRemoved()
+    {
+        test::TempAppDirs dirs;
+        const QString png = dirs.documents() + QStringLiteral("/meterkast.png");
+        QImage(8, 6, QImage::Format_RGB32).save(png, "PNG");
+        auto slot = std::make_unique<PhotoSlot>(QStringLiteral("Foto"));
+        // Made before the pool is held: painting its icons uses the pool too.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore release;
+        pool->start([&release] { release.acquire(); });
+        slot->handleDrop({png});
+        QVERIFY(slot->isCopying());
+        slot.reset();
+        release.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QCoreApplication::processEvents();
         QVERIFY(QDir(dirs.documents() + QStringLiteral("/photos/0")).entryList(QDir::Files).isEmpty());
     }
 

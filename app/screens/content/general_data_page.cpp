@@ -136,8 +136,16 @@ GeneralDataPage::Data GeneralDataPage::read(DatabaseService& db, std::int64_t in
     const std::optional<CompanyDetails> company = db.getCompanyDetails();
     std::optional<GeneralData> row = db.getGeneralData(inspectionId);
     if (!row) {
-        db.insertGeneralData(newRecord(inspectionId, company, data.inspectors));
-        row = db.getGeneralData(inspectionId);
+        // Checked with the insert, so a page below the top never brings back
+        // a row of an inspection deleted meanwhile.
+        db.runInTransaction([&] {
+            row = db.getGeneralData(inspectionId);
+            if (row)
+                return;
+            db.requireInspection(inspectionId);
+            db.insertGeneralData(newRecord(inspectionId, company, data.inspectors));
+            row = db.getGeneralData(inspectionId);
+        });
         if (!row)
             throw AppException(AppLocalizations::of().contentGeneralDataNotCreated());
     } else if (row->inspectorFinalResponsible.isEmpty() && company && !company->finalResponsible.isEmpty()) {

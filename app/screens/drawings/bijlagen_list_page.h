@@ -31,6 +31,7 @@ Q_SIGNALS:
     void countingFinished();
 
 protected:
+    FileCheck::Kind checkKind() const override { return FileCheck::Kind::Attachment; }
     QStringList filters() const override;
     QString folder() const override { return QStringLiteral("bijlagen"); }
     QString extensionFor(const QString&) const override { return QStringLiteral("pdf"); }

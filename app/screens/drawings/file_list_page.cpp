@@ -3,7 +3,6 @@
 #include "app/platform/photo_service.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/ui/app_bar.h"
-#include "app/ui/async_job.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
@@ -12,6 +11,7 @@
 #include "app/ui/text_value_dialog.h"
 #include "app/ui/theme.h"
 #include "app/utils/error_text.h"
+#include "app/widgets/file_check_text.h"
 
 #include <QFile>
 #include <QLabel>
@@ -144,35 +144,47 @@ void FileListPage::pickAndAdd()
     const QString source = *picked;
     const QString folderName = folder();
     const QString extension = extensionFor(source);
-    auto failed = [this](const QString& error) {
-        showFailure(error);
-        Q_EMIT addFinished();
+    const FileCheck::Kind kind = checkKind();
+    struct Added {
+        FileCheck::Outcome check;
+        std::int64_t id = 0;
     };
-    runAsync(
+    // Check, copy and row in one job: the queue finishes it even when the page
+    // has gone meanwhile (the window waits for the queue when it closes).
+    DbQueue::of(this).run(
         this,
-        [source, folderName, extension] {
-            return PhotoService::instance().copyIntoDocumentsFolder(source, folderName, extension);
+        [insert = inserter(), source, folderName, extension, kind] {
+            Added added;
+            added.check = FileCheck::check(source, kind);
+            if (!added.check.accepted())
+                return added;
+            const QString copy = PhotoService::instance().copyIntoDocumentsFolder(source, folderName, extension);
+            try {
+                added.id = insert(source, copy);
+            } catch (...) {
+                // A copy no row refers to would never be cleaned up.
+                QFile::remove(copy);
+                throw;
+            }
+            return added;
         },
-        [this, source, failed](const QString& copy) {
-            DbQueue::of(this).run(
-                this,
-                [insert = inserter(), source, copy] {
-                    try {
-                        return insert(source, copy);
-                    } catch (...) {
-                        // A copy no row refers to would never be cleaned up.
-                        QFile::remove(copy);
-                        throw;
-                    }
-                },
-                [this](std::int64_t id) {
-                    reload();
-                    added(id);
-                    Q_EMIT addFinished();
-                },
-                failed);
+        [this, source, kind](const Added& added) {
+            const auto t = AppLocalizations::of(this);
+            if (!added.check.accepted()) {
+                showError(fileCheckMessage(t, source, added.check, kind));
+                Q_EMIT addFinished();
+                return;
+            }
+            if (added.check.damaged)
+                showSnack(fileCheckMessage(t, source, added.check, kind));
+            reload();
+            this->added(added.id);
+            Q_EMIT addFinished();
         },
-        failed);
+        [this](const QString& error) {
+            showFailure(error);
+            Q_EMIT addFinished();
+        });
 }
 
 std::optional<QString> FileListPage::askName(const QString& current)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/l10n/app_localizations.h"
+#include "app/platform/file_check.h"
 #include "app/ui/data_page.h"
 #include "app/ui/icons.h"
 #include "app/ui/register_item.h"
@@ -24,8 +25,10 @@ class RegisterView;
 // What the drawings and attachments lists share: a register of files without a
 // detail pane, an empty state with its own add button, the floating add button
 // only while rows exist, a row menu with "Naam wijzigen" and a red
-// "Verwijderen", and adding a file: pick, copy it below Documents as a job,
-// insert its row on the queue. Each list names its texts and its records.
+// "Verwijderen", and adding a file: pick, then check, copy below Documents and
+// insert the row as one job on the window's queue, so that leaving the page
+// meanwhile never leaves a copy without its row. Each list names its texts and
+// its records.
 class FileListPage : public DataPage {
     Q_OBJECT
 public:
@@ -68,6 +71,8 @@ protected:
     // The folder below Documents and the copy's extension for a picked file.
     virtual QString folder() const = 0;
     virtual QString extensionFor(const QString& picked) const = 0;
+    // What the check holds a picked file to.
+    virtual FileCheck::Kind checkKind() const = 0;
     virtual Inserter inserter() const = 0;
     // After the row was stored and the list reloaded.
     virtual void added(std::int64_t /*id*/) {}

@@ -23,6 +23,7 @@ public:
     void retranslate() override;
 
 protected:
+    FileCheck::Kind checkKind() const override { return FileCheck::Kind::Drawing; }
     QStringList filters() const override;
     QString folder() const override { return QStringLiteral("tekeningen"); }
     QString extensionFor(const QString& picked) const override;

@@ -16,6 +16,7 @@
 #include "app/ui/busy_overlay.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/document_jobs.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
@@ -63,6 +64,8 @@ struct ZipOutcome {
     bool exportFailed = false;
     QString error;
     QStringList notices;
+    // Fields of the XML that lost characters XML cannot hold.
+    QStringList lossyFields;
 };
 
 enum class Tone { Plain, Warning, Danger };
@@ -355,7 +358,7 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(entry);
     const bool sample = entry == DocumentEntry::SamplePdf;
     runAsync(
-        this, [build, inspectionId] { return build(inspectionId); },
+        this, [build, inspectionId, ticket = DocumentJobs::instance().start()] { return build(inspectionId); },
         [this, busy, inspectionId](const BuiltDocument& document) {
             busy->close();
             if (document.path.isEmpty()) {
@@ -377,11 +380,16 @@ void HomePage::exportXml(std::int64_t inspectionId)
     auto busy = showBusy(this);
     const EntryPoints::DocumentBuilder build = EntryPoints::instance().document(DocumentEntry::XmlExport);
     runAsync(
-        this, [build, inspectionId] { return build(inspectionId); },
+        this, [build, inspectionId, ticket = DocumentJobs::instance().start()] { return build(inspectionId); },
         [this, busy, inspectionId](const BuiltDocument& document) {
             busy->close();
             refreshRow(inspectionId);
-            showSnack(AppLocalizations::of(this).xmlExported(document.path));
+            // The XML builder's notices name the fields that lost characters.
+            const auto t = AppLocalizations::of(this);
+            QString text = t.xmlExported(document.path);
+            if (!document.notices.isEmpty())
+                text += QLatin1Char('\n') + t.xmlCharactersLeftOut().arg(document.notices.join(QStringLiteral(", ")));
+            showSnack(text);
         },
         [this, busy](const QString& error) {
             busy->close();
@@ -396,7 +404,7 @@ void HomePage::exportZip(std::int64_t inspectionId)
     const EntryPoints::DocumentBuilder xml = EntryPoints::instance().document(DocumentEntry::XmlExport);
     runAsync(
         this,
-        [pdf, xml, inspectionId] {
+        [pdf, xml, inspectionId, ticket = DocumentJobs::instance().start()] {
             ZipOutcome outcome;
             QString pdfPath;
             QString xmlPath;
@@ -404,7 +412,9 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 const BuiltDocument report = pdf(inspectionId);
                 pdfPath = report.path;
                 outcome.notices = report.notices;
-                xmlPath = xml(inspectionId).path;
+                const BuiltDocument exported = xml(inspectionId);
+                xmlPath = exported.path;
+                outcome.lossyFields = exported.notices;
             } catch (...) {
                 outcome.exportFailed = true;
                 outcome.error = errorText(std::current_exception());
@@ -435,7 +445,10 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 return;
             }
             refreshRow(inspectionId);
-            shareDocument(this, outcome.path, outcome.notices);
+            QStringList notices = outcome.notices;
+            if (!outcome.lossyFields.isEmpty())
+                notices.append(t.xmlCharactersLeftOut().arg(outcome.lossyFields.join(QStringLiteral(", "))));
+            shareDocument(this, outcome.path, notices);
         });
 }
 

@@ -466,7 +466,8 @@ void badInputGetsAMessageAndLosesNothing()
         auto* slot = Road::child(editor, QStringLiteral("photo1_path"));
         QVERIFY(slot);
         QTest::mouseClick(Road::child(slot, QStringLiteral("PhotoBox")), Qt::LeftButton);
-        QCOMPARE(snacks.first(), QStringLiteral("Fout: Exception: Dit bestand is geen afbeelding: IMG_0099.jpg"));
+        QCOMPARE(snacks.first(), QStringLiteral("\"IMG_0099.jpg\" kan niet worden toegevoegd: het is geen afbeelding "
+                                                "in JPEG, PNG, GIF, BMP of WebP."));
         QCOMPARE(snacks.count(), 1);
     }
     road().shot(QStringLiteral("09e-not-a-photo"));

@@ -1,6 +1,8 @@
 #include "app/screens/content/general_data_page.h"
 #include "app/screens/content/inspection_details_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/load_state_view.h"
+#include "app/utils/app_exception.h"
 #include "app/ui/db_queue.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
@@ -121,6 +123,19 @@ private Q_SLOTS:
         QVERIFY(page->inspectorChips().empty());
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("NoInspectors"))->isVisibleTo(page));
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("NoInstruments"))->isVisibleTo(page));
+    }
+
+    // The page below the top reads again after its inspection was deleted:
+    // it shows the failure instead of bringing back a row.
+    void aDeletedInspectionGetsNoRowAgain()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        db.deleteInspection(id_);
+        QVERIFY_THROWS_EXCEPTION(AppException, GeneralDataPage::read(db, id_));
+        QVERIFY(!db.getGeneralData(id_));
+        auto* page = f_->open(new GeneralDataPage(id_));
+        QCOMPARE(page->states()->state(), LoadStateView::State::Error);
+        QVERIFY(!db.getGeneralData(id_));
     }
 
     void emptyFinalResponsibleIsFilledFromTheCompany()

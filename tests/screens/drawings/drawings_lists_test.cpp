@@ -12,6 +12,7 @@
 #include "app/widgets/menu_card.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/page.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/ui/text_value_dialog.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include "tests/runner/test_main.h"
@@ -240,8 +242,70 @@ private Q_SLOTS:
         QVERIFY(added.wait(10000));
         QCOMPARE(added.count(), 1);
         QCOMPARE(shown.count(), 1);
-        QVERIFY(shown.at(0).at(0).toString().startsWith(QStringLiteral("Fout: ")));
+        QCOMPARE(shown.at(0).at(0).toString(),
+                 QStringLiteral("\"missing.pdf\" kan niet worden toegevoegd: het bestand bestaat niet."));
         QVERIFY(DatabaseService::instance().getBijlagen(inspection).empty());
+    }
+
+    // Checked when it is added, not when a report shows it: a photo named
+    // .pdf is refused under the user's own file name and nothing is copied.
+    void aFileThatIsNoPdfIsRefusedWhenAdded()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        QStringList filters;
+        const QString picked = QDir(f.dirs->appData()).filePath(QStringLiteral("in/Certificaat.pdf"));
+        QVERIFY(QFile::rename(writePng(QDir(f.dirs->appData()).filePath(QStringLiteral("in/foto.png"))), picked));
+        FileDialogs::install(std::make_unique<PickedFiles>(QStringList{picked}, &filters));
+        auto* page = f.open(new BijlagenListPage(inspection));
+        QSignalSpy added(page, &FileListPage::addFinished);
+        QSignalSpy shown(f.messenger(), &SnackMessenger::messageShown);
+        page->pickAndAdd();
+        QVERIFY(added.wait(10000));
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(),
+                 QStringLiteral("\"Certificaat.pdf\" kan niet worden toegevoegd: het is geen PDF-bestand."));
+        QVERIFY(DatabaseService::instance().getBijlagen(inspection).empty());
+        QVERIFY(QDir(f.dirs->documents() + QStringLiteral("/bijlagen")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Back while the copy waits its turn: the copy and its row still land
+    // together, and no file is left that no row refers to.
+    void anAttachmentChosenAndLeftIsStillAdded_data()
+    {
+        QTest::addColumn<bool>("drawing");
+        QTest::newRow("attachment") << false;
+        QTest::newRow("drawing") << true;
+    }
+    void anAttachmentChosenAndLeftIsStillAdded()
+    {
+        QFETCH(bool, drawing);
+        ShellFixture f;
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t inspection = db.createInspection();
+        const QString picked = writePdf(QDir(f.dirs->appData()).filePath(QStringLiteral("in/Groot.pdf")), 3);
+        QStringList filters;
+        FileDialogs::install(std::make_unique<PickedFiles>(QStringList{picked}, &filters));
+        FileListPage* page = drawing ? static_cast<FileListPage*>(new TekeningenListPage(inspection))
+                                     : new BijlagenListPage(inspection);
+        f.root->setHomePage(new Page);
+        f.nav()->push(page);
+        DbQueue& queue = DbQueue::of(page);
+        queue.waitForIdle();
+        // A slow copy: the job waits behind this one until the page has gone.
+        QSemaphore release;
+        queue.run(f.root.get(), [&release] { release.acquire(); }, [] {});
+        page->pickAndAdd();
+        f.nav()->pop();
+        release.release();
+        queue.waitForIdle();
+        QCoreApplication::processEvents();
+        const QString folder = f.dirs->documents() + (drawing ? QStringLiteral("/tekeningen") : QStringLiteral("/bijlagen"));
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString stored = drawing ? db.getTekeningen(inspection).at(0).bestandPad
+                                       : db.getBijlagen(inspection).at(0).bestandPad;
+        QCOMPARE(QFileInfo(stored).fileName(), files.at(0));
     }
 
     void deleteRemovesPinsRowAndUnsharedFile()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -195,7 +196,7 @@ private Q_SLOTS:
     }
 
     // Confirmed: every fitting is replaced, in the found order, with the
-    // photos under their final names; the register reads the new list; the
+    // photos under names of this import's own; the register reads the new list; the
     // password is in no log line and no setting, and the session is ended.
     void confirmingReplacesEveryFitting()
     {
@@ -218,13 +219,19 @@ private Q_SLOTS:
         QCOMPARE(stored[0].sortOrder, 0);
         QCOMPARE(stored[1].sortOrder, 1);
         QCOMPARE(stored[0].componentNr, std::optional<std::int64_t>(3));
-        const QString photo = AppPaths::documentsDir() + QStringLiteral("/noodverlichting_%1_0_accu.jpg").arg(insp_);
-        QCOMPARE(stored[0].photoAccuPath, std::optional<QString>(photo));
+        // In the inspection's photos folder, under a name of this import's own.
+        QVERIFY(stored[0].photoAccuPath);
+        const QString photo = *stored[0].photoAccuPath;
+        QVERIFY2(QRegularExpression(QStringLiteral("^%1/photos/%2/noodverlichting_\\d{13}_0_accu\\.jpg$")
+                                        .arg(QRegularExpression::escape(AppPaths::documentsDir()))
+                                        .arg(insp_))
+                     .match(photo)
+                     .hasMatch(),
+                 qPrintable(photo));
         QFile file(photo);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), kJpeg);
         QVERIFY(!stored[1].photoAccuPath);
-        QVERIFY(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("*.download")}, QDir::Files).isEmpty());
 
         const QStringList lines = page->logLines();
         QVERIFY(lines.contains(QStringLiteral("Component 2/2: \"(zonder naam)\"")));
@@ -248,7 +255,7 @@ private Q_SLOTS:
     }
 
     // A write that fails inside the replacement undoes it all: the old
-    // fittings and their files stay, no temporary file is left.
+    // fittings and their files stay, no downloaded file is left.
     void aFailedWriteKeepsTheOldRegister()
     {
         const QString oldPhoto = AppPaths::documentsDir() + QStringLiteral("/noodverlichting_%1_0_accu.jpg").arg(insp_);
@@ -279,7 +286,8 @@ private Q_SLOTS:
         QFile old(oldPhoto);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("oud"));
-        QVERIFY(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("*.download")}, QDir::Files).isEmpty());
+        // The photos downloaded for the failed run are gone again.
+        QVERIFY(QDir(AppPaths::documentsDir() + QStringLiteral("/photos/%1").arg(insp_)).entryList(QDir::Files).isEmpty());
         QCOMPARE(page->importedCount(), 0);
         QVERIFY(remote_->sawSessionEnd());
     }

@@ -6,7 +6,9 @@
 #include "app/screens/shell/inspection_items.h"
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/document_jobs.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
@@ -14,6 +16,8 @@
 #include "tests/screens/shell_test_support.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QSemaphore>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -346,6 +350,45 @@ private Q_SLOTS:
         QCOMPARE(zip.entries()[1].name, QStringLiteral("%1_1.xml").arg(id));
         QCOMPARE(zip.read(zip.entries()[0]), QByteArray("%PDF-1.4 test"));
         QCOMPARE(zip.read(zip.entries()[1]), QByteArray("<inspection/>"));
+    }
+
+    // Closing the window while a (slow) document is being made asks: wait
+    // keeps the window until the document is ready, stop lets it close now
+    // and the process no longer waits for the document.
+    void closingWhileADocumentIsMadeAsksToWaitOrStop_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("wait") << false;
+        QTest::newRow("stop") << true;
+    }
+    void closingWhileADocumentIsMadeAsksToWaitOrStop()
+    {
+        QFETCH(bool, stop);
+        const std::int64_t id = addInspection();
+        const QString exports = PhotoService::instance().getExportsDir();
+        auto release = std::make_shared<QSemaphore>();
+        EntryPoints::instance().setDocument(DocumentEntry::ReportPdf, [exports, release](std::int64_t i) {
+            release->acquire();
+            return writeFile(exports + QStringLiteral("/rapport_%1_1.pdf").arg(i), "%PDF-1.4 test");
+        });
+        HomePage* home = openHome();
+        home->menuAction(id, TileAction::Pdf)->trigger();
+        QTRY_COMPARE(DocumentJobs::instance().running(), 1);
+
+        ConfirmDialog::setNextAnswer(stop);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(f_->root.get(), &close);
+        QCOMPARE(ConfirmDialog::lastAskedTitle(), QStringLiteral("Document wordt nog gemaakt"));
+        QCOMPARE(close.isAccepted(), stop);
+        QCOMPARE(DocumentJobs::instance().abandoned(), stop);
+        if (!stop) {
+            QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Dovalek sluit zodra het document klaar is."));
+            QVERIFY(f_->root->isVisible());
+        }
+        release->release();
+        QTRY_COMPARE(DocumentJobs::instance().running(), 0);
+        if (!stop)
+            QTRY_VERIFY(!f_->root->isVisible());
     }
 
     void failingDocumentsAreShown_data()

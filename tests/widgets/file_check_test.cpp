@@ -1,0 +1,229 @@
+#include "app/platform/file_check.h"
+
+#include "app/l10n/app_localizations.h"
+#include "app/widgets/file_check_text.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include "tests/runner/test_main.h"
+
+namespace file_check_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+using Kind = FileCheck::Kind;
+
+quint32 fileCheckTestCrc(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray be32(quint32 v)
+{
+    return QByteArray(std::array<char, 4>{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}.data(), 4);
+}
+
+// A PNG's signature and header chunk, without pixels: all a size check may read.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const QByteArray chunk = QByteArray("IHDR") + be32(width) + be32(height) + QByteArray("\x08\x02\0\0\0", 5);
+    // An empty data chunk after it: readers take the header as complete there.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(fileCheckTestCrc(chunk)) + be32(0) + QByteArray("IDAT")
+        + be32(fileCheckTestCrc(QByteArray("IDAT")));
+}
+
+QByteArray imageBytes(const char* format, QSize size = QSize(64, 48))
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 3, y * 5, (x * y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+QByteArray pdfBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(100, 100, QStringLiteral("Certificaat"));
+    painter.end();
+    return bytes;
+}
+
+// A PDF whose standard security handler needs a user password: its /U entry
+// matches no empty password.
+QByteArray passwordPdf()
+{
+    QByteArray out("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /Filter /Standard /V 1 /R 2 /P -4 /O <" + QByteArray(64, '7') + "> /U <" + QByteArray(64, '3') + "> >>",
+    };
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 5\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [<" + QByteArray(32, 'a') + "> <" + QByteArray(32, 'a')
+        + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+using Maker = std::function<void(const QString& path)>;
+
+Maker bytes(QByteArray content)
+{
+    return [content](const QString& path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+}
+
+// Sparse: a size limit is checked before anything is read.
+Maker sized(QByteArray start, qint64 size)
+{
+    return [start, size](const QString& path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(start);
+        QVERIFY(file.resize(size));
+    };
+}
+
+} // namespace
+
+} // namespace file_check_test_unit
+
+Q_DECLARE_METATYPE(file_check_test_unit::Maker)
+
+namespace file_check_test_unit {
+
+class FileCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachFileGetsItsVerdictAndMessage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Maker>("make");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray jpeg = imageBytes("JPEG", QSize(640, 480));
+        const QString notPhoto = QStringLiteral("het is geen afbeelding in JPEG, PNG, GIF, BMP of WebP");
+        const QString notDrawing = QStringLiteral("het is geen JPEG-, PNG- of PDF-bestand");
+        const QString notPdf = QStringLiteral("het is geen PDF-bestand");
+        const auto refused = [](const QString& name, const QString& reason) {
+            return QStringLiteral("\"%1\" kan niet worden toegevoegd: %2.").arg(name, reason);
+        };
+        const int photo = int(Kind::Photo);
+        const int drawing = int(Kind::Drawing);
+        const int attachment = int(Kind::Attachment);
+
+        QTest::newRow("photo: a JPEG") << photo << "foto.jpg" << bytes(jpeg) << true << "";
+        QTest::newRow("photo: a PNG named .jpg") << photo << "foto.jpg" << bytes(imageBytes("PNG")) << true << "";
+        QTest::newRow("photo: a BMP") << photo << "foto.bmp" << bytes(imageBytes("BMP")) << true << "";
+        QTest::newRow("photo: missing") << photo << "weg.jpg" << Maker() << false
+                                        << refused("weg.jpg", "het bestand bestaat niet");
+        QTest::newRow("photo: empty") << photo << "leeg.jpg" << bytes({}) << false
+                                      << refused("leeg.jpg", "het bestand is leeg");
+        QTest::newRow("photo: text named .jpg") << photo << "notities.jpg" << bytes("melk, brood\n") << false
+                                                << refused("notities.jpg", notPhoto);
+        QTest::newRow("photo: a PDF named .png") << photo << "plan.png" << bytes(pdfBytes()) << false
+                                                 << refused("plan.png", notPhoto);
+        QTest::newRow("photo: one byte over the size limit")
+            << photo << "groot.jpg" << sized(jpeg.left(600), FileCheck::maxImageBytes + 1) << false
+            << refused("groot.jpg", "het bestand is groter dan 60 MB");
+        // 739 × 67659 is the pixel limit plus one.
+        QTest::newRow("photo: one pixel over the limit")
+            << photo << "breed.png" << bytes(pngHeader(739, 67659)) << false
+            << refused("breed.png", "de afbeelding is 739 × 67659 pixels, meer dan 50 megapixel");
+        QTest::newRow("photo: 30000 × 30000 in a small PNG")
+            << photo << "bom.png" << bytes(pngHeader(30000, 30000)) << false
+            << refused("bom.png", "de afbeelding is 30000 × 30000 pixels, meer dan 50 megapixel");
+        QTest::newRow("photo: a JPEG cut in half")
+            << photo << "half.jpg" << bytes(jpeg.left(jpeg.size() / 2)) << true
+            << "\"half.jpg\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
+        QTest::newRow("photo: a PNG header without pixels")
+            << photo << "kop.png" << bytes(pngHeader(64, 48)) << false << refused("kop.png", "de afbeelding is beschadigd");
+
+        QTest::newRow("drawing: a PNG") << drawing << "plan.png" << bytes(imageBytes("PNG")) << true << "";
+        QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
+        QTest::newRow("drawing: a JPEG named .pdf") << drawing << "plan.pdf" << bytes(jpeg) << false
+                                                    << refused("plan.pdf", notPdf);
+        QTest::newRow("drawing: a PDF named .png") << drawing << "plan.png" << bytes(pdfBytes()) << false
+                                                   << refused("plan.png", notDrawing);
+        QTest::newRow("drawing: a BMP") << drawing << "plan.bmp" << bytes(imageBytes("BMP")) << false
+                                        << refused("plan.bmp", notDrawing);
+        QTest::newRow("drawing: an empty PDF") << drawing << "leeg.pdf" << bytes({}) << false
+                                               << refused("leeg.pdf", "het bestand is leeg");
+        QTest::newRow("drawing: a PDF with a password") << drawing << "geheim.pdf" << bytes(passwordPdf()) << false
+                                                        << refused("geheim.pdf", "de PDF is met een wachtwoord beveiligd");
+
+        QTest::newRow("attachment: a PDF") << attachment << "certificaat.pdf" << bytes(pdfBytes()) << true << "";
+        QTest::newRow("attachment: a JPEG named .pdf") << attachment << "foto.pdf" << bytes(jpeg) << false
+                                                       << refused("foto.pdf", notPdf);
+        QTest::newRow("attachment: random bytes named .pdf")
+            << attachment << "ruis.pdf" << sized(QByteArray("\x13\x37\xC0\xDE", 4), 4 * 1024 * 1024) << false
+            << refused("ruis.pdf", notPdf);
+        QTest::newRow("attachment: a program") << attachment << "setup.exe" << bytes(QByteArray("MZ\x90\0\3\0", 6))
+                                               << false << refused("setup.exe", notPdf);
+        QTest::newRow("attachment: a PDF header and nothing more")
+            << attachment << "stuk.pdf" << bytes("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<") << false
+            << refused("stuk.pdf", "de PDF is beschadigd");
+        QTest::newRow("attachment: a PDF with a password")
+            << attachment << "geheim.pdf" << bytes(passwordPdf()) << false
+            << refused("geheim.pdf", "de PDF is met een wachtwoord beveiligd");
+    }
+    void eachFileGetsItsVerdictAndMessage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(Maker, make);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (make)
+            make(path);
+        const FileCheck::Outcome outcome = FileCheck::check(path, Kind(kind));
+        QCOMPARE(outcome.accepted(), accepted);
+        QCOMPARE(fileCheckMessage(AppLocalizations::of(), path, outcome, Kind(kind)), message);
+    }
+};
+
+DOVALEK_TEST_MAIN(FileCheckTest)
+
+} // namespace file_check_test_unit
+
+#include "file_check_test.moc"
