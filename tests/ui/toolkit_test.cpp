@@ -145,7 +145,6 @@ private Q_SLOTS:
         auto* page = new ProbePage(QStringLiteral("a"), &log_);
         nav->push(page);
         SnackMessage saved(QStringLiteral("Opgeslagen"));
-        saved.duration = std::nullopt;
         page->showSnack(saved);
         page->showSnack(QStringLiteral("Tweede"));
         nav->pop();
@@ -176,6 +175,59 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentText(), QStringLiteral("Kort"));
         QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 3000);
         QVERIFY(dialog.isVisible());
+    }
+
+    // A message without a time of its own (its action works on its page) ends
+    // when its page is covered or closed; a timed one ends at its time on
+    // whatever page is shown.
+    void aMessageThatStaysEndsWithItsPage()
+    {
+        Navigator* nav = root_->navigator();
+        SnackMessenger* messenger = root_->messenger();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        nav->push(page);
+        int shared = 0;
+        SnackMessage done(QStringLiteral("PDF gegenereerd"));
+        done.duration = std::nullopt;
+        done.actionLabel = QStringLiteral("Delen");
+        done.onAction = [&shared] { ++shared; };
+        page->showSnack(done);
+        QTest::qWait(50);
+        QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
+
+        // Covered by the next page: it goes, and the timed message after it shows.
+        SnackMessage timed(QStringLiteral("Kort"));
+        timed.duration = std::chrono::milliseconds(600);
+        page->showSnack(timed);
+        nav->push(new ProbePage(QStringLiteral("b"), &log_));
+        QTRY_COMPARE(messenger->currentText(), QStringLiteral("Kort"));
+        nav->push(new ProbePage(QStringLiteral("c"), &log_));
+        QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 2000);
+        QCOMPARE(shared, 0);
+
+        // Raised again and its page closed: it goes with the page, and a
+        // message of the closed page still waiting goes too.
+        nav->pop();
+        nav->pop();
+        QTRY_COMPARE(nav->top(), page);
+        page->showSnack(SnackMessage(QStringLiteral("Eerst")));
+        page->showSnack(done);
+        page->showSnack(done);
+        QCOMPARE(messenger->queued(), 2);
+        nav->pop();
+        QTest::qWait(50);
+        QCOMPARE(messenger->currentText(), QStringLiteral("Eerst"));
+        messenger->dismiss();
+        QTest::qWait(300);
+        QVERIFY(!messenger->isShowing());
+        QCOMPARE(messenger->queued(), 0);
+
+        // While its page stays on top it stays until dismissed.
+        auto* other = new ProbePage(QStringLiteral("d"), &log_);
+        nav->push(other);
+        other->showSnack(done);
+        QTest::qWait(1200);
+        QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
     }
 
     void aRepeatedPlainMessageIsShownOnce()
