@@ -168,10 +168,20 @@ void SwitchboardsListPage::rowButton(std::int64_t id, const QString& key)
         deleteSwitchboard(id);
 }
 
+void SwitchboardsListPage::switchboardEdited(const Switchboard& draft)
+{
+    // The row shows what is typed now, before the editor's delayed save
+    // stores it; the page's list keeps the stored record.
+    const auto id = draft.id.value_or(0);
+    if (std::none_of(boards_.begin(), boards_.end(), [id](const Switchboard& b) { return b.id == id; }))
+        return;
+    list()->model()->updateItem(id, SwitchboardItems::item(draft, AppLocalizations::of(this)));
+}
+
 DetailView* SwitchboardsListPage::makeEditor(std::int64_t id)
 {
     QPointer<SwitchboardsListPage> self(this);
-    return new SwitchboardDetailView(
+    auto* editor = new SwitchboardDetailView(
         id, inspectionId_,
         [self] {
             if (self)
@@ -185,6 +195,11 @@ DetailView* SwitchboardsListPage::makeEditor(std::int64_t id)
             if (self)
                 self->clearShown();
         });
+    connect(&editor->binder(), &FormBinderBase::edited, this, [this, editor = QPointer(editor)] {
+        if (editor)
+            switchboardEdited(editor->binder().draft());
+    });
+    return editor;
 }
 
 Page* SwitchboardsListPage::makeRecordPage(std::int64_t id)
