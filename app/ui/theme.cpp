@@ -449,6 +449,13 @@ QPushButton#CompletionButton[completed="true"] {
     background: @card; color: @warningStrong; border: 1px solid @warningStrong;
 }
 QPushButton#CompletionButton[completed="true"]:hover { background: @warningContainer; }
+/* Buttons styled by their name would lose the keyboard's ring to that rule: it
+   comes back here, the padding one less per side so nothing moves */
+QPushButton#CompletionButton[focusRing="true"]:focus { border: 2px solid @onSurface; padding: 10px 22px; }
+QPushButton#DefectSimilarButton[focusRing="true"]:focus, QPushButton#SwitchboardDefectButton[focusRing="true"]:focus {
+    border: 2px solid @onSurface; padding: 6px 16px; }
+#FloatingActionButton[focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }
+#FloatingActionButton[extended="false"][focusRing="true"]:focus { padding: 0; }
 
 /* Home screen */
 QPushButton#LanguageButton { font-weight: bold; font-size: 16px; }

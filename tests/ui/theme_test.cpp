@@ -124,20 +124,25 @@ private Q_SLOTS:
     void focusedButtonsShowARing_data()
     {
         QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("objectName");
         QTest::addColumn<ColorRole>("ring");
-        QTest::newRow("plain") << QByteArray() << &ThemeColors::primary;
-        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << &ThemeColors::onSurface;
-        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << &ThemeColors::onSurface;
+        QTest::newRow("plain") << QByteArray() << QString() << &ThemeColors::primary;
+        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("styled by its name (the menu's completion)")
+            << QByteArray() << QStringLiteral("CompletionButton") << &ThemeColors::onSurface;
     }
     void focusedButtonsShowARing()
     {
         QFETCH(QByteArray, property);
+        QFETCH(QString, objectName);
         QFETCH(ColorRole, ring);
         QWidget window;
         auto* other = new QPushButton(QStringLiteral("Annuleren"), &window);
         auto* button = new QPushButton(QStringLiteral("Verwijderen"), &window);
         if (!property.isEmpty())
             button->setProperty(property.constData(), true);
+        button->setObjectName(objectName);
         button->move(0, 60);
         window.resize(300, 140);
         window.show();
