@@ -466,6 +466,8 @@ QToolButton#NavBarButton {
 QToolButton#NavBarButton[compact="true"] { font-size: 9pt; padding: 4px 6px; }
 QToolButton#NavBarButton:hover { background: @accentHover; }
 QToolButton#NavBarButton:pressed { background: @accentPressed; }
+QToolButton#NavBarButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px 6px; }
+QToolButton#NavBarButton[compact="true"][focusRing="true"]:focus { padding: 2px 4px; }
 
 /* Segments: round outer ends, square joints, neighbours share one border line */
 QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }

@@ -6,6 +6,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/utils/app_exception.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -228,6 +230,37 @@ private Q_SLOTS:
         other->showSnack(done);
         QTest::qWait(1200);
         QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
+    }
+
+    // A scrolling column is no Tab stop of its own while it holds controls:
+    // Tab reaches its first control, Shift+Tab from there what stands before
+    // it. A column of text alone takes the focus, so keys scroll it.
+    void tabPassesThroughAScrollColumnToItsControls()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Voor"));
+        auto* column = new ScrollColumn(QMargins(8, 8, 8, 8), 8);
+        auto* inside = new QPushButton(QStringLiteral("Binnen"));
+        column->columnLayout()->addWidget(new QLabel(QStringLiteral("Tekst")));
+        column->columnLayout()->addWidget(inside);
+        auto* textOnly = new ScrollColumn(QMargins(8, 8, 8, 8), 8);
+        textOnly->columnLayout()->addWidget(new QLabel(QStringLiteral("Alleen tekst")));
+        layout->addWidget(before);
+        layout->addWidget(column);
+        layout->addWidget(textOnly);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(inside->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(before->hasFocus());
+        inside->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(textOnly->hasFocus());
     }
 
     void aRepeatedPlainMessageIsShownOnce()
