@@ -272,15 +272,11 @@ private Q_SLOTS:
     {
         auto* page = openPage(1280);
         page->createSwitchboard();
-        auto* editor = [&]() -> SwitchboardDetailView* {
-            SwitchboardDetailView* found = nullptr;
-            QTest::qWaitFor([&] {
-                found = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-                return found && found->isLoaded();
-            }, 5000);
-            return found;
-        }();
-        QVERIFY(editor);
+        SwitchboardDetailView* editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+            return editor && editor->isLoaded();
+        }, 5000));
         settle();
         const std::int64_t id = editor->switchboardId();
         QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("Verdeler #%1").arg(id));
