@@ -336,7 +336,8 @@ public:
     // writes the title page, details and final assessment together.
     void completeInspection(std::int64_t inspectionId);
     void applyReportTemplate(std::int64_t inspectionId, const ReportTemplate& chosen);
-    // Empties the report type of the inspection's details (nothing to do without details).
+    // Empties the report type of the inspection's details; without details it
+    // makes their row, every text empty.
     void clearReportType(std::int64_t inspectionId);
 
     void saveChanges(const GeneralData& before, const GeneralData& after);

@@ -21,9 +21,16 @@ void DatabaseService::clearReportType(std::int64_t inspectionId)
 {
     std::lock_guard lock(mutex_);
     transaction_([&](SqlDatabase&) {
-        const std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
-        if (!details)
-            return;
+        std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
+        if (!details) {
+            // The choice leaves a details row behind, its texts and report type empty.
+            InspectionDetail empty;
+            empty.inspectionId = inspectionId;
+            insertInspectionDetail(empty);
+            details = getInspectionDetail(inspectionId);
+            if (!details)
+                throw AppException(QStringLiteral("De inspectiegegevens kunnen niet worden aangemaakt."));
+        }
         InspectionDetail cleared = *details;
         cleared.typeRapport.clear();
         saveChanges(*details, cleared);

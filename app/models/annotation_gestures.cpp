@@ -34,14 +34,14 @@ double AnnotationGestures::clampLow(double value, double lo, double hi)
     return std::clamp(value, lo, std::max(lo, hi));
 }
 
-QString AnnotationGestures::shapeOf(AnnotationTool tool)
+QString AnnotationGestures::shapeOf(AnnotationShape tool)
 {
     switch (tool) {
-    case AnnotationTool::Arrow:
+    case AnnotationShape::Arrow:
         return QStringLiteral("arrow");
-    case AnnotationTool::DoubleArrow:
+    case AnnotationShape::DoubleArrow:
         return QStringLiteral("double_arrow");
-    case AnnotationTool::Rectangle:
+    case AnnotationShape::Rectangle:
         break;
     }
     return QStringLiteral("rect");
@@ -165,13 +165,13 @@ DefectAnnotation AnnotationGestures::applyResize(const DefectAnnotation& start, 
     return out;
 }
 
-std::optional<AnnotationGestures::NewShape> AnnotationGestures::newShape(AnnotationTool tool, QPointF from, QPointF to)
+std::optional<AnnotationGestures::NewShape> AnnotationGestures::newShape(AnnotationShape tool, QPointF from, QPointF to)
 {
     const double x1 = clamp01(from.x());
     const double y1 = clamp01(from.y());
     const double x2 = clamp01(to.x());
     const double y2 = clamp01(to.y());
-    if (tool == AnnotationTool::Rectangle) {
+    if (tool == AnnotationShape::Rectangle) {
         const double left = std::min(x1, x2);
         const double topEdge = std::min(y1, y2);
         const double w = std::abs(x1 - x2);
@@ -239,7 +239,7 @@ void AnnotationGesture::move(const QPointF& point)
     }
 }
 
-AnnotationGesture::End AnnotationGesture::release(AnnotationTool tool)
+AnnotationGesture::End AnnotationGesture::release(AnnotationShape tool)
 {
     End end;
     if (mode_ == Mode::Drawing)

@@ -13,7 +13,7 @@
 namespace dovalek {
 
 // The drawing tools of the annotation editor.
-enum class AnnotationTool { Rectangle, Arrow, DoubleArrow };
+enum class AnnotationShape { Rectangle, Arrow, DoubleArrow };
 
 // The grab handles: an arrow's two ends, a rectangle's four corners.
 enum class AnnotationHandle { Start, End, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -30,7 +30,7 @@ public:
     static constexpr double minimumSize = 0.02;
 
     // The stored shape text of a tool: "rect", "arrow" or "double_arrow".
-    static QString shapeOf(AnnotationTool tool);
+    static QString shapeOf(AnnotationShape tool);
 
     // The size at which a photo of `photo` pixels is shown, as large as fits
     // in `area`; an undecoded photo (zero size) takes the whole area.
@@ -65,7 +65,7 @@ public:
         QString shape;
         bool operator==(const NewShape&) const = default;
     };
-    static std::optional<NewShape> newShape(AnnotationTool tool, QPointF from, QPointF to);
+    static std::optional<NewShape> newShape(AnnotationShape tool, QPointF from, QPointF to);
 
     // `value` within lo..hi; an upper bound below the lower one gives the
     // lower (a rectangle at x above 0.98 keeps its 0.02).
@@ -96,7 +96,7 @@ public:
                 std::optional<std::int64_t> selectedId, const QSizeF& display);
     void move(const QPointF& point);
     // Ends the gesture; a move or resize without any update reports nothing.
-    End release(AnnotationTool tool);
+    End release(AnnotationShape tool);
     void cancel();
 
     Mode mode() const { return mode_; }

@@ -57,8 +57,7 @@ FastXmlScanner::FastXmlScanner(QByteArrayView xml, QString partName)
 void FastXmlScanner::fail(const QString& why) const
 {
     throw AppException(QStringLiteral("Het Excel-bestand is beschadigd: XML-fout in %1: %2 (positie %3)")
-                           .arg(partName_, why)
-                           .arg(pos_ - begin_));
+                           .arg(partName_, why, QString::number(pos_ - begin_)));
 }
 
 bool FastXmlScanner::startsWith(const char* literal) const

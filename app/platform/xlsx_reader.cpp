@@ -300,7 +300,7 @@ private:
             damaged(QStringLiteral("%1 bevat een DTD").arg(part));
         if (reader.hasError())
             damaged(QStringLiteral("XML-fout in %1: %2 (regel %3)")
-                        .arg(part, reader.errorString()).arg(reader.lineNumber()));
+                        .arg(part, reader.errorString(), QString::number(reader.lineNumber())));
         return !reader.atEnd();
     }
 
@@ -475,7 +475,7 @@ private:
             const int width = std::max(widest, column + 1);
             if (static_cast<qint64>(row + 1) * width + cellsUsed_ > limits_.maxCells)
                 damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 cellen)")
-                            .arg(sheetName).arg(limits_.maxCells));
+                            .arg(sheetName, QString::number(limits_.maxCells)));
             widest = width;
             if (rows.size() <= static_cast<std::size_t>(row))
                 rows.resize(static_cast<std::size_t>(row) + 1);
@@ -642,7 +642,7 @@ private:
         const qint64 padded = static_cast<qint64>(rows.size()) * widest;
         if (padded > std::max<qint64>(262'144, 64 * valued))
             damaged(QStringLiteral("werkblad \"%1\" is te groot voor zijn inhoud (%2 rijen, %3 kolommen)")
-                        .arg(sheetName).arg(rows.size()).arg(widest));
+                        .arg(sheetName, QString::number(rows.size()), QString::number(widest)));
         // Pad every row to the widest one, so that the grid is dense.
         for (auto& cells : rows)
             cells.resize(static_cast<std::size_t>(widest));

@@ -166,11 +166,8 @@ void XlsxWriter::appendRow(const std::vector<XlsxCell>& cells)
         if (length > maxTextLength)
             throw AppException(QStringLiteral("De tekst in cel %1%2 van werkblad \"%3\" is te lang: %4 tekens, "
                                               "een cel bevat er hooguit %5")
-                                   .arg(columnName(static_cast<int>(c)))
-                                   .arg(state_->rows + 1)
-                                   .arg(sheetName)
-                                   .arg(length)
-                                   .arg(maxTextLength));
+                                   .arg(columnName(static_cast<int>(c)), QString::number(state_->rows + 1), sheetName,
+                                        QString::number(length), QString::number(maxTextLength)));
     }
 
     lxw_worksheet* worksheet = state_->worksheet;

@@ -187,7 +187,7 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
         right -= kMenuButton + kLineSpacing;
     else
         right -= kSpacing;
-    if (const int trailing = trailingWidth(item); trailing > 0) {
+    if (const int trailing = trailingWidthIn(item, g.card.width()); trailing > 0) {
         g.trailing = QRect(right - trailing, g.card.top(), trailing, g.card.height());
         right -= trailing + kSpacing;
     }
@@ -206,7 +206,8 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
         if (!line.isEmpty())
             h += f.overlineM.height() + kLineSpacing;
     }
-    h += f.titleM.height();
+    // A title that does not fit beside the row's parts wraps onto a second line.
+    h += std::max(1, subtitleLines(item.title, f.titleM, textWidth)) * f.titleM.height();
     const int lines = std::min(subtitleLines(item.subtitle, f.subtitleM, textWidth), maxSubtitleLines_);
     if (lines > 0)
         h += kLineSpacing + lines * f.subtitleM.height();
@@ -342,27 +343,30 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         line(flattened(over), f.overline, f.overlineM, c.secondaryText);
         y += kLineSpacing;
     }
-    line(flattened(item.title), f.title, f.titleM, c.onSurface);
+    // One line, or two: the first breaks where the text wraps, the second
+    // takes the rest and ends in an ellipsis when it is longer still.
+    auto lines = [&](const QString& flat, int count, const QFont& font, const QFontMetrics& m, const QColor& colour) {
+        const QString text = flat.left(kPaintLimit);
+        if (count == 1) {
+            line(text, font, m, colour);
+            return;
+        }
+        QTextLayout layout(text, font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(w);
+        const int firstLength = first.isValid() ? first.textLength() : int(text.size());
+        layout.endLayout();
+        line(text.left(firstLength).trimmed(), font, m, colour);
+        line(text.mid(firstLength).trimmed(), font, m, colour);
+    };
+    lines(flattened(item.title), std::max(1, subtitleLines(item.title, f.titleM, w)), f.title, f.titleM, c.onSurface);
     if (subtitleLineCount > 0) {
         y += kLineSpacing;
-        const QString text = flattened(item.subtitle).left(kPaintLimit);
-        if (subtitleLineCount == 1) {
-            line(text, f.subtitle, f.subtitleM, c.onSurfaceVariant);
-        } else {
-            // The first line breaks where the text wraps; the second takes the
-            // rest and ends in an ellipsis when it is longer still.
-            QTextLayout layout(text, f.subtitle);
-            QTextOption wrap;
-            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(wrap);
-            layout.beginLayout();
-            QTextLine first = layout.createLine();
-            first.setLineWidth(w);
-            const int firstLength = first.isValid() ? first.textLength() : int(text.size());
-            layout.endLayout();
-            line(text.left(firstLength).trimmed(), f.subtitle, f.subtitleM, c.onSurfaceVariant);
-            line(text.mid(firstLength).trimmed(), f.subtitle, f.subtitleM, c.onSurfaceVariant);
-        }
+        lines(flattened(item.subtitle), subtitleLineCount, f.subtitle, f.subtitleM, c.onSurfaceVariant);
     }
     if (hasChipLine(item)) {
         y += kChipLineSpacing;

@@ -67,6 +67,8 @@ protected:
     // Room that a subclass paints at the right end of the card, before the
     // thumbnail and the "more" button (0: none).
     virtual int trailingWidth(const RegisterItem& item) const;
+    // The same for a card `cardWidth` wide: a narrow card may take its parts smaller.
+    virtual int trailingWidthIn(const RegisterItem& item, int /*cardWidth*/) const { return trailingWidth(item); }
     virtual void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const;
     // How far the card of an item stands in from the row's left edge (a
     // child row under its parent); the texts wrap in what is left.

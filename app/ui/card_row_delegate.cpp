@@ -23,6 +23,8 @@ constexpr int kChipHeight = 24;
 constexpr int kGap = 4;
 constexpr int kChevron = 20;
 constexpr int kNoteHeight = 30;
+// Cards narrower than this show their chips as icons.
+constexpr int kCompactCardWidth = 440;
 
 } // namespace
 
@@ -60,25 +62,30 @@ QSize CardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return CardDelegate::sizeHint(option, index);
 }
 
-int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button) const
+bool CardRowDelegate::compactCard(int cardWidth)
+{
+    return cardWidth < kCompactCardWidth;
+}
+
+int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button, bool compact) const
 {
     if (!button)
         return kMark;
-    if (part.text.isEmpty())
+    if (part.text.isEmpty() || compact)
         return kButton;
     return kRowChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kRowChipPadX;
 }
 
-int CardRowDelegate::trailingWidth(const RegisterItem& item) const
+int CardRowDelegate::widthOfParts(const RegisterItem& item, bool compact) const
 {
     // Selection mode only ticks: no marks, buttons or chevron.
     if (isCheckable())
         return 0;
     int width = 0;
     for (const RegisterRowPart& m : item.marks)
-        width += partWidth(m, false) + kGap;
+        width += partWidth(m, false, compact) + kGap;
     for (const RegisterRowPart& b : item.buttons)
-        width += partWidth(b, true) + kGap;
+        width += partWidth(b, true, compact) + kGap;
     if (chevron_ || item.expandable)
         width += kChevron;
     else if (width > 0)
@@ -86,15 +93,28 @@ int CardRowDelegate::trailingWidth(const RegisterItem& item) const
     return width;
 }
 
+int CardRowDelegate::trailingWidth(const RegisterItem& item) const
+{
+    return widthOfParts(item, false);
+}
+
+int CardRowDelegate::trailingWidthIn(const RegisterItem& item, int cardWidth) const
+{
+    return widthOfParts(item, compactCard(cardWidth));
+}
+
 std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, const RegisterItem& item) const
 {
     std::vector<Part> out;
     int x = area.left();
     const int cy = area.center().y() + 1;
+    // The area was made for the compact parts when the full ones do not fit it.
+    const bool compact = area.width() < widthOfParts(item, false);
     auto add = [&](const RegisterRowPart& p, bool button) {
-        const int w = partWidth(p, button);
-        const int h = button ? (p.text.isEmpty() ? kButton : kChipHeight) : kMark;
-        out.push_back({QRect(x, cy - h / 2, w, h), &p, button});
+        const int w = partWidth(p, button, compact);
+        const bool chip = button && !p.text.isEmpty() && !compact;
+        const int h = button ? (chip ? kChipHeight : kButton) : kMark;
+        out.push_back({QRect(x, cy - h / 2, w, h), &p, button, chip});
         x += w + kGap;
     };
     for (const RegisterRowPart& m : item.marks)
@@ -118,7 +138,7 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
     const ThemeColors& c = Theme::colors();
     for (const Part& p : parts(area, item)) {
         const QColor tone = p.part->colour.isValid() ? p.part->colour : c.onSurfaceVariant;
-        if (p.button && !p.part->text.isEmpty()) {
+        if (p.chip) {
             QColor fill = tone;
             fill.setAlphaF(0.15f);
             painter->setPen(QPen(tone, 1.0));

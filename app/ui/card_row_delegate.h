@@ -44,6 +44,7 @@ Q_SIGNALS:
 protected:
     int indentOf(const RegisterItem& item) const override { return item.parentId ? childIndent : 0; }
     int trailingWidth(const RegisterItem& item) const override;
+    int trailingWidthIn(const RegisterItem& item, int cardWidth) const override;
     void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const override;
 
 private:
@@ -51,9 +52,15 @@ private:
         QRect rect;
         const RegisterRowPart* part = nullptr;
         bool button = false;
+        // A button with a text drawn as a chip (not its icon alone).
+        bool chip = false;
     };
     std::vector<Part> parts(const QRect& area, const RegisterItem& item) const;
-    int partWidth(const RegisterRowPart& part, bool button) const;
+    // A narrow card (the list beside an editor) shows its chips as their icon
+    // alone, so the title keeps room to be read; the tooltip keeps the text.
+    static bool compactCard(int cardWidth);
+    int partWidth(const RegisterRowPart& part, bool button, bool compact) const;
+    int widthOfParts(const RegisterItem& item, bool compact) const;
 
     bool chevron_ = false;
     std::function<bool(std::int64_t)> isExpanded_;

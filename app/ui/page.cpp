@@ -122,6 +122,13 @@ Navigator* Page::navigator() const
 
 void Page::showSnack(const SnackMessage& message) const
 {
+    if (!message.duration && !message.owned) {
+        SnackMessage owned = message;
+        owned.owner = const_cast<Page*>(this);
+        owned.owned = true;
+        SnackMessenger::post(this, owned);
+        return;
+    }
     SnackMessenger::post(this, message);
 }
 

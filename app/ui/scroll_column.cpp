@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -51,6 +54,24 @@ void ScrollColumn::fitAround(QWidget* changed)
         if (QLayout* layout = w->layout())
             layout->activate();
     }
+}
+
+void ScrollColumn::focusInEvent(QFocusEvent* event)
+{
+    const bool tab = event->reason() == Qt::TabFocusReason;
+    if (tab || event->reason() == Qt::BacktabFocusReason) {
+        const auto controls = column_->findChildren<QWidget*>();
+        const bool any = std::any_of(controls.begin(), controls.end(), [](const QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+        });
+        if (any) {
+            // Coming from before the area, on to its first control; coming
+            // back from its first control, on to what stands before it.
+            focusNextPrevChild(tab);
+            return;
+        }
+    }
+    QScrollArea::focusInEvent(event);
 }
 
 } // namespace dovalek

@@ -24,6 +24,11 @@ public:
     // frame in between shows the blocks below squashed.
     static void fitAround(QWidget* changed);
 
+protected:
+    // Tab passes through to the column's controls: the area itself is a stop
+    // (that shows no focus) only on a page of text, to scroll it by keys.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QWidget* column_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

@@ -96,6 +96,7 @@ void SnackMessenger::dismiss()
 {
     timer_.stop();
     current_.reset();
+    watchOwner();
     hide();
     // A short gap, so that two messages read as two.
     QTimer::singleShot(150, this, [this] {
@@ -106,10 +107,14 @@ void SnackMessenger::dismiss()
 
 void SnackMessenger::showNext()
 {
+    // A page that has gone takes its waiting messages with it.
+    while (!queue_.empty() && queue_.front().owned && !queue_.front().owner)
+        queue_.pop_front();
     if (queue_.empty())
         return;
     current_ = std::move(queue_.front());
     queue_.pop_front();
+    watchOwner();
     label_->setText(current_->text);
     setProperty("error", current_->error);
     Theme::repolish(this);
@@ -139,8 +144,35 @@ void SnackMessenger::place()
     move((window->width() - width) / 2, window->height() - height - 24);
 }
 
+void SnackMessenger::watchOwner()
+{
+    QWidget* owner = current_ && current_->owned ? current_->owner.data() : nullptr;
+    if (owner == watchedOwner_)
+        return;
+    if (watchedOwner_) {
+        watchedOwner_->removeEventFilter(this);
+        QObject::disconnect(watchedOwner_, nullptr, this, nullptr);
+    }
+    watchedOwner_ = owner;
+    if (owner) {
+        owner->installEventFilter(this);
+        connect(owner, &QObject::destroyed, this, [this] {
+            if (current_ && current_->owned)
+                dismiss();
+        });
+    }
+}
+
 bool SnackMessenger::eventFilter(QObject* watched, QEvent* event)
 {
+    // Its page was left (another page on top, or the page closed); a hidden
+    // window (minimised) hides its pages spontaneously and keeps the message.
+    if (watched == watchedOwner_ && event->type() == QEvent::Hide && !event->spontaneous() && current_) {
+        QTimer::singleShot(0, this, [this, owner = watchedOwner_] {
+            if (current_ && current_->owned && current_->owner == owner && owner && !owner->isVisible())
+                dismiss();
+        });
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize && current_)
         place();
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded && current_)

@@ -36,6 +36,11 @@ struct SnackMessage {
     QString actionLabel;
     std::function<void()> onAction;
     bool error = false;
+    // A message that stays until dismissed belongs to the page that raised it
+    // (Page::showSnack sets it): it ends when that page is left, so its action
+    // never outlives the page that would carry it out.
+    QPointer<QWidget> owner;
+    bool owned = false;
 };
 
 // The messages of one main window: a queue shown one at a time at the bottom
@@ -68,10 +73,12 @@ protected:
 private:
     void showNext();
     void place();
+    void watchOwner();
 
     std::deque<SnackMessage> queue_;
     std::optional<SnackMessage> current_;
     QTimer timer_;
+    QPointer<QWidget> watchedOwner_;
     QLabel* label_ = nullptr;
     QPushButton* action_ = nullptr;
     QToolButton* close_ = nullptr;

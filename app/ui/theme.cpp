@@ -2,8 +2,15 @@
 
 #include "app/ui/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
+#include <QLabel>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
@@ -269,10 +276,12 @@ QPushButton:default { border-color: @primary; }
 QPushButton[flat="true"] { background: transparent; border: none; }
 QPushButton[destructive="true"] { background: @error; color: @onError; border: none; }
 /* The keyboard's place is always visible: a 2 px ring, the padding one less so nothing moves */
-QPushButton:focus { border: 2px solid @primary; padding: 7px 17px; }
-QPushButton[flat="true"]:focus, QPushButton[destructive="true"]:focus { border: 2px solid @onSurface; padding: 6px 16px; }
-QPushButton[raised="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
-QToolButton:focus { border: 2px solid @primary; border-radius: 8px; }
+/* Only where the keyboard put it (focusRing, set by the theme); a click leaves no ring */
+QPushButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 17px; }
+QPushButton[flat="true"][focusRing="true"]:focus, QPushButton[destructive="true"][focusRing="true"]:focus {
+    border: 2px solid @onSurface; padding: 6px 16px; }
+QPushButton[raised="true"][focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
+QToolButton[focusRing="true"]:focus { border: 2px solid @primary; border-radius: 8px; }
 
 /* Outlined inputs: 1 px outline, radius 4, padding 12 */
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
@@ -294,7 +303,8 @@ QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer
 dovalek--Page, #Navigator { background: @surface; }
 #AppBarAction, #AppBarLeading, #AppBarOverflow { border: none; border-radius: 20px; padding: 8px; background: transparent; }
 #AppBarAction:hover, #AppBarLeading:hover, #AppBarOverflow:hover { background: @hoverTint; }
-#AppBarAction:focus, #AppBarLeading:focus, #AppBarOverflow:focus { border: 2px solid @primary; padding: 6px; }
+#AppBarAction[focusRing="true"]:focus, #AppBarLeading[focusRing="true"]:focus, #AppBarOverflow[focusRing="true"]:focus {
+    border: 2px solid @primary; padding: 6px; }
 #AppBarSearch { border: none; background: @surfaceContainer; border-radius: 20px; padding: 8px 12px; }
 #AppBarSearch:focus { border: none; padding: 8px 12px; }
 QPushButton#AppBarTextAction { padding: 8px 14px; }
@@ -319,7 +329,9 @@ QPushButton[destructive="true"]:hover { background: @errorHover; }
 #OutlinedEditor, QLineEdit#OutlinedEditor:focus, QPlainTextEdit#OutlinedEditor:focus, QComboBox#OutlinedEditor:focus {
     border: none; background: transparent; padding: 0; font-size: 14px;
 }
-QComboBox#OutlinedEditor { padding-right: 4px; }
+/* The choices drop below the field, all of them up to ten: a list placed over
+   the field with scroll arrows moves under the pointer and takes the wrong click */
+QComboBox#OutlinedEditor { padding-right: 4px; combobox-popup: 0; }
 QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
 QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
 QComboBox#OutlinedEditor QAbstractItemView { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
@@ -339,6 +351,7 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #Card, #CardRow { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
 #CardRow:hover { border-color: @outline; }
 #CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
+#CardRow[focusRing="true"]:focus { border: 2px solid @primary; }
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
 #Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
@@ -443,6 +456,13 @@ QPushButton#CompletionButton[completed="true"] {
     background: @card; color: @warningStrong; border: 1px solid @warningStrong;
 }
 QPushButton#CompletionButton[completed="true"]:hover { background: @warningContainer; }
+/* Buttons styled by their name would lose the keyboard's ring to that rule: it
+   comes back here, the padding one less per side so nothing moves */
+QPushButton#CompletionButton[focusRing="true"]:focus { border: 2px solid @onSurface; padding: 10px 22px; }
+QPushButton#DefectSimilarButton[focusRing="true"]:focus, QPushButton#SwitchboardDefectButton[focusRing="true"]:focus {
+    border: 2px solid @onSurface; padding: 6px 16px; }
+#FloatingActionButton[focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }
+#FloatingActionButton[extended="false"][focusRing="true"]:focus { padding: 0; }
 
 /* Home screen */
 QPushButton#LanguageButton { font-weight: bold; font-size: 16px; }
@@ -453,6 +473,8 @@ QToolButton#NavBarButton {
 QToolButton#NavBarButton[compact="true"] { font-size: 9pt; padding: 4px 6px; }
 QToolButton#NavBarButton:hover { background: @accentHover; }
 QToolButton#NavBarButton:pressed { background: @accentPressed; }
+QToolButton#NavBarButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px 6px; }
+QToolButton#NavBarButton[compact="true"][focusRing="true"]:focus { padding: 2px 4px; }
 
 /* Segments: round outer ends, square joints, neighbours share one border line */
 QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
@@ -576,11 +598,96 @@ QLabel#DownloadPhotoLog { background: @onSurface; color: @onPrimary; padding: 12
     return resolved;
 }
 
+namespace {
+
+// Two looks that every widget of the program shares, kept in one place
+// instead of at each of its hundred labels and buttons:
+// - a label shows its text as plain text: what it shows is typed or imported
+//   by someone, and markup in it is text, never formatting;
+// - the focus ring shows where the keyboard is: a control focused by Tab or a
+//   shortcut carries `focusRing` (the style sheet draws the ring only then),
+//   one focused by a click does not.
+class ThemeInputWatcher : public QObject {
+public:
+    explicit ThemeInputWatcher(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("ThemeInputWatcher")); }
+
+protected:
+    // Buttons and cards; inputs show their focus always (the caret is there).
+    static bool takesFocusRing(QObject* object)
+    {
+        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow");
+    }
+
+    // The frame of a drop-down's list keeps room above and below the list for
+    // scroll arrows, which a list that drops below its field never shows; the
+    // drop-down sized the frame without that room, so the list would lose
+    // rows to it and scroll. The room goes before the frame is first drawn.
+    static void fitDropDownList(QWidget* frame)
+    {
+        auto* combo = qobject_cast<QComboBox*>(frame->parentWidget());
+        if (!combo || !combo->view() || combo->view()->parentWidget() != frame || !frame->layout())
+            return;
+        for (const QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->inherits("QComboBoxPrivateScroller") && child->isVisibleTo(frame))
+                return; // a list placed over its field scrolls by these arrows
+        }
+        bool changed = false;
+        for (int i = 0; i < frame->layout()->count(); ++i) {
+            if (QSpacerItem* room = frame->layout()->itemAt(i)->spacerItem(); room && room->sizeHint().height() > 0) {
+                room->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                changed = true;
+            }
+        }
+        if (changed) {
+            frame->layout()->invalidate();
+            frame->layout()->activate();
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* label = qobject_cast<QLabel*>(watched); label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            fitDropDownList(static_cast<QWidget*>(watched));
+        } else if (event->type() == QEvent::FocusIn && takesFocusRing(watched)) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            bool ring = false;
+            switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                ring = true;
+                break;
+            case Qt::MouseFocusReason:
+                ring = false;
+                break;
+            default:
+                // Focus given back (a dialog closed, a page shown): as the
+                // keyboard last left it in this window.
+                ring = widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+                break;
+            }
+            if (widget->property("focusRing").toBool() != ring) {
+                widget->setProperty("focusRing", ring);
+                Theme::repolish(widget);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 void Theme::apply(QApplication& app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
+    if (!app.findChild<QObject*>(QStringLiteral("ThemeInputWatcher"), Qt::FindDirectChildrenOnly))
+        app.installEventFilter(new ThemeInputWatcher(&app));
 }
 
 void Theme::repolish(QWidget* widget)

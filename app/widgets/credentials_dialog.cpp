@@ -4,6 +4,7 @@
 #include "app/platform/settings_store.h"
 #include "app/ui/icons.h"
 #include "app/ui/next_answer.h"
+#include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/toggle_switch.h"
 
@@ -96,6 +97,15 @@ CredentialsDialog::CredentialsDialog(QWidget* parent, Form form)
         connect(container_, &ToggleSwitch::toggled, this, &CredentialsDialog::retranslate);
     }
 
+    missing_ = new QLabel(this);
+    missing_->setObjectName(QStringLiteral("CredMissing"));
+    missing_->setWordWrap(true);
+    QPalette missingColours = missing_->palette();
+    missingColours.setColor(QPalette::WindowText, Theme::colors().error);
+    missing_->setPalette(missingColours);
+    missing_->hide();
+    body->addWidget(missing_);
+
     cancel_ = new QPushButton(this);
     cancel_->setObjectName(QStringLiteral("CredCancel"));
     cancel_->setProperty("flat", true);
@@ -109,7 +119,7 @@ CredentialsDialog::CredentialsDialog(QWidget* parent, Form form)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(connect_, &QPushButton::clicked, this, &CredentialsDialog::confirm);
     for (TextField* field : {server_, database_, owner_, formId_, user_, password_})
-        connect(field->lineEdit(), &QLineEdit::textChanged, this, [this] { connect_->setEnabled(complete()); });
+        connect(field->lineEdit(), &QLineEdit::textChanged, missing_, &QLabel::hide);
 
     server_->setText(defaultServer());
     const QString database = stored(kDatabaseKey);
@@ -117,7 +127,6 @@ CredentialsDialog::CredentialsDialog(QWidget* parent, Form form)
     owner_->setText(stored(kOwnerKey));
     formId_->setText(stored(download ? kReportKey : kObjectKey));
     user_->setText(stored(kUserKey));
-    connect_->setEnabled(complete());
     updatePasswordShown(false);
     retranslate();
     (owner_->text().isEmpty() ? owner_ : password_)->setFocus();
@@ -170,8 +179,28 @@ bool CredentialsDialog::complete() const
         && (form_ == Form::Download || !formId_->text().trimmed().isEmpty());
 }
 
+TextField* CredentialsDialog::missingField() const
+{
+    if (owner_->text().trimmed().isEmpty())
+        return owner_;
+    if (form_ == Form::Noodverlichting && formId_->text().trimmed().isEmpty())
+        return formId_;
+    if (user_->text().trimmed().isEmpty())
+        return user_;
+    if (password_->text().isEmpty())
+        return password_;
+    return nullptr;
+}
+
 void CredentialsDialog::confirm()
 {
+    // Nothing connects without them; the dialog says which one is empty.
+    if (TextField* missing = missingField()) {
+        missing_->setText(AppLocalizations::of(this).credMissing().arg(missing->label()));
+        missing_->show();
+        missing->lineEdit()->setFocus();
+        return;
+    }
     if (!complete())
         return;
     const QString server = server_->text().trimmed();

@@ -58,6 +58,8 @@ protected:
 
 private:
     bool complete() const;
+    // The first required field left empty; nullptr when none is.
+    TextField* missingField() const;
     void confirm();
     void updatePasswordShown(bool shown);
 
@@ -72,6 +74,8 @@ private:
     QAction* eye_ = nullptr;
     ToggleSwitch* container_ = nullptr;
     QLabel* containerHint_ = nullptr;
+    // Names the field that keeps "Verbinden" from connecting.
+    QLabel* missing_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* connect_ = nullptr;
     std::optional<FmCredentials> download_;

@@ -44,7 +44,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
         fill = c.outlineVariant;
         knob = c.surfaceVariant;
     }
-    if (hasFocus()) {
+    // Keyboard focus only, as the theme rings buttons (focusRing).
+    if (hasFocus() && property("focusRing").toBool()) {
         p.setPen(QPen(c.primary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(track.adjusted(-2, -2, 2, 2), (kTrackHeight + 4) / 2.0, (kTrackHeight + 4) / 2.0);

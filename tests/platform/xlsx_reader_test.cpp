@@ -191,6 +191,11 @@ private slots:
         QTest::newRow("billion cells")
             << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
             << QStringLiteral("te groot");
+        // The sheet's name is the file's own text: a marker in it stays as it is.
+        QTest::newRow("billion cells in a sheet named %1")
+            << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")),
+                            R"(<sheet name="Blad %1%2" sheetId="1" r:id="rId1"/>)")
+            << QStringLiteral("werkblad \"Blad %1%2\" is te groot (meer dan");
         QTest::newRow("one cell far away")
             << workbookWith(part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="Z900000"><v>1</v></c></row>)")))
             << QStringLiteral("te groot");

@@ -3,11 +3,16 @@
 // control unstyled. These cases polish real widgets under the sheet and read
 // back the colours and fonts that the rules give them.
 #include "app/ui/theme.h"
+#include "app/widgets/choice_field.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -114,25 +119,30 @@ private Q_SLOTS:
         QCOMPARE(button.palette().color(QPalette::ButtonText), Theme::colors().warningStrong);
     }
 
-    // Keyboard focus must show: a focused button is drawn with a ring that an
-    // unfocused one does not have.
+    // Keyboard focus must show: a button reached by Tab is drawn with a ring
+    // that an unfocused one does not have; a button focused by a click is not.
     void focusedButtonsShowARing_data()
     {
         QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("objectName");
         QTest::addColumn<ColorRole>("ring");
-        QTest::newRow("plain") << QByteArray() << &ThemeColors::primary;
-        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << &ThemeColors::onSurface;
-        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << &ThemeColors::onSurface;
+        QTest::newRow("plain") << QByteArray() << QString() << &ThemeColors::primary;
+        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("styled by its name (the menu's completion)")
+            << QByteArray() << QStringLiteral("CompletionButton") << &ThemeColors::onSurface;
     }
     void focusedButtonsShowARing()
     {
         QFETCH(QByteArray, property);
+        QFETCH(QString, objectName);
         QFETCH(ColorRole, ring);
         QWidget window;
         auto* other = new QPushButton(QStringLiteral("Annuleren"), &window);
         auto* button = new QPushButton(QStringLiteral("Verwijderen"), &window);
         if (!property.isEmpty())
             button->setProperty(property.constData(), true);
+        button->setObjectName(objectName);
         button->move(0, 60);
         window.resize(300, 140);
         window.show();
@@ -141,16 +151,100 @@ private Q_SLOTS:
             const QImage image = button->grab().toImage();
             return image.pixelColor(0, image.height() / 2).name();
         };
-        other->setFocus();
+        QTest::mouseClick(other, Qt::LeftButton);
         QTRY_VERIFY(other->hasFocus());
         const QString unfocused = edge();
         const QSize unfocusedSize = button->sizeHint();
-        button->setFocus();
+        QTest::keyClick(&window, Qt::Key_Tab);
         QTRY_VERIFY(button->hasFocus());
         QCOMPARE(edge(), (Theme::colors().*ring).name());
         QVERIFY(unfocused != edge());
         // The ring takes the padding's place: the button does not grow.
         QCOMPARE(button->sizeHint(), unfocusedSize);
+        // A click moves focus without a ring, here and on the button it left.
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_VERIFY(other->hasFocus());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(edge(), unfocused);
+        // Back to the keyboard: Shift+Tab rings the button it reaches.
+        const auto otherEdge = [other] {
+            const QImage image = other->grab().toImage();
+            return image.pixelColor(0, image.height() / 2).name();
+        };
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(otherEdge(), Theme::colors().primary.name());
+    }
+
+    // A card of the inspection menu reached by Tab shows the ring too.
+    void aCardReachedByTabShowsARing()
+    {
+        QWidget window;
+        auto* first = new QPushButton(QStringLiteral("Eerst"), &window);
+        auto* card = new QFrame(&window);
+        card->setObjectName(QStringLiteral("CardRow"));
+        card->setFocusPolicy(Qt::StrongFocus);
+        card->setGeometry(0, 60, 200, 60);
+        window.resize(300, 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto border = [card] { return card->grab().toImage().pixelColor(0, 30).name(); };
+        QTest::mouseClick(first, Qt::LeftButton);
+        const QString plain = border();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(card->hasFocus());
+        QCOMPARE(border(), Theme::colors().primary.name());
+        QVERIFY(plain != border());
+    }
+
+    // What a label shows is somebody's text: markup in it is shown as typed.
+    void labelsShowTheirTextAsPlainText()
+    {
+        QWidget window;
+        const QString note = QStringLiteral("Toelichting <script>x</script> & <b>vet</b> \u201cx\u201d");
+        auto* label = new QLabel(note, &window);
+        auto* later = new QLabel(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        later->setText(QStringLiteral("<i>schuin</i>"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(later->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), note);
+        // Plain text is wider than what rich text would leave of it.
+        QLabel rich(note);
+        rich.setTextFormat(Qt::RichText);
+        QVERIFY(label->sizeHint().width() > rich.sizeHint().width());
+    }
+
+    // A choice field's list opens below it whole: no scroll arrows that move the
+    // rows under the pointer, so the row clicked is the row chosen.
+    void choiceListsOpenWhole()
+    {
+        QWidget window;
+        auto* field = new ChoiceField(QStringLiteral("Kwalificatie"), &window);
+        const QStringList codes = {QStringLiteral("Er — Ernstig"), QStringLiteral("Or — Onvoldoende"),
+                                   QStringLiteral("Ge — Gering"), QStringLiteral("Bl — Beperkt"),
+                                   QStringLiteral("NO — Nader onderzoek")};
+        field->setItems(codes);
+        field->setValue(codes.last());
+        field->setGeometry(10, 10, 280, 56);
+        window.resize(300, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy chosen(field, &ChoiceField::chosen);
+        QComboBox* combo = field->comboBox();
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int row = 0; row < combo->count(); ++row)
+            QVERIFY2(view->viewport()->rect().contains(view->visualRect(combo->model()->index(row, 0))),
+                     qPrintable(codes[row]));
+        // The list starts below the field, never over it.
+        QVERIFY(view->window()->geometry().top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(combo->model()->index(0, 0)).center());
+        QTRY_COMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.front().front().toString(), codes.first());
     }
 
     void namedLabelsTakeTheirFonts_data()

@@ -6,6 +6,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/utils/app_exception.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -145,7 +147,6 @@ private Q_SLOTS:
         auto* page = new ProbePage(QStringLiteral("a"), &log_);
         nav->push(page);
         SnackMessage saved(QStringLiteral("Opgeslagen"));
-        saved.duration = std::nullopt;
         page->showSnack(saved);
         page->showSnack(QStringLiteral("Tweede"));
         nav->pop();
@@ -176,6 +177,90 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentText(), QStringLiteral("Kort"));
         QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 3000);
         QVERIFY(dialog.isVisible());
+    }
+
+    // A message without a time of its own (its action works on its page) ends
+    // when its page is covered or closed; a timed one ends at its time on
+    // whatever page is shown.
+    void aMessageThatStaysEndsWithItsPage()
+    {
+        Navigator* nav = root_->navigator();
+        SnackMessenger* messenger = root_->messenger();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        nav->push(page);
+        int shared = 0;
+        SnackMessage done(QStringLiteral("PDF gegenereerd"));
+        done.duration = std::nullopt;
+        done.actionLabel = QStringLiteral("Delen");
+        done.onAction = [&shared] { ++shared; };
+        page->showSnack(done);
+        QTest::qWait(50);
+        QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
+
+        // Covered by the next page: it goes, and the timed message after it shows.
+        SnackMessage timed(QStringLiteral("Kort"));
+        timed.duration = std::chrono::milliseconds(600);
+        page->showSnack(timed);
+        nav->push(new ProbePage(QStringLiteral("b"), &log_));
+        QTRY_COMPARE(messenger->currentText(), QStringLiteral("Kort"));
+        nav->push(new ProbePage(QStringLiteral("c"), &log_));
+        QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 2000);
+        QCOMPARE(shared, 0);
+
+        // Raised again and its page closed: it goes with the page, and a
+        // message of the closed page still waiting goes too.
+        nav->pop();
+        nav->pop();
+        QTRY_COMPARE(nav->top(), page);
+        page->showSnack(SnackMessage(QStringLiteral("Eerst")));
+        page->showSnack(done);
+        page->showSnack(done);
+        QCOMPARE(messenger->queued(), 2);
+        nav->pop();
+        QTest::qWait(50);
+        QCOMPARE(messenger->currentText(), QStringLiteral("Eerst"));
+        messenger->dismiss();
+        QTest::qWait(300);
+        QVERIFY(!messenger->isShowing());
+        QCOMPARE(messenger->queued(), 0);
+
+        // While its page stays on top it stays until dismissed.
+        auto* other = new ProbePage(QStringLiteral("d"), &log_);
+        nav->push(other);
+        other->showSnack(done);
+        QTest::qWait(1200);
+        QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
+    }
+
+    // A scrolling column is no Tab stop of its own while it holds controls:
+    // Tab reaches its first control, Shift+Tab from there what stands before
+    // it. A column of text alone takes the focus, so keys scroll it.
+    void tabPassesThroughAScrollColumnToItsControls()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Voor"));
+        auto* column = new ScrollColumn(QMargins(8, 8, 8, 8), 8);
+        auto* inside = new QPushButton(QStringLiteral("Binnen"));
+        column->columnLayout()->addWidget(new QLabel(QStringLiteral("Tekst")));
+        column->columnLayout()->addWidget(inside);
+        auto* textOnly = new ScrollColumn(QMargins(8, 8, 8, 8), 8);
+        textOnly->columnLayout()->addWidget(new QLabel(QStringLiteral("Alleen tekst")));
+        layout->addWidget(before);
+        layout->addWidget(column);
+        layout->addWidget(textOnly);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(inside->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(before->hasFocus());
+        inside->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(textOnly->hasFocus());
     }
 
     void aRepeatedPlainMessageIsShownOnce()

@@ -7,7 +7,7 @@
 #include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::AnnotationHandle)
-Q_DECLARE_METATYPE(dovalek::AnnotationTool)
+Q_DECLARE_METATYPE(dovalek::AnnotationShape)
 Q_DECLARE_METATYPE(std::optional<dovalek::AnnotationHandle>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 Q_DECLARE_METATYPE(dovalek::DefectAnnotation)
@@ -69,14 +69,14 @@ class AnnotationGesturesTest : public QObject {
 private slots:
     void newShape_data()
     {
-        QTest::addColumn<AnnotationTool>("tool");
+        QTest::addColumn<AnnotationShape>("tool");
         QTest::addColumn<QPointF>("from");
         QTest::addColumn<QPointF>("to");
         QTest::addColumn<bool>("created");
         QTest::addColumn<QPointF>("start");
         QTest::addColumn<QPointF>("end");
         QTest::addColumn<QString>("shape");
-        const auto R = AnnotationTool::Rectangle;
+        const auto R = AnnotationShape::Rectangle;
         QTest::newRow("rect drawn bottom-right to top-left") << R << QPointF(0.8, 0.7) << QPointF(0.2, 0.1) << true
                                                               << QPointF(0.2, 0.1) << QPointF(0.8, 0.7) << "rect";
         QTest::newRow("rect past the edge is clamped") << R << QPointF(0.5, 0.5) << QPointF(1.4, -0.3) << true
@@ -87,20 +87,20 @@ private slots:
                                                      << QPointF(0.5, 0.5) << QPointF(0.5201, 0.5201) << "rect";
         QTest::newRow("rect 0.02 high is dropped") << R << QPointF(0.1, 0.02) << QPointF(0.9, 0.0) << false
                                                    << QPointF() << QPointF() << QString();
-        QTest::newRow("arrow keeps its direction") << AnnotationTool::Arrow << QPointF(0.8, 0.7) << QPointF(0.2, 0.1)
+        QTest::newRow("arrow keeps its direction") << AnnotationShape::Arrow << QPointF(0.8, 0.7) << QPointF(0.2, 0.1)
                                                    << true << QPointF(0.8, 0.7) << QPointF(0.2, 0.1) << "arrow";
-        QTest::newRow("double arrow") << AnnotationTool::DoubleArrow << QPointF(0.1, 0.1) << QPointF(0.1, 0.5) << true
+        QTest::newRow("double arrow") << AnnotationShape::DoubleArrow << QPointF(0.1, 0.1) << QPointF(0.1, 0.5) << true
                                       << QPointF(0.1, 0.1) << QPointF(0.1, 0.5) << "double_arrow";
-        QTest::newRow("arrow 0.02 long is dropped") << AnnotationTool::Arrow << QPointF(0.0, 0.5)
+        QTest::newRow("arrow 0.02 long is dropped") << AnnotationShape::Arrow << QPointF(0.0, 0.5)
                                                     << QPointF(0.02, 0.5) << false << QPointF() << QPointF()
                                                     << QString();
-        QTest::newRow("arrow just over 0.02 is kept") << AnnotationTool::Arrow << QPointF(0.5, 0.5)
+        QTest::newRow("arrow just over 0.02 is kept") << AnnotationShape::Arrow << QPointF(0.5, 0.5)
                                                       << QPointF(0.5121, 0.5161) << true << QPointF(0.5, 0.5)
                                                       << QPointF(0.5121, 0.5161) << "arrow";
     }
     void newShape()
     {
-        QFETCH(AnnotationTool, tool);
+        QFETCH(AnnotationShape, tool);
         QFETCH(QPointF, from);
         QFETCH(QPointF, to);
         QFETCH(bool, created);
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(gesture.mode(), AnnotationGesture::Mode::Resizing);
         QVERIFY(!start.selection.has_value());
         gesture.move(QPointF(280, 210));
-        const auto end = gesture.release(AnnotationTool::Rectangle);
+        const auto end = gesture.release(AnnotationShape::Rectangle);
         QVERIFY(end.changed.has_value());
         QCOMPARE(end.changed->id, std::optional<std::int64_t>(1));
         QVERIFY(near(end.changed->width, 0.5) && near(end.changed->height, 0.5));
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(gesture.mode(), AnnotationGesture::Mode::Drawing);
         QCOMPARE(start.selection, Selection(std::optional<std::int64_t>()));
         gesture.move(QPointF(20, 10));
-        const auto end = gesture.release(AnnotationTool::Rectangle);
+        const auto end = gesture.release(AnnotationShape::Rectangle);
         QVERIFY(end.created.has_value());
         QCOMPARE(end.created->start, QPointF(0.05, 10.0 / 300.0));
         QVERIFY(!end.changed.has_value());
@@ -305,7 +305,7 @@ private slots:
         AnnotationGesture gesture;
         gesture.press(press, {rect(0.2, 0.2, 0.4, 0.4, 1)}, selected, kDisplay);
         QVERIFY(gesture.mode() != AnnotationGesture::Mode::None);
-        const auto end = gesture.release(AnnotationTool::Rectangle);
+        const auto end = gesture.release(AnnotationShape::Rectangle);
         QVERIFY(!end.changed && !end.created);
         QCOMPARE(gesture.mode(), AnnotationGesture::Mode::None);
     }
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(near(gesture.working()->x, 0.3) && near(gesture.working()->y, 0.3));
         gesture.move(QPointF(120, 120));
         QVERIFY(near(gesture.working()->x, 0.1) && near(gesture.working()->y, 0.2));
-        const auto end = gesture.release(AnnotationTool::Rectangle);
+        const auto end = gesture.release(AnnotationShape::Rectangle);
         QVERIFY(near(end.changed->x, 0.1));
     }
 
@@ -330,7 +330,7 @@ private slots:
         const auto start = gesture.press(QPointF(10, 10), {}, std::nullopt, QSizeF());
         QCOMPARE(gesture.mode(), AnnotationGesture::Mode::None);
         QVERIFY(!start.selection.has_value());
-        const auto end = gesture.release(AnnotationTool::Rectangle);
+        const auto end = gesture.release(AnnotationShape::Rectangle);
         QVERIFY(!end.changed && !end.created);
     }
 };

@@ -152,7 +152,7 @@ private slots:
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            DrawingPreviewPainter::paint(p, QPointF(20, 20), QPointF(120, 150), AnnotationTool::Rectangle);
+            DrawingPreviewPainter::paint(p, QPointF(20, 20), QPointF(120, 150), AnnotationShape::Rectangle);
         }
         QVERIFY2(close(image.pixel(20, 80), QColor(0x21, 0x96, 0xF3), 40), qPrintable(describe(image.pixel(20, 80))));
         QVERIFY(close(image.pixel(70, 80), overWhite(QColor(0x21, 0x96, 0xF3), 0.15), 6));

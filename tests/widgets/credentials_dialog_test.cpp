@@ -4,6 +4,7 @@
 #include "tests/support/memory_settings_store.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -71,16 +72,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
+        // What the dialog names when it does not connect.
+        QTest::addColumn<QString>("missing");
         for (Form form : {Form::Download, Form::Noodverlichting}) {
             const char* name = form == Form::Download ? "download" : "lighting";
             auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s: %s", name, what) << form; };
-            row("all filled, padded") << " 4711 " << " 88 " << " jan " << "geheim" << true;
-            row("password of blanks") << "4711" << "88" << "jan" << "   " << true;
-            row("empty password") << "4711" << "88" << "jan" << "" << false;
-            row("blank owner") << "  " << "88" << "jan" << "geheim" << false;
-            row("blank user") << "4711" << "88" << " " << "geheim" << false;
+            row("all filled, padded") << " 4711 " << " 88 " << " jan " << "geheim" << true << "";
+            row("password of blanks") << "4711" << "88" << "jan" << "   " << true << "";
+            row("empty password") << "4711" << "88" << "jan" << "" << false << "Vul Wachtwoord in.";
+            row("blank owner") << "  " << "88" << "jan" << "geheim" << false << "Vul ID_Eigenaar in.";
+            row("blank user") << "4711" << "88" << " " << "geheim" << false << "Vul Gebruikersnaam in.";
             // The report id may stay empty; the lighting form needs its object id.
-            row("blank form id") << "4711" << "  " << "jan" << "geheim" << (form == Form::Download);
+            row("blank form id") << "4711" << "  " << "jan" << "geheim" << (form == Form::Download)
+                                 << (form == Form::Download ? "" : "Vul UUID_Object in.");
+            row("all empty") << "" << "" << "" << "" << false << "Vul ID_Eigenaar in.";
         }
     }
 
@@ -92,6 +97,7 @@ private Q_SLOTS:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, accepted);
+        QFETCH(QString, missing);
 
         CredentialsDialog dialog(nullptr, form);
         dialog.show();
@@ -101,13 +107,18 @@ private Q_SLOTS:
         type(dialog, formIdField(form), formId);
         type(dialog, "CredUser", user);
         type(dialog, "CredPassword", password);
-        QCOMPARE(button(dialog, "CredConnect")->isEnabled(), accepted);
         QTest::mouseClick(button(dialog, "CredConnect"), Qt::LeftButton);
 
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
         if (!accepted) {
             QVERIFY(!dialog.downloadAnswer() && !dialog.noodverlichtingAnswer());
             QCOMPARE(store_->writes, 0);
+            auto* said = dialog.findChild<QLabel*>(QStringLiteral("CredMissing"));
+            QVERIFY(said && said->isVisible());
+            QCOMPARE(said->text(), missing);
+            // Typing in a field takes the notice away until the next try.
+            QTest::keyClick(field(dialog, "CredPassword")->lineEdit(), Qt::Key_X);
+            QVERIFY(!said->isVisible());
             return;
         }
         if (form == Form::Download) {
@@ -182,7 +193,6 @@ private Q_SLOTS:
         QCOMPARE(field(dialog, "CredServer")->text(), CredentialsDialog::defaultServer());
         QCOMPARE(field(dialog, "CredDatabase")->text(), QStringLiteral("Quarvelo-ZOK"));
         QCOMPARE(field(dialog, "CredOwner")->text(), QString());
-        QVERIFY(!button(dialog, "CredConnect")->isEnabled());
     }
 
     void escapeCancelsAndTheEyeShowsThePassword()

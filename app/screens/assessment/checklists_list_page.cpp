@@ -4,7 +4,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/screens/assessment/checklist_detail_page.h"
 #include "app/ui/app_bar.h"
-#include "app/ui/card_delegate.h"
+#include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
@@ -16,7 +16,11 @@
 #include "app/ui/theme.h"
 #include "app/widgets/checklist_item.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -32,18 +36,59 @@ ChecklistsListPage::ChecklistsListPage(std::int64_t inspectionId, QWidget* paren
 
     view_ = new RegisterView;
     view_->setObjectName(QStringLiteral("ChecklistsList"));
+    // The card ends in its bin and a chevron, at every width.
+    auto* cards = new CardRowDelegate;
+    cards->setChevron(true);
+    view_->setDelegate(cards);
     view_->setReorderable(true);
-    view_->setRowMenuEnabled(true);
-    view_->delegate()->setMenuIcon(Icons::icon(IconKind::Delete, Theme::colors().error, 22));
     view_->setBottomClearance(floatingButtonClearance);
     view_->setOrderSaver(
         [](const std::vector<std::int64_t>& ids) { DatabaseService::instance().updateChecklistOrder(ids); });
     connect(view_, &RegisterView::opened, this, &ChecklistsListPage::openChecklist);
-    connect(view_, &RegisterView::menuRequested, this,
-            [this](std::int64_t id, QPoint /*globalPos*/) { deleteChecklist(id); });
-    setContent(view_);
+    connect(cards, &CardRowDelegate::buttonClicked, this, [this](std::int64_t id, const QString& key) {
+        if (key == QLatin1String(deleteKey))
+            deleteChecklist(id);
+    });
+
+    emptyPanel_ = new QWidget;
+    emptyPanel_->setObjectName(QStringLiteral("ChecklistsEmpty"));
+    auto* empty = new QVBoxLayout(emptyPanel_);
+    empty->setContentsMargins(24, 24, 24, 24);
+    empty->setSpacing(12);
+    empty->addStretch(1);
+    auto* emptyIcon = new QLabel;
+    emptyIcon->setObjectName(QStringLiteral("ChecklistsEmptyIcon"));
+    emptyIcon->setPixmap(Icons::pixmap(IconKind::Checklist, Theme::colors().outline, 64, devicePixelRatioF()));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyText_ = new QLabel;
+    emptyText_->setObjectName(QStringLiteral("EmptyText"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setWordWrap(true);
+    emptyHint_ = new QLabel;
+    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
+    emptyHint_->setProperty("muted", true);
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setWordWrap(true);
+    emptyAdd_ = new QPushButton;
+    emptyAdd_->setObjectName(QStringLiteral("EmptyAddButton"));
+    emptyAdd_->setProperty("raised", true);
+    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().onPrimary, 20));
+    connect(emptyAdd_, &QPushButton::clicked, this, [this] { createChecklist(); });
+    empty->addWidget(emptyIcon);
+    empty->addWidget(emptyText_);
+    empty->addWidget(emptyHint_);
+    empty->addSpacing(8);
+    empty->addWidget(emptyAdd_, 0, Qt::AlignHCenter);
+    empty->addStretch(2);
+
+    faces_ = new QStackedWidget;
+    faces_->addWidget(view_);
+    faces_->addWidget(emptyPanel_);
+    faces_->setCurrentWidget(emptyPanel_);
+    setContent(faces_);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).checklistsLoadFailed() + error; });
     setFloatingButton(IconKind::Add, QString(), [this] { createChecklist(); });
+    floatingButton()->hide();
     retranslate();
     reload();
 }
@@ -56,6 +101,13 @@ std::vector<RegisterItem> ChecklistsListPage::checklistItems(const std::vector<C
     for (const Checklist& list : lists) {
         RegisterItem item;
         item.id = list.id.value_or(0);
+        item.icon = IconKind::Checklist;
+        RegisterRowPart bin;
+        bin.key = QLatin1String(deleteKey);
+        bin.icon = IconKind::Delete;
+        bin.colour = Theme::colors().error;
+        bin.toolTip = t.deleteLabel();
+        item.buttons.push_back(std::move(bin));
         item.title = list.name.isEmpty() ? t.checklistUnnamed() : list.name;
         const auto answered = std::count_if(list.items.begin(), list.items.end(), [](const ChecklistItemEntry& e) {
             return e.value != ChecklistItem::answers().last();
@@ -78,6 +130,10 @@ void ChecklistsListPage::show(std::vector<Checklist> lists)
 {
     lists_ = std::move(lists);
     view_->model()->setItems(checklistItems(lists_, AppLocalizations::of(this)));
+    const bool any = !lists_.empty();
+    faces_->setCurrentWidget(any ? static_cast<QWidget*>(view_) : emptyPanel_);
+    if (floatingButton())
+        floatingButton()->setVisible(any);
 }
 
 void ChecklistsListPage::retranslate()
@@ -85,9 +141,13 @@ void ChecklistsListPage::retranslate()
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.menuChecklijsten());
     addAction_->setToolTip(t.checklistAdd());
-    view_->setEmptyText(t.checklistsEmpty());
-    if (floatingButton())
+    emptyText_->setText(t.checklistsEmpty());
+    emptyHint_->setText(t.checklistsEmptyHint());
+    emptyAdd_->setText(t.checklistAdd());
+    if (floatingButton()) {
         floatingButton()->setLabel(t.checklistAdd());
+        floatingButton()->setToolTip(t.checklistAdd());
+    }
     if (!lists_.empty())
         view_->model()->setItems(checklistItems(lists_, t));
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class QLabel;
+class QPushButton;
+class QStackedWidget;
 class QToolButton;
 
 namespace dovalek {
@@ -27,6 +30,10 @@ public:
     static std::vector<RegisterItem> checklistItems(const std::vector<Checklist>& lists, const AppLocalizations& t);
 
     RegisterView* view() const { return view_; }
+    // The face shown while the inspection has no checklists.
+    QWidget* emptyPanel() const { return emptyPanel_; }
+    // The key of the card's bin (RegisterRowPart::key).
+    static constexpr const char* deleteKey = "delete";
     const std::vector<Checklist>& checklists() const { return lists_; }
 
     // Asks for a name; a name that is not blank makes a checklist at the end
@@ -44,6 +51,11 @@ private:
     std::int64_t inspectionId_;
     std::vector<Checklist> lists_;
     RegisterView* view_ = nullptr;
+    QStackedWidget* faces_ = nullptr;
+    QWidget* emptyPanel_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QLabel* emptyHint_ = nullptr;
+    QPushButton* emptyAdd_ = nullptr;
     QToolButton* addAction_ = nullptr;
 };
 

@@ -72,7 +72,7 @@ EindbeoordelingPage::Data EindbeoordelingPage::read(DatabaseService& db, std::in
 QString EindbeoordelingPage::termText(const QString& basis, int years, const std::optional<TitlePage>& titlePage)
 {
     const auto t = AppLocalizations::of(nullptr);
-    QString text = t.termSentence().arg(basis).arg(years);
+    QString text = t.termSentence().arg(basis, QString::number(years));
     QString start;
     if (titlePage)
         start = titlePage->inspectionDateEnd.isEmpty() ? titlePage->inspectionDate : titlePage->inspectionDateEnd;

@@ -12,11 +12,95 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace dovalek {
+
+namespace {
+
+// The outlined button under the photo, in the defect's classification colour:
+// icon and text in the colour, the outline in it at half strength. It paints
+// itself, since the style sheet gives every push button the theme's colours.
+class AnnotateToneButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    void setTone(const QColor& tone)
+    {
+        tone_ = tone;
+        setIcon(Icons::icon(IconKind::Edit, tone, kIconSize));
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(labelFont());
+        return {kPadX + kIconSize + kIconGap + m.horizontalAdvance(text()) + kPadX, 36};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const qreal radius = frame.height() / 2;
+        if (underMouse() || isDown()) {
+            QColor wash = tone_;
+            wash.setAlphaF(isDown() ? 0.16f : 0.08f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(wash);
+            p.drawRoundedRect(frame, radius, radius);
+        }
+        const bool ring = hasFocus() && property("focusRing").toBool();
+        QColor outline = tone_;
+        if (!ring)
+            outline.setAlphaF(0.5f);
+        p.setPen(QPen(outline, ring ? 2.0 : 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, radius, radius);
+        const QFontMetrics m(labelFont());
+        const int contentWidth = kIconSize + kIconGap + m.horizontalAdvance(text());
+        const int left = std::max(kPadX, (width() - contentWidth) / 2);
+        icon().paint(&p, QRect(left, (height() - kIconSize) / 2, kIconSize, kIconSize));
+        p.setFont(labelFont());
+        p.setPen(isEnabled() ? tone_ : Theme::colors().outline);
+        const QRect textRect(left + kIconSize + kIconGap, 0, width() - left - kIconSize - kIconGap - kPadX / 2, height());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(text(), Qt::ElideRight, textRect.width()));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QPushButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QPushButton::leaveEvent(event);
+    }
+
+private:
+    static constexpr int kIconSize = 18;
+    static constexpr int kIconGap = 8;
+    static constexpr int kPadX = 16;
+
+    QFont labelFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(13);
+        return f;
+    }
+
+    QColor tone_ = Theme::colors().primary;
+};
+
+} // namespace
 
 AnnotatablePhoto::AnnotatablePhoto(int photoNumber, QWidget* parent)
     : QWidget(parent)
@@ -45,7 +129,7 @@ AnnotatablePhoto::AnnotatablePhoto(int photoNumber, QWidget* parent)
     controls_ = new QWidget(this);
     auto* row = new QHBoxLayout(controls_);
     row->setContentsMargins(0, 0, 0, 0);
-    annotate_ = new QPushButton(controls_);
+    annotate_ = new AnnotateToneButton(controls_);
     annotate_->setObjectName(QStringLiteral("AnnotateButton%1").arg(photoNumber));
     annotate_->setProperty("outlined", true);
     check_ = new QLabel(controls_);
@@ -122,7 +206,7 @@ void AnnotatablePhoto::refresh()
         annotated_->setPhoto(*path_, annotations_);
     controls_->setVisible(present);
     const QColor colour = DefectAnnotation::getColorForClassification(classification_);
-    annotate_->setIcon(Icons::icon(IconKind::Edit, colour, 18));
+    static_cast<AnnotateToneButton*>(annotate_)->setTone(colour);
     check_->setPixmap(Icons::pixmap(IconKind::Verified, colour, 16, devicePixelRatioF()));
     check_->setVisible(!annotations_.empty());
     remove_->setIcon(Icons::icon(IconKind::Delete, Theme::colors().danger, 20));

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QApplication>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <map>
@@ -22,6 +25,115 @@ namespace {
 
 constexpr int kBandHeight = 180;
 constexpr int kEntryRole = Qt::UserRole + 1;
+// An entry row's grey lines under its title (the finding's text).
+constexpr int kPickerSubtitleRole = Qt::UserRole + 2;
+constexpr int kPickerKwalificatieRole = Qt::UserRole + 3;
+
+// An entry row: its dot, the description as title (medium weight) and the
+// text in at most two grey lines ending in an ellipsis; a header row is drawn
+// as the list draws it.
+class ConstateringenPickerRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QFont titleFont(const QFont& base)
+    {
+        QFont f = base;
+        f.setWeight(QFont::Medium);
+        return f;
+    }
+    static QFont subtitleFont(const QFont& base)
+    {
+        QFont f = base;
+        f.setPixelSize(12);
+        return f;
+    }
+    static constexpr int padX = 12;
+    static constexpr int padY = 8;
+    static constexpr int dotSize = 12;
+    static constexpr int dotGap = 12;
+
+    // The subtitle's lines in `width`: at most two, the second cut with "…".
+    static QStringList subtitleLines(const QString& text, const QFont& font, int width)
+    {
+        QStringList lines;
+        if (text.isEmpty() || width <= 0)
+            return lines;
+        const QFontMetrics m(font);
+        QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == 1) {
+                // The rest of the text on the last line allowed, cut to fit.
+                QString rest = text.mid(line.textStart());
+                rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                lines << m.elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(kEntryRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        opt.icon = QIcon();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const ThemeColors& c = Theme::colors();
+        const QRect r = option.rect.adjusted(padX, padY, -padX, -padY);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QFont title = titleFont(option.font);
+        const QFontMetrics tm(title);
+        const QRectF dotRect(r.left(), r.top() + (tm.height() - dotSize) / 2.0, dotSize, dotSize);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ClassificationColors::kwalificatie().colorFor(index.data(kPickerKwalificatieRole).toString()));
+        painter->drawEllipse(dotRect);
+        const int textLeft = r.left() + dotSize + dotGap;
+        const int textWidth = r.right() - textLeft;
+        painter->setFont(title);
+        painter->setPen(c.onSurface);
+        painter->drawText(QRect(textLeft, r.top(), textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
+        const QFont sub = subtitleFont(option.font);
+        const QFontMetrics sm(sub);
+        painter->setFont(sub);
+        painter->setPen(c.secondaryText);
+        int y = r.top() + tm.height() + 2;
+        for (const QString& line : subtitleLines(index.data(kPickerSubtitleRole).toString(), sub, textWidth)) {
+            painter->drawText(QRect(textLeft, y, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += sm.height();
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(kEntryRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        const int width = option.rect.width() > 0 ? option.rect.width()
+                          : option.widget                ? option.widget->width()
+                                                         : 400;
+        const int textWidth = width - 2 * padX - dotSize - dotGap;
+        const QFontMetrics tm(titleFont(option.font));
+        const QFontMetrics sm(subtitleFont(option.font));
+        const auto lines = subtitleLines(index.data(kPickerSubtitleRole).toString(), subtitleFont(option.font), textWidth);
+        const int height = 2 * padY + tm.height() + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sm.height());
+        return {width, height};
+    }
+};
 
 NextAnswer<std::optional<int>, int>& constateringenPickerAnswer()
 {
@@ -33,19 +145,6 @@ NextAnswer<std::optional<int>, int>& constateringenPickerAnswer()
 void sortByCode(QStringList& list)
 {
     std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-}
-
-QIcon dot(const QString& kwalificatie)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ClassificationColors::kwalificatie().colorFor(kwalificatie));
-    p.drawEllipse(QRectF(0, 0, 12, 12));
-    return QIcon(pixmap);
 }
 
 void fillChoices(QStandardItemModel* model, const QStringList& items, const std::optional<QString>& chosen)
@@ -170,7 +269,10 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
     list_->setObjectName(QStringLiteral("ConstateringenList"));
     list_->setModel(model_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(true);
+    list_->setItemDelegate(new ConstateringenPickerRowDelegate(list_));
+    // Rows are as high as their texts at the list's width.
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(false);
     list_->setMinimumHeight(220);
     bodyLayout()->addWidget(list_, 1);
     empty_ = new QLabel(this);
@@ -250,8 +352,10 @@ void ConstateringenPicker::rebuild()
             item->setSelectable(false);
         } else {
             const RapportConstatering& e = library_[std::size_t(row.entry)];
-            const QString text = e.tekst.isEmpty() ? e.beschrijving : e.beschrijving + QLatin1Char('\n') + e.tekst;
-            item = new QStandardItem(dot(e.kwalificatie), text);
+            item = new QStandardItem(e.beschrijving);
+            item->setData(e.tekst, kPickerSubtitleRole);
+            item->setData(e.kwalificatie, kPickerKwalificatieRole);
+            item->setToolTip(e.tekst);
             item->setData(row.entry, kEntryRole);
         }
         item->setEditable(false);

@@ -89,12 +89,12 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     hint_->setPalette(hintPalette);
     tools_ = new SegmentedSelector;
     tools_->setObjectName(QStringLiteral("AnnotationToolSelector"));
-    // In the order of AnnotationTool.
+    // In the order of AnnotationShape.
     for (const IconKind shape : {IconKind::ShapeRectangle, IconKind::ShapeArrow, IconKind::ShapeDoubleArrow})
         tools_->addSegment(QString(), shape);
     tools_->setCurrentIndex(0);
     connect(tools_, &SegmentedSelector::currentChanged, this,
-            [this](int index) { setTool(static_cast<AnnotationTool>(index)); });
+            [this](int index) { setTool(static_cast<AnnotationShape>(index)); });
     strip->addWidget(hint_, 1);
     strip->addWidget(tools_);
     layout->addWidget(toolStrip_);
@@ -209,7 +209,7 @@ void DefectAnnotationScreen::updateStrip()
     if (document_->selectedId())
         hint_->setText(t.dragToMove());
     else
-        hint_->setText(tool_ == AnnotationTool::Rectangle ? t.drawRectangle() : t.drawArrow());
+        hint_->setText(tool_ == AnnotationShape::Rectangle ? t.drawRectangle() : t.drawArrow());
 }
 
 void DefectAnnotationScreen::setEditing(bool editing)
@@ -223,7 +223,7 @@ void DefectAnnotationScreen::setEditing(bool editing)
     updateStrip();
 }
 
-void DefectAnnotationScreen::setTool(AnnotationTool tool)
+void DefectAnnotationScreen::setTool(AnnotationShape tool)
 {
     tool_ = tool;
     tools_->setCurrentIndex(int(tool));

@@ -50,12 +50,12 @@ public:
     QScrollArea* list() const { return list_; }
     AnnotationListRow* row(std::int64_t id) const;
     bool isEditing() const { return editing_; }
-    AnnotationTool tool() const { return tool_; }
+    AnnotationShape tool() const { return tool_; }
     // The number the next mark gets, as last read.
     std::int64_t nextNumber() const { return nextNumber_; }
 
     void setEditing(bool editing);
-    void setTool(AnnotationTool tool);
+    void setTool(AnnotationShape tool);
     // A drawn shape (fractions): asks for its label, then stores it.
     void addAnnotation(QPointF start, QPointF end, const QString& shape);
     void editLabel(std::int64_t id);
@@ -95,7 +95,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     std::vector<AnnotationListRow*> rowWidgets_;
     bool editing_ = true;
-    AnnotationTool tool_ = AnnotationTool::Rectangle;
+    AnnotationShape tool_ = AnnotationShape::Rectangle;
     std::int64_t nextNumber_ = 1;
 };
 

@@ -45,8 +45,8 @@ public:
 
     void setEditing(bool editing);
     bool isEditing() const { return editing_; }
-    void setTool(AnnotationTool tool) { tool_ = tool; }
-    AnnotationTool tool() const { return tool_; }
+    void setTool(AnnotationShape tool) { tool_ = tool; }
+    AnnotationShape tool() const { return tool_; }
 
     const AnnotationGesture& gesture() const { return gesture_; }
     // The mark as it is to be drawn: the working copy while it is moved or resized.
@@ -86,7 +86,7 @@ private:
     QSizeF photoSize_;
     QSizeF displaySize_;
     bool editing_ = true;
-    AnnotationTool tool_ = AnnotationTool::Rectangle;
+    AnnotationShape tool_ = AnnotationShape::Rectangle;
     AnnotationGesture gesture_;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -9,12 +9,12 @@
 
 namespace dovalek {
 
-void DrawingPreviewPainter::paint(QPainter& p, const QPointF& from, const QPointF& to, AnnotationTool tool)
+void DrawingPreviewPainter::paint(QPainter& p, const QPointF& from, const QPointF& to, AnnotationShape tool)
 {
     const QColor colour = Theme::colors().annotationPreview;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (tool == AnnotationTool::Rectangle) {
+    if (tool == AnnotationShape::Rectangle) {
         QColor fill = colour;
         fill.setAlphaF(0.15f);
         const QRectF box = QRectF(from, to).normalized();
@@ -30,7 +30,7 @@ void DrawingPreviewPainter::paint(QPainter& p, const QPointF& from, const QPoint
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawPath(AnnotationGeometry::arrowHeadPath(to, from, DefectAnnotationPainter::headLength));
-        if (tool == AnnotationTool::DoubleArrow)
+        if (tool == AnnotationShape::DoubleArrow)
             p.drawPath(AnnotationGeometry::arrowHeadPath(from, to, DefectAnnotationPainter::headLength));
     }
     p.restore();

@@ -12,7 +12,7 @@ namespace dovalek {
 // label or handles, from the press point to the pointer (pixels).
 class DrawingPreviewPainter {
 public:
-    static void paint(QPainter& painter, const QPointF& from, const QPointF& to, AnnotationTool tool);
+    static void paint(QPainter& painter, const QPointF& from, const QPointF& to, AnnotationShape tool);
 };
 
 } // namespace dovalek

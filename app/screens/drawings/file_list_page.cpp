@@ -193,7 +193,8 @@ std::optional<QString> FileListPage::askName(const QString& current)
         this,
         [this] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.drawingsRename(), t.drawingsNameLabel(), t.save()};
+            // "Naam" stays above the field once the current name fills it.
+            return TextValueDialog::Texts{t.drawingsRename(), QString(), t.save(), t.drawingsNameLabel(), true};
         },
         current);
     if (!answer)

@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+
 namespace dovalek {
 
 namespace {
@@ -224,19 +227,27 @@ void ReportTemplatesPage::pickAndImport()
 
 void ReportTemplatesPage::runImport(const QString& path)
 {
-    workbook_->runImport(
+    // The import runs on until the list is read again and its result dialog
+    // is open; the dialog itself is not waited for.
+    workbook_->runImportUntil(
         path,
         [](const QString& file) { return ReportTemplatesWorkbookService(DatabaseService::instance()).importExcel(file); },
-        [this](const ReportTemplatesImportResult& result) {
-            reload();
-            const QPointer<ReportTemplatesPage> self(this);
-            QTimer::singleShot(0, this, [self, result] {
-                if (!self)
-                    return;
-                const auto t = AppLocalizations::of(self);
-                ImportResultDialog::show(self, t.refTemplatesImportDone(),
-                                         t.refTemplatesImportResult().arg(result.added).arg(result.updated));
+        [this](const ReportTemplatesImportResult& result, std::function<void()> finish) {
+            auto reloaded = std::make_shared<QMetaObject::Connection>();
+            *reloaded = connect(this, &DataPage::loaded, this, [this, result, finish, reloaded] {
+                disconnect(*reloaded);
+                const QPointer<ReportTemplatesPage> self(this);
+                QTimer::singleShot(0, this, [self, result, finish] {
+                    if (!self)
+                        return;
+                    // Runs once the dialog below is open (or, answered by a test, has returned).
+                    QTimer::singleShot(0, self, finish);
+                    const auto t = AppLocalizations::of(self);
+                    ImportResultDialog::show(self, t.refTemplatesImportDone(),
+                                             t.refTemplatesImportResult().arg(result.added).arg(result.updated));
+                });
             });
+            reload();
         });
 }
 

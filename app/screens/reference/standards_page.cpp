@@ -250,6 +250,16 @@ void StandardsPage::show(Lists lists)
     for (int i = 0; i < kCategoryCount && std::size_t(i) < lists.size(); ++i)
         showCategory(i, std::move(lists[std::size_t(i)]));
     refreshFace();
+    refreshTableCount();
+}
+
+void StandardsPage::refreshTableCount()
+{
+    // Behind the read or write just queued, so it counts what they left.
+    DbQueue::of(this).run(
+        this, [] { return DatabaseService::instance().getStandardsCount(); },
+        [this](std::int64_t count) { tableCount_ = count; },
+        [this](const QString& error) { showError(AppLocalizations::of(this).refDbFailed() + error); });
 }
 
 void StandardsPage::showCategory(int category, std::vector<Standard> entries)
@@ -339,6 +349,7 @@ void StandardsPage::writeThenShow(int category, std::function<std::optional<std:
         [this, category](std::pair<std::optional<std::int64_t>, std::vector<Standard>> result) {
             showCategory(category, std::move(result.second));
             refreshFace();
+            refreshTableCount();
             // A new entry lands at the end of a long list: the user sees it arrive.
             if (const int row = result.first ? models_[std::size_t(category)]->rowOf(*result.first) : -1; row >= 0)
                 views_[std::size_t(category)]->scrollTo(models_[std::size_t(category)]->index(row));
@@ -428,12 +439,11 @@ void StandardsPage::deleteAllInCategory()
 
 void StandardsPage::deleteAllEverywhere()
 {
-    // Counted from what the page holds: every list was read at opening and
-    // after each change, so no dialog is asked from a job's callback.
-    std::size_t count = 0;
-    for (const auto& list : lists_)
-        count += list.size();
-    if (count == 0)
+    // The table's own count, read behind every read and write of the page
+    // (so no dialog is asked from a job's callback): rows of a category the
+    // page does not list are counted, and deleted, too.
+    const std::int64_t count = tableCount_;
+    if (count <= 0)
         return;
     const bool yes = ConfirmDialog::ask(
         this,

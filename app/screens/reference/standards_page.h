@@ -82,6 +82,8 @@ private:
     void show(Lists lists);
     void showCategory(int category, std::vector<Standard> entries);
     void refreshFace();
+    // Reads how many rows the standards table holds, whatever their category.
+    void refreshTableCount();
     void rowButton(std::int64_t id, const QString& key);
     // Runs `write` on the queue, then reads the category again.
     void writeThenReload(int category, std::function<void()> write);
@@ -90,6 +92,7 @@ private:
     const Standard* find(int category, std::int64_t id) const;
 
     Lists lists_;
+    std::int64_t tableCount_ = 0;
     int current_ = 0;
     QToolButton* clearAction_ = nullptr;
     QToolButton* importAction_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/ui/db_queue.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -75,6 +76,28 @@ public:
         };
         DbQueue::of(page()).run(
             this, [] {}, std::move(start), [this](const QString& error) { importFailed(error); });
+    }
+
+    // The same, for an import whose work goes on after the job (the page's
+    // reload, the result dialog): `done` gets the result and a call that ends
+    // the import; the action spins until that call.
+    template <typename Job, typename Done>
+    void runImportUntil(const QString& path, Job job, Done done)
+    {
+        if (!mayImport(path))
+            return;
+        setImporting(true);
+        runAsync(
+            this, [job = std::move(job), path] { return job(path); },
+            [this, done = std::move(done)](const auto& result) {
+                done(result, [self = QPointer<WorkbookActions>(this)] {
+                    if (self && self->importing_) {
+                        self->setImporting(false);
+                        Q_EMIT self->importFinished();
+                    }
+                });
+            },
+            [this](const QString& error) { importFailed(error); });
     }
 
 Q_SIGNALS:

@@ -15,6 +15,7 @@
 #include "app/ui/async_job.h"
 #include "app/ui/busy_overlay.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/danger_menu.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/document_jobs.h"
 #include "app/ui/floating_action_button.h"
@@ -212,7 +213,7 @@ void HomePage::refreshRow(std::int64_t inspectionId)
 QMenu* HomePage::menuFor(std::int64_t inspectionId)
 {
     if (!menu_) {
-        menu_ = new QMenu(this);
+        menu_ = new DangerMenu(this);
         menu_->setObjectName(QStringLiteral("InspectionMenu"));
         const ThemeColors& colors = Theme::colors();
         for (const MenuEntry& entry : kMenu) {
@@ -223,6 +224,8 @@ QMenu* HomePage::menuFor(std::int64_t inspectionId)
                 menu_->addSeparator();
             QAction* action = menu_->addAction(Icons::icon(entry.icon, colour, 20), QString());
             action->setObjectName(QStringLiteral("TileAction%1").arg(int(entry.action)));
+            if (entry.tone == Tone::Danger)
+                DangerMenu::markDanger(action);
             const TileAction kind = entry.action;
             // The inspection is the one the menu was opened for, by id.
             connect(action, &QAction::triggered, this, [this, kind] { runTileAction(kind, menuInspection_); });

@@ -168,12 +168,23 @@ void SwitchboardsListPage::rowButton(std::int64_t id, const QString& key)
         deleteSwitchboard(id);
 }
 
+void SwitchboardsListPage::switchboardEdited(const Switchboard& draft)
+{
+    // The row shows what is typed now, before the editor's delayed save
+    // stores it; the page's list keeps the stored record.
+    const auto id = draft.id.value_or(0);
+    if (std::none_of(boards_.begin(), boards_.end(), [id](const Switchboard& b) { return b.id == id; }))
+        return;
+    list()->model()->updateItem(id, SwitchboardItems::item(draft, AppLocalizations::of(this)));
+}
+
 DetailView* SwitchboardsListPage::makeEditor(std::int64_t id)
 {
     auto* view = new SwitchboardDetailView(id, inspectionId_);
     connect(view, &RecordEditor::closeRequested, this, &SwitchboardsListPage::clearShown);
     connect(view, &RecordEditor::missing, this, &SwitchboardsListPage::clearShown);
     connect(view, &RecordEditor::saved, this, [this, view] { switchboardSaved(view->binder().before()); });
+    connect(&view->binder(), &FormBinderBase::edited, this, [this, view] { switchboardEdited(view->binder().draft()); });
     return view;
 }
 

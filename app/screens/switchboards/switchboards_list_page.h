@@ -25,6 +25,8 @@ public:
     void deleteSwitchboard(std::int64_t id);
     // The pane editor saved: that one row shows the record.
     void switchboardSaved(const Switchboard& board);
+    // The pane editor was typed in: its row follows the draft at once.
+    void switchboardEdited(const Switchboard& draft);
 
 protected:
     DetailView* makeEditor(std::int64_t id) override;

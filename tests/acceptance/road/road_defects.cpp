@@ -351,7 +351,7 @@ void annotationsDrawnOnTheCanvas()
     QVERIFY(screen->isEditing());
 
     struct Mark {
-        AnnotationTool tool;
+        AnnotationShape tool;
         QPointF from;
         QPointF to;
         QString label;
@@ -359,11 +359,11 @@ void annotationsDrawnOnTheCanvas()
     };
     // Apart from each other, so that no drag starts on the mark drawn before it.
     const std::vector<Mark> marks = {
-        {AnnotationTool::Rectangle, {0.10, 0.10}, {0.45, 0.30}, QStringLiteral("Open kabelgoot"),
+        {AnnotationShape::Rectangle, {0.10, 0.10}, {0.45, 0.30}, QStringLiteral("Open kabelgoot"),
          QStringLiteral("rect")},
-        {AnnotationTool::Arrow, {0.85, 0.40}, {0.60, 0.60}, QStringLiteral("Bloot liggende ader"),
+        {AnnotationShape::Arrow, {0.85, 0.40}, {0.60, 0.60}, QStringLiteral("Bloot liggende ader"),
          QStringLiteral("arrow")},
-        {AnnotationTool::DoubleArrow, {0.15, 0.80}, {0.75, 0.90}, QStringLiteral("Lengte zonder afdekking"),
+        {AnnotationShape::DoubleArrow, {0.15, 0.80}, {0.75, 0.90}, QStringLiteral("Lengte zonder afdekking"),
          QStringLiteral("double_arrow")},
     };
     QSignalSpy written(screen, &DefectAnnotationScreen::written);

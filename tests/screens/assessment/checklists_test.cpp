@@ -3,7 +3,8 @@
 #include "app/screens/assessment/checklist_line_delegate.h"
 #include "app/screens/assessment/checklists_list_page.h"
 #include "app/screens/shell/home_page.h"
-#include "app/ui/card_delegate.h"
+#include "app/ui/card_row_delegate.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
@@ -15,6 +16,8 @@
 #include "tests/support/database_service_test_access.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
 #include "tests/runner/test_main.h"
@@ -126,6 +129,39 @@ private Q_SLOTS:
         QCOMPARE(items[1].title, QStringLiteral("(naamloos)"));
         QCOMPARE(items[1].subtitle, QStringLiteral("0/2 ingevuld"));
         QCOMPARE(items[2].subtitle, QStringLiteral("Geen items"));
+        // Every card: the checklist icon, and the bin at its end.
+        for (const RegisterItem& item : items) {
+            QCOMPARE(item.icon, std::optional(IconKind::Checklist));
+            QCOMPARE(item.buttons.size(), std::size_t(1));
+            QCOMPARE(item.buttons[0].key, QLatin1String(ChecklistsListPage::deleteKey));
+        }
+    }
+
+    // Without checklists the page shows its own face with a button that adds
+    // one, and no floating button; with one, the list and the floating button.
+    void theEmptyFaceAddsAndTheFloatingButtonWaitsForAList()
+    {
+        auto* page = f_->open(new ChecklistsListPage(inspection_));
+        idle();
+        QTRY_VERIFY(page->emptyPanel()->isVisible());
+        QVERIFY(!page->view()->isVisible());
+        QVERIFY(!page->floatingButton()->isVisible());
+        auto* heading = page->emptyPanel()->findChild<QLabel*>(QStringLiteral("EmptyText"));
+        auto* hint = page->emptyPanel()->findChild<QLabel*>(QStringLiteral("EmptyHint"));
+        QCOMPARE(heading->text(), QStringLiteral("Nog geen checklijsten aangemaakt."));
+        QCOMPARE(hint->text(), QStringLiteral("Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."));
+        auto* button = page->emptyPanel()->findChild<QPushButton*>(QStringLiteral("EmptyAddButton"));
+        QCOMPARE(button->text(), QStringLiteral("Checklijst toevoegen"));
+        QVERIFY(button->property("raised").toBool());
+
+        TextValueDialog::setNextAnswer(QStringLiteral("Meterkast"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        idle();
+        QCOMPARE(stored().size(), std::size_t(1));
+        f_->nav()->back();
+        QTRY_VERIFY(page->view()->isVisible());
+        QVERIFY(!page->emptyPanel()->isVisible());
+        QVERIFY(page->floatingButton()->isVisible());
     }
 
     void aBlankNameCreatesNothingAndANewOneGoesLastAndOpens()
@@ -179,7 +215,10 @@ private Q_SLOTS:
         const std::int64_t a = add(checklist(QStringLiteral("Meterkast")));
         auto* page = f_->open(new ChecklistsListPage(inspection_));
         RegisterView* view = page->view();
-        const QPoint bin = view->delegate()->menuButtonRect(rowRect(view, 0)).center();
+        auto* cards = qobject_cast<CardRowDelegate*>(view->delegate());
+        QVERIFY(cards && cards->hasChevron());
+        const QPoint bin = cards->buttonRect(rowRect(view, 0), view->model()->items()[0],
+                                             QLatin1String(ChecklistsListPage::deleteKey)).center();
         test::answerNextQuestion(page, false);
         QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, bin);
         idle();

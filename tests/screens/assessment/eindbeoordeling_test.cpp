@@ -69,15 +69,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("years");
         QTest::addColumn<QString>("date");
-        QTest::newRow("from the end date") << true << "15-03-2024" << "16-03-2024" << 5 << "16-03-2029";
-        QTest::newRow("29 February") << true << "29-02-2024" << "" << 1 << "01-03-2025";
-        QTest::newRow("digits without padding") << true << "1-2-2024" << "" << 3 << "01-02-2027";
-        QTest::newRow("text after the year") << true << "01-02-2024 t/m 03-02-2024" << "" << 2 << "01-02-2026";
-        QTest::newRow("slashes") << true << "01/02/2024" << "" << 1 << "";
-        QTest::newRow("no such day") << true << "31-04-2024" << "" << 1 << "";
-        QTest::newRow("no such month") << true << "01-13-2024" << "" << 1 << "";
-        QTest::newRow("empty dates") << true << "" << "" << 1 << "";
-        QTest::newRow("no title page") << false << "" << "" << 4 << "";
+        QTest::addColumn<QString>("basis");
+        const QString nen = QStringLiteral("NEN 1010");
+        QTest::newRow("from the end date") << true << "15-03-2024" << "16-03-2024" << 5 << "16-03-2029" << nen;
+        QTest::newRow("29 February") << true << "29-02-2024" << "" << 1 << "01-03-2025" << nen;
+        QTest::newRow("digits without padding") << true << "1-2-2024" << "" << 3 << "01-02-2027" << nen;
+        QTest::newRow("text after the year") << true << "01-02-2024 t/m 03-02-2024" << "" << 2 << "01-02-2026" << nen;
+        QTest::newRow("slashes") << true << "01/02/2024" << "" << 1 << "" << nen;
+        QTest::newRow("no such day") << true << "31-04-2024" << "" << 1 << "" << nen;
+        QTest::newRow("no such month") << true << "01-13-2024" << "" << 1 << "" << nen;
+        QTest::newRow("empty dates") << true << "" << "" << 1 << "" << nen;
+        QTest::newRow("no title page") << false << "" << "" << 4 << "" << nen;
+        // A basis is the user's own text: markers in it are kept, never filled.
+        QTest::newRow("basis holding %1") << true << "01-02-2024" << "" << 5 << "01-02-2029" << "NEN %1 / %2 100%";
     }
     void termSentence()
     {
@@ -86,11 +90,13 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(int, years);
         QFETCH(QString, date);
+        QFETCH(QString, basis);
         const std::optional<TitlePage> page = hasTitlePage ? std::optional(titlePage(start, end)) : std::nullopt;
-        QString expected = QStringLiteral("De inspectietermijn volgens NEN 1010 vastgesteld op %1 jaar.").arg(years);
+        QString expected = QStringLiteral("De inspectietermijn volgens ") + basis + QStringLiteral(" vastgesteld op ")
+                           + QString::number(years) + QStringLiteral(" jaar.");
         if (!date.isEmpty())
             expected += QStringLiteral(" De volgende inspectie moet voor %1 worden uitgevoerd.").arg(date);
-        QCOMPARE(EindbeoordelingPage::termText(QStringLiteral("NEN 1010"), years, page), expected);
+        QCOMPARE(EindbeoordelingPage::termText(basis, years, page), expected);
     }
 
     void readInsertsTheAssessmentOnceAndCountsExactCodes()

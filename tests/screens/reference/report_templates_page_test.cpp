@@ -2,17 +2,22 @@
 #include "app/screens/reference/report_template_detail_page.h"
 #include "app/screens/reference/report_templates_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/screens/reference/workbook_actions.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/file_drop_overlay.h"
+#include "tests/screens/reference/reference_test_support.h"
 #include "tests/screens/shell_test_support.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
 
@@ -53,7 +58,67 @@ private Q_SLOTS:
         f_->open(new HomePage);
         db().getReportTemplates(); // seeds the defaults before a test empties the table
     }
-    void cleanup() { f_.reset(); }
+    void cleanup()
+    {
+        f_.reset();
+        ShareSheet::uninstall();
+        FileDialogs::uninstall();
+    }
+
+    // The export hands one workbook of the shown templates to the share sheet;
+    // dropping it with two more files imports the first one only, and the
+    // import action spins until the list is read again and the result is open.
+    void exportThenDropImportsTheFirstFileBackWhole()
+    {
+        QStringList shared;
+        ShareSheet::install(std::make_unique<test::RecordingShareSheet>(&shared));
+        ReportTemplatesPage* page = openList();
+        const int count = page->model()->rowCount();
+        QVERIFY(count > 0);
+        QSignalSpy exported(page->workbook(), &WorkbookActions::exportFinished);
+        page->exportButton()->click();
+        QVERIFY(page->workbook()->isExporting());
+        QVERIFY(exported.wait(10000));
+        QVERIFY(!page->workbook()->isExporting());
+        QCOMPARE(shared.size(), 1);
+        QVERIFY(shared.front().endsWith(QLatin1String(".xlsx")));
+
+        // Changed behind the page's back: the import's own reload must show the new title.
+        ReportTemplate first = page->templates().front();
+        first.rapporttitel = QStringLiteral("zzz veranderd");
+        db().updateReportTemplate(first);
+        // ... and the workbook brings the exported title back.
+        const QString exportedTitle = page->templates().front().rapporttitel;
+
+        QStringList seenAtFinish;
+        QString resultAtFinish;
+        connect(page->workbook(), &WorkbookActions::importFinished, page, [&] {
+            resultAtFinish = ImportResultDialog::lastShownText();
+            for (int row = 0; row < page->model()->rowCount(); ++row)
+                seenAtFinish << page->model()->index(row).data(RegisterModel::TitleRole).toString();
+        });
+        QSignalSpy finished(page->workbook(), &WorkbookActions::importFinished);
+        ImportResultDialog::setNextAnswer();
+        page->dropOverlay()->drop({shared.front(), QStringLiteral("/geen/tweede.xlsx"), QStringLiteral("/geen/derde.pdf")});
+        QVERIFY(page->workbook()->isImporting());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(resultAtFinish, QStringLiteral("0 nieuwe template(s) toegevoegd\n%1 template(s) bijgewerkt").arg(count));
+        QCOMPARE(seenAtFinish.size(), count);
+        QVERIFY(seenAtFinish.contains(exportedTitle));
+        QVERIFY(!seenAtFinish.contains(QStringLiteral("zzz veranderd")));
+        QCOMPARE(stored(first.typeRapport).rapporttitel, exportedTitle);
+        QCOMPARE(int(db().getReportTemplates().size()), count);
+    }
+
+    // A file that is no workbook is refused before anything is read.
+    void aDropOfAnotherKindOfFileIsRefused()
+    {
+        ReportTemplatesPage* page = openList();
+        page->dropOverlay()->drop({QStringLiteral("/tmp/rapport.xls")});
+        QVERIFY(!page->workbook()->isImporting());
+        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Selecteer een .xlsx-bestand."));
+    }
 
     void noTemplatesLeaveOnlyImportAndTheAddButton()
     {

@@ -33,11 +33,14 @@ class StandardsPageTest : public QObject {
     QStringList shared_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
+    // Two rounds: a read's result queues the table count behind it.
     void idle()
     {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-        QApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            DbQueue::of(f_->root.get()).waitForIdle();
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
     }
     StandardsPage* open()
     {
@@ -197,6 +200,39 @@ private Q_SLOTS:
         QCOMPARE(db().getStandardsCount(), 0);
         QCOMPARE(page->model(0)->rowCount(), 0);
         QCOMPARE(page->model(25)->rowCount(), 0);
+    }
+
+    // The question counts the table, not the page's lists: a row of a category
+    // the page does not list is counted and deleted with the rest, and rows of
+    // such categories alone can still be cleared.
+    void clearAllCountsAndDeletesWhatTheTableHolds_data()
+    {
+        QTest::addColumn<bool>("withListed");
+        QTest::newRow("a listed and an unlisted row") << true;
+        QTest::newRow("only an unlisted row") << false;
+    }
+    void clearAllCountsAndDeletesWhatTheTableHolds()
+    {
+        QFETCH(bool, withListed);
+        if (withListed)
+            db().insertStandard(standard(QStringLiteral("system"), "TN", "TN"));
+        db().insertStandard(standard(QStringLiteral("oude_categorie"), "x", "x"));
+        StandardsPage* page = open();
+        const int rows = withListed ? 2 : 1;
+        QCOMPARE(db().getStandardsCount(), rows);
+        ConfirmDialog::setNextAnswer(true);
+        page->findChild<QToolButton*>(QStringLiteral("StandardsClearAllAction"))->click();
+        QCOMPARE(ConfirmDialog::lastAskedText(),
+                 QStringLiteral("Weet u zeker dat u alle %1 standaarden in alle categorieën wilt verwijderen? Dit kan "
+                                "niet ongedaan worden gemaakt.").arg(rows));
+        idle();
+        QCOMPARE(db().getStandardsCount(), 0);
+        // Now nothing is left, and the button asks nothing.
+        bool asked = false;
+        ConfirmDialog::setNextAnswer(true, [&asked] { asked = true; });
+        page->findChild<QToolButton*>(QStringLiteral("StandardsClearAllAction"))->click();
+        QVERIFY(!asked);
+        QVERIFY(ConfirmDialog::ask(page, ConfirmDialog::Texts{}));
     }
 
     void anImportReloadsEveryList()

@@ -3,6 +3,7 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/shell/report_type_card.h"
 #include "app/screens/unavailable_page.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/widgets/menu_card.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QSignalSpy>
 #include "tests/runner/test_main.h"
 
 namespace inspection_menu_test_unit {
@@ -212,6 +214,26 @@ private Q_SLOTS:
         QCOMPARE(db.getInspectionDetail(id)->methodeCriteria, chosen.vinklijstAfkeuringscriteria);
     }
 
+    // "No report type" on an inspection without details leaves their row
+    // behind, every text empty, as a choice of a type would.
+    void noReportTypeWithoutDetailsMakesAnEmptyRow()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        QVERIFY(!db.getInspectionDetail(id));
+        InspectionMenuPage* menu = openMenu(id);
+        QSignalSpy settled(menu, &InspectionMenuPage::reportTypeSettled);
+        menu->reportTypeCard()->pick(0);
+        QVERIFY(settled.wait(10000));
+        const std::optional<InspectionDetail> details = db.getInspectionDetail(id);
+        QVERIFY(details);
+        InspectionDetail empty;
+        empty.id = details->id;
+        empty.inspectionId = id;
+        QVERIFY(*details == empty);
+        QVERIFY(!menu->reportTypeCard()->selected());
+    }
+
     void reportTypeOverFilledDetailsAsks_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -238,6 +260,13 @@ private Q_SLOTS:
         test::answerNextQuestion(this, confirm, &asked);
         pick(menu, newType);
         QCOMPARE(asked, QStringLiteral("Rapport type wijzigen"));
+        // The question names what the template replaces beyond the method texts too.
+        const QString question = ConfirmDialog::lastAskedText();
+        for (const char* field : {"titel en ondertitel van de titelpagina", "de inleiding", "\"Uitgevoerd volgens\"",
+                                  "\"Getoetst aan\"", "de toelichting op de inleiding", "metingen",
+                                  "afkeuringscriteria", "de herstelverklaring", "de eindbeoordeling",
+                                  "de tekst over de volgende inspectie"})
+            QVERIFY2(question.contains(QString::fromUtf8(field)), field);
         const InspectionDetail after = *db.getInspectionDetail(id);
         if (confirm) {
             QCOMPARE(after.typeRapport, newType);

@@ -265,6 +265,28 @@ private Q_SLOTS:
         QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("A2"));
         QVERIFY(!page->shownId()); // "Opslaan" closes the pane
     }
+
+    // A new board's row follows what is typed in the pane at once, before the
+    // editor's delayed save stores it; the stored name follows that save.
+    void aNewBoardsRowFollowsTheTypedNameBeforeItsSave()
+    {
+        auto* page = openPage(1280);
+        page->createSwitchboard();
+        SwitchboardDetailView* editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+            return editor && editor->isLoaded();
+        }, 5000));
+        settle();
+        const std::int64_t id = editor->switchboardId();
+        QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("Verdeler #%1").arg(id));
+        QTest::keyClicks(editor->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("HV-1"));
+        QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("HV-1"));
+        QCOMPARE(db().getSwitchboards(insp_).front().name, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(db().getSwitchboards(insp_).front().name,
+                                  QStringLiteral("HV-1"), 5000);
+        QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("HV-1"));
+    }
 };
 
 DOVALEK_TEST_MAIN(SwitchboardsRegisterTest)
