@@ -274,6 +274,15 @@ public:
         });
     }
 
+    // A photo member the page sets itself (a slot that asks before a
+    // removal): once tracked, setPhoto changes it like a bound photo, and the
+    // file it replaced goes after the save succeeded, when nothing names it.
+    void trackPhoto(std::optional<QString> R::*member) { chain_->photos.push_back(member); }
+    void setPhoto(std::optional<QString> R::*member, std::optional<QString> path)
+    {
+        replacePhoto(member, std::move(path));
+    }
+
     // A change the page makes itself (a picked date, a gesture on a canvas):
     // the draft is edited like a bound field's member, and the page shows it.
     template <typename Change>

@@ -112,6 +112,14 @@ Page* EntryPoints::makeDefectDetailPage(std::int64_t defectId, std::int64_t insp
     return new UnavailablePage(QStringLiteral("DefectDetailPage"));
 }
 
+void EntryPoints::pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId) const
+{
+    Navigator* nav = Navigator::of(from);
+    if (!nav)
+        return;
+    nav->push(makeDefectDetailPage(defectId, inspectionId));
+}
+
 Page* EntryPoints::makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const
 {
     if (herstel_)

@@ -122,6 +122,9 @@ public:
     void setMeasurementInstrumentPage(MeasurementInstrumentFactory factory) { instrument_ = std::move(factory); }
 
     Page* makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const;
+    // Pushes the defect's editor page on the navigator of `from`'s window; a
+    // widget that sits in no window any more opens nothing.
+    void pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId) const;
     Page* makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const;
     Page* makeDefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
                                      const QString& classification) const;

@@ -1,19 +1,24 @@
 #include "app/forms/record_editor.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
+#include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
+#include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -45,6 +50,19 @@ EditorCase caseOf(EditorKind kind)
     case EditorKind::Fitting: return {"noodverlichting_installations", "opmerking"};
     }
     return {};
+}
+
+// The first photo column of each editor.
+const char* photoColumnOf(EditorKind kind)
+{
+    switch (kind) {
+    case EditorKind::Defect: return "photo1_path";
+    case EditorKind::Switchboard: return "photo1_path";
+    case EditorKind::SolarInstallation: return "photo_roof1_path";
+    case EditorKind::SolarInverter: return "photo_path";
+    case EditorKind::Fitting: return "photo_accu_path";
+    }
+    return "";
 }
 
 void recordEditorsTable()
@@ -239,6 +257,46 @@ private Q_SLOTS:
         QVERIFY(!page || f_->nav()->top() != page.data());
         QCOMPARE(f_->nav()->depth(), 1);
         QCOMPARE(storedText(c, id), QStringLiteral("Getypt"));
+    }
+
+    // A photo replaced in a slot leaves the disk once its save succeeded, and
+    // so does the one removed after it; nothing else names either file.
+    void replacedAndRemovedPhotosLeaveTheDisk_data() { recordEditorsTable(); }
+    void replacedAndRemovedPhotosLeaveTheDisk()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        const EditorCase c = caseOf(kind);
+        const char* column = photoColumnOf(kind);
+        const std::int64_t id = insert(kind);
+        QVERIFY(QDir().mkpath(f_->dirs->documents() + QStringLiteral("/photos")));
+        const QString first = f_->dirs->documents() + QStringLiteral("/photos/eerste.jpg");
+        const QString second = f_->dirs->documents() + QStringLiteral("/photos/tweede.jpg");
+        for (const QString& path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("jpeg");
+        }
+        executeSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(QLatin1String(c.table), QLatin1String(column)),
+                   {SqlValue(first), SqlValue(id)});
+        RecordPage* page = open(kind, id);
+        auto* slot = page->editor()->findChild<PhotoSlot*>(QLatin1String(column));
+        QVERIFY(slot);
+
+        Q_EMIT slot->photoChosen(second);
+        settle();
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+
+        ConfirmDialog::setNextAnswer(true);
+        // The defect's photo has a remove button of its own beside the slot.
+        if (auto* annotatable = page->editor()->findChild<AnnotatablePhoto*>(QStringLiteral("AnnotatablePhoto1")))
+            Q_EMIT annotatable->removeRequested();
+        else
+            Q_EMIT slot->removeRequested();
+        settle();
+        QVERIFY(!QFile::exists(second));
+        QCOMPARE(storedText(EditorCase{c.table, column}, id), QString());
     }
 
     // Two editors of one record: the one below, back on top, shows what the

@@ -171,6 +171,7 @@ void DefectDetailView::build()
     for (int n = 1; n <= 2; ++n) {
         auto* photo = new AnnotatablePhoto(n);
         photos_[std::size_t(n - 1)] = photo;
+        binder_.trackPhoto(photoMember(n));
         connect(photo, &AnnotatablePhoto::photoChosen, this, [this, n](const QString& path) { storePhoto(n, path); });
         connect(photo, &AnnotatablePhoto::removeRequested, this, [this, n] { removePhoto(n); });
         connect(photo, &AnnotatablePhoto::annotateRequested, this, [this, n] { openAnnotations(n); });
@@ -297,7 +298,7 @@ void DefectDetailView::storePhoto(int photoNumber, const QString& path)
     if (old && !old->isEmpty() && !QFileInfo::exists(*old)) {
         write([id = defectId_, photoNumber] { DatabaseService::instance().deleteAnnotationsForPhoto(id, photoNumber); });
     }
-    binder_.edit(photoMember(photoNumber), std::optional<QString>(path));
+    binder_.setPhoto(photoMember(photoNumber), path);
     binder_.save();
     photos_[std::size_t(photoNumber - 1)]->setPhoto(defectId_, path, binder_.draft().classification);
 }

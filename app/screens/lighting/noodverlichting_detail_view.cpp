@@ -209,6 +209,7 @@ void NoodverlichtingDetailView::build()
         slot->setFit(PhotoSlot::Fit::Cover);
         slot->setRemovable(true);
         photos_[i] = slot;
+        binder_.trackPhoto(photoMembers[i]);
         const int index = int(i);
         connect(slot, &PhotoSlot::photoChosen, this, [this, index](const QString& path) { storePhoto(index, path); });
         connect(slot, &PhotoSlot::removeRequested, this, [this, index] { removePhoto(index); });
@@ -341,7 +342,7 @@ void NoodverlichtingDetailView::storePhoto(int index, const QString& path)
     if (!isLoaded())
         return;
     photos_[std::size_t(index)]->setPhotoPath(path);
-    binder_.edit(photoMembers[std::size_t(index)], std::optional<QString>(path));
+    binder_.setPhoto(photoMembers[std::size_t(index)], path);
     binder_.save();
 }
 
@@ -359,15 +360,9 @@ void NoodverlichtingDetailView::removePhoto(int index)
         true);
     if (!yes)
         return;
-    const std::optional<QString> old = binder_.draft().*photoMembers[std::size_t(index)];
     photos_[std::size_t(index)]->setPhotoPath(std::nullopt);
-    binder_.edit(photoMembers[std::size_t(index)], std::optional<QString>());
+    binder_.setPhoto(photoMembers[std::size_t(index)], std::nullopt);
     binder_.save();
-    // Behind the save on the queue: the file goes only when no row, a copy's
-    // included, still refers to it.
-    if (!old)
-        return;
-    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); });
 }
 
 } // namespace dovalek

@@ -147,6 +147,7 @@ void SolarInstallationDetailView::build()
         photo->setFit(PhotoSlot::Fit::Cover);
         photo->setRemovable(true);
         photos_[std::size_t(slot - 1)] = photo;
+        binder_.trackPhoto(kPhotoMembers[std::size_t(slot - 1)]);
         connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
         connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
     }
@@ -228,7 +229,7 @@ void SolarInstallationDetailView::storePhoto(int slot, const QString& path)
 {
     if (!isLoaded())
         return;
-    binder_.edit(kPhotoMembers[std::size_t(slot - 1)], std::optional<QString>(path));
+    binder_.setPhoto(kPhotoMembers[std::size_t(slot - 1)], path);
     binder_.save();
     photos_[std::size_t(slot - 1)]->setPhotoPath(path);
 }
@@ -246,13 +247,9 @@ void SolarInstallationDetailView::removePhoto(int slot)
         true);
     if (!yes)
         return;
-    const PhotoMember member = kPhotoMembers[std::size_t(slot - 1)];
-    const std::optional<QString> old = binder_.draft().*member;
-    binder_.edit(member, std::optional<QString>());
+    binder_.setPhoto(kPhotoMembers[std::size_t(slot - 1)], std::nullopt);
     binder_.save();
     photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
-    // Behind the save on the queue: a duplicated inspection may still show the file.
-    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); }, [] {});
 }
 
 // --- Inverters --------------------------------------------------------------

@@ -107,6 +107,7 @@ void SolarInverterDetailView::build()
         photo->setFit(PhotoSlot::Fit::Cover);
         photo->setRemovable(true);
         photos_[std::size_t(slot - 1)] = photo;
+        binder_.trackPhoto(photoMember(slot));
         connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
         connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
     }
@@ -276,7 +277,7 @@ void SolarInverterDetailView::storePhoto(int slot, const QString& path)
 {
     if (!isLoaded())
         return;
-    binder_.edit(photoMember(slot), std::optional<QString>(path));
+    binder_.setPhoto(photoMember(slot), path);
     binder_.save();
     photos_[std::size_t(slot - 1)]->setPhotoPath(path);
 }
@@ -294,12 +295,9 @@ void SolarInverterDetailView::removePhoto(int slot)
         true);
     if (!yes)
         return;
-    const std::optional<QString> old = binder_.draft().*photoMember(slot);
-    binder_.edit(photoMember(slot), std::optional<QString>());
+    binder_.setPhoto(photoMember(slot), std::nullopt);
     binder_.save();
     photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
-    // Behind the save on the queue: a copied inverter may still show the file.
-    write([old] { DatabaseService::instance().deleteFileIfUnreferenced(old); });
 }
 
 template <typename Job, typename Done>
@@ -482,13 +480,8 @@ void SolarInverterDetailView::createDefect()
     QPointer<SolarInverterDetailView> self(this);
     write([defect] { return DatabaseService::instance().insertDefect(defect); },
           [self, inspection = inspectionId_](std::int64_t id) {
-              if (!self)
-                  return;
-              Page* page = EntryPoints::instance().makeDefectDetailPage(id, inspection);
-              if (Navigator* nav = Navigator::of(self))
-                  nav->push(page);
-              else
-                  delete page;
+              if (self)
+                  EntryPoints::instance().pushDefectDetailPage(self, id, inspection);
           });
 }
 

@@ -196,6 +196,7 @@ void SwitchboardDetailView::build()
         slot->setFit(PhotoSlot::Fit::Cover);
         slot->setRemovable(true);
         photos_[std::size_t(n - 1)] = slot;
+        binder_.trackPhoto(photoMember(n));
         connect(slot, &PhotoSlot::photoChosen, this, [this, n](const QString& path) { storePhoto(n, path); });
         connect(slot, &PhotoSlot::removeRequested, this, [this, n] { removePhoto(n); });
     }
@@ -531,7 +532,7 @@ void SwitchboardDetailView::storePhoto(int photoNumber, const QString& path)
 {
     if (!isLoaded())
         return;
-    binder_.edit(photoMember(photoNumber), std::optional<QString>(path));
+    binder_.setPhoto(photoMember(photoNumber), path);
     photos_[std::size_t(photoNumber - 1)]->setPhotoPath(path);
     binder_.save();
 }
@@ -549,13 +550,9 @@ void SwitchboardDetailView::removePhoto(int photoNumber)
         true);
     if (!yes)
         return;
-    const std::optional<QString> path = binder_.draft().*photoMember(photoNumber);
-    binder_.edit(photoMember(photoNumber), std::optional<QString>());
+    binder_.setPhoto(photoMember(photoNumber), std::nullopt);
     photos_[std::size_t(photoNumber - 1)]->setPhotoPath(std::nullopt);
     binder_.save();
-    // Behind the save on the queue: the file goes only when no row, of this
-    // inspection or a duplicate of it, still names it.
-    write([path] { DatabaseService::instance().deleteFileIfUnreferenced(path); });
 }
 
 void SwitchboardDetailView::createDefect()
@@ -575,13 +572,8 @@ void SwitchboardDetailView::createDefect()
     QPointer<SwitchboardDetailView> self(this);
     write([defect] { return DatabaseService::instance().insertDefect(defect); },
           [self, inspection = inspectionId_](std::int64_t id) {
-              if (!self)
-                  return;
-              Page* page = EntryPoints::instance().makeDefectDetailPage(id, inspection);
-              if (Navigator* nav = Navigator::of(self))
-                  nav->push(page);
-              else
-                  delete page;
+              if (self)
+                  EntryPoints::instance().pushDefectDetailPage(self, id, inspection);
           });
 }
 
