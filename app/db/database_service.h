@@ -479,6 +479,8 @@ private:
     // The same once the outermost transaction has committed: at once outside
     // a transaction, else when transaction_ ends (dropped when it fails).
     void deleteUnreferencedFilesAfterCommit_(const std::vector<QString>& paths);
+    // The inspection's details row, made with empty texts when it has none; inside a transaction.
+    InspectionDetail inspectionDetailOrNew_(std::int64_t inspectionId);
     // Deletes the matching defects with their annotations and repair records;
     // call inside a transaction. Returns the files the rows referred to.
     static std::vector<QString> deleteDefectRows_(SqlDatabase& db, const QString& where, const SqlArgs& args);

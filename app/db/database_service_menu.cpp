@@ -17,23 +17,27 @@ void DatabaseService::completeInspection(std::int64_t inspectionId)
     });
 }
 
+InspectionDetail DatabaseService::inspectionDetailOrNew_(std::int64_t inspectionId)
+{
+    if (std::optional<InspectionDetail> details = getInspectionDetail(inspectionId))
+        return *details;
+    InspectionDetail empty;
+    empty.inspectionId = inspectionId;
+    insertInspectionDetail(empty);
+    if (std::optional<InspectionDetail> details = getInspectionDetail(inspectionId))
+        return *details;
+    throw AppException(QStringLiteral("De inspectiegegevens kunnen niet worden aangemaakt."));
+}
+
 void DatabaseService::clearReportType(std::int64_t inspectionId)
 {
     std::lock_guard lock(mutex_);
     transaction_([&](SqlDatabase&) {
-        std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
-        if (!details) {
-            // The choice leaves a details row behind, its texts and report type empty.
-            InspectionDetail empty;
-            empty.inspectionId = inspectionId;
-            insertInspectionDetail(empty);
-            details = getInspectionDetail(inspectionId);
-            if (!details)
-                throw AppException(QStringLiteral("De inspectiegegevens kunnen niet worden aangemaakt."));
-        }
-        InspectionDetail cleared = *details;
+        // The choice leaves a details row behind, its texts and report type empty.
+        const InspectionDetail details = inspectionDetailOrNew_(inspectionId);
+        InspectionDetail cleared = details;
         cleared.typeRapport.clear();
-        saveChanges(*details, cleared);
+        saveChanges(details, cleared);
     });
 }
 
@@ -41,15 +45,7 @@ void DatabaseService::applyReportTemplate(std::int64_t inspectionId, const Repor
 {
     std::lock_guard lock(mutex_);
     transaction_([&](SqlDatabase&) {
-        std::optional<InspectionDetail> details = getInspectionDetail(inspectionId);
-        if (!details) {
-            InspectionDetail empty;
-            empty.inspectionId = inspectionId;
-            insertInspectionDetail(empty);
-            details = getInspectionDetail(inspectionId);
-            if (!details)
-                throw AppException(QStringLiteral("De inspectiegegevens kunnen niet worden aangemaakt."));
-        }
+        std::optional<InspectionDetail> details = inspectionDetailOrNew_(inspectionId);
 
         TitlePage page = getOrCreateTitlePage(inspectionId);
         const TitlePage pageBefore = page;

@@ -7,6 +7,7 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/empty_state_panel.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
@@ -50,36 +51,9 @@ ChecklistsListPage::ChecklistsListPage(std::int64_t inspectionId, QWidget* paren
             deleteChecklist(id);
     });
 
-    emptyPanel_ = new QWidget;
+    emptyPanel_ = new EmptyStatePanel(IconKind::Checklist, EmptyStatePanel::Button::Raised);
     emptyPanel_->setObjectName(QStringLiteral("ChecklistsEmpty"));
-    auto* empty = new QVBoxLayout(emptyPanel_);
-    empty->setContentsMargins(24, 24, 24, 24);
-    empty->setSpacing(12);
-    empty->addStretch(1);
-    auto* emptyIcon = new QLabel;
-    emptyIcon->setObjectName(QStringLiteral("ChecklistsEmptyIcon"));
-    emptyIcon->setPixmap(Icons::pixmap(IconKind::Checklist, Theme::colors().outline, 64, devicePixelRatioF()));
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyText_ = new QLabel;
-    emptyText_->setObjectName(QStringLiteral("EmptyText"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setWordWrap(true);
-    emptyHint_ = new QLabel;
-    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
-    emptyHint_->setProperty("muted", true);
-    emptyHint_->setAlignment(Qt::AlignCenter);
-    emptyHint_->setWordWrap(true);
-    emptyAdd_ = new QPushButton;
-    emptyAdd_->setObjectName(QStringLiteral("EmptyAddButton"));
-    emptyAdd_->setProperty("raised", true);
-    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().onPrimary, 20));
-    connect(emptyAdd_, &QPushButton::clicked, this, [this] { createChecklist(); });
-    empty->addWidget(emptyIcon);
-    empty->addWidget(emptyText_);
-    empty->addWidget(emptyHint_);
-    empty->addSpacing(8);
-    empty->addWidget(emptyAdd_, 0, Qt::AlignHCenter);
-    empty->addStretch(2);
+    connect(emptyPanel_->addButton(), &QPushButton::clicked, this, [this] { createChecklist(); });
 
     faces_ = new QStackedWidget;
     faces_->addWidget(view_);
@@ -141,9 +115,7 @@ void ChecklistsListPage::retranslate()
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.menuChecklijsten());
     addAction_->setToolTip(t.checklistAdd());
-    emptyText_->setText(t.checklistsEmpty());
-    emptyHint_->setText(t.checklistsEmptyHint());
-    emptyAdd_->setText(t.checklistAdd());
+    emptyPanel_->setTexts(t.checklistsEmpty(), t.checklistsEmptyHint(), t.checklistAdd());
     if (floatingButton()) {
         floatingButton()->setLabel(t.checklistAdd());
         floatingButton()->setToolTip(t.checklistAdd());

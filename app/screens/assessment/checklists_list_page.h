@@ -2,6 +2,7 @@
 
 #include "app/models/checklist.h"
 #include "app/ui/data_page.h"
+#include "app/ui/empty_state_panel.h"
 #include "app/ui/register_item.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
 
     RegisterView* view() const { return view_; }
     // The face shown while the inspection has no checklists.
-    QWidget* emptyPanel() const { return emptyPanel_; }
+    EmptyStatePanel* emptyPanel() const { return emptyPanel_; }
     // The key of the card's bin (RegisterRowPart::key).
     static constexpr const char* deleteKey = "delete";
     const std::vector<Checklist>& checklists() const { return lists_; }
@@ -52,10 +53,7 @@ private:
     std::vector<Checklist> lists_;
     RegisterView* view_ = nullptr;
     QStackedWidget* faces_ = nullptr;
-    QWidget* emptyPanel_ = nullptr;
-    QLabel* emptyText_ = nullptr;
-    QLabel* emptyHint_ = nullptr;
-    QPushButton* emptyAdd_ = nullptr;
+    EmptyStatePanel* emptyPanel_ = nullptr;
     QToolButton* addAction_ = nullptr;
 };
 

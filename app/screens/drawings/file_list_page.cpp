@@ -5,6 +5,7 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/empty_state_panel.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
@@ -23,6 +24,11 @@
 
 namespace dovalek {
 
+QPushButton* FileListPage::emptyAddButton() const
+{
+    return emptyPanel_->addButton();
+}
+
 FileListPage::FileListPage(std::int64_t inspectionId, IconKind emptyIcon, Texts texts, QWidget* parent)
     : DataPage(parent)
     , inspectionId_(inspectionId)
@@ -39,38 +45,9 @@ FileListPage::FileListPage(std::int64_t inspectionId, IconKind emptyIcon, Texts 
     connect(list_, &RegisterView::menuRequested, this,
             [this](std::int64_t id, QPoint globalPos) { rowMenu(id)->popup(globalPos); });
 
-    emptyPanel_ = new QWidget;
+    emptyPanel_ = new EmptyStatePanel(emptyIcon, EmptyStatePanel::Button::Flat);
     emptyPanel_->setObjectName(QStringLiteral("EmptyState"));
-    auto* empty = new QVBoxLayout(emptyPanel_);
-    empty->setContentsMargins(24, 24, 24, 24);
-    empty->setSpacing(12);
-    empty->addStretch(1);
-    emptyIcon_ = new QLabel;
-    emptyIcon_->setPixmap(Icons::pixmap(emptyIcon, Theme::colors().outline, 64, devicePixelRatioF()));
-    emptyIcon_->setAlignment(Qt::AlignCenter);
-    emptyText_ = new QLabel;
-    emptyText_->setObjectName(QStringLiteral("EmptyText"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    QFont big = emptyText_->font();
-    big.setPixelSize(18);
-    emptyText_->setFont(big);
-    emptyHint_ = new QLabel;
-    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
-    emptyHint_->setAlignment(Qt::AlignCenter);
-    emptyHint_->setWordWrap(true);
-    QPalette hint = emptyHint_->palette();
-    hint.setColor(QPalette::WindowText, Theme::colors().secondaryText);
-    emptyHint_->setPalette(hint);
-    emptyAdd_ = new QPushButton;
-    emptyAdd_->setObjectName(QStringLiteral("EmptyAddButton"));
-    emptyAdd_->setIcon(Icons::icon(IconKind::Add, Theme::colors().primary, 20));
-    connect(emptyAdd_, &QPushButton::clicked, this, &FileListPage::pickAndAdd);
-    empty->addWidget(emptyIcon_);
-    empty->addWidget(emptyText_);
-    empty->addWidget(emptyHint_);
-    empty->addSpacing(8);
-    empty->addWidget(emptyAdd_, 0, Qt::AlignHCenter);
-    empty->addStretch(2);
+    connect(emptyPanel_->addButton(), &QPushButton::clicked, this, &FileListPage::pickAndAdd);
 
     faces_ = new QStackedWidget;
     faces_->addWidget(list_);
@@ -89,9 +66,7 @@ void FileListPage::retranslate()
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle((t.*texts_.title)());
     addAction_->setToolTip((t.*texts_.add)());
-    emptyText_->setText((t.*texts_.empty)());
-    emptyHint_->setText((t.*texts_.emptyHint)());
-    emptyAdd_->setText((t.*texts_.add)());
+    emptyPanel_->setTexts((t.*texts_.empty)(), (t.*texts_.emptyHint)(), (t.*texts_.add)());
     if (floatingButton()) {
         floatingButton()->setLabel((t.*texts_.add)());
         floatingButton()->setToolTip((t.*texts_.add)());

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace dovalek {
 
+class EmptyStatePanel;
 class RegisterView;
 
 // What the drawings and attachments lists share: a register of files without a
@@ -47,7 +48,7 @@ public:
 
     std::int64_t inspectionId() const { return inspectionId_; }
     RegisterView* list() const { return list_; }
-    QPushButton* emptyAddButton() const { return emptyAdd_; }
+    QPushButton* emptyAddButton() const;
     QToolButton* addAction() const { return addAction_; }
     QMenu* rowMenu(std::int64_t id);
 
@@ -88,11 +89,7 @@ private:
     Texts texts_;
     RegisterView* list_ = nullptr;
     QStackedWidget* faces_ = nullptr;
-    QWidget* emptyPanel_ = nullptr;
-    QLabel* emptyIcon_ = nullptr;
-    QLabel* emptyText_ = nullptr;
-    QLabel* emptyHint_ = nullptr;
-    QPushButton* emptyAdd_ = nullptr;
+    EmptyStatePanel* emptyPanel_ = nullptr;
     QToolButton* addAction_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* renameAction_ = nullptr;
