@@ -55,11 +55,23 @@ public:
     }
 
     // `done` gets the job's result on the UI thread; the import counts as
-    // running until it has returned. The job starts once the window's
-    // database queue has run what was queued before it (a page's pending
-    // save), so an edit typed just before the import can never land after it.
+    // running until it has returned.
     template <typename Job, typename Done>
     void runImport(const QString& path, Job job, Done done)
+    {
+        runImportUntil(path, std::move(job), [done = std::move(done)](const auto& result, auto finish) {
+            done(result);
+            finish();
+        });
+    }
+
+    // The same, for an import whose work goes on after the job (the page's
+    // reload, the result dialog): `done` gets the result and a call that ends
+    // the import; the action spins until that call. The job starts once the
+    // window's database queue has run what was queued before it (a page's
+    // pending save), so an edit typed just before the import never lands after it.
+    template <typename Job, typename Done>
+    void runImportUntil(const QString& path, Job job, Done done)
     {
         if (!mayImport(path))
             return;
@@ -68,36 +80,17 @@ public:
             runAsync(
                 this, [job = std::move(job), path] { return job(path); },
                 [this, done = std::move(done)](const auto& result) {
-                    done(result);
-                    setImporting(false);
-                    Q_EMIT importFinished();
+                    done(result, [self = QPointer<WorkbookActions>(this)] {
+                        if (self && self->importing_) {
+                            self->setImporting(false);
+                            Q_EMIT self->importFinished();
+                        }
+                    });
                 },
                 [this](const QString& error) { importFailed(error); });
         };
         DbQueue::of(page()).run(
             this, [] {}, std::move(start), [this](const QString& error) { importFailed(error); });
-    }
-
-    // The same, for an import whose work goes on after the job (the page's
-    // reload, the result dialog): `done` gets the result and a call that ends
-    // the import; the action spins until that call.
-    template <typename Job, typename Done>
-    void runImportUntil(const QString& path, Job job, Done done)
-    {
-        if (!mayImport(path))
-            return;
-        setImporting(true);
-        runAsync(
-            this, [job = std::move(job), path] { return job(path); },
-            [this, done = std::move(done)](const auto& result) {
-                done(result, [self = QPointer<WorkbookActions>(this)] {
-                    if (self && self->importing_) {
-                        self->setImporting(false);
-                        Q_EMIT self->importFinished();
-                    }
-                });
-            },
-            [this](const QString& error) { importFailed(error); });
     }
 
 Q_SIGNALS:
