@@ -351,15 +351,24 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             line(text, font, m, colour);
             return;
         }
-        QTextLayout layout(text, font);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        QTextLine first = layout.createLine();
-        first.setLineWidth(w);
-        const int firstLength = first.isValid() ? first.textLength() : int(text.size());
-        layout.endLayout();
+        auto firstLineLength = [&](QTextOption::WrapMode mode) {
+            QTextLayout layout(text, font);
+            QTextOption wrap;
+            wrap.setWrapMode(mode);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            QTextLine first = layout.createLine();
+            first.setLineWidth(w);
+            const int length = first.isValid() ? first.textLength() : int(text.size());
+            layout.endLayout();
+            return length;
+        };
+        int firstLength = firstLineLength(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // A long word that would leave the first line nearly empty and still
+        // be cut on the second ("2." over "Hoofdgebo…") fills the first line.
+        if (m.horizontalAdvance(text.left(firstLength)) < w / 2
+            && m.horizontalAdvance(text.mid(firstLength).trimmed()) > w)
+            firstLength = firstLineLength(QTextOption::WrapAnywhere);
         line(text.left(firstLength).trimmed(), font, m, colour);
         line(text.mid(firstLength).trimmed(), font, m, colour);
     };
