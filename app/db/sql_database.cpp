@@ -148,7 +148,7 @@ sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args, std:
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(args.size()))
         throw AppException(QStringLiteral("De SQL-opdracht verwacht %1 waarden, maar kreeg er %2: %3")
-                               .arg(expected).arg(args.size()).arg(sql));
+                               .arg(QString::number(expected), QString::number(args.size()), sql));
     std::size_t nextText = 0;
     for (int i = 0; i < expected; ++i) {
         const SqlValue& v = args[static_cast<std::size_t>(i)];

@@ -158,7 +158,7 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const QDir dir(photosDir(inspectionId));
     const qint64 micros = nowMicroseconds();
     const qint64 n = copyCounter_.fetch_add(1);
-    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(micros).arg(n), sourceExtension(*path),
+    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(QString::number(micros), QString::number(n)), sourceExtension(*path),
                          QStringLiteral("Foto kopiëren mislukt"));
 }
 

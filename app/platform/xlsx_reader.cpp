@@ -430,7 +430,7 @@ private:
         const auto parsed = std::from_chars(first, last, value);
         if (parsed.ec != std::errc() || parsed.ptr != last || (first != last && (*first == 'i' || *first == 'n'
                 || *first == 'I' || *first == 'N')))
-            damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"").arg(row + 1).arg(sheetName));
+            damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"").arg(QString::number(row + 1), sheetName));
         if (style == DateStyle::None || !std::isfinite(value) || value < 0 || value > 2958466.0) {
             qint64 whole = 0;
             if (integral && std::from_chars(first, last, whole).ec == std::errc())
@@ -601,7 +601,7 @@ private:
                 if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() || index < 0
                     || index >= static_cast<qint64>(sharedStrings_.size()))
                     damaged(QStringLiteral("onbekende tekstverwijzing in rij %1 van werkblad \"%2\"")
-                                .arg(rowIndex + 1).arg(sheetName));
+                                .arg(QString::number(rowIndex + 1), sheetName));
                 cell = XlsxCell::text(sharedStrings_[static_cast<std::size_t>(index)]);
             } else if (type == CellType::Formula || type == CellType::Error) {
                 QString text = QString::fromUtf8(value);

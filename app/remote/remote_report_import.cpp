@@ -217,17 +217,17 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
     std::vector<Defect> defects;
     for (std::size_t i = 0; i < result.constateringen.size(); ++i) {
         const auto photo1 = takePhotoFile(photoAt(result.constateringFotos, i),
-                                           QStringLiteral("constatering_%1_%2_1.jpg").arg(id).arg(i));
+                                           QStringLiteral("constatering_%1_%2_1.jpg").arg(id, QString::number(i)));
         const auto photo2 = takePhotoFile(photoAt(result.constateringDetailFotos, i),
-                                           QStringLiteral("constatering_%1_%2_2.jpg").arg(id).arg(i));
+                                           QStringLiteral("constatering_%1_%2_2.jpg").arg(id, QString::number(i)));
         defects.push_back(defectFrom(result.constateringen[i], inspectionId, photo1, photo2));
     }
     std::vector<Switchboard> switchboards;
     for (std::size_t i = 0; i < result.svi.size(); ++i) {
         const auto photo1 = takePhotoFile(photoAt(result.sviFotos, i),
-                                           QStringLiteral("verdeler_%1_%2_1.jpg").arg(id).arg(i));
+                                           QStringLiteral("verdeler_%1_%2_1.jpg").arg(id, QString::number(i)));
         const auto photo2 = takePhotoFile(photoAt(result.sviDetailFotos, i),
-                                           QStringLiteral("verdeler_%1_%2_2.jpg").arg(id).arg(i));
+                                           QStringLiteral("verdeler_%1_%2_2.jpg").arg(id, QString::number(i)));
         switchboards.push_back(switchboardFrom(result.svi[i], inspectionId, photo1, photo2));
     }
     const QString datum = result.rapport.field(QStringLiteral("Datum"));

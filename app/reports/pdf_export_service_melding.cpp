@@ -31,7 +31,7 @@ GeneratedReport PdfExportService::generateMeldingGevaarlijkeSituatiePdf(const Me
         document.addRun(std::move(run));
     const QString defectId = input.defect.id ? QString::number(*input.defect.id) : QString();
     // Only the document is written: the inspection's status stays as it is.
-    return writeExport(document, QStringLiteral("%1_melding_%2_").arg(input.inspectionId).arg(defectId),
+    return writeExport(document, QStringLiteral("%1_melding_%2_").arg(QString::number(input.inspectionId), defectId),
                        std::move(omitted));
 }
 

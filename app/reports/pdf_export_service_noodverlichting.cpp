@@ -20,7 +20,7 @@ GeneratedReport buildNoodverlichtingPdf(DatabaseService& db, std::int64_t inspec
     QStringList omitted;
     const PdfDocument document = ReportNoodverlichting::build(data, variant, omitted);
     GeneratedReport result = PdfExportService::writeExport(
-        document, QStringLiteral("%1_%2_").arg(inspectionId).arg(variant.fileWord), std::move(omitted));
+        document, QStringLiteral("%1_%2_").arg(QString::number(inspectionId), variant.fileWord), std::move(omitted));
     db.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return result;
 }

@@ -400,7 +400,7 @@ std::vector<PdfDocument::Run> ReportMeldingPages::build(const MeldingPagesInput&
     const int total = first + printedPages(runs[1]);
     if (total != 2) {
         notes.clear();
-        runs = make(QStringLiteral("1 van %1").arg(total), QStringLiteral("%1 van %2").arg(first + 1).arg(total), notes);
+        runs = make(QStringLiteral("1 van %1").arg(total), QStringLiteral("%1 van %2").arg(QString::number(first + 1), QString::number(total)), notes);
     }
     omitted << notes;
     return runs;

@@ -713,7 +713,7 @@ void ReportSections::addAttachmentPages(PdfDocument& doc, const std::vector<Bijl
         for (size_t i = 0; i < pages.size(); ++i) {
             QString caption = b.naam;
             if (pages.size() >= 2)
-                caption += QStringLiteral(" (%1/%2)").arg(i + 1).arg(pages.size());
+                caption += QStringLiteral(" (%1/%2)").arg(QString::number(i + 1), QString::number(pages.size()));
             PdfDocument::Run run;
             run.margins = QMarginsF(20, 20, 20, 20);
             run.blocks = {P::text(caption, P::style(10, false, QColor(0x61, 0x61, 0x61)), TextAlign::Center), P::gap(6),

@@ -88,7 +88,7 @@ std::vector<RegisterItem> ChecklistsListPage::checklistItems(const std::vector<C
         });
         item.subtitle = list.items.empty()
             ? t.checklistNoItems()
-            : t.checklistAnswered().arg(answered).arg(list.items.size());
+            : t.checklistAnswered().arg(QString::number(answered), QString::number(list.items.size()));
         items.push_back(std::move(item));
     }
     return items;

@@ -407,7 +407,7 @@ void RapportConstateringenPage::runImport(const QString& path)
                     return;
                 const auto t = AppLocalizations::of(self);
                 ImportResultDialog::show(self, t.libraryImportDone(),
-                                         t.libraryImportResult().arg(result.added).arg(result.updated));
+                                         t.libraryImportResult().arg(QString::number(result.added), QString::number(result.updated)));
                 Q_EMIT self->importFinished();
             });
         },

@@ -597,8 +597,8 @@ void CompanyDetailsPage::runImport(const QString& path)
                 const auto t = AppLocalizations::of(self);
                 const QStringList lines{
                     result.companyUpdated ? t.refCompanyUpdated() : t.refCompanyUnchanged(),
-                    t.refInspectorsResult().arg(result.inspectorsAdded).arg(result.inspectorsUpdated),
-                    t.refInstrumentsResult().arg(result.instrumentsAdded).arg(result.instrumentsUpdated),
+                    t.refInspectorsResult().arg(QString::number(result.inspectorsAdded), QString::number(result.inspectorsUpdated)),
+                    t.refInstrumentsResult().arg(QString::number(result.instrumentsAdded), QString::number(result.instrumentsUpdated)),
                     result.layoutUpdated ? t.refLayoutUpdated() : t.refLayoutUnchanged()};
                 ImportResultDialog::show(self, t.importComplete(), lines.join(u'\n'));
             });

@@ -244,7 +244,7 @@ void ReportTemplatesPage::runImport(const QString& path)
                     QTimer::singleShot(0, self, finish);
                     const auto t = AppLocalizations::of(self);
                     ImportResultDialog::show(self, t.refTemplatesImportDone(),
-                                             t.refTemplatesImportResult().arg(result.added).arg(result.updated));
+                                             t.refTemplatesImportResult().arg(QString::number(result.added), QString::number(result.updated)));
                 });
             });
             reload();

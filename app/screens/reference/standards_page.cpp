@@ -428,7 +428,7 @@ void StandardsPage::deleteAllInCategory()
             const auto t = AppLocalizations::of(this);
             const QString label = labels(t)[category];
             return ConfirmDialog::Texts{t.refDeleteAllInCategoryTitle().arg(label),
-                                        t.refDeleteAllInCategoryConfirm().arg(count).arg(label), t.deleteLabel(), {}};
+                                        t.refDeleteAllInCategoryConfirm().arg(QString::number(count), label), t.deleteLabel(), {}};
         },
         true);
     if (yes) {
@@ -495,7 +495,7 @@ void StandardsPage::runImport(const QString& path)
                 if (!self)
                     return;
                 const auto t = AppLocalizations::of(self);
-                QString text = t.refStandardsImportResult().arg(result.added).arg(result.updated);
+                QString text = t.refStandardsImportResult().arg(QString::number(result.added), QString::number(result.updated));
                 if (result.skipped > 0)
                     text += t.refStandardsImportSkipped().arg(result.skipped);
                 ImportResultDialog::show(self, t.importComplete(), text);
