@@ -105,7 +105,9 @@ void FormBinderBase::afterSaves(std::function<void(bool ok)> done)
         [self, failuresBefore, done = std::move(done)] {
             if (self)
                 done(self->failures_ == failuresBefore && !self->lastFailed_ && !self->gone_);
-        });
+        },
+        // Nothing to fail: the job only marks the place behind the saves.
+        ignoreFailure());
 }
 
 void FormBinderBase::save()

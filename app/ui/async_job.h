@@ -41,6 +41,14 @@ struct AsyncOutcome<void> {
 
 using AsyncError = std::function<void(const QString& error)>;
 
+// The failure handler of a job whose failure nobody is to hear of (a read
+// that only refreshes what another message already explains). Every call
+// passes its handler, so a silent failure is always a choice made in view.
+inline AsyncError ignoreFailure()
+{
+    return {};
+}
+
 namespace detail {
 // False once the context is gone or any page above it has been removed.
 bool contextStillWants(const QPointer<QObject>& context);
@@ -85,7 +93,7 @@ void runOn(QThreadPool* pool, QObject* context, Job job, OnDone onDone, AsyncErr
 } // namespace detail
 
 template <typename Job, typename OnDone>
-void runAsync(QObject* context, Job job, OnDone onDone, AsyncError onError = {})
+void runAsync(QObject* context, Job job, OnDone onDone, AsyncError onError)
 {
     detail::runOn(QThreadPool::globalInstance(), context, std::move(job), std::move(onDone), std::move(onError));
 }

@@ -31,7 +31,7 @@ public:
     // Like runAsync: `job` runs on the queue's thread, the callbacks on the UI
     // thread, and they are dropped when `context` (or its page) has gone.
     template <typename Job, typename OnDone>
-    void run(QObject* context, Job job, OnDone onDone, AsyncError onError = {})
+    void run(QObject* context, Job job, OnDone onDone, AsyncError onError)
     {
         detail::runOn(&pool_, context, std::move(job), std::move(onDone), std::move(onError));
     }

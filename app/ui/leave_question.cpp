@@ -26,9 +26,10 @@ int& leaveQuestionCount()
 
 } // namespace
 
-LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind)
+LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fields)
     : DialogFrame(parent)
     , kind_(kind)
+    , fields_(fields)
 {
     setObjectName(QStringLiteral("LeaveQuestion"));
     text_ = new QLabel(this);
@@ -52,22 +53,24 @@ LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind)
     // Enter stays, as Esc does: only a chosen button stores or drops.
     stay_->setDefault(true);
     stay_->setFocus();
+    save_->setVisible(kind_ != Kind::Unread);
     connect(stay_, &QPushButton::clicked, this, [this] { done(int(Answer::Stay)); });
     connect(discard_, &QPushButton::clicked, this, [this] { done(int(Answer::Discard)); });
     connect(save_, &QPushButton::clicked, this, [this] { done(int(Answer::Save)); });
     retranslate();
 }
 
-LeaveQuestion::Answer LeaveQuestion::ask(QWidget* parent, Kind kind)
+LeaveQuestion::Answer LeaveQuestion::ask(QWidget* parent, Kind kind, const QStringList& fields)
 {
     ++leaveQuestionCount();
     if (const std::optional<Answer> answer = leaveQuestionAnswer().take(kind))
-        return *answer;
-    LeaveQuestion dialog(parent, kind);
-    const int result = dialog.exec();
-    if (result == int(Answer::Save) || result == int(Answer::Discard))
-        return Answer(result);
-    return Answer::Stay;
+        return kind == Kind::Unread && *answer == Answer::Save ? Answer::Stay : *answer;
+    LeaveQuestion dialog(parent, kind, fields);
+    switch (dialog.exec()) {
+    case int(Answer::Save): return Answer::Save;
+    case int(Answer::Discard): return Answer::Discard;
+    default: return Answer::Stay;
+    }
 }
 
 void LeaveQuestion::setNextAnswer(Answer answer, std::function<void()> onAsked)
@@ -89,7 +92,11 @@ void LeaveQuestion::retranslate()
 {
     const AppLocalizations t = AppLocalizations::of(this);
     setTitle(t.leaveUnsavedTitle());
-    text_->setText(kind_ == Kind::SaveFailed ? t.leaveSaveFailedText() : t.leaveUnsavedText());
+    switch (kind_) {
+    case Kind::SaveFailed: text_->setText(t.leaveSaveFailedText()); break;
+    case Kind::Unsaved: text_->setText(t.leaveUnsavedText()); break;
+    case Kind::Unread: text_->setText(t.leaveUnreadText().arg(fields_.join(QStringLiteral(", ")))); break;
+    }
     save_->setText(kind_ == Kind::SaveFailed ? t.retry() : t.leaveSave());
     discard_->setText(t.leaveDiscard());
     stay_->setText(t.cancel());

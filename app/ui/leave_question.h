@@ -2,6 +2,8 @@
 
 #include "app/ui/dialog_frame.h"
 
+#include <QStringList>
+
 class QLabel;
 class QPushButton;
 
@@ -10,6 +12,8 @@ namespace dovalek {
 // The question before a page with unsaved changes is left or the window is
 // closed: store them ("Opnieuw proberen" after a failed save, "Opslaan" on a
 // page with an explicit save), drop them ("Verwerpen") or stay ("Annuleren").
+// A number that does not read cannot be stored: then the choice is to drop it
+// or to stay and correct it.
 // Esc, Enter and closing the dialog stay, so a key press never loses anything.
 class LeaveQuestion : public DialogFrame {
     Q_OBJECT
@@ -19,12 +23,17 @@ public:
         SaveFailed,
         // The page saves on its button only, which was not pressed.
         Unsaved,
+        // A number field's text does not read: it cannot be stored as it is.
+        Unread,
     };
-    enum class Answer { Save, Discard, Stay };
+    // Stay is 0, the value a rejected dialog (Esc, the window's close)
+    // returns, so a cancelled question never stores or drops anything.
+    enum class Answer { Stay = QDialog::Rejected, Discard = 2, Save = 3 };
 
-    LeaveQuestion(QWidget* parent, Kind kind);
+    // `fields` names the fields whose text does not read (Kind::Unread).
+    LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fields = {});
 
-    static Answer ask(QWidget* parent, Kind kind);
+    static Answer ask(QWidget* parent, Kind kind, const QStringList& fields = {});
 
     // For tests: the next ask() gives `answer` at once, without showing anything.
     static void setNextAnswer(Answer answer, std::function<void()> onAsked = {});
@@ -42,6 +51,7 @@ protected:
 
 private:
     Kind kind_;
+    QStringList fields_;
     QLabel* text_ = nullptr;
     QPushButton* stay_ = nullptr;
     QPushButton* discard_ = nullptr;

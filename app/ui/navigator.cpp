@@ -91,93 +91,176 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
 
 void Navigator::pop()
 {
-    if (entries_.size() > 1)
-        removeTop();
+    if (entries_.size() <= 1)
+        return;
+    const QPointer<Page> page(top());
+    leaveAbove(depth() - 1, [this, page] {
+        if (page && top() == page && entries_.size() > 1)
+            removeTop();
+    });
 }
 
 void Navigator::popToRoot()
 {
-    removingAll_ = true;
-    while (entries_.size() > 2)
-        removeTop();
-    removingAll_ = false;
-    if (entries_.size() > 1)
-        removeTop();
+    leaveAbove(1, [this] {
+        removingAll_ = true;
+        while (entries_.size() > 2)
+            removeTop();
+        removingAll_ = false;
+        if (entries_.size() > 1)
+            removeTop();
+    });
 }
 
 void Navigator::replaceAll(Page* page)
 {
-    removingAll_ = true;
-    while (!entries_.empty())
-        removeTop();
-    removingAll_ = false;
-    push(page);
+    const QPointer<Page> next(page);
+    leaveAbove(
+        0,
+        [this, next] {
+            removingAll_ = true;
+            while (!entries_.empty())
+                removeTop();
+            removingAll_ = false;
+            if (next)
+                push(next);
+        },
+        // The user stayed: the page that was to come is not wanted any more.
+        [next] { delete next.data(); });
 }
 
-bool Navigator::replaceTop(Page* page)
+void Navigator::replaceTop(Page* page)
 {
     if (entries_.empty()) {
         push(page);
-        return true;
+        return;
     }
-    if (!mayLeave(entries_.back().page)) {
-        delete page;
-        return false;
-    }
-    Entry old = std::move(entries_.back());
-    entries_.pop_back();
-    Page* leaving = old.page;
-    leaving->markRemoved();
-    try {
-        leaving->leave();
-    } catch (const std::exception& e) {
-        SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
-    }
-    stack_->removeWidget(leaving);
-    leaving->hide();
-    push(page, std::move(old.ended));
-    leaving->deleteLater();
-    return true;
+    const QPointer<Page> next(page);
+    const QPointer<Page> old(top());
+    leaveAbove(
+        depth() - 1,
+        [this, next, old] {
+        if (!next)
+            return;
+        if (!old || top() != old) {
+            delete next.data();
+            return;
+        }
+        Entry entry = std::move(entries_.back());
+        entries_.pop_back();
+        Page* leaving = entry.page;
+        leaving->markRemoved();
+        try {
+            leaving->leave();
+        } catch (const std::exception& e) {
+            SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
+        }
+        stack_->removeWidget(leaving);
+        leaving->hide();
+        push(next, std::move(entry.ended));
+        leaving->deleteLater();
+        },
+        [next] { delete next.data(); });
 }
 
 void Navigator::back()
 {
     Page* page = top();
-    if (!page)
+    if (!page || leaving_)
         return;
     if (page->handleBack())
         return;
-    if (entries_.size() > 1 && mayLeave(page))
-        pop();
+    pop();
 }
 
-bool Navigator::mayLeave(Page* page)
+void Navigator::leaveAbove(int keep, std::function<void()> then, std::function<void()> cancelled)
 {
-    const Page::Unsaved unsaved = page->unsavedChanges();
-    if (unsaved == Page::Unsaved::None)
-        return true;
-    const auto kind
-        = unsaved == Page::Unsaved::SaveFailed ? LeaveQuestion::Kind::SaveFailed : LeaveQuestion::Kind::Unsaved;
-    switch (LeaveQuestion::ask(page, kind)) {
-    case LeaveQuestion::Answer::Discard:
-        page->discardUnsaved();
-        return true;
-    case LeaveQuestion::Answer::Stay:
-        return false;
-    case LeaveQuestion::Answer::Save:
-        break;
+    if (leaving_) {
+        if (cancelled)
+            cancelled();
+        return;
     }
-    page->saveUnsaved();
-    // Behind those saves on the queue: the page goes once they succeeded, and
-    // stays with its message when one failed again.
-    if (DbQueue* queue = DbQueue::find(this)) {
-        const QPointer<Page> guard(page);
-        queue->run(page, [] {}, [this, guard] {
-            if (guard && top() == guard && entries_.size() > 1 && guard->unsavedChanges() == Page::Unsaved::None)
-                pop();
+    auto route = std::make_shared<LeaveRoute>();
+    for (int i = depth() - 1; i >= std::max(keep, 0); --i)
+        route->pages.emplace_back(entries_[std::size_t(i)].page);
+    route->then = std::move(then);
+    route->cancelled = std::move(cancelled);
+    leaving_ = true;
+    continueLeaving(route, 0);
+}
+
+void Navigator::continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::size_t next)
+{
+    for (std::size_t i = next; i < route->pages.size(); ++i) {
+        Page* page = route->pages[i];
+        if (!page)
+            continue;
+        if (page->hasPendingSave()) {
+            // Its save runs now; the question (if any) comes once it settled.
+            for (SaveState* state : page->findChildren<SaveState*>())
+                state->saveNow();
+            afterQueue(route, [this, route, i] { continueLeaving(route, i); });
+            return;
+        }
+        const Page::Unsaved unsaved = page->unsavedChanges();
+        if (unsaved == Page::Unsaved::None)
+            continue;
+        LeaveQuestion::Kind kind = LeaveQuestion::Kind::Unsaved;
+        if (unsaved == Page::Unsaved::SaveFailed)
+            kind = LeaveQuestion::Kind::SaveFailed;
+        else if (unsaved == Page::Unsaved::NotRead)
+            kind = LeaveQuestion::Kind::Unread;
+        // The page asked about is shown, so the user sees what the question is about.
+        Page* shown = top();
+        if (page != shown)
+            stack_->setCurrentWidget(page);
+        const LeaveQuestion::Answer answer = LeaveQuestion::ask(page, kind, page->unreadFields());
+        if (page != shown && top())
+            stack_->setCurrentWidget(top());
+        switch (answer) {
+        case LeaveQuestion::Answer::Discard:
+            page->discardUnsaved();
+            continue;
+        case LeaveQuestion::Answer::Stay:
+            endLeaving(route, false);
+            return;
+        case LeaveQuestion::Answer::Save:
+            break;
+        }
+        page->saveUnsaved();
+        // Behind those saves: the route goes on once they succeeded, and
+        // stays with their message when one failed again.
+        afterQueue(route, [this, route, i] {
+            Page* asked = route->pages[i];
+            if (asked && (asked->hasPendingSave() || asked->unsavedChanges() != Page::Unsaved::None)) {
+                endLeaving(route, false);
+                return;
+            }
+            continueLeaving(route, i + 1);
         });
+        return;
     }
-    return false;
+    endLeaving(route, true);
+}
+
+void Navigator::afterQueue(const std::shared_ptr<LeaveRoute>& route, std::function<void()> done)
+{
+    DbQueue* queue = DbQueue::find(this);
+    if (!queue) {
+        done();
+        return;
+    }
+    queue->run(this, [] {}, std::move(done), [this, route](const QString&) { endLeaving(route, false); });
+}
+
+void Navigator::endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go)
+{
+    leaving_ = false;
+    std::function<void()> next = go ? std::move(route->then) : std::move(route->cancelled);
+    route->then = {};
+    route->cancelled = {};
+    if (next)
+        next();
 }
 
 bool Navigator::mayClose()

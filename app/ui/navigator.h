@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QStackedLayout;
@@ -29,6 +31,12 @@ public:
     static Navigator* of(const QWidget* widget);
 
     void push(Page* page, Ended ended = {});
+    // Every route that removes pages asks first, top first, for each page it
+    // removes that has unsaved changes (leaveAbove); "Annuleren" keeps the
+    // whole stack as it is. Edits whose save has not settled are waited for
+    // (without blocking the window), so a save that fails is asked about
+    // instead of being lost with its page.
+    //
     // Removes the top page; the root stays.
     void pop();
     void popToRoot();
@@ -36,18 +44,21 @@ public:
     void replaceAll(Page* page);
     // `page` takes the top page's place (the root's too) and its ended
     // callback; the old top leaves as in a pop, but the page below is not
-    // resumed, since it never came back on top. Like back, it first asks
-    // when the old top has unsaved changes; false (and `page` deleted) when
-    // the user stays.
-    bool replaceTop(Page* page);
+    // resumed, since it never came back on top. When the user stays, `page`
+    // is deleted.
+    void replaceTop(Page* page);
     // Back as the user asks for it: the top page may handle it (search mode),
-    // else it is popped, after the question when it has unsaved changes.
+    // else it is popped.
     void back();
-    // Asks whether the page may go when it has unsaved changes (a failed
-    // save, or edits an explicit save did not store). True when it may go
-    // now; after "Opnieuw proberen" or "Opslaan" the page goes by itself once
-    // its saves succeeded.
-    bool mayLeave(Page* page);
+    // Runs `then` once every page above the lowest `keep` may go: for each
+    // one with unsaved changes, top first, the leave question was answered
+    // "Verwerpen", or "Opnieuw proberen" / "Opslaan" and its saves then
+    // succeeded. Nothing runs when the user stays or a retried save failed
+    // again. A route already asking or waiting makes a second one do nothing.
+    // `cancelled` runs instead when the route does not go.
+    void leaveAbove(int keep, std::function<void()> then, std::function<void()> cancelled = {});
+    // A route is waiting for a save or a question.
+    bool isLeaving() const { return leaving_; }
     // The window is closing: every page's saves run now, while a failure can
     // still be shown, and a page whose save failed or that has unsaved edits
     // makes the window ask first. False when the user keeps the window open.
@@ -73,6 +84,15 @@ private:
     };
     void removeTop();
     void showTop();
+    struct LeaveRoute {
+        std::vector<QPointer<Page>> pages; // top first
+        std::function<void()> then;
+        std::function<void()> cancelled;
+    };
+    void continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::size_t next);
+    // Queued behind every save so far; `done` runs on the UI thread.
+    void afterQueue(const std::shared_ptr<LeaveRoute>& route, std::function<void()> done);
+    void endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go);
 
     QStackedLayout* stack_ = nullptr;
     std::vector<Entry> entries_;
@@ -80,6 +100,7 @@ private:
     bool removingAll_ = false;
     // The user let the window close without its unsaved changes.
     bool closing_ = false;
+    bool leaving_ = false;
     QElapsedTimer clock_;
     qint64 lastPress_ = -1;
 };

@@ -99,8 +99,23 @@ bool Page::handleBack()
 Page::Unsaved Page::unsavedChanges() const
 {
     const auto states = findChildren<SaveState*>();
-    const bool failed = std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
-    return failed ? Unsaved::SaveFailed : Unsaved::None;
+    if (std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); }))
+        return Unsaved::SaveFailed;
+    return unreadFields().isEmpty() ? Unsaved::None : Unsaved::NotRead;
+}
+
+bool Page::hasPendingSave() const
+{
+    const auto states = findChildren<SaveState*>();
+    return std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->hasPendingSave(); });
+}
+
+QStringList Page::unreadFields() const
+{
+    QStringList fields;
+    for (const SaveState* state : findChildren<SaveState*>())
+        fields << state->unreadFields();
+    return fields;
 }
 
 void Page::saveUnsaved()

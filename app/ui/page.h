@@ -2,6 +2,7 @@
 
 #include "app/ui/icons.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -61,10 +62,16 @@ public:
     virtual void retranslate() {}
 
     // What leaving the page now would lose. By default: the edits of every
-    // editor on the page whose last save failed. A page that saves on its
-    // button only reports its edits not yet saved.
-    enum class Unsaved { None, SaveFailed, NotSaved };
+    // editor on the page whose last save failed, else a number field whose
+    // text does not read. A page that saves on its button only reports its
+    // edits not yet saved.
+    enum class Unsaved { None, SaveFailed, NotSaved, NotRead };
     virtual Unsaved unsavedChanges() const;
+    // An editor on the page has edits whose save has not settled yet (its
+    // debounce runs, or the save is queued or waits for the database).
+    virtual bool hasPendingSave() const;
+    // The labels of the page's number fields whose text does not read.
+    virtual QStringList unreadFields() const;
     // Queues the save of what is not stored ("Opnieuw proberen", "Opslaan").
     virtual void saveUnsaved();
     // Drops what is not stored, so that leaving writes none of it ("Verwerpen").

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace dovalek {
 
@@ -20,8 +21,15 @@ public:
     virtual bool lastSaveFailed() const = 0;
     // Queues the save of everything not stored yet; never waits.
     virtual void saveNow() = 0;
-    // Forgets what is not stored: nothing of it is written any more.
+    // Forgets what is not stored: nothing of it is written any more, also
+    // not by a save that is queued or already waiting for the database.
     virtual void discardUnsaved() = 0;
+    // Something typed is not stored yet: it waits for its debounce, or its
+    // save is queued or running. A page that is left waits for it first.
+    virtual bool hasPendingSave() const { return false; }
+    // The labels of the fields whose text does not read as their value, so
+    // that text is not what would be stored.
+    virtual QStringList unreadFields() const { return {}; }
 };
 
 } // namespace dovalek

@@ -82,7 +82,8 @@ public:
             [this](const Switchboard& read) {
                 binder.setRecord(read);
                 Q_EMIT loaded();
-            });
+            },
+            ignoreFailure());
     }
 
     FormColumn* form = nullptr;
@@ -378,7 +379,7 @@ private Q_SLOTS:
         executeSql(blockUpdates);
         enter(editor_->findChild<QWidget*>(QStringLiteral("cable_type")), QStringLiteral("XMvK"));
         editor_->binder.save();
-        queue_->run(queue_, [] { executeSql(unblockUpdates); }, [] {});
+        queue_->run(queue_, [] { executeSql(unblockUpdates); }, [] {}, ignoreFailure());
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 3"));
         editor_->binder.save();
         queue_->waitForIdle();
@@ -430,7 +431,7 @@ private Q_SLOTS:
         QString seen;
         queue_->run(
             queue_, [id = id_] { return DatabaseService::instance().getSwitchboard(id).value().name; },
-            [&seen](const QString& name) { seen = name; });
+            [&seen](const QString& name) { seen = name; }, ignoreFailure());
         QTRY_COMPARE(seen, QStringLiteral("Verdeler 9"));
     }
 

@@ -56,7 +56,7 @@ void queueTitleSave(QWidget* context, std::int64_t id, const QString& title)
             after.title = title;
             db.saveChanges(before, after);
         },
-        [] {});
+        [] {}, ignoreFailure());
 }
 
 // Shows the stored title; it reloads whenever it is on top again.
@@ -229,7 +229,7 @@ private Q_SLOTS:
         std::atomic<bool> release = false;
         bool delivered = false;
         runAsync(button, [&release] { while (!release) QThread::msleep(1); return 1; },
-                 [&delivered](int) { delivered = true; });
+                 [&delivered](int) { delivered = true; }, ignoreFailure());
         root_->navigator()->pop();
         release = true;
         QThreadPool::globalInstance()->waitForDone();
@@ -271,7 +271,7 @@ private Q_SLOTS:
                 QThread::msleep(5 - i);
                 QMutexLocker lock(&mutex);
                 order << QString::number(i);
-            }, [] {});
+            }, [] {}, ignoreFailure());
         queue.waitForIdle();
         QCOMPARE(order.join(QLatin1Char(',')), QStringLiteral("0,1,2,3,4"));
     }

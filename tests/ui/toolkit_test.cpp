@@ -306,7 +306,7 @@ private Q_SLOTS:
         // The same job for a page that stays delivers its result and its failure.
         int result = 0;
         QString error;
-        runAsync(nav->top(), [] { return 7; }, [&](int v) { result = v; });
+        runAsync(nav->top(), [] { return 7; }, [&](int v) { result = v; }, ignoreFailure());
         runAsync(nav->top(), [] { throw AppException(QStringLiteral("kapot")); },
                        [] {}, [&](const QString& e) { error = e; });
         QTRY_COMPARE(result, 7);

@@ -475,7 +475,9 @@ void InspectionDetailsPage::applyBagResult(const BagResult& result)
                 || stored.gebouwfunctie != expected.gebouwfunctie || stored.gebouwhoogte != expected.gebouwhoogte)
                 return; // the save failed and said so
             showSnack(AppLocalizations::of(this).bagLookupSuccess() + name + QLatin1Char('.'));
-        });
+        },
+        // Nothing to fail: the job only marks the place behind the save.
+        ignoreFailure());
 }
 
 void InspectionDetailsPage::goNext()

@@ -5,6 +5,7 @@
 #include "app/screens/defects/annotated_photo_view.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/photo_slot.h"
 
@@ -181,6 +182,13 @@ void AnnotatablePhoto::reloadAnnotations()
                 return;
             annotations_ = std::move(list);
             refresh();
+            Q_EMIT annotationsLoaded();
+        },
+        [this, generation](const QString& error) {
+            if (generation != generation_)
+                return;
+            // The photo still shows; the marks it cannot show are named.
+            SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
             Q_EMIT annotationsLoaded();
         });
 }

@@ -194,6 +194,10 @@ void DownloadPage::startRun()
             if (!step.value)
                 return fail(step.error);
             search(run);
+        },
+        [this](const QString& error) {
+            busy_.close();
+            fail(error);
         });
 }
 
@@ -216,6 +220,10 @@ void DownloadPage::search(std::shared_ptr<Run> run)
             run->reports = *step.value;
             // The picker waits until this callback has returned.
             QTimer::singleShot(0, this, [this, run] { pick(run); });
+        },
+        [this](const QString& error) {
+            busy_.close();
+            fail(error);
         });
 }
 
@@ -262,6 +270,10 @@ void DownloadPage::fetch(std::shared_ptr<Run> run)
             showLog(step.value->containerLog);
             showSnack(AppLocalizations::of(this).downloadDone());
             endRun();
+        },
+        [this](const QString& error) {
+            busy_.close();
+            fail(error);
         });
 }
 

@@ -218,7 +218,8 @@ void HerstelOverviewPage::replacePanel()
             [this](const std::optional<Herstel>& stored) {
                 if (stored)
                     takeRecord(*stored);
-            });
+            },
+            [this](const QString& error) { showError(AppLocalizations::of(this).remoteLoadFailed() + error); });
     });
 }
 
@@ -300,8 +301,16 @@ void HerstelOverviewPage::syncAll()
             show({defects_, records_});
             showSnack(syncSummary(result.updated, result.missing, result.failed, AppLocalizations::of(this)));
             Q_EMIT syncEnded();
+        },
+        [this](const QString& error) {
+            syncing_ = false;
+            updateActions();
+            showError(AppLocalizations::of(this).remoteFailed() + error);
+            Q_EMIT syncEnded();
         });
-    });
+    },
+    // Nothing to fail: the job only waits for the saves queued before it.
+    ignoreFailure());
 }
 
 void HerstelOverviewPage::pushAll()
@@ -373,8 +382,16 @@ void HerstelOverviewPage::pushAll()
                 return;
             }
             Q_EMIT pushEnded();
+        },
+        [this](const QString& error) {
+            pushing_ = false;
+            updateActions();
+            showError(AppLocalizations::of(this).remoteFailed() + error);
+            Q_EMIT pushEnded();
         });
-    });
+    },
+    // Nothing to fail: the job only waits for the saves queued before it.
+    ignoreFailure());
 }
 
 } // namespace dovalek

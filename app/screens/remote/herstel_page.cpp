@@ -134,8 +134,16 @@ void HerstelPage::fetch()
                     }
                     updateFetchButton();
                     Q_EMIT fetchEnded();
+                },
+                [this](const QString& error) {
+                    fetching_ = false;
+                    showError(AppLocalizations::of(this).herstelFetchFailed() + error);
+                    updateFetchButton();
+                    Q_EMIT fetchEnded();
                 });
-        });
+        },
+        // Nothing to fail: the job only waits for the saves queued before it.
+        ignoreFailure());
 }
 
 } // namespace dovalek

@@ -452,6 +452,10 @@ void HomePage::exportZip(std::int64_t inspectionId)
             if (!outcome.lossyFields.isEmpty())
                 notices.append(t.xmlCharactersLeftOut().arg(outcome.lossyFields.join(QStringLiteral(", "))));
             shareDocument(this, outcome.path, notices);
+        },
+        [this, busy](const QString& error) {
+            busy->close();
+            showError(AppLocalizations::of(this).exportFailed(error));
         });
 }
 

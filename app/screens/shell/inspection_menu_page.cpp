@@ -223,13 +223,23 @@ void InspectionMenuPage::complete()
     });
     if (!yes)
         return;
-    DbQueue::of(this).run(
-        this, [id = inspectionId_] { DatabaseService::instance().completeInspection(id); },
-        [this] {
-            if (Navigator* nav = navigator())
-                nav->popToRoot();
-        },
-        [this](const QString& error) { showError(AppLocalizations::of(this).completeFailed() + error); });
+    Navigator* nav = navigator();
+    if (!nav)
+        return;
+    // Every page that will go is asked about first: a completed inspection
+    // never leaves an unsaved edit behind on a page it then removes.
+    const QPointer<InspectionMenuPage> self(this);
+    nav->leaveAbove(1, [self] {
+        if (!self)
+            return;
+        DbQueue::of(self).run(
+            self, [id = self->inspectionId_] { DatabaseService::instance().completeInspection(id); },
+            [self] {
+                if (Navigator* n = self->navigator())
+                    n->popToRoot();
+            },
+            [self](const QString& error) { self->showError(AppLocalizations::of(self).completeFailed() + error); });
+    });
 }
 
 void InspectionMenuPage::reopen()

@@ -294,7 +294,7 @@ private Q_SLOTS:
         queue.waitForIdle();
         // A slow copy: the job waits behind this one until the page has gone.
         QSemaphore release;
-        queue.run(f.root.get(), [&release] { release.acquire(); }, [] {});
+        queue.run(f.root.get(), [&release] { release.acquire(); }, [] {}, ignoreFailure());
         page->pickAndAdd();
         f.nav()->pop();
         release.release();

@@ -253,7 +253,7 @@ private Q_SLOTS:
     void aSecondClickWhileCreatingMakesNothing()
     {
         HomePage* home = openHome();
-        DbQueue::of(home).run(home, [] { QThread::msleep(300); }, [] {});
+        DbQueue::of(home).run(home, [] { QThread::msleep(300); }, [] {}, ignoreFailure());
         home->floatingButton()->click();
         QTest::qWait(120);
         home->floatingButton()->click();
