@@ -19,6 +19,29 @@ FormBinderBase::FormBinderBase(QWidget* owner)
     debounce_.setSingleShot(true);
     debounce_.setInterval(defaultDebounceMs);
     connect(&debounce_, &QTimer::timeout, this, [this] { saveDraft(); });
+    waitNotice_.setSingleShot(true);
+    waitNotice_.setInterval(600);
+    connect(&waitNotice_, &QTimer::timeout, this, [this] {
+        if (inFlight_ > 0)
+            SnackMessenger::post(owner_, SnackMessage(AppLocalizations::of(owner_).saveWaiting()));
+    });
+}
+
+void FormBinderBase::saveStarted()
+{
+    if (inFlight_++ == 0)
+        waitNotice_.start();
+}
+
+void FormBinderBase::saveSettled()
+{
+    if (--inFlight_ > 0)
+        return;
+    waitNotice_.stop();
+    // The notice goes with the wait; the save's own message (if any) follows.
+    if (SnackMessenger* messenger = SnackMessenger::of(owner_);
+        messenger && messenger->currentText() == AppLocalizations::of(owner_).saveWaiting())
+        messenger->dismiss();
 }
 
 FormBinderBase::~FormBinderBase() = default;
@@ -55,6 +78,7 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
         else
             SnackMessenger::post(nullptr, message);
     };
+    saveStarted();
     queue.run(
         &queue,
         [write = std::move(write)] {
@@ -68,6 +92,8 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
             return true;
         },
         [self, settled, tell](bool present) {
+            if (self)
+                self->saveSettled();
             if (!present)
                 tell(SnackMessage::failure(AppLocalizations::of().formSaveFailed()
                                            + AppLocalizations::of().recordGone()));
@@ -86,6 +112,8 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
             Q_EMIT self->saved();
         },
         [self, settled, tell](const QString& error) {
+            if (self)
+                self->saveSettled();
             tell(SnackMessage::failure(AppLocalizations::of().formSaveFailed() + error));
             if (!self)
                 return;
@@ -130,8 +158,18 @@ QStringList FormBinderBase::unreadFields() const
     return labels;
 }
 
-void FormBinderBase::markRead(TextField* field, bool read)
+QWidget* FormBinderBase::firstUnreadField() const
 {
+    for (const QPointer<TextField>& field : unread_) {
+        if (field)
+            return field;
+    }
+    return nullptr;
+}
+
+void FormBinderBase::markRead(TextField* field, bool read, const QString& reason)
+{
+    field->setInvalidReason(reason);
     field->setInvalid(!read);
     const auto it = std::find(unread_.begin(), unread_.end(), field);
     if (read && it != unread_.end())

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/db/record_gone.h"
 #include "app/forms/record_draft.h"
+#include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/autocomplete_field.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 #include <cstdint>
 #include <functional>
@@ -56,7 +58,11 @@ public:
     // no number is named in a snack: its text is not what is stored.
     void save();
     // The labels of the number fields whose text is no number, in binding order.
-    QStringList unreadFields() const;
+    QStringList unreadFields() const override;
+    // The first of those fields (to put the cursor in), or null.
+    QWidget* firstUnreadField() const;
+    // An edit waits for its debounce, or a save is queued or running.
+    bool hasPendingSave() const override { return debounce_.isActive() || inFlight_ > 0; }
 
     // The last save failed and its edits are still in the draft (they go with
     // the next save). A later save that succeeds clears it.
@@ -86,9 +92,12 @@ protected:
     void stopDebounce();
     // The save itself, also run by the debounce, which names no field.
     virtual void saveDraft() = 0;
-    // A number field's text reads (or not): the field shows it, and save()
-    // names the fields that do not.
-    void markRead(TextField* field, bool read);
+    // A number field's text reads (or not): the field shows it with `reason`
+    // under it, and save() names the fields that do not.
+    void markRead(TextField* field, bool read, const QString& reason);
+    // After a save settled or a reload: the fields whose value differs from
+    // what is stored show that they are not stored while the last save failed.
+    virtual void markUnstored() = 0;
     void forgetUnread();
     // Runs `write` on the queue. The callbacks hang on the queue, not on the
     // editor, so a failure still reaches the user after the editor went;
@@ -98,8 +107,14 @@ protected:
     void clearFailure() { lastFailed_ = false; }
 
 private:
+    void saveStarted();
+    void saveSettled();
+
     QWidget* owner_;
     QTimer debounce_;
+    // Shows that a save waits for the database, once it took this long.
+    QTimer waitNotice_;
+    int inFlight_ = 0;
     std::vector<QPointer<TextField>> unread_;
     bool lastFailed_ = false;
     bool gone_ = false;
@@ -116,7 +131,7 @@ private:
 //   binder_.text(nameField, "name", &Switchboard::name);
 //   binder_.integer(currentField, "short_circuit_current", &Switchboard::shortCircuitCurrent);
 //   ...
-//   load(read, [this](Switchboard s) { binder_.setRecord(s); });   // after a load
+//   load(read, [this](Switchboard s) { binder_.refresh(s); });   // after every load
 //   void leave() override { binder_.save(); }
 //
 // An emptied text field stores "" for a QString member and nothing (NULL) for
@@ -125,9 +140,10 @@ private:
 // its member goes back to the value last stored: a half-typed "1,5" in a
 // whole-number field never leaves its "1" behind.
 //
-// setRecord drops edits not yet saved: a page that reloads calls save() first
-// (the queue runs the save before the read) and applies the read with
-// refresh(), which keeps a draft whose save failed.
+// A page that reloads calls save() first (the queue runs the save before the
+// read) and applies the read with refresh(), which keeps a draft whose save
+// failed or is under way. replaceRecord() drops edits not yet saved: only for
+// a record that takes the place of the one edited (a fetch that overwrites).
 template <typename R>
 class FormBinder : public FormBinderBase {
 public:
@@ -140,7 +156,7 @@ public:
     void text(TextField* field, const QString& column, QString R::*member)
     {
         const QPointer<TextField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setText(r.*member);
         });
@@ -150,7 +166,7 @@ public:
     void optionalText(TextField* field, const QString& column, std::optional<QString> R::*member)
     {
         const QPointer<TextField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setText((r.*member).value_or(QString()));
         });
@@ -161,12 +177,33 @@ public:
     // A TextField with a decimal keyboard.
     void number(TextField* field, const QString& column, std::optional<double> R::*member)
     {
-        bindNumber(field, column, member, &readDecimal, &FormBinderBase::formatDecimal);
+        bindNumber(field, column, member, &readDecimal, &FormBinderBase::formatDecimal,
+                   &AppLocalizations::numberDecimalOnly);
     }
 
     void integer(TextField* field, const QString& column, std::optional<std::int64_t> R::*member)
     {
-        bindNumber(field, column, member, &readInteger, &FormBinderBase::formatInteger);
+        bindNumber(field, column, member, &readInteger, &FormBinderBase::formatInteger,
+                   &AppLocalizations::numberWholeOnly);
+    }
+
+    // A text column that holds a whole number as typed (a year): like
+    // decimalText, for whole numbers of at most `digits` digits.
+    void integerText(TextField* field, const QString& column, QString R::*member, int digits,
+                     QString (AppLocalizations::*reason)() const)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, member, [f, member](const R& r) {
+            if (f)
+                f->setText(r.*member);
+        });
+        connect(field, &TextField::edited, this, [this, field, member, digits, reason](const QString& t) {
+            const QString trimmed = t.trimmed();
+            const NumberReading<std::int64_t> n = readInteger(trimmed);
+            const bool read = trimmed.isEmpty() || (n.valid && trimmed.size() <= digits && *n.value >= 0);
+            markRead(field, read, (AppLocalizations::of(field).*reason)());
+            change(member, read ? trimmed : record_.before().*member);
+        });
     }
 
     // A text column that holds a decimal number as typed ("12,5"): a text
@@ -175,14 +212,14 @@ public:
     void decimalText(TextField* field, const QString& column, QString R::*member)
     {
         const QPointer<TextField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (!f)
                 return;
             f->setText(r.*member);
         });
         connect(field, &TextField::edited, this, [this, field, member](const QString& t) {
             const bool read = readDecimal(t).valid;
-            markRead(field, read);
+            markRead(field, read, AppLocalizations::of(field).numberDecimalOnly());
             change(member, read ? t : record_.before().*member);
         });
     }
@@ -190,7 +227,7 @@ public:
     void choice(ChoiceField* field, const QString& column, QString R::*member)
     {
         const QPointer<ChoiceField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setValue(r.*member);
         });
@@ -200,7 +237,7 @@ public:
     void choice(ChoiceField* field, const QString& column, std::optional<QString> R::*member)
     {
         const QPointer<ChoiceField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setValue(r.*member);
         });
@@ -211,7 +248,7 @@ public:
     void autocomplete(AutocompleteField* field, const QString& column, QString R::*member)
     {
         const QPointer<AutocompleteField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setText(r.*member);
         });
@@ -221,7 +258,7 @@ public:
     void autocomplete(AutocompleteField* field, const QString& column, std::optional<QString> R::*member)
     {
         const QPointer<AutocompleteField> f(field);
-        bindFill(field, column, [f, member](const R& r) {
+        bindFill(field, column, member, [f, member](const R& r) {
             if (f)
                 f->setText((r.*member).value_or(QString()));
         });
@@ -233,7 +270,7 @@ public:
     void location(LocationRow* row, const QString& column, QString R::*member)
     {
         const QPointer<LocationRow> f(row);
-        bindFill(row, column, [f, member](const R& r) {
+        bindFill(row, column, member, [f, member](const R& r) {
             if (f)
                 f->setText(r.*member);
         });
@@ -243,7 +280,7 @@ public:
     void location(LocationRow* row, const QString& column, std::optional<QString> R::*member)
     {
         const QPointer<LocationRow> f(row);
-        bindFill(row, column, [f, member](const R& r) {
+        bindFill(row, column, member, [f, member](const R& r) {
             if (f)
                 f->setText((r.*member).value_or(QString()));
         });
@@ -258,7 +295,7 @@ public:
     {
         const QPointer<PhotoSlot> f(slot);
         chain_->photos.push_back(member);
-        bindFill(slot, column, [f, member](const R& r) {
+        bindFill(slot, column, member, [f, member](const R& r) {
             if (f)
                 f->setPhotoPath(r.*member);
         });
@@ -296,9 +333,10 @@ public:
         noteEdited();
     }
 
-    // After a load: the record as read fills every bound field and becomes
-    // both `before` and the draft.
-    void setRecord(const R& read)
+    // The record as read fills every bound field and becomes both `before`
+    // and the draft: edits not stored are dropped. A reload goes through
+    // refresh() instead; this is for a record that replaces the edited one.
+    void replaceRecord(const R& read)
     {
         stopDebounce();
         forgetUnread();
@@ -325,6 +363,7 @@ public:
         clearFailure();
         for (const auto& fill : fills_)
             fill(record_.draft());
+        markUnstored();
     }
 
     // A reload while the editor is open: the record as read replaces the
@@ -336,15 +375,24 @@ public:
     {
         if (isDirty() || isSaving())
             return false;
-        setRecord(read);
+        replaceRecord(read);
         return true;
     }
 
     // Drops the edits not stored: the fields show the record as last stored.
+    // A save of them that is queued does not write any more; one that got
+    // through meanwhile (it was already waiting for the database) is undone
+    // by a write of the record as last stored, queued behind it.
     void discardUnsaved() override
     {
         stopDebounce();
-        setRecord(record_.before());
+        const std::shared_ptr<Chain> old = chain_;
+        const R target = record_.before();
+        old->cancelled = true;
+        if (isSaving()) {
+            runSave([old, target] { old->restore(target); }, [](bool) {});
+        }
+        replaceRecord(target);
     }
 
     // An edit that no bound field reports (a chip, a lookup, a picker):
@@ -383,7 +431,17 @@ protected:
                         record_.markSaved(snapshot);
                     if (--queuedCount_ == 0)
                         queued_.reset();
+                    markUnstored();
                 });
+    }
+
+    void markUnstored() override
+    {
+        const bool failed = lastSaveFailed();
+        for (const Mark& mark : marks_) {
+            if (mark.field)
+                mark.field->setNotStored(failed && mark.differs(record_.draft(), record_.before()));
+        }
     }
 
 private:
@@ -393,6 +451,8 @@ private:
     struct Chain {
         std::mutex mutex;
         R stored{};
+        // The edits were discarded: a save still queued writes nothing.
+        std::atomic<bool> cancelled{false};
         std::vector<std::optional<QString> R::*> photos;
         // Photo files the draft no longer refers to; filled on the UI thread.
         std::mutex leftMutex;
@@ -401,9 +461,22 @@ private:
         void write(const R& next)
         {
             const std::lock_guard lock(mutex);
+            if (cancelled)
+                return;
             DatabaseService::instance().saveChanges(stored, next);
             stored = next;
             dropLeftBehind(next);
+        }
+
+        // After a discard: what a save wrote before the discard reached it
+        // goes back to `target`; nothing is written when nothing got through.
+        void restore(const R& target)
+        {
+            const std::lock_guard lock(mutex);
+            if (stored == target)
+                return;
+            DatabaseService::instance().saveChanges(stored, target);
+            stored = target;
         }
 
         // Only after a save succeeded; a file this record or any other row
@@ -447,26 +520,31 @@ private:
         }
     }
 
-    template <typename Fill>
-    void bindFill(QWidget* field, const QString& column, Fill fill)
+    template <typename V, typename Fill>
+    void bindFill(QWidget* field, const QString& column, V R::*member, Fill fill)
     {
         field->setObjectName(column);
         fill(record_.draft());
         fills_.push_back(std::move(fill));
+        if (auto* outlined = qobject_cast<OutlinedField*>(field))
+            marks_.push_back({outlined, [member](const R& a, const R& b) { return !(a.*member == b.*member); }});
+        else if (auto* row = qobject_cast<LocationRow*>(field))
+            marks_.push_back({row->field(), [member](const R& a, const R& b) { return !(a.*member == b.*member); }});
     }
 
     template <typename T, typename Parse, typename Format>
-    void bindNumber(TextField* field, const QString& column, std::optional<T> R::*member, Parse parse, Format format)
+    void bindNumber(TextField* field, const QString& column, std::optional<T> R::*member, Parse parse, Format format,
+                    QString (AppLocalizations::*reason)() const)
     {
         const QPointer<TextField> f(field);
-        bindFill(field, column, [f, member, format](const R& r) {
+        bindFill(field, column, member, [f, member, format](const R& r) {
             if (!f)
                 return;
             f->setText(format(r.*member));
         });
-        connect(field, &TextField::edited, this, [this, field, member, parse](const QString& t) {
+        connect(field, &TextField::edited, this, [this, field, member, parse, reason](const QString& t) {
             const NumberReading<T> input = parse(t);
-            markRead(field, input.valid);
+            markRead(field, input.valid, (AppLocalizations::of(field).*reason)());
             change(member, input.valid ? input.value : record_.before().*member);
         });
     }
@@ -485,8 +563,14 @@ private:
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     }
 
+    struct Mark {
+        QPointer<OutlinedField> field;
+        std::function<bool(const R&, const R&)> differs;
+    };
+
     RecordDraft<R> record_;
     std::vector<std::function<void(const R&)>> fills_;
+    std::vector<Mark> marks_;
     std::shared_ptr<Chain> chain_;
     std::optional<R> queued_;
     int queuedCount_ = 0;

@@ -12,6 +12,7 @@ namespace dovalek {
 RecordEditor::RecordEditor(QWidget* parent)
     : DetailView(parent)
 {
+    core_ = new EditCore(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     states_ = new LoadStateView(this);
@@ -24,6 +25,7 @@ RecordEditor::RecordEditor(QWidget* parent)
 void RecordEditor::setBinder(FormBinderBase* binder)
 {
     binder_ = binder;
+    core_->setBinder(binder);
     connect(binder, &FormBinderBase::saved, this, &RecordEditor::saved);
     connect(binder, &FormBinderBase::recordMissing, this, &RecordEditor::reportMissing);
 }
@@ -51,13 +53,15 @@ void RecordEditor::saveAndClose()
 {
     if (!loaded_ || !binder_)
         return;
-    binder_->save();
-    const int failuresBefore = writeFailures_;
     const QPointer<RecordEditor> self(this);
-    // Behind the save (and every write before it) on the queue: a failure
+    if (core_->holdForUnread()) {
+        core_->saveAll();
+        return;
+    }
+    // Behind every save (and every write before it) on the queue: a failure
     // keeps the editor open with what was typed, its message already shown.
-    binder_->afterSaves([self, failuresBefore](bool ok) {
-        if (!self || !ok || self->writeFailures_ != failuresBefore)
+    core_->saveAllThen([self](bool ok) {
+        if (!self || !ok)
             return;
         SnackMessenger::post(self, SnackMessage(self->savedText()));
         Q_EMIT self->closeRequested();
@@ -68,23 +72,13 @@ void RecordEditor::resumed()
 {
     if (!loaded_ || isFinished())
         return;
-    // Queued before the read, so the read shows it; what fails to store stays
-    // in the draft (the binder keeps it through the reload).
-    if (binder_)
-        binder_->save();
-    reload();
+    core_->resume([this] { reload(); });
 }
 
 void RecordEditor::finishing()
 {
-    if (loaded_ && binder_)
-        binder_->save();
-}
-
-void RecordEditor::writeFailed(const QString& error)
-{
-    ++writeFailures_;
-    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
+    if (loaded_)
+        core_->saveAll();
 }
 
 void RecordEditor::changeEvent(QEvent* event)

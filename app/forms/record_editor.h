@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/edit_core.h"
 #include "app/forms/form_binder.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/detail_view.h"
@@ -23,8 +24,9 @@ class LoadStateView;
 // - the load-state view around the form and the loader;
 // - write(job, done): every other write on the window's queue, with one
 //   failure policy (a snack with "Fout: " and the failure's text);
-// - saveAndClose(): "Opgeslagen" and closeRequested() only after the save
-//   itself succeeded; a failed save keeps the editor and what was typed;
+// - saveAndClose(): "Opgeslagen" and closeRequested() only after every save
+//   of the editor (its tables too) succeeded; a failed save keeps the editor
+//   and what was typed, and a number that does not read keeps it on that field;
 // - the reload in resumed(), the edits not yet stored queued first, so a
 //   page above that changed the record never has its work overwritten;
 // - missing() when the record is not there at a load or a save;
@@ -79,25 +81,19 @@ protected:
     void reportMissing();
 
     // Runs `job` on the window's queue and `done` with its result on the UI
-    // thread while the editor exists; a failure shows "Fout: " and its text.
+    // thread while the editor exists; a failure shows "Fout: " and its text,
+    // and a later "Opslaan" then keeps the editor open.
     template <typename Job, typename Done>
     void write(Job job, Done done)
     {
-        const QPointer<RecordEditor> self(this);
-        DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
-            if (self)
-                self->writeFailed(error);
-        });
+        core_->write(std::move(job), std::move(done));
     }
     template <typename Job>
     void write(Job job)
     {
         write(std::move(job), [](auto&&...) {});
     }
-
-    // The failure policy of write(): "Fout: " and the text; a later
-    // "Opslaan" then keeps the editor open.
-    void writeFailed(const QString& error);
+    EditCore* core() const { return core_; }
 
     void finishing() override;
     void changeEvent(QEvent* event) override;
@@ -106,8 +102,8 @@ private:
 
     LoadStateView* states_ = nullptr;
     StateLoader* loader_ = nullptr;
+    EditCore* core_ = nullptr;
     FormBinderBase* binder_ = nullptr;
-    int writeFailures_ = 0;
     bool loaded_ = false;
     bool missing_ = false;
 };

@@ -24,6 +24,12 @@ int& leaveQuestionCount()
     return count;
 }
 
+QStringList& leaveQuestionFields()
+{
+    static QStringList fields;
+    return fields;
+}
+
 } // namespace
 
 LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fields)
@@ -63,6 +69,7 @@ LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fiel
 LeaveQuestion::Answer LeaveQuestion::ask(QWidget* parent, Kind kind, const QStringList& fields)
 {
     ++leaveQuestionCount();
+    leaveQuestionFields() = fields;
     if (const std::optional<Answer> answer = leaveQuestionAnswer().take(kind))
         return kind == Kind::Unread && *answer == Answer::Save ? Answer::Stay : *answer;
     LeaveQuestion dialog(parent, kind, fields);
@@ -81,6 +88,11 @@ void LeaveQuestion::setNextAnswer(Answer answer, std::function<void()> onAsked)
 LeaveQuestion::Kind LeaveQuestion::lastAskedKind()
 {
     return leaveQuestionAnswer().lastAsked();
+}
+
+QStringList LeaveQuestion::lastAskedFields()
+{
+    return leaveQuestionFields();
 }
 
 int LeaveQuestion::askedCount()

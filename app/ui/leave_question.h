@@ -40,6 +40,7 @@ public:
     // The kind of the last question asked (also one answered in advance), and
     // how many were asked since the program started.
     static Kind lastAskedKind();
+    static QStringList lastAskedFields();
     static int askedCount();
 
     QPushButton* saveButton() const { return save_; }

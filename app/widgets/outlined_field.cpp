@@ -1,5 +1,6 @@
 #include "app/widgets/outlined_field.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@ namespace dovalek {
 namespace {
 constexpr int labelBand = 8;   // room above the outline for the floating label
 constexpr int sidePadding = 12;
+constexpr int messageBand = 18; // room under the outline for the message
 } // namespace
 
 OutlinedField::OutlinedField(const QString& label, QWidget* parent)
@@ -41,6 +43,43 @@ void OutlinedField::setInvalid(bool invalid)
     if (invalid == invalid_)
         return;
     invalid_ = invalid;
+    updateMessageBand();
+}
+
+void OutlinedField::setNotStored(bool notStored)
+{
+    if (notStored == notStored_)
+        return;
+    notStored_ = notStored;
+    updateMessageBand();
+}
+
+void OutlinedField::setInvalidReason(const QString& reason)
+{
+    invalidReason_ = reason;
+    updateMessageBand();
+}
+
+QString OutlinedField::message() const
+{
+    if (invalid_ && !invalidReason_.isEmpty())
+        return invalidReason_;
+    if (notStored_)
+        return AppLocalizations::of(this).fieldNotStored();
+    return {};
+}
+
+void OutlinedField::updateMessageBand()
+{
+    const bool band = !message().isEmpty();
+    setToolTip(band ? message() : QString());
+    if (band != messageBand_) {
+        messageBand_ = band;
+        QMargins m = row_->contentsMargins();
+        m.setBottom(band ? 4 + messageBand : 4);
+        row_->setContentsMargins(m);
+        updateGeometry();
+    }
     update();
 }
 
@@ -76,7 +115,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool focused = editor_ && editor_->hasFocus();
     const bool enabled = isEnabled();
-    const QRectF box = QRectF(rect()).adjusted(1, labelBand + 0.5, -1, -1);
+    const QRectF box = QRectF(rect()).adjusted(1, labelBand + 0.5, -1, messageBand_ ? -1 - messageBand : -1);
 
     QFont small = font();
     small.setPixelSize(12);
@@ -84,7 +123,8 @@ void OutlinedField::paintEvent(QPaintEvent*)
     const bool floating = isFloating();
     const qreal gapWidth = floating && !label_.isEmpty() ? smallMetrics.horizontalAdvance(label_) + 8 : 0;
 
-    QColor outline = invalid_ ? c.error : focused ? c.primary : c.outline;
+    const bool marked = invalid_ || notStored_;
+    QColor outline = marked ? c.error : focused ? c.primary : c.outline;
     if (!enabled)
         outline = c.outlineVariant;
     p.setPen(QPen(outline, focused ? 2.0 : 1.0));
@@ -105,9 +145,17 @@ void OutlinedField::paintEvent(QPaintEvent*)
     path.lineTo(gapStart, box.top());
     p.drawPath(path);
 
+    if (messageBand_) {
+        p.setFont(small);
+        p.setPen(c.error);
+        const QRectF band(box.left() + sidePadding - 4, box.bottom() + 2, box.width() - sidePadding, messageBand - 2);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+                   smallMetrics.elidedText(message(), Qt::ElideRight, int(band.width())));
+    }
+
     if (label_.isEmpty())
         return;
-    QColor labelColor = invalid_ ? c.error : focused ? c.primary : c.onSurfaceVariant;
+    QColor labelColor = marked ? c.error : focused ? c.primary : c.onSurfaceVariant;
     if (!enabled)
         labelColor.setAlphaF(0.5f);
     p.setPen(labelColor);

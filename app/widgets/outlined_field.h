@@ -10,7 +10,9 @@ namespace dovalek {
 // with the label on it. The label sits inside the empty field and floats onto
 // the outline when the field has focus or content; focus draws the outline 2 px
 // in the accent colour. An invalid field (text that is no number) draws outline
-// and label in the error colour until it is valid again.
+// and label in the error colour until it is valid again, and so does a field
+// whose last save failed (not stored) until it is stored. A message (why the
+// text does not read, or that it is not stored) stands under the outline.
 class OutlinedField : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,14 @@ public:
     bool isFloating() const;
     void setInvalid(bool invalid);
     bool isInvalid() const { return invalid_; }
+    // What is typed is not stored: its save failed.
+    void setNotStored(bool notStored);
+    bool isNotStored() const { return notStored_; }
+    // The reason shown under an invalid field; "Niet opgeslagen" stands there
+    // by itself while the field is not stored.
+    void setInvalidReason(const QString& reason);
+    // The line under the outline, empty when there is none.
+    QString message() const;
 
 protected:
     // The inner editor; its focus and content decide the label's place.
@@ -42,7 +52,12 @@ private:
     QHBoxLayout* row_ = nullptr;
     bool labelAtTop_ = false;
     bool wasFloating_ = false;
+    void updateMessageBand();
+
     bool invalid_ = false;
+    bool notStored_ = false;
+    QString invalidReason_;
+    bool messageBand_ = false;
 };
 
 } // namespace dovalek

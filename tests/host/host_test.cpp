@@ -93,7 +93,7 @@ public:
         : binder(this)
     {
         binder.setDebounceMs(600000);
-        binder.setRecord(record);
+        binder.replaceRecord(record);
         binder.edit(&Switchboard::name, QStringLiteral("Nog niet opgeslagen"));
     }
     void leave() override { binder.save(); }

@@ -80,7 +80,7 @@ public:
         DbQueue::of(this).run(
             this, [id = id_] { return DatabaseService::instance().getSwitchboard(id).value(); },
             [this](const Switchboard& read) {
-                binder.setRecord(read);
+                binder.refresh(read);
                 Q_EMIT loaded();
             },
             ignoreFailure());
@@ -513,14 +513,14 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(d));
     }
 
-    void setRecordRefillsAndForgetsTheInvalidMark()
+    void replaceRecordRefillsAndForgetsTheInvalidMark()
     {
         auto* current = editor_->findChild<TextField*>(QStringLiteral("short_circuit_current"));
         enter(current, QStringLiteral("veel"));
         QVERIFY(current->isInvalid());
         Switchboard read = DatabaseService::instance().getSwitchboard(id_).value();
         read.shortCircuitCurrent = 10000;
-        editor_->binder.setRecord(read);
+        editor_->binder.replaceRecord(read);
         QCOMPARE(current->text(), QStringLiteral("10000"));
         QVERIFY(!current->isInvalid());
         QVERIFY(!editor_->binder.isDirty());
@@ -553,7 +553,7 @@ private Q_SLOTS:
         read.amps = 0.25;
         read.reason = QStringLiteral("Oplevering");
         read.room = QStringLiteral("Kelder");
-        binder.setRecord(read);
+        binder.replaceRecord(read);
         QCOMPARE(amps->text(), FormBinderBase::formatDecimal(0.25));
         QCOMPARE(reason->shownValue(), std::optional<QString>(QStringLiteral("Oplevering")));
         QCOMPARE(room->text(), QStringLiteral("Kelder"));
@@ -603,7 +603,7 @@ private Q_SLOTS:
                  qPrintable(shown.at(0).at(0).toString()));
         QCOMPARE(stored(id_, QStringLiteral("short_circuit_current")), QStringLiteral("int:4500"));
         // Opened again, the field shows what is stored, unmarked.
-        editor_->binder.setRecord(DatabaseService::instance().getSwitchboard(id_).value());
+        editor_->binder.replaceRecord(DatabaseService::instance().getSwitchboard(id_).value());
         QCOMPARE(current->text(), QStringLiteral("4500"));
         QVERIFY(!current->isInvalid());
         QVERIFY(editor_->binder.unreadFields().isEmpty());

@@ -21,11 +21,12 @@
 namespace dovalek {
 
 ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t checklistId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , checklistId_(checklistId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("ChecklistDetailPage"));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -87,7 +88,7 @@ void ChecklistDetailPage::apply(std::optional<Checklist> list)
         updateTitle();
         return;
     }
-    binder_.setRecord(*list);
+    binder_.refresh(*list);
     showItems();
     updateTitle();
 }

@@ -2,7 +2,7 @@
 
 #include "app/forms/form_binder.h"
 #include "app/models/checklist.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ class TextField;
 // "Nee" or "N.v.t.", added, deleted and reordered by the handle. The name and
 // the lines go through one record draft, so a save writes only the name and
 // `items_json` and never `sort_order`, which the list page owns.
-class ChecklistDetailPage : public DataPage {
+class ChecklistDetailPage : public FormPage {
     Q_OBJECT
 public:
     ChecklistDetailPage(std::int64_t inspectionId, std::int64_t checklistId, QWidget* parent = nullptr);
@@ -36,7 +36,6 @@ public:
     void reorderItems(const std::vector<std::int64_t>& ids);
 
     void reload() override;
-    void leave() override { binder_.save(); }
     void resumed() override {}
     void retranslate() override;
 

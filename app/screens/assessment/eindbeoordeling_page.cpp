@@ -88,10 +88,11 @@ QString EindbeoordelingPage::termText(const QString& basis, int years, const std
 }
 
 EindbeoordelingPage::EindbeoordelingPage(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("EindbeoordelingPage"));
     auto* form = new FormColumn;
     header_ = form->addSection(QString());
@@ -140,17 +141,11 @@ void EindbeoordelingPage::reload()
          [this](Data data) { apply(std::move(data)); });
 }
 
-void EindbeoordelingPage::resumed()
-{
-    // What was typed is queued before the read, so the reload shows it.
-    binder_.save();
-    reload();
-}
 
 void EindbeoordelingPage::apply(Data data)
 {
     data_ = std::move(data);
-    binder_.setRecord(data_.assessment);
+    binder_.refresh(data_.assessment);
     counts_->setCounts(data_.counts);
     for (int n = 1; n <= 2; ++n)
         signatory(n)->showSignature(data_.assessment.*kSignatories[std::size_t(n - 1)].signature);

@@ -4,7 +4,7 @@
 #include "app/models/company_inspector.h"
 #include "app/models/final_assessment.h"
 #include "app/models/title_page.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class TextField;
 // (written by the term tool), the two signatories with their signatures, and
 // how many defects carry each classification code. Every field goes through
 // one record draft, so a save writes only what was changed here.
-class EindbeoordelingPage : public DataPage {
+class EindbeoordelingPage : public FormPage {
     Q_OBJECT
 public:
     struct Data {
@@ -65,8 +65,6 @@ public:
     void clearSignature(int number);
 
     void reload() override;
-    void leave() override { binder_.save(); }
-    void resumed() override;
     void retranslate() override;
     // A signature drawn on a pad but not saved with its button is unsaved too.
     Unsaved unsavedChanges() const override;

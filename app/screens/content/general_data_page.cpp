@@ -159,10 +159,11 @@ GeneralDataPage::Data GeneralDataPage::read(DatabaseService& db, std::int64_t in
 }
 
 GeneralDataPage::GeneralDataPage(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("GeneralDataPage"));
     auto* form = new FormColumn;
     for (const SectionEntry& section : sectionEntries()) {
@@ -247,10 +248,6 @@ void GeneralDataPage::reload()
          [this](Data data) { apply(std::move(data)); });
 }
 
-void GeneralDataPage::leave()
-{
-    binder_.save();
-}
 
 void GeneralDataPage::apply(Data data)
 {
@@ -260,7 +257,7 @@ void GeneralDataPage::apply(Data data)
     if (!data_.record.inspectorAuthor.isEmpty() && !items.contains(data_.record.inspectorAuthor))
         items.append(data_.record.inspectorAuthor);
     author_->setItems(items);
-    binder_.setRecord(data_.record);
+    binder_.refresh(data_.record);
     buildInspectorChips();
     buildStrayChips();
     buildInstrumentChips();

@@ -5,7 +5,7 @@
 #include "app/models/company_inspector.h"
 #include "app/models/general_data.h"
 #include "app/models/measurement_instrument.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <QStringList>
 
@@ -30,7 +30,7 @@ class SectionHeader;
 // The general data of one inspection's report: client, installation
 // responsible, inspection address, inspecting company, author, the inspectors
 // who took part and the instruments used. Every edit is saved as it is made.
-class GeneralDataPage : public DataPage {
+class GeneralDataPage : public FormPage {
     Q_OBJECT
 public:
     struct Data {
@@ -65,7 +65,6 @@ public:
     void goNext();
 
     void reload() override;
-    void leave() override;
     void retranslate() override;
 
 private:

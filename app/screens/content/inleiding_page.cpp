@@ -40,10 +40,11 @@ std::optional<QString> InleidingPage::templateText(DatabaseService& db, std::int
 }
 
 InleidingPage::InleidingPage(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("InleidingPage"));
     reloadButton_ = appBar()->addAction(IconKind::Refresh, QString(), [this] { refreshFromTemplate(); });
     reloadButton_->setObjectName(QStringLiteral("ReloadTemplateButton"));
@@ -74,13 +75,9 @@ void InleidingPage::reload()
 {
     binder_.save();
     load([id = inspectionId_] { return read(DatabaseService::instance(), id); },
-         [this](InspectionDetail record) { binder_.setRecord(record); });
+         [this](InspectionDetail record) { binder_.refresh(record); });
 }
 
-void InleidingPage::leave()
-{
-    binder_.save();
-}
 
 void InleidingPage::refreshFromTemplate()
 {

@@ -2,7 +2,7 @@
 
 #include "app/forms/form_binder.h"
 #include "app/models/inspection_detail.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ class TextField;
 // The introduction of one inspection's report. The text can be fetched again
 // from the template of the report type, its placeholders filled from the
 // general data and the title page as they are stored at that moment.
-class InleidingPage : public DataPage {
+class InleidingPage : public FormPage {
     Q_OBJECT
 public:
     // The inspection's details row, made empty when missing.
@@ -38,7 +38,6 @@ public:
     void refreshFromTemplate();
 
     void reload() override;
-    void leave() override;
     void retranslate() override;
 
 Q_SIGNALS:

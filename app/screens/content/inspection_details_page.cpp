@@ -108,10 +108,11 @@ InspectionDetailsPage::Data InspectionDetailsPage::read(DatabaseService& db, std
 }
 
 InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("InspectionDetailsPage"));
     // Under the app bar, outside the body: it shows while the page loads too.
     navBar_ = new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId, this);
@@ -156,11 +157,11 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
             [this](const QStringList& values) { binder_.edit(&D::bijzondereInstallatie, joinMultiSelect(values)); });
 
     bouwjaar_ = form->addField(new BouwjaarField);
-    binder_.text(bouwjaar_, QStringLiteral("bouwjaar"), &D::bouwjaar);
+    binder_.integerText(bouwjaar_, QStringLiteral("bouwjaar"), &D::bouwjaar, 4, &AppLocalizations::numberYearOnly);
     TextField::Options number;
     number.keyboardType = TextField::KeyboardType::Number;
     oppervlakte_ = labelled(new TextField(QString(), number), &L::gebruiksoppervlakte);
-    binder_.text(oppervlakte_, QStringLiteral("oppervlakte"), &D::oppervlakte);
+    binder_.decimalText(oppervlakte_, QStringLiteral("oppervlakte"), &D::oppervlakte);
     TextField::Options decimal;
     decimal.keyboardType = TextField::KeyboardType::Decimal;
     gebouwhoogte_ = labelled(new TextField(QString(), decimal), &L::gebouwhoogte);
@@ -295,16 +296,12 @@ void InspectionDetailsPage::reload()
          [this](Data data) { apply(std::move(data)); });
 }
 
-void InspectionDetailsPage::leave()
-{
-    binder_.save();
-}
 
 void InspectionDetailsPage::apply(Data data)
 {
     data_ = std::move(data);
     reason_->setItems(data_.reasons);
-    binder_.setRecord(data_.record);
+    binder_.refresh(data_.record);
     gebouwfunctie_->setValues(readMultiSelect(data_.record.gebouwfunctie, allOptions(gebouwfunctieOptions())));
     bijzondere_->setValues(
         readMultiSelect(data_.record.bijzondereInstallatie, allOptions(bijzondereInstallatieOptions())));

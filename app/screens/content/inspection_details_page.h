@@ -5,7 +5,7 @@
 #include "app/models/standard.h"
 #include "app/models/steekproef_item.h"
 #include "app/remote/bag_service.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <QStringList>
 
@@ -39,7 +39,7 @@ class TextField;
 // assumptions and method texts. Every edit is saved as it is made, and only
 // the columns edited here are written, so the report type and texts that the
 // inspection menu writes meanwhile stay.
-class InspectionDetailsPage : public DataPage {
+class InspectionDetailsPage : public FormPage {
     Q_OBJECT
 public:
     struct Data {
@@ -79,7 +79,6 @@ public:
     void goNext();
 
     void reload() override;
-    void leave() override;
     void retranslate() override;
 
 Q_SIGNALS:

@@ -113,12 +113,13 @@ MeldingGevaarlijkeSituatiePage::Data MeldingGevaarlijkeSituatiePage::read(Databa
 
 MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t inspectionId, const Defect& defect,
                                                                const QString& displayNumber, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , opened_(defect)
     , displayNumber_(displayNumber)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("MeldingGevaarlijkeSituatiePage"));
     auto* form = new FormColumn;
     banner_ = form->addField(new InfoCard(InfoCard::Tone::Error, QString()));
@@ -217,7 +218,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     connect(&binder_, &FormBinderBase::saveFailed, this,
             [this](const QString& error) { showError(AppLocalizations::of(this).meldingFailed() + error); });
 
-    binder_.setRecord(opened_);
+    binder_.refresh(opened_);
     showInspectorSignature(QString());
     showCustomerSignature(QString());
     setContent(form);
@@ -245,7 +246,7 @@ void MeldingGevaarlijkeSituatiePage::apply(Data data)
     inspectorSignature_ = data.inspectorSignature;
     showInspectorSignature(inspectorSignature_);
     message_->setText(data.message);
-    binder_.setRecord(data.defect.value_or(opened_));
+    binder_.refresh(data.defect.value_or(opened_));
     showCustomerSignature(binder_.draft().meldingHandtekeningKlant);
 }
 

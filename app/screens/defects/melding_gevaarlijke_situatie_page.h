@@ -3,7 +3,7 @@
 #include "app/forms/form_binder.h"
 #include "app/models/company_inspector.h"
 #include "app/models/defect.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ class TextField;
 // Prepares the report of a dangerous situation at one defect and hands its PDF
 // on. Only the customer's name and signature are stored, on the defect; the
 // other fields are composed afresh from the stored data at every opening.
-class MeldingGevaarlijkeSituatiePage : public DataPage {
+class MeldingGevaarlijkeSituatiePage : public FormPage {
     Q_OBJECT
 public:
     struct Data {

@@ -189,9 +189,10 @@ QString CompanyDetailsPage::instrumentSubtitle(const MeasurementInstrument& inst
 }
 
 CompanyDetailsPage::CompanyDetailsPage(QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("CompanyDetailsPage"));
     importAction_ = appBar()->addAction(IconKind::Upload, QString(), [this] { pickAndImport(); });
     importAction_->setObjectName(QStringLiteral("CompanyImportAction"));
@@ -340,14 +341,10 @@ void CompanyDetailsPage::reload()
     load([] { return read(DatabaseService::instance()); }, [this](Data data) { apply(std::move(data)); });
 }
 
-void CompanyDetailsPage::leave()
-{
-    binder_.save();
-}
 
 void CompanyDetailsPage::apply(Data data)
 {
-    binder_.setRecord(data.company);
+    binder_.refresh(data.company);
     layout_ = data.layout;
     inspectors_ = std::move(data.inspectors);
     instruments_ = std::move(data.instruments);

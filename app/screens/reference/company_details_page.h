@@ -6,7 +6,7 @@
 #include "app/models/layout_block.h"
 #include "app/models/measurement_instrument.h"
 #include "app/models/title_page.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <array>
 #include <vector>
@@ -36,7 +36,7 @@ class WorkbookActions;
 // title page starts from; all exchanged with one workbook. Texts and logos
 // save through the page's draft of the company row, so only what was changed
 // here is written; the layout is written whole at each change.
-class CompanyDetailsPage : public DataPage {
+class CompanyDetailsPage : public FormPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CompanyDetailsPage)
 public:
@@ -89,7 +89,6 @@ public:
     void runImport(const QString& path);
 
     void reload() override;
-    void leave() override;
     // The lists are read again when their editors end; nothing else changes below.
     void resumed() override {}
     void retranslate() override;

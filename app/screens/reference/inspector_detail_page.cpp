@@ -85,24 +85,20 @@ bool InspectorDetailPage::isEdited() const
         || signature_ != before_.handtekening || !pad_->isEmpty();
 }
 
-void InspectorDetailPage::setSaving(bool on)
+void InspectorDetailPage::savingChanged(bool saving)
 {
-    saving_ = on;
-    barSave_->setEnabled(!on);
-    save_->setEnabled(!on);
+    barSave_->setEnabled(!saving);
+    save_->setEnabled(!saving);
 }
 
-void InspectorDetailPage::save()
+std::function<void()> InspectorDetailPage::prepareSave()
 {
-    // A second press while the first save runs would insert the inspector twice.
-    if (saving_)
-        return;
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) {
         // Nothing is stored without a name; the user learns why the page stayed.
         showError(AppLocalizations::of(this).refInspectorNameRequired());
         name_->lineEdit()->setFocus();
-        return;
+        return {};
     }
     // Strokes not yet confirmed with the pad's own button are taken over.
     if (!pad_->isEmpty())
@@ -111,26 +107,18 @@ void InspectorDetailPage::save()
     after.name = name;
     after.functie = functie_->text().trimmed();
     after.handtekening = signature_;
-    const CompanyInspector before = before_;
-    setSaving(true);
-    DbQueue::of(this).run(
-        this,
-        [before, after] {
-            DatabaseService& db = DatabaseService::instance();
-            if (before.id)
-                db.saveChanges(before, after);
-            else
-                db.insertCompanyInspector(after);
-        },
-        [this] {
-            Q_EMIT saved();
-            if (Navigator* nav = navigator(); nav && nav->top() == this)
-                nav->pop();
-        },
-        [this](const QString& error) {
-            setSaving(false);
-            showError(AppLocalizations::of(this).refDbFailed() + error);
-        });
+    return [before = before_, after] {
+        DatabaseService& db = DatabaseService::instance();
+        if (before.id)
+            db.saveChanges(before, after);
+        else
+            db.insertCompanyInspector(after);
+    };
+}
+
+QString InspectorDetailPage::saveFailedPrefix() const
+{
+    return AppLocalizations::of(this).refDbFailed();
 }
 
 } // namespace dovalek

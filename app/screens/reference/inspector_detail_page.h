@@ -25,7 +25,6 @@ public:
     explicit InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget* parent = nullptr);
 
     bool isNew() const { return !before_.id; }
-    bool isSaving() const { return saving_; }
     QString signature() const { return signature_; }
     TextField* nameField() const { return name_; }
     TextField* functionField() const { return functie_; }
@@ -34,7 +33,6 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* appBarSaveButton() const { return barSave_; }
 
-    void save() override;
     void retranslate() override;
 
 Q_SIGNALS:
@@ -43,10 +41,13 @@ Q_SIGNALS:
 
 protected:
     bool isEdited() const override;
+    std::function<void()> prepareSave() override;
+    QString saveFailedPrefix() const override;
+    void stored() override { Q_EMIT saved(); }
+    void savingChanged(bool saving) override;
 
 private:
     void showSignature();
-    void setSaving(bool on);
 
     CompanyInspector before_;
     QString signature_;
@@ -58,7 +59,6 @@ private:
     SavedSignatureCard* card_ = nullptr;
     QPushButton* barSave_ = nullptr;
     QPushButton* save_ = nullptr;
-    bool saving_ = false;
 };
 
 } // namespace dovalek

@@ -132,39 +132,26 @@ bool ReportTemplateDetailPage::isEdited() const
     return !(edited() == before_);
 }
 
-void ReportTemplateDetailPage::setSaving(bool on)
+void ReportTemplateDetailPage::savingChanged(bool saving)
 {
-    saving_ = on;
-    barSave_->setEnabled(!on);
-    save_->setEnabled(!on);
+    barSave_->setEnabled(!saving);
+    save_->setEnabled(!saving);
 }
 
-void ReportTemplateDetailPage::save()
+std::function<void()> ReportTemplateDetailPage::prepareSave()
 {
-    // A second press while the first save runs would insert the template twice.
-    if (saving_)
-        return;
-    const ReportTemplate after = edited();
-    const ReportTemplate before = before_;
-    setSaving(true);
-    DbQueue::of(this).run(
-        this,
-        [before, after] {
-            DatabaseService& db = DatabaseService::instance();
-            if (before.id)
-                db.saveChanges(before, after);
-            else
-                db.insertReportTemplate(after);
-        },
-        [this] {
-            Q_EMIT saved();
-            if (Navigator* nav = navigator(); nav && nav->top() == this)
-                nav->pop();
-        },
-        [this](const QString& error) {
-            setSaving(false);
-            showError(AppLocalizations::of(this).refDbFailed() + error);
-        });
+    return [before = before_, after = edited()] {
+        DatabaseService& db = DatabaseService::instance();
+        if (before.id)
+            db.saveChanges(before, after);
+        else
+            db.insertReportTemplate(after);
+    };
+}
+
+QString ReportTemplateDetailPage::saveFailedPrefix() const
+{
+    return AppLocalizations::of(this).refDbFailed();
 }
 
 } // namespace dovalek

@@ -41,13 +41,11 @@ public:
     explicit ReportTemplateDetailPage(std::optional<ReportTemplate> record, QWidget* parent = nullptr);
 
     bool isNew() const { return !before_.id; }
-    bool isSaving() const { return saving_; }
     TextField* field(int index) const { return fields_.at(std::size_t(index)); }
     SectionCard* section(int index) const { return sections_.at(std::size_t(index)); }
     QPushButton* saveButton() const { return save_; }
     QPushButton* appBarSaveButton() const { return barSave_; }
 
-    void save() override;
     void retranslate() override;
 
 Q_SIGNALS:
@@ -56,18 +54,20 @@ Q_SIGNALS:
 
 protected:
     bool isEdited() const override;
+    std::function<void()> prepareSave() override;
+    QString saveFailedPrefix() const override;
+    void stored() override { Q_EMIT saved(); }
+    void savingChanged(bool saving) override;
 
 private:
     // What save() would write now.
     ReportTemplate edited() const;
-    void setSaving(bool on);
 
     ReportTemplate before_;
     std::vector<SectionCard*> sections_;
     std::vector<TextField*> fields_;
     QPushButton* barSave_ = nullptr;
     QPushButton* save_ = nullptr;
-    bool saving_ = false;
 };
 
 } // namespace dovalek

@@ -113,13 +113,24 @@ HerstelForm::HerstelForm(Style style, QWidget* parent)
     retranslate();
 }
 
-void HerstelForm::setRecord(const Herstel& record)
+void HerstelForm::refresh(const Herstel& record)
 {
-    binder_.setRecord(record);
+    binder_.refresh(record);
+    showRecord();
+}
+
+void HerstelForm::replaceRecord(const Herstel& record)
+{
+    binder_.replaceRecord(record);
+    showRecord();
+}
+
+void HerstelForm::showRecord()
+{
     hasRecord_ = true;
     setEnabled(true);
-    repaired_->setChecked(record.isHersteld);
-    showRepaired(record.isHersteld);
+    repaired_->setChecked(binder_.draft().isHersteld);
+    showRepaired(binder_.draft().isHersteld);
 }
 
 void HerstelForm::save()

@@ -36,8 +36,11 @@ public:
 
     explicit HerstelForm(Style style, QWidget* parent = nullptr);
 
-    // After a load, a fetch or a push: shows `record` and takes it as stored.
-    void setRecord(const Herstel& record);
+    // After a load: shows `record`, keeping a draft whose save failed or is
+    // under way (the binder's refresh()).
+    void refresh(const Herstel& record);
+    // After a fetch that overwrote the record: what was typed makes way.
+    void replaceRecord(const Herstel& record);
     const Herstel& record() const { return binder_.draft(); }
     bool hasRecord() const { return hasRecord_; }
     // Writes what was changed since the last save; nothing when nothing was.
@@ -64,6 +67,7 @@ protected:
 private:
     void retranslate();
     void showRepaired(bool repaired);
+    void showRecord();
 
     Style style_;
     FormBinder<Herstel> binder_;

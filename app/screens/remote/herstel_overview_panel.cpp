@@ -98,7 +98,7 @@ void HerstelOverviewPanel::reloadRecord()
     DbQueue::of(this).run(
         this, [id = defectId_] { return HerstelRecords::readOrCreate(DatabaseService::instance(), id); },
         [this](const Herstel& record) {
-            form_->setRecord(record);
+            form_->refresh(record);
             Q_EMIT recordLoaded();
         },
         [this](const QString& error) {

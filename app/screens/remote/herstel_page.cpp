@@ -82,7 +82,7 @@ void HerstelPage::reload()
     form_->save();
     load([id = defectId_] { return HerstelRecords::readOrCreate(DatabaseService::instance(), id); },
          [this](Herstel record) {
-             form_->setRecord(record);
+             form_->refresh(record);
              updateFetchButton();
          });
 }
@@ -125,7 +125,7 @@ void HerstelPage::fetch()
                     fetching_ = false;
                     switch (outcome.kind) {
                     case HerstelFetchOutcome::Kind::Updated:
-                        form_->setRecord(*outcome.record);
+                        form_->replaceRecord(*outcome.record);
                         showSnack(t.herstelFetched());
                         break;
                     case HerstelFetchOutcome::Kind::NotFound: showSnack(t.herstelNotFound()); break;

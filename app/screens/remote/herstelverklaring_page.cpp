@@ -29,10 +29,11 @@ InspectionDetail HerstelverklaringPage::read(DatabaseService& db, std::int64_t i
 }
 
 HerstelverklaringPage::HerstelverklaringPage(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("HerstelverklaringPage"));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -65,12 +66,8 @@ void HerstelverklaringPage::reload()
 {
     binder_.save();
     load([id = inspectionId_] { return read(DatabaseService::instance(), id); },
-         [this](InspectionDetail record) { binder_.setRecord(record); });
+         [this](InspectionDetail record) { binder_.refresh(record); });
 }
 
-void HerstelverklaringPage::leave()
-{
-    binder_.save();
-}
 
 } // namespace dovalek

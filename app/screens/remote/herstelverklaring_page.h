@@ -2,7 +2,7 @@
 
 #include "app/forms/form_binder.h"
 #include "app/models/inspection_detail.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ class TextField;
 
 // The inspection's repair statement: one free text that fills the page,
 // saved at every change and once more on leaving.
-class HerstelverklaringPage : public DataPage {
+class HerstelverklaringPage : public FormPage {
     Q_OBJECT
 public:
     // The inspection's details row; a missing one is inserted empty in the
@@ -27,7 +27,6 @@ public:
     TextField* textField() const { return text_; }
 
     void reload() override;
-    void leave() override;
     void retranslate() override;
 
 private:

@@ -307,7 +307,7 @@ void SolarInverterDetailView::writeStrings(Job job, Done done)
     DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
         if (!self)
             return;
-        self->writeFailed(error);
+        self->core()->writeFailed(error);
         // The rows shown are read again, the edits of the record queued first.
         self->binder_.save();
         self->reload();

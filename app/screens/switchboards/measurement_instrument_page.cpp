@@ -144,7 +144,7 @@ void MeasurementInstrumentPage::apply(std::vector<CompanyInspector> inspectors)
             fields_[i]->setText((*given_).*columns[i].member);
     }
     filled_ = true;
-    setSaving(saving_);
+    savingChanged(isSaving());
 }
 
 void MeasurementInstrumentPage::showLinked()
@@ -191,43 +191,28 @@ bool MeasurementInstrumentPage::isEdited() const
     return false;
 }
 
-void MeasurementInstrumentPage::setSaving(bool saving)
+void MeasurementInstrumentPage::savingChanged(bool saving)
 {
-    saving_ = saving;
     barSave_->setEnabled(filled_ && !saving);
     saveButton_->setEnabled(filled_ && !saving);
 }
 
-void MeasurementInstrumentPage::save()
+std::function<void()> MeasurementInstrumentPage::prepareSave()
 {
-    if (!filled_ || saving_)
-        return;
-    setSaving(true);
-    const MeasurementInstrument next = edited();
-    const std::optional<MeasurementInstrument> given = given_;
-    QPointer<MeasurementInstrumentPage> self(this);
-    DbQueue::of(this).run(
-        this,
-        [given, next] {
-            DatabaseService& db = DatabaseService::instance();
-            if (given)
-                db.saveChanges(*given, next);
-            else
-                db.insertMeasurementInstrument(next);
-        },
-        [self] {
-            if (!self)
-                return;
-            Q_EMIT self->saved();
-            if (Navigator* nav = self->navigator(); nav && nav->top() == self)
-                nav->pop();
-        },
-        [self](const QString& error) {
-            if (!self)
-                return;
-            self->setSaving(false);
-            self->showError(AppLocalizations::of(self).actionFailed() + error);
-        });
+    if (!filled_)
+        return {};
+    return [given = given_, next = edited()] {
+        DatabaseService& db = DatabaseService::instance();
+        if (given)
+            db.saveChanges(*given, next);
+        else
+            db.insertMeasurementInstrument(next);
+    };
+}
+
+QString MeasurementInstrumentPage::saveFailedPrefix() const
+{
+    return AppLocalizations::of(this).actionFailed();
 }
 
 } // namespace dovalek

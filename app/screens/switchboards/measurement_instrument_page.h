@@ -40,7 +40,6 @@ public:
     // Nothing above it changes what it shows; typed values stay.
     void resumed() override {}
     void retranslate() override;
-    void save() override;
 
 Q_SIGNALS:
     // The instrument was written; the page pops itself after this.
@@ -48,11 +47,14 @@ Q_SIGNALS:
 
 protected:
     bool isEdited() const override;
+    std::function<void()> prepareSave() override;
+    QString saveFailedPrefix() const override;
+    void stored() override { Q_EMIT saved(); }
+    void savingChanged(bool saving) override;
 
 private:
     void apply(std::vector<CompanyInspector> inspectors);
     void showLinked();
-    void setSaving(bool saving);
 
     std::optional<MeasurementInstrument> given_;
     std::vector<CompanyInspector> inspectors_;
@@ -63,7 +65,6 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* barSave_ = nullptr;
     bool filled_ = false;
-    bool saving_ = false;
 };
 
 } // namespace dovalek

@@ -98,10 +98,11 @@ TitlePageScreen::Data TitlePageScreen::read(DatabaseService& db, std::int64_t in
 }
 
 TitlePageScreen::TitlePageScreen(std::int64_t inspectionId, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , inspectionId_(inspectionId)
     , binder_(this)
 {
+    setBinder(&binder_);
     setObjectName(QStringLiteral("TitlePageScreen"));
     form_ = new FormColumn;
     QWidget* column = form_->columnWidget();
@@ -289,24 +290,13 @@ void TitlePageScreen::reload()
          });
 }
 
-void TitlePageScreen::leave()
-{
-    binder_.save();
-}
 
-void TitlePageScreen::resumed()
-{
-    // What was typed goes first; the queue runs the read after it, so the page
-    // then shows what a page above changed (a report type's title).
-    binder_.save();
-    reload();
-}
 
 void TitlePageScreen::apply(Data data)
 {
     company_ = std::move(data.company);
     general_ = std::move(data.general);
-    binder_.setRecord(data.page);
+    binder_.refresh(data.page);
 
     const TitlePage& page = data.page;
     const std::optional<QString> companyBackground = company_ ? company_->logoTitelpaginaPath : std::nullopt;

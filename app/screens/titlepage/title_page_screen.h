@@ -5,7 +5,7 @@
 #include "app/models/general_data.h"
 #include "app/models/layout_block.h"
 #include "app/models/title_page.h"
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <QDate>
 
@@ -35,7 +35,7 @@ class ToggleSwitch;
 // where each block lies on the page. Every change edits one draft of the
 // record; saving writes only the columns changed here, so a report type
 // applied from the menu above keeps its title when this page is left.
-class TitlePageScreen : public DataPage {
+class TitlePageScreen : public FormPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TitlePageScreen)
 public:
@@ -62,8 +62,6 @@ public:
     ToggleSwitch* certificationSwitch() const { return certification_; }
 
     void reload() override;
-    void leave() override;
-    void resumed() override;
     void retranslate() override;
 
     // The layout buttons and "Volgende".

@@ -9,6 +9,7 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -240,11 +241,19 @@ private Q_SLOTS:
         else
             type(height, typed);
         QCOMPARE(height->isInvalid(), marked);
+        // A text that does not read cannot be stored: leaving asks, naming the field.
+        const int asked = LeaveQuestion::askedCount();
+        if (marked)
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         leave();
         QCOMPARE(stored(id_).gebouwhoogte, expected);
-        if (marked)
-            QVERIFY2(f_->messenger()->currentText().contains(AppLocalizations::of(f_->root.get()).gebouwhoogte()),
-                     qPrintable(f_->messenger()->currentText()));
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (marked ? 1 : 0));
+        if (marked) {
+            QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
+            QVERIFY2(LeaveQuestion::lastAskedFields().join(u'|').contains(
+                         AppLocalizations::of(f_->root.get()).gebouwhoogte()),
+                     qPrintable(LeaveQuestion::lastAskedFields().join(u'|')));
+        }
     }
 
     void lookupWithoutYearOrUsesKeepsWhatWasTyped()

@@ -1,5 +1,6 @@
 #include "app/forms/record_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/ui/leave_question.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -122,8 +123,15 @@ private Q_SLOTS:
         base.componentNr = 5;
         const auto id = insert(base);
         NoodverlichtingDetailView* view = openEditor(id);
-        replaceText(view->findChild<TextField*>(QStringLiteral("component_nr")), typed);
+        auto* number = view->findChild<TextField*>(QStringLiteral("component_nr"));
+        replaceText(number, typed);
+        // A text that does not read asks before it is dropped.
+        const bool unread = number->isInvalid();
+        if (unread)
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        const int asked = LeaveQuestion::askedCount();
         leave();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (unread ? 1 : 0));
         QCOMPARE(stored(id).componentNr, expected);
     }
 

@@ -2,8 +2,10 @@
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/choice_list_dialog.h"
+#include "app/ui/leave_question.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/photo_slot.h"
+#include "app/widgets/text_field.h"
 #include "tests/screens/solar/solar_support.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/editable_table_driver.h"
@@ -126,7 +128,14 @@ private Q_SLOTS:
             QTest::keyClick(line, Qt::Key_Backspace);
         else
             QTest::keyClicks(line, typed);
+        // A text that does not read asks before it is dropped.
+        const auto* text = qobject_cast<TextField*>(field);
+        const bool unread = text && text->isInvalid();
+        const int asked = LeaveQuestion::askedCount();
+        if (unread)
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         leave();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (unread ? 1 : 0));
         QCOMPARE(stored(id, column), expected);
     }
 

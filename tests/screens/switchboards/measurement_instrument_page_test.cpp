@@ -1,5 +1,6 @@
 #include "app/screens/switchboards/measurement_instrument_page.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -134,8 +135,11 @@ private Q_SLOTS:
         auto* page = openPage(std::nullopt);
         QSignalSpy saved(page, &MeasurementInstrumentPage::saved);
         QTest::keyClicks(page->field(QStringLiteral("model"))->lineEdit(), QStringLiteral("Getypt"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         f_->nav()->pop();
         settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unsaved);
+        QVERIFY(f_->nav()->top() != page);
         QCOMPARE(saved.count(), 0);
         QVERIFY(db().getAllMeasurementInstruments().empty());
     }
