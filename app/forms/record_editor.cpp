@@ -1,5 +1,6 @@
 #include "app/forms/record_editor.h"
 
+#include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/snack_messenger.h"
@@ -66,6 +67,26 @@ void RecordEditor::saveAndClose()
         SnackMessenger::post(self, SnackMessage(self->savedText()));
         Q_EMIT self->closeRequested();
     });
+}
+
+void RecordEditor::createFollowUpDefect(Defect seed, std::function<void(std::int64_t id)> opened)
+{
+    if (!loaded_)
+        return;
+    core_->saveAll();
+    seed.id.reset();
+    seed.classification = QStringLiteral("Ge");
+    const QPointer<RecordEditor> self(this);
+    // insertDefect places it after the inspection's last defect.
+    write([seed] { return DatabaseService::instance().insertDefect(seed); },
+          [self, opened = std::move(opened)](std::int64_t id) {
+              if (!self)
+                  return;
+              if (opened)
+                  opened(id);
+              else
+                  Q_EMIT self->recordCreated(id);
+          });
 }
 
 void RecordEditor::resumed()

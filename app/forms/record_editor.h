@@ -2,6 +2,7 @@
 
 #include "app/forms/edit_core.h"
 #include "app/forms/form_binder.h"
+#include "app/models/defect.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/detail_view.h"
 #include "app/ui/state_loader.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace dovalek {
@@ -94,6 +96,12 @@ protected:
         write(std::move(job), [](auto&&...) {});
     }
     EditCore* core() const { return core_; }
+
+    // A defect at the place of this record (a follow-up): what was typed is
+    // queued first, then `seed` is stored as a new "Ge" defect after the
+    // inspection's last one. `opened` shows it; without it, recordCreated()
+    // asks the owner to.
+    void createFollowUpDefect(Defect seed, std::function<void(std::int64_t id)> opened = {});
 
     void finishing() override;
     void changeEvent(QEvent* event) override;

@@ -53,6 +53,13 @@ DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectio
     , defectId_(defectId)
     , inspectionId_(inspectionId)
     , binder_(this)
+    , photoFields_(
+          this, binder_,
+          [this] {
+              const AppLocalizations t = AppLocalizations::of(this);
+              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoConfirm(), t.deleteLabel(), {}};
+          },
+          [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("DefectDetailView"));
     setBinder(&binder_);
@@ -171,12 +178,27 @@ void DefectDetailView::build()
     for (int n = 1; n <= 2; ++n) {
         auto* photo = new AnnotatablePhoto(n);
         photos_[std::size_t(n - 1)] = photo;
-        binder_.trackPhoto(photoMember(n));
-        connect(photo, &AnnotatablePhoto::photoChosen, this, [this, n](const QString& path) { storePhoto(n, path); });
-        connect(photo, &AnnotatablePhoto::removeRequested, this, [this, n] { removePhoto(n); });
+        photoFields_.add(photo, photoMember(n), [this, photo](const std::optional<QString>& path) {
+            photo->setPhoto(defectId_, path, binder_.draft().classification);
+        });
         connect(photo, &AnnotatablePhoto::annotateRequested, this, [this, n] { openAnnotations(n); });
     }
     form_->addRow({photos_[0], photos_[1]});
+    // Marks of a photo whose file has gone belong to no photo any more.
+    photoFields_.setBeforeStore([this](int index, PhotoFields<Defect>::Member member) {
+        const std::optional<QString> old = binder_.draft().*member;
+        if (old && !old->isEmpty() && !QFileInfo::exists(*old)) {
+            write([id = defectId_, photoNumber = index + 1] {
+                DatabaseService::instance().deleteAnnotationsForPhoto(id, photoNumber);
+            });
+        }
+    });
+    // Marks and path go in one transaction, the file after it when no row
+    // refers to it; the draft's save after it then finds nothing left to write.
+    photoFields_.setRemoval([this](int index, PhotoFields<Defect>::Member member) {
+        write([id = defectId_, photoNumber = index + 1] { DatabaseService::instance().removeDefectPhoto(id, photoNumber); });
+        binder_.edit(member, std::optional<QString>());
+    });
 
     herstelCard_ = form_->addField(new MenuCard(IconKind::Spanner));
     herstelCard_->setProperty("defectCard", QStringLiteral("herstel"));
@@ -252,8 +274,7 @@ void DefectDetailView::apply(Data data)
     boardButton_->setEnabled(!boards_.empty());
     findingButton_->setEnabled(!library_.empty());
     fillChips();
-    for (AnnotatablePhoto* photo : photos_)
-        photo->setPhoto(defectId_, shown.*photoMember(photo->photoNumber()), shown.classification);
+    photoFields_.show(shown);
     updateRedCard();
     markLoaded();
 }
@@ -286,42 +307,18 @@ void DefectDetailView::setClassification(const QString& code)
           });
     binder_.edit(&Defect::classification, code);
     binder_.save();
-    for (AnnotatablePhoto* photo : photos_)
-        photo->setPhoto(defectId_, binder_.draft().*photoMember(photo->photoNumber()), code);
+    photoFields_.show(binder_.draft());
     updateRedCard();
 }
 
 void DefectDetailView::storePhoto(int photoNumber, const QString& path)
 {
-    const std::optional<QString> old = binder_.draft().*photoMember(photoNumber);
-    // Marks of a photo whose file has gone belong to no photo any more.
-    if (old && !old->isEmpty() && !QFileInfo::exists(*old)) {
-        write([id = defectId_, photoNumber] { DatabaseService::instance().deleteAnnotationsForPhoto(id, photoNumber); });
-    }
-    binder_.setPhoto(photoMember(photoNumber), path);
-    binder_.save();
-    photos_[std::size_t(photoNumber - 1)]->setPhoto(defectId_, path, binder_.draft().classification);
+    photoFields_.store(photoNumber - 1, path);
 }
 
 void DefectDetailView::removePhoto(int photoNumber)
 {
-    if (!isLoaded())
-        return;
-    const bool yes = ConfirmDialog::ask(
-        this,
-        [this] {
-            const AppLocalizations t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoConfirm(), t.deleteLabel(), {}};
-        },
-        true);
-    if (!yes)
-        return;
-    // Marks and path go in one transaction, the file after it when no row
-    // refers to it; the draft's save after it then finds nothing left to write.
-    write([id = defectId_, photoNumber] { DatabaseService::instance().removeDefectPhoto(id, photoNumber); });
-    binder_.edit(photoMember(photoNumber), std::optional<QString>());
-    binder_.save();
-    photos_[std::size_t(photoNumber - 1)]->setPhoto(defectId_, std::nullopt, binder_.draft().classification);
+    photoFields_.remove(photoNumber - 1);
 }
 
 void DefectDetailView::openAnnotations(int photoNumber)
@@ -378,9 +375,6 @@ void DefectDetailView::pickFinding()
 
 void DefectDetailView::createSimilar()
 {
-    if (!isLoaded())
-        return;
-    binder_.save();
     const Defect& held = binder_.draft();
     Defect next;
     next.inspectionId = inspectionId_;
@@ -389,14 +383,7 @@ void DefectDetailView::createSimilar()
     next.locationB = held.locationB;
     next.installationComponent = held.installationComponent;
     next.naamCode = held.naamCode;
-    next.classification = QStringLiteral("Ge");
-    QPointer<DefectDetailView> self(this);
-    // insertDefect places it after the inspection's last defect.
-    write([next] { return DatabaseService::instance().insertDefect(next); },
-          [self](std::int64_t id) {
-              if (self)
-                  Q_EMIT self->recordCreated(id);
-          });
+    createFollowUpDefect(next);
 }
 
 } // namespace dovalek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
 #include "app/models/defect.h"
 #include "app/models/rapport_constatering.h"
@@ -84,6 +85,7 @@ private:
     std::int64_t defectId_;
     std::int64_t inspectionId_;
     FormBinder<Defect> binder_;
+    PhotoFields<Defect> photoFields_;
     FormColumn* form_ = nullptr;
     LocationFields* locations_ = nullptr;
     ChoiceField* component_ = nullptr;

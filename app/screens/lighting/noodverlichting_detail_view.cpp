@@ -88,6 +88,14 @@ NoodverlichtingDetailView::NoodverlichtingDetailView(std::int64_t fittingId, QWi
     : RecordEditor(parent)
     , fittingId_(fittingId)
     , binder_(this)
+    , photoFields_(
+          this, binder_,
+          [this] {
+              const AppLocalizations t = AppLocalizations::of(this);
+              return ConfirmDialog::Texts{t.lightingRemovePhoto(), t.lightingRemovePhotoConfirm(),
+                                          t.lightingDeleteYes(), t.lightingCancel()};
+          },
+          [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("NoodverlichtingDetailView"));
     setBinder(&binder_);
@@ -209,10 +217,7 @@ void NoodverlichtingDetailView::build()
         slot->setFit(PhotoSlot::Fit::Cover);
         slot->setRemovable(true);
         photos_[i] = slot;
-        binder_.trackPhoto(photoMembers[i]);
-        const int index = int(i);
-        connect(slot, &PhotoSlot::photoChosen, this, [this, index](const QString& path) { storePhoto(index, path); });
-        connect(slot, &PhotoSlot::removeRequested, this, [this, index] { removePhoto(index); });
+        photoFields_.add(slot, photoMembers[i]);
     }
     form_->addRow({photos_[0], photos_[1], photos_[2]});
     form_->addRow({photos_[3], photos_[4], photos_[5]});
@@ -287,8 +292,7 @@ void NoodverlichtingDetailView::apply(Data data)
     opmerkingOptie_->setValue(shown.opmerkingOptie.isEmpty() ? std::nullopt
                                                              : std::optional<QString>(shown.opmerkingOptie));
     status_->setCurrent(shown.status);
-    for (std::size_t i = 0; i < photos_.size(); ++i)
-        photos_[i]->setPhotoPath(shown.*photoMembers[i]);
+    photoFields_.show(shown);
     showHerinspectie();
     markLoaded();
 }
@@ -339,30 +343,12 @@ void NoodverlichtingDetailView::chooseRemark(const QString& remark)
 
 void NoodverlichtingDetailView::storePhoto(int index, const QString& path)
 {
-    if (!isLoaded())
-        return;
-    photos_[std::size_t(index)]->setPhotoPath(path);
-    binder_.setPhoto(photoMembers[std::size_t(index)], path);
-    binder_.save();
+    photoFields_.store(index, path);
 }
 
 void NoodverlichtingDetailView::removePhoto(int index)
 {
-    if (!isLoaded())
-        return;
-    const bool yes = ConfirmDialog::ask(
-        this,
-        [this] {
-            const AppLocalizations t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.lightingRemovePhoto(), t.lightingRemovePhotoConfirm(),
-                                        t.lightingDeleteYes(), t.lightingCancel()};
-        },
-        true);
-    if (!yes)
-        return;
-    photos_[std::size_t(index)]->setPhotoPath(std::nullopt);
-    binder_.setPhoto(photoMembers[std::size_t(index)], std::nullopt);
-    binder_.save();
+    photoFields_.remove(index);
 }
 
 } // namespace dovalek

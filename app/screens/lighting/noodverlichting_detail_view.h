@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
 #include "app/models/noodverlichting_installation.h"
 #include "app/models/rapport_constatering.h"
@@ -78,6 +79,7 @@ private:
 
     std::int64_t fittingId_;
     FormBinder<NoodverlichtingInstallation> binder_;
+    PhotoFields<NoodverlichtingInstallation> photoFields_;
     FormColumn* form_ = nullptr;
     TextField* componentNr_ = nullptr;
     TextField* name_ = nullptr;

@@ -64,6 +64,13 @@ SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installati
     , installationId_(installationId)
     , inspectionId_(inspectionId)
     , binder_(this)
+    , photoFields_(
+          this, binder_,
+          [this] {
+              const AppLocalizations t = AppLocalizations::of(this);
+              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+          },
+          [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SolarInstallationDetailView"));
     setBinder(&binder_);
@@ -147,9 +154,7 @@ void SolarInstallationDetailView::build()
         photo->setFit(PhotoSlot::Fit::Cover);
         photo->setRemovable(true);
         photos_[std::size_t(slot - 1)] = photo;
-        binder_.trackPhoto(kPhotoMembers[std::size_t(slot - 1)]);
-        connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
-        connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
+        photoFields_.add(photo, kPhotoMembers[std::size_t(slot - 1)]);
     }
     form_->addRow({photos_[0], photos_[1]});
     form_->addRow({photos_[2], photos_[3]});
@@ -209,8 +214,7 @@ void SolarInstallationDetailView::apply(Data data)
     }
     binder_.refresh(*data.installation);
     locations_->setOptions(std::move(data.locations));
-    for (std::size_t i = 0; i < photos_.size(); ++i)
-        photos_[i]->setPhotoPath(binder_.draft().*kPhotoMembers[i]);
+    photoFields_.show(binder_.draft());
     inverters_ = std::move(data.inverters);
     showInverters();
     vereffening_->setRows(std::move(data.vereffening));
@@ -227,29 +231,12 @@ void SolarInstallationDetailView::failed(const QString& error)
 
 void SolarInstallationDetailView::storePhoto(int slot, const QString& path)
 {
-    if (!isLoaded())
-        return;
-    binder_.setPhoto(kPhotoMembers[std::size_t(slot - 1)], path);
-    binder_.save();
-    photos_[std::size_t(slot - 1)]->setPhotoPath(path);
+    photoFields_.store(slot - 1, path);
 }
 
 void SolarInstallationDetailView::removePhoto(int slot)
 {
-    if (!isLoaded())
-        return;
-    const bool yes = ConfirmDialog::ask(
-        this,
-        [this] {
-            const AppLocalizations t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-        },
-        true);
-    if (!yes)
-        return;
-    binder_.setPhoto(kPhotoMembers[std::size_t(slot - 1)], std::nullopt);
-    binder_.save();
-    photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
+    photoFields_.remove(slot - 1);
 }
 
 // --- Inverters --------------------------------------------------------------

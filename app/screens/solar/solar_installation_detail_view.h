@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
 #include "app/models/solar_installation.h"
 #include "app/models/solar_inverter.h"
@@ -84,6 +85,7 @@ private:
     std::int64_t installationId_;
     std::int64_t inspectionId_;
     FormBinder<SolarInstallation> binder_;
+    PhotoFields<SolarInstallation> photoFields_;
     FormColumn* form_ = nullptr;
     LocationFields* locations_ = nullptr;
     TextField* sublocation_ = nullptr;

@@ -62,6 +62,13 @@ SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::i
     , inverterId_(inverterId)
     , inspectionId_(inspectionId)
     , binder_(this)
+    , photoFields_(
+          this, binder_,
+          [this] {
+              const AppLocalizations t = AppLocalizations::of(this);
+              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+          },
+          [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SolarInverterDetailView"));
     setBinder(&binder_);
@@ -107,9 +114,7 @@ void SolarInverterDetailView::build()
         photo->setFit(PhotoSlot::Fit::Cover);
         photo->setRemovable(true);
         photos_[std::size_t(slot - 1)] = photo;
-        binder_.trackPhoto(photoMember(slot));
-        connect(photo, &PhotoSlot::photoChosen, this, [this, slot](const QString& path) { storePhoto(slot, path); });
-        connect(photo, &PhotoSlot::removeRequested, this, [this, slot] { removePhoto(slot); });
+        photoFields_.add(photo, photoMember(slot));
     }
     form_->addRow({photos_[0], photos_[1]});
 
@@ -220,8 +225,7 @@ void SolarInverterDetailView::apply(Data data)
     binder_.refresh(*data.inverter);
     const SolarInverter& shown = binder_.draft();
     locations_->setOptions(std::move(data.locations));
-    for (int slot = 1; slot <= 2; ++slot)
-        photos_[std::size_t(slot - 1)]->setPhotoPath(shown.*photoMember(slot));
+    photoFields_.show(shown);
     {
         const QSignalBlocker a(inverterSwitch_);
         const QSignalBlocker b(panelSwitch_);
@@ -275,29 +279,12 @@ void SolarInverterDetailView::setShowPanelFields(bool on)
 
 void SolarInverterDetailView::storePhoto(int slot, const QString& path)
 {
-    if (!isLoaded())
-        return;
-    binder_.setPhoto(photoMember(slot), path);
-    binder_.save();
-    photos_[std::size_t(slot - 1)]->setPhotoPath(path);
+    photoFields_.store(slot - 1, path);
 }
 
 void SolarInverterDetailView::removePhoto(int slot)
 {
-    if (!isLoaded())
-        return;
-    const bool yes = ConfirmDialog::ask(
-        this,
-        [this] {
-            const AppLocalizations t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-        },
-        true);
-    if (!yes)
-        return;
-    binder_.setPhoto(photoMember(slot), std::nullopt);
-    binder_.save();
-    photos_[std::size_t(slot - 1)]->setPhotoPath(std::nullopt);
+    photoFields_.remove(slot - 1);
 }
 
 template <typename Job, typename Done>
@@ -465,9 +452,6 @@ void SolarInverterDetailView::editString(std::int64_t id, int column, const QStr
 
 void SolarInverterDetailView::createDefect()
 {
-    if (!isLoaded())
-        return;
-    binder_.save();
     const SolarInverter& held = binder_.draft();
     Defect defect;
     defect.inspectionId = inspectionId_;
@@ -476,13 +460,9 @@ void SolarInverterDetailView::createDefect()
     defect.locationB = held.locationB;
     defect.installationComponent = QStringLiteral("Omvormer");
     defect.naamCode = held.inverterName;
-    defect.classification = QStringLiteral("Ge");
-    QPointer<SolarInverterDetailView> self(this);
-    write([defect] { return DatabaseService::instance().insertDefect(defect); },
-          [self, inspection = inspectionId_](std::int64_t id) {
-              if (self)
-                  EntryPoints::instance().pushDefectDetailPage(self, id, inspection);
-          });
+    createFollowUpDefect(defect, [this, inspection = inspectionId_](std::int64_t id) {
+        EntryPoints::instance().pushDefectDetailPage(this, id, inspection);
+    });
 }
 
 } // namespace dovalek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_string_measurement.h"
@@ -86,6 +87,7 @@ private:
     std::int64_t inverterId_;
     std::int64_t inspectionId_;
     FormBinder<SolarInverter> binder_;
+    PhotoFields<SolarInverter> photoFields_;
     FormColumn* form_ = nullptr;
     LocationFields* locations_ = nullptr;
     AutocompleteField* inverterBrand_ = nullptr;

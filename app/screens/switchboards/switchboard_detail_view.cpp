@@ -105,6 +105,13 @@ SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::in
     , switchboardId_(switchboardId)
     , inspectionId_(inspectionId)
     , binder_(this)
+    , photoFields_(
+          this, binder_,
+          [this] {
+              const AppLocalizations t = AppLocalizations::of(this);
+              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+          },
+          [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SwitchboardDetailView"));
     for (const auto& [category, builtIn] : optionCategories())
@@ -196,9 +203,7 @@ void SwitchboardDetailView::build()
         slot->setFit(PhotoSlot::Fit::Cover);
         slot->setRemovable(true);
         photos_[std::size_t(n - 1)] = slot;
-        binder_.trackPhoto(photoMember(n));
-        connect(slot, &PhotoSlot::photoChosen, this, [this, n](const QString& path) { storePhoto(n, path); });
-        connect(slot, &PhotoSlot::removeRequested, this, [this, n] { removePhoto(n); });
+        photoFields_.add(slot, photoMember(n));
     }
     form_->addRow({photos_[0], photos_[1]});
 
@@ -348,8 +353,7 @@ void SwitchboardDetailView::apply(Data data)
     include_->blockSignals(true);
     include_->setChecked(board.includeChecklistInPdf);
     include_->blockSignals(false);
-    for (std::size_t n = 0; n < photos_.size(); ++n)
-        photos_[n]->setPhotoPath(board.*photoMember(int(n) + 1));
+    photoFields_.show(board);
     fillChecklists();
 
     // A reload shows the cards anew.
@@ -530,36 +534,16 @@ void SwitchboardDetailView::pickLocation(int level)
 
 void SwitchboardDetailView::storePhoto(int photoNumber, const QString& path)
 {
-    if (!isLoaded())
-        return;
-    binder_.setPhoto(photoMember(photoNumber), path);
-    photos_[std::size_t(photoNumber - 1)]->setPhotoPath(path);
-    binder_.save();
+    photoFields_.store(photoNumber - 1, path);
 }
 
 void SwitchboardDetailView::removePhoto(int photoNumber)
 {
-    if (!isLoaded())
-        return;
-    const bool yes = ConfirmDialog::ask(
-        this,
-        [this] {
-            const AppLocalizations t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-        },
-        true);
-    if (!yes)
-        return;
-    binder_.setPhoto(photoMember(photoNumber), std::nullopt);
-    photos_[std::size_t(photoNumber - 1)]->setPhotoPath(std::nullopt);
-    binder_.save();
+    photoFields_.remove(photoNumber - 1);
 }
 
 void SwitchboardDetailView::createDefect()
 {
-    if (!isLoaded())
-        return;
-    binder_.save();
     const Switchboard& board = binder_.draft();
     Defect defect;
     defect.inspectionId = inspectionId_;
@@ -568,13 +552,9 @@ void SwitchboardDetailView::createDefect()
     defect.locationB = board.locationB;
     defect.installationComponent = board.installationComponent;
     defect.naamCode = board.name;
-    defect.classification = QStringLiteral("Ge");
-    QPointer<SwitchboardDetailView> self(this);
-    write([defect] { return DatabaseService::instance().insertDefect(defect); },
-          [self, inspection = inspectionId_](std::int64_t id) {
-              if (self)
-                  EntryPoints::instance().pushDefectDetailPage(self, id, inspection);
-          });
+    createFollowUpDefect(defect, [this, inspection = inspectionId_](std::int64_t id) {
+        EntryPoints::instance().pushDefectDetailPage(this, id, inspection);
+    });
 }
 
 } // namespace dovalek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
 #include "app/models/hoofdschakelaar_entry.h"
 #include "app/models/switchboard.h"
@@ -117,6 +118,7 @@ private:
     std::int64_t switchboardId_;
     std::int64_t inspectionId_;
     FormBinder<Switchboard> binder_;
+    PhotoFields<Switchboard> photoFields_;
     FormColumn* form_ = nullptr;
 
     ChoiceField* component_ = nullptr;

@@ -151,6 +151,28 @@ private Q_SLOTS:
         QCOMPARE(db().getSolarInverter(id)->inverterName, QStringLiteral("Omv 2"));
     }
 
+    // A refused follow-up opens nothing and keeps the editor with its failure.
+    void aRefusedFollowUpDefectKeepsTheEditor()
+    {
+        bool opened = false;
+        EntryPoints::instance().setDefectDetailPage([&](std::int64_t, std::int64_t) {
+            opened = true;
+            return new Page;
+        });
+        const auto id = insert();
+        SolarInverterDetailView* view = openEditor(id);
+        sql().execute(QStringLiteral(
+            "CREATE TRIGGER refuse_defects BEFORE INSERT ON defects BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        view->findChild<QPushButton*>(QStringLiteral("CreateDefectButton"))->click();
+        test::settle(*f_);
+        sql().execute(QStringLiteral("DROP TRIGGER refuse_defects"));
+        QVERIFY(!opened);
+        QVERIFY(db().getDefects(insp_).empty());
+        QVERIFY2(f_->messenger()->currentText().contains(QStringLiteral("geweigerd")),
+                 qPrintable(f_->messenger()->currentText()));
+        QVERIFY(f_->nav()->top()->isAncestorOf(view));
+    }
+
     // A copied inverter shares its photo: the file stays until the last
     // inverter that shows it lets it go.
     void aSharedInverterPhotoGoesWithItsLastUser()
