@@ -3,7 +3,10 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
+#include "app/widgets/text_field.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,8 +40,13 @@ bool EditCore::holdForUnread()
     for (SaveState* state : owner_->findChildren<SaveState*>()) {
         if (state->unreadFields().isEmpty())
             continue;
-        if (auto* binder = qobject_cast<FormBinderBase*>(state); binder && binder->firstUnreadField())
-            binder->firstUnreadField()->setFocus(Qt::OtherFocusReason);
+        if (auto* binder = qobject_cast<FormBinderBase*>(state); binder && binder->firstUnreadField()) {
+            QWidget* field = binder->firstUnreadField();
+            // The cursor goes into the text itself, not to the frame around it.
+            if (auto* text = qobject_cast<TextField*>(field))
+                field = text->isMultiLine() ? static_cast<QWidget*>(text->textEdit()) : text->lineEdit();
+            field->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
     return false;

@@ -261,6 +261,38 @@ private Q_SLOTS:
 
     // A photo replaced in a slot leaves the disk once its save succeeded, and
     // so does the one removed after it; nothing else names either file.
+    // "Opslaan" with a number that does not read: the editor stays with the
+    // cursor in that field, which says why; nothing says "Opgeslagen".
+    void anUnreadNumberKeepsTheEditorOnSave_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("switchboard, with its unit") << int(EditorKind::Switchboard) << "short_circuit_current" << "3,5 kA";
+        QTest::newRow("fitting, a word") << int(EditorKind::Fitting) << "component_nr" << "veertien";
+    }
+    void anUnreadNumberKeepsTheEditorOnSave()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        const auto kind = EditorKind(kindNumber);
+        QPointer<RecordPage> page(open(kind, insert(kind)));
+        auto* number = page->editor()->findChild<TextField*>(column);
+        QVERIFY(number);
+        messages();
+        typeAtEnd(number, typed);
+        QVERIFY(number->isInvalid());
+        QVERIFY(!number->message().isEmpty());
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(f_->nav()->top(), page.data());
+        QVERIFY(number->lineEdit()->hasFocus());
+        QCOMPARE(number->text(), typed);
+        QVERIFY2(!messages().contains(AppLocalizations::of().saved()), "said saved");
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::NotRead);
+    }
+
     void replacedAndRemovedPhotosLeaveTheDisk_data() { recordEditorsTable(); }
     void replacedAndRemovedPhotosLeaveTheDisk()
     {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+
+#include <sqlite3.h>
 #include "tests/runner/test_main.h"
 
 namespace form_binder_test_unit {
@@ -389,6 +392,52 @@ private Q_SLOTS:
         QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("text:XMvK"));
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler 3"));
         QVERIFY(!editor_->binder.isDirty());
+    }
+
+    // "Verwerpen" while a retry is still on its way: what the user discarded
+    // is never stored, whether the retry waits behind other work on the queue
+    // or already waits for a lock another program holds.
+    void aDiscardDuringARetryStoresNothingDiscarded_data()
+    {
+        QTest::addColumn<bool>("heldLock");
+        QTest::newRow("queued behind other work") << false;
+        QTest::newRow("waiting for a lock") << true;
+    }
+    void aDiscardDuringARetryStoresNothingDiscarded()
+    {
+        QFETCH(bool, heldLock);
+        QWidget* name = editor_->findChild<QWidget*>(QStringLiteral("name"));
+        executeSql(blockUpdates);
+        enter(name, QStringLiteral("Verworpen"));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QVERIFY(editor_->binder.lastSaveFailed());
+        executeSql(unblockUpdates);
+
+        sqlite3* other = nullptr;
+        QSemaphore release;
+        if (heldLock) {
+            QCOMPARE(sqlite3_open(DatabaseService::instance().path().toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            queue_->run(queue_, [&release] { release.acquire(); }, [] {}, ignoreFailure());
+        }
+        editor_->binder.saveNow(); // "Opnieuw proberen"
+        QTest::qWait(200);
+        editor_->binder.discardUnsaved(); // "Verwerpen"
+        QCOMPARE(lineEditOf(name)->text(), QStringLiteral("Hoofdverdeler"));
+        if (heldLock) {
+            QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        } else {
+            release.release();
+        }
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
+        QVERIFY(!editor_->binder.isDirty());
+        QVERIFY(!editor_->binder.lastSaveFailed());
     }
 
     void anEditUndoneDuringASaveIsWrittenToo()

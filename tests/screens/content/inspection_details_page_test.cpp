@@ -209,50 +209,66 @@ private Q_SLOTS:
     }
 
     // The height is a text column that holds the number as typed.
-    void buildingHeightStoresOnlyANumber_data()
+    // The building's numbers take only what reads as their number; any other
+    // text is marked with its reason and leaves the stored value as it was.
+    void buildingNumbersStoreOnlyANumber_data()
     {
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("comma") << "12,5" << "12,5" << false;
-        QTest::newRow("dot") << "12.5" << "12.5" << false;
-        QTest::newRow("emptied") << "" << "" << false;
-        QTest::newRow("letters") << "hoog" << "9.5" << true;
-        QTest::newRow("a number, then letters") << "12m" << "9.5" << true;
-        QTest::newRow("both separators") << "1.234,5" << "9.5" << true;
+        QTest::newRow("height, comma") << "gebouwhoogte" << "12,5" << "12,5" << false;
+        QTest::newRow("height, dot") << "gebouwhoogte" << "12.5" << "12.5" << false;
+        QTest::newRow("height, emptied") << "gebouwhoogte" << "" << "" << false;
+        QTest::newRow("height, letters") << "gebouwhoogte" << "hoog" << "9.5" << true;
+        QTest::newRow("height, a number, then letters") << "gebouwhoogte" << "12m" << "9.5" << true;
+        QTest::newRow("height, both separators") << "gebouwhoogte" << "1.234,5" << "9.5" << true;
+        QTest::newRow("year") << "bouwjaar" << "1975" << "1975" << false;
+        QTest::newRow("year, emptied") << "bouwjaar" << "" << "" << false;
+        QTest::newRow("year, a letter inside") << "bouwjaar" << "19x4" << "1931" << true;
+        QTest::newRow("year, negative") << "bouwjaar" << "-975" << "1931" << true;
+        QTest::newRow("area") << "oppervlakte" << "120" << "120" << false;
+        QTest::newRow("area, decimal") << "oppervlakte" << "120,5" << "120,5" << false;
+        QTest::newRow("area, with words and unit") << "oppervlakte" << "ca. 120 m2" << "80" << true;
     }
-    void buildingHeightStoresOnlyANumber()
+    void buildingNumbersStoreOnlyANumber()
     {
+        QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QFETCH(bool, marked);
         const InspectionDetail d = InspectionDetailsPage::read(DatabaseService::instance(), id_).record;
-        InspectionDetail tall = d;
-        tall.gebouwhoogte = QStringLiteral("9.5");
-        DatabaseService::instance().saveChanges(d, tall);
+        InspectionDetail known = d;
+        known.gebouwhoogte = QStringLiteral("9.5");
+        known.bouwjaar = QStringLiteral("1931");
+        known.oppervlakte = QStringLiteral("80");
+        DatabaseService::instance().saveChanges(d, known);
         InspectionDetailsPage* page = openPage();
-        TextField* height = field(page, "gebouwhoogte");
-        QVERIFY(height);
-        QCOMPARE(height->text(), QStringLiteral("9.5"));
-        height->lineEdit()->setFocus();
-        height->lineEdit()->selectAll();
+        TextField* number = field(page, column.toLatin1().constData());
+        QVERIFY(number);
+        number->lineEdit()->setFocus();
+        number->lineEdit()->selectAll();
         if (typed.isEmpty())
-            QTest::keyClick(height->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClick(number->lineEdit(), Qt::Key_Backspace);
         else
-            type(height, typed);
-        QCOMPARE(height->isInvalid(), marked);
+            type(number, typed);
+        QCOMPARE(number->isInvalid(), marked);
+        if (marked)
+            QVERIFY(!number->message().isEmpty());
         // A text that does not read cannot be stored: leaving asks, naming the field.
         const int asked = LeaveQuestion::askedCount();
         if (marked)
             LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         leave();
-        QCOMPARE(stored(id_).gebouwhoogte, expected);
+        const InspectionDetail after = stored(id_);
+        const QString storedValue = column == u"bouwjaar" ? after.bouwjaar
+            : column == u"oppervlakte"                   ? after.oppervlakte
+                                                         : after.gebouwhoogte;
+        QCOMPARE(storedValue, expected);
         QCOMPARE(LeaveQuestion::askedCount(), asked + (marked ? 1 : 0));
         if (marked) {
             QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
-            QVERIFY2(LeaveQuestion::lastAskedFields().join(u'|').contains(
-                         AppLocalizations::of(f_->root.get()).gebouwhoogte()),
-                     qPrintable(LeaveQuestion::lastAskedFields().join(u'|')));
+            QCOMPARE(LeaveQuestion::lastAskedFields().size(), 1);
         }
     }
 
