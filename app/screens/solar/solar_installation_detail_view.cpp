@@ -160,8 +160,7 @@ void SolarInstallationDetailView::build()
     form_->addRow({photos_[2], photos_[3]});
 
     form_->addSection(t.solarVereffening());
-    vereffening_ = form_->addField(new SolarVereffeningTable(installationId_));
-    connect(vereffening_, &SolarVereffeningTable::failed, this, &SolarInstallationDetailView::failed);
+    vereffening_ = form_->addField(new SolarVereffeningTable(installationId_, core()));
 
     saveButton_ = new QPushButton(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20), QString());
     saveButton_->setObjectName(QStringLiteral("SolarInstallationSaveButton"));
@@ -219,14 +218,6 @@ void SolarInstallationDetailView::apply(Data data)
     showInverters();
     vereffening_->setRows(std::move(data.vereffening));
     markLoaded();
-}
-
-void SolarInstallationDetailView::failed(const QString& error)
-{
-    SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).actionFailed() + error));
-    // What is stored is read again; the edits not yet written go first.
-    binder_.save();
-    reload();
 }
 
 void SolarInstallationDetailView::storePhoto(int slot, const QString& path)

@@ -80,7 +80,6 @@ private:
     void readInverters();
     void showInverters();
     void pushInverterPage(std::int64_t id);
-    void failed(const QString& error);
 
     std::int64_t installationId_;
     std::int64_t inspectionId_;

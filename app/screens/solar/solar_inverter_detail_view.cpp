@@ -221,7 +221,6 @@ void SolarInverterDetailView::apply(Data data)
     }
     inverterEntries_ = std::move(data.inverterEntries);
     panelEntries_ = std::move(data.panelEntries);
-    strings_ = std::move(data.strings);
     binder_.refresh(*data.inverter);
     const SolarInverter& shown = binder_.draft();
     locations_->setOptions(std::move(data.locations));
@@ -236,7 +235,7 @@ void SolarInverterDetailView::apply(Data data)
     panelBrand_->setOptions(SolarSuggestions::brands(panelEntries_));
     updateSuggestions();
     updateBlocks();
-    showStrings();
+    strings_->refresh(std::move(data.strings));
     markLoaded();
 }
 
@@ -287,29 +286,7 @@ void SolarInverterDetailView::removePhoto(int slot)
     photoFields_.remove(slot - 1);
 }
 
-template <typename Job, typename Done>
-void SolarInverterDetailView::writeStrings(Job job, Done done)
-{
-    QPointer<SolarInverterDetailView> self(this);
-    DbQueue::of(this).run(this, std::move(job), std::move(done), [self](const QString& error) {
-        if (!self)
-            return;
-        self->core()->writeFailed(error);
-        // The rows shown are read again, the edits of the record queued first.
-        self->binder_.save();
-        self->reload();
-    });
-}
-
 // --- String measurements ----------------------------------------------------
-
-static TableRow inverterStringRow(const SolarStringMeasurement& s)
-{
-    TableRow row{s.id.value_or(0), {}};
-    for (const StringMember member : kStringMembers)
-        row.cells << s.*member;
-    return row;
-}
 
 void SolarInverterDetailView::buildStringsTable()
 {
@@ -353,9 +330,16 @@ void SolarInverterDetailView::buildStringsTable()
     stringsEmpty_ = form_->addField(new QLabel(AppLocalizations::of(this).solarStringsEmpty()));
     stringsEmpty_->setObjectName(QStringLiteral("SolarStringsEmpty"));
     stringsEmpty_->setProperty("muted", true);
-    connect(stringsModel_, &EditableTableModel::edited, this, [this](int row, int column, const QString& text) {
-        editString(stringsModel_->idAt(row), column, text);
-    });
+    RecordTable<SolarStringMeasurement>::Storage storage;
+    storage.read = [id = inverterId_] { return DatabaseService::instance().getSolarStringMeasurements(id); };
+    storage.insert = [](const SolarStringMeasurement& s) {
+        return DatabaseService::instance().insertSolarStringMeasurement(s);
+    };
+    storage.remove = [](std::int64_t id) { DatabaseService::instance().deleteSolarStringMeasurement(id); };
+    strings_ = new RecordTable<SolarStringMeasurement>(stringsModel_, std::move(storage), core(), this);
+    for (std::size_t i = 0; i < kStringMembers.size(); ++i)
+        strings_->text(stringColumns[qsizetype(i)], kStringMembers[i]);
+    connect(strings_, &RecordTableBase::rowsChanged, this, &SolarInverterDetailView::updateStringsEmpty);
     connect(stringsModel_, &EditableTableModel::actionTriggered, this, [this](std::int64_t id, const QString& key) {
         if (key == u"DuplicateStringButton")
             duplicateString(id);
@@ -365,19 +349,11 @@ void SolarInverterDetailView::buildStringsTable()
     updateStringsEmpty();
 }
 
-void SolarInverterDetailView::showStrings()
-{
-    std::vector<TableRow> rows;
-    for (const SolarStringMeasurement& s : strings_)
-        rows.push_back(inverterStringRow(s));
-    stringsModel_->setRows(std::move(rows));
-    updateStringsEmpty();
-}
-
 void SolarInverterDetailView::updateStringsEmpty()
 {
-    stringsTable_->setVisible(!strings_.empty());
-    stringsEmpty_->setVisible(strings_.empty());
+    const bool none = strings_->rowCount() == 0;
+    stringsTable_->setVisible(!none);
+    stringsEmpty_->setVisible(none);
 }
 
 void SolarInverterDetailView::addString()
@@ -386,66 +362,19 @@ void SolarInverterDetailView::addString()
         return;
     SolarStringMeasurement fresh;
     fresh.solarInverterId = inverterId_;
-    QPointer<SolarInverterDetailView> self(this);
-    writeStrings([fresh] { return DatabaseService::instance().insertSolarStringMeasurement(fresh); },
-          [self, fresh](std::int64_t id) mutable {
-              if (!self)
-                  return;
-              fresh.id = id;
-              self->strings_.push_back(fresh);
-              self->stringsModel_->appendRow(inverterStringRow(fresh));
-              self->updateStringsEmpty();
-          });
+    strings_->append(fresh);
 }
 
+// The rows have no order column: a copy stands at the end, where it will also
+// stand when the editor is opened again.
 void SolarInverterDetailView::duplicateString(std::int64_t id)
 {
-    const auto it = std::find_if(strings_.begin(), strings_.end(), [id](const auto& s) { return s.id == id; });
-    if (it == strings_.end())
-        return;
-    SolarStringMeasurement copy = *it;
-    copy.id.reset();
-    QPointer<SolarInverterDetailView> self(this);
-    // The rows have no order column: the copy stands at the end, where it
-    // will also stand when the editor is opened again.
-    writeStrings([copy] { return DatabaseService::instance().insertSolarStringMeasurement(copy); },
-          [self, copy](std::int64_t newId) mutable {
-              if (!self)
-                  return;
-              copy.id = newId;
-              self->strings_.push_back(copy);
-              self->stringsModel_->appendRow(inverterStringRow(copy));
-              self->updateStringsEmpty();
-          });
+    strings_->duplicate(id);
 }
 
 void SolarInverterDetailView::deleteString(std::int64_t id)
 {
-    QPointer<SolarInverterDetailView> self(this);
-    writeStrings([id] { DatabaseService::instance().deleteSolarStringMeasurement(id); },
-          [self, id] {
-              if (!self)
-                  return;
-              std::erase_if(self->strings_, [id](const auto& s) { return s.id == id; });
-              self->stringsModel_->removeRowById(id);
-              self->updateStringsEmpty();
-          });
-}
-
-void SolarInverterDetailView::editString(std::int64_t id, int column, const QString& text)
-{
-    const auto it = std::find_if(strings_.begin(), strings_.end(), [id](const auto& s) { return s.id == id; });
-    if (it == strings_.end() || column < 0 || column >= 7)
-        return;
-    const SolarStringMeasurement before = *it;
-    SolarStringMeasurement after = before;
-    after.*kStringMembers[std::size_t(column)] = text;
-    if (after == before)
-        return;
-    // The list holds what the queued writes leave behind, so the next edit
-    // of the row is measured against it.
-    *it = after;
-    writeStrings([before, after] { DatabaseService::instance().saveChanges(before, after); }, [] {});
+    strings_->remove(id);
 }
 
 // --- Actions ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/forms/photo_fields.h"
 #include "app/forms/record_editor.h"
+#include "app/forms/record_table.h"
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_string_measurement.h"
 #include "app/models/standard.h"
@@ -33,7 +34,7 @@ class ToggleSwitch;
 // The editor of one inverter, in the register's pane or in
 // its own page (makePage). It binds the eighteen texts it shows; the serial
 // number has no field and is never written. The string measurements are rows
-// of their own, each written as the user edits it.
+// of their own in a RecordTable, written once per pause in typing.
 class SolarInverterDetailView : public RecordEditor {
     Q_OBJECT
 public:
@@ -46,7 +47,8 @@ public:
     std::int64_t inverterId() const { return inverterId_; }
     const FormBinder<SolarInverter>& binder() const { return binder_; }
     LocationFields* locations() const { return locations_; }
-    const std::vector<SolarStringMeasurement>& strings() const { return strings_; }
+    std::vector<SolarStringMeasurement> strings() const { return strings_->records(); }
+    RecordTable<SolarStringMeasurement>* stringRecords() const { return strings_; }
     AutocompleteField* inverterType() const { return inverterType_; }
     AutocompleteField* panelType() const { return panelType_; }
     EditableTableView* stringsTable() const { return stringsTable_; }
@@ -59,7 +61,6 @@ public:
     void addString();
     void duplicateString(std::int64_t id);
     void deleteString(std::int64_t id);
-    void editString(std::int64_t id, int column, const QString& text);
 
 protected:
     void reload() override;
@@ -78,11 +79,7 @@ private:
     void updateSuggestions();
     void updateBlocks();
     void buildStringsTable();
-    void showStrings();
     void updateStringsEmpty();
-    // A write of the string rows; a failure shows "Fout: " and reads them again.
-    template <typename Job, typename Done>
-    void writeStrings(Job job, Done done);
 
     std::int64_t inverterId_;
     std::int64_t inspectionId_;
@@ -107,7 +104,7 @@ private:
 
     std::vector<Standard> inverterEntries_;
     std::vector<Standard> panelEntries_;
-    std::vector<SolarStringMeasurement> strings_;
+    RecordTable<SolarStringMeasurement>* strings_ = nullptr;
 };
 
 } // namespace dovalek

@@ -223,7 +223,7 @@ private Q_SLOTS:
         SolarVereffeningTable* table = view->vereffeningTable();
         const std::int64_t moved = *rows[std::size_t(from - 1)].id;
         const QString changesBefore = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()")));
-        QSignalSpy reordered(table, &SolarVereffeningTable::reordered);
+        QSignalSpy reordered(table->records(), &RecordTableBase::rowsChanged);
         QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
         auto* box = qobject_cast<QComboBox*>(
             table->view()->openEditor(table->rowOf(moved), test::tableColumn(table->view(), "volgnummer")));

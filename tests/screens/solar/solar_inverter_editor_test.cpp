@@ -213,10 +213,10 @@ private Q_SLOTS:
         EditableTableView* table = view->stringsTable();
         QCOMPARE(table->model()->rowCount(), 2);
         QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
-        // Every key is stored: the last one leaves the whole text.
+        // The pause after typing stores the row with both cells.
         QVERIFY(test::typeInCell(table, 0, QStringLiteral("riso"), QStringLiteral(">500")));
         QVERIFY(test::typeInCell(table, 0, QStringLiteral("strang"), QStringLiteral("1")));
-        test::settle(*f_);
+        QTRY_COMPARE_WITH_TIMEOUT(db().getSolarStringMeasurements(id)[0].strang, QStringLiteral("1"), 5000);
         QCOMPARE(db().getSolarStringMeasurements(id)[0].riso, QStringLiteral(">500"));
         test::pressInCell(table, 0, QStringLiteral("DuplicateStringButton"));
         test::settle(*f_);
