@@ -1,5 +1,6 @@
 #include "app/forms/editable_table.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/theme.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/wheel_pass_through.h"
@@ -92,6 +93,7 @@ void EditableTableModel::removeRowById(std::int64_t id)
         return;
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
+    notStored_.erase(id);
     endRemoveRows();
 }
 
@@ -120,6 +122,24 @@ void EditableTableModel::setCell(int row, int column, const QString& text)
     held = text;
     const QModelIndex at = index(row, column);
     Q_EMIT dataChanged(at, at);
+}
+
+void EditableTableModel::setRowNotStored(std::int64_t id, bool notStored)
+{
+    const bool was = notStored_.count(id) > 0;
+    if (was == notStored)
+        return;
+    if (notStored)
+        notStored_.insert(id);
+    else
+        notStored_.erase(id);
+    if (const int row = rowOf(id); row >= 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+bool EditableTableModel::isRowNotStored(std::int64_t id) const
+{
+    return notStored_.count(id) > 0;
 }
 
 int EditableTableModel::rowOf(std::int64_t id) const
@@ -205,9 +225,13 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return c.kind == TableColumn::Kind::Action ? QVariant() : QVariant(text);
     case Qt::ToolTipRole:
-        return c.kind == TableColumn::Kind::Action && c.toolTip ? QVariant(c.toolTip()) : QVariant();
+        if (c.kind == TableColumn::Kind::Action)
+            return c.toolTip ? QVariant(c.toolTip()) : QVariant();
+        if (notStored_.count(rows_[std::size_t(index.row())].id))
+            return AppLocalizations::of().fieldNotStored();
+        return {};
     case Qt::ForegroundRole:
-        if (!reads(index.column(), text))
+        if (!reads(index.column(), text) || notStored_.count(rows_[std::size_t(index.row())].id))
             return Theme::colors().error;
         return {};
     case Qt::TextAlignmentRole:

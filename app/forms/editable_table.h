@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace dovalek {
@@ -98,6 +99,10 @@ public:
     void removeRowById(std::int64_t id);
     // Moves the row to position `to` (from 0) in one step.
     void moveRowTo(std::int64_t id, int to);
+    // A row whose last write was refused: its cells show the error colour and
+    // say that they are not stored, until the mark is taken off.
+    void setRowNotStored(std::int64_t id, bool notStored);
+    bool isRowNotStored(std::int64_t id) const;
     // A change from code (a picked phrase, a renumbering): shown, not reported.
     void setCell(int row, int column, const QString& text);
 
@@ -130,6 +135,7 @@ private:
     std::vector<TableRow> rows_;
     std::function<bool(int, int)> enabled_;
     std::function<QString(int)> rowHeader_;
+    std::set<std::int64_t> notStored_;
 };
 
 // The view of an EditableTableModel: fixed column widths, headings in one or

@@ -14,34 +14,22 @@ namespace dovalek {
 FormBinderBase::FormBinderBase(QWidget* owner)
     : SaveState(owner)
     , owner_(owner)
+    , waitNotice_(owner)
 {
     setObjectName(QStringLiteral("FormBinder"));
     debounce_.setSingleShot(true);
     debounce_.setInterval(defaultDebounceMs);
     connect(&debounce_, &QTimer::timeout, this, [this] { saveDraft(); });
-    waitNotice_.setSingleShot(true);
-    waitNotice_.setInterval(600);
-    connect(&waitNotice_, &QTimer::timeout, this, [this] {
-        if (inFlight_ > 0)
-            SnackMessenger::post(owner_, SnackMessage(AppLocalizations::of(owner_).saveWaiting()));
-    });
 }
 
 void FormBinderBase::saveStarted()
 {
-    if (inFlight_++ == 0)
-        waitNotice_.start();
+    waitNotice_.started();
 }
 
 void FormBinderBase::saveSettled()
 {
-    if (--inFlight_ > 0)
-        return;
-    waitNotice_.stop();
-    // The notice goes with the wait; the save's own message (if any) follows.
-    if (SnackMessenger* messenger = SnackMessenger::of(owner_);
-        messenger && messenger->currentText() == AppLocalizations::of(owner_).saveWaiting())
-        messenger->dismiss();
+    waitNotice_.settled();
 }
 
 FormBinderBase::~FormBinderBase() = default;

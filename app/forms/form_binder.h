@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/db/record_gone.h"
 #include "app/forms/record_draft.h"
+#include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
 #include "app/utils/number_text.h"
@@ -62,7 +63,7 @@ public:
     // The first of those fields (to put the cursor in), or null.
     QWidget* firstUnreadField() const;
     // An edit waits for its debounce, or a save is queued or running.
-    bool hasPendingSave() const override { return debounce_.isActive() || inFlight_ > 0; }
+    bool hasPendingSave() const override { return debounce_.isActive() || waitNotice_.busy(); }
 
     // The last save failed and its edits are still in the draft (they go with
     // the next save). A later save that succeeds clears it.
@@ -112,9 +113,7 @@ private:
 
     QWidget* owner_;
     QTimer debounce_;
-    // Shows that a save waits for the database, once it took this long.
-    QTimer waitNotice_;
-    int inFlight_ = 0;
+    SaveWaitNotice waitNotice_;
     std::vector<QPointer<TextField>> unread_;
     bool lastFailed_ = false;
     bool gone_ = false;

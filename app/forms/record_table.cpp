@@ -7,6 +7,7 @@ RecordTableBase::RecordTableBase(EditableTableModel* model, EditCore* core, QWid
     , model_(model)
     , core_(core)
     , owner_(owner)
+    , waitNotice_(owner)
 {
     setObjectName(QStringLiteral("RecordTable"));
     debounce_.setSingleShot(true);

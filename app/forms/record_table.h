@@ -4,6 +4,7 @@
 #include "app/db/record_gone.h"
 #include "app/forms/edit_core.h"
 #include "app/forms/editable_table.h"
+#include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/save_state.h"
@@ -46,7 +47,7 @@ public:
     int debounceMs() const;
 
     // A typed cell waits for its pause, or a write of the table is queued or running.
-    bool hasPendingSave() const override { return debounce_.isActive() || inFlight_ > 0; }
+    bool hasPendingSave() const override { return debounce_.isActive() || waitNotice_.busy(); }
     // Queues the write of every row that differs from what is stored; never waits.
     void saveNow() override { writeEdits(); }
 
@@ -75,13 +76,13 @@ protected:
         const QPointer<EditCore> core(core_);
         const QPointer<SnackMessenger> messenger(SnackMessenger::of(owner_));
         DbQueue& queue = DbQueue::of(owner_);
-        ++inFlight_;
+        waitNotice_.started();
         queue.run(
             &queue, std::move(job),
             [self, done = std::move(done)](auto result) {
                 if (!self)
                     return;
-                --self->inFlight_;
+                self->waitNotice_.settled();
                 done(std::move(result));
             },
             [self, core, messenger, failed = std::move(failed)](const QString& error) {
@@ -89,7 +90,7 @@ protected:
                     tellAfterGone(core, messenger, error);
                     return;
                 }
-                --self->inFlight_;
+                self->waitNotice_.settled();
                 self->tellFailure(error);
                 failed(error);
             });
@@ -103,7 +104,7 @@ private:
     QPointer<EditCore> core_;
     QWidget* owner_;
     QTimer debounce_;
-    int inFlight_ = 0;
+    SaveWaitNotice waitNotice_;
 };
 
 // The child rows of a record (the bonding rows of an installation, the
@@ -286,7 +287,7 @@ public:
             e.draft = withEdits(e.draft, e.stored, members_);
             e.queued.reset();
             e.writes = 0;
-            e.failed = false;
+            markFailed(e, false);
             next->stored[id] = e.stored;
         }
         ++generation_;
@@ -322,6 +323,14 @@ private:
         int writes = 0;
         bool failed = false;
     };
+
+    // A refused row stays marked in the table until a write of it succeeds.
+    void markFailed(Entry& e, bool failed)
+    {
+        e.failed = failed;
+        if (e.draft.id)
+            model()->setRowNotStored(*e.draft.id, failed);
+    }
 
     // What the writes have stored per row, in queue order; read and written
     // under its lock on the queue's thread, set from the UI thread when a row
@@ -435,7 +444,7 @@ private:
                     return;
                 }
                 e->stored = withEdits(e->stored, snapshot, members_);
-                e->failed = false;
+                markFailed(*e, false);
             },
             [this, id, generation](const QString& error) {
                 Entry* e = generation == generation_ ? find(id) : nullptr;
@@ -443,7 +452,7 @@ private:
                     return;
                 if (--e->writes == 0)
                     e->queued.reset();
-                e->failed = true;
+                markFailed(*e, true);
                 Q_EMIT saveFailed(error);
             });
     }
@@ -525,7 +534,7 @@ private:
             } else {
                 e.draft = r;
                 e.stored = r;
-                e.failed = false;
+                markFailed(e, false);
                 const std::lock_guard lock(chain_->mutex);
                 chain_->stored[id] = r;
             }

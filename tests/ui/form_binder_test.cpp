@@ -2,11 +2,13 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/l10n/app_localizations.h"
 #include "app/models/switchboard.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/section_header.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/held_queue.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
@@ -438,6 +440,24 @@ private Q_SLOTS:
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
         QVERIFY(!editor_->binder.isDirty());
         QVERIFY(!editor_->binder.lastSaveFailed());
+    }
+
+    // A save that waits (the database busy or locked) says so after a moment,
+    // and the notice goes once it settled.
+    void aSaveThatWaitsSaysSo()
+    {
+        test::HeldQueue held(*queue_, queue_);
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 4"));
+        editor_->binder.save();
+        QVERIFY(editor_->binder.hasPendingSave());
+        const QString waiting = AppLocalizations::of().saveWaiting();
+        QTRY_COMPARE_WITH_TIMEOUT(messenger_->currentText(), waiting, 5000);
+        held.release();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        QVERIFY(!editor_->binder.hasPendingSave());
+        QVERIFY(messenger_->currentText() != waiting);
+        QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler 4"));
     }
 
     void anEditUndoneDuringASaveIsWrittenToo()

@@ -4,6 +4,7 @@
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/theme.h"
 #include "tests/screens/solar/solar_support.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/editable_table_driver.h"
@@ -173,6 +174,10 @@ private Q_SLOTS:
                  qPrintable(shown.join(u'|')));
         QCOMPARE(grid->tableModel()->cell(0, column), QStringLiteral("0,25"));
         QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+        // The refused row says so until it is stored.
+        const QModelIndex refused = grid->tableModel()->index(0, column);
+        QCOMPARE(refused.data(Qt::ForegroundRole).value<QColor>(), Theme::colors().error);
+        QCOMPARE(refused.data(Qt::ToolTipRole).toString(), AppLocalizations::of().fieldNotStored());
 
         const int asked = LeaveQuestion::askedCount();
         LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
@@ -202,6 +207,8 @@ private Q_SLOTS:
         QVERIFY(!page || f_->nav()->top() != page.data());
         QCOMPARE(f_->nav()->depth(), 1);
         QCOMPARE(storedCell(c), QStringLiteral("0,25"));
+        if (page)
+            QVERIFY(!grid->tableModel()->index(0, column).data(Qt::ForegroundRole).isValid());
     }
 
     // Actions on the bonding rows while the queue is busy with a slow job, so
