@@ -25,6 +25,7 @@ public:
     explicit WritingDialog(QWidget* parent, bool closeButton = false);
 
     QLabel* failureMessage() const { return failure_; }
+    QPushButton* submitButton() const { return submit_; }
     bool isWriting() const { return writing_; }
 
     // A write is never cut off by Esc or the close button: the result would
