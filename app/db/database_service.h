@@ -156,6 +156,8 @@ public:
     std::vector<MeasurementGroup> getMeasurementGroups(std::int64_t inspectionId);
     std::vector<MeasurementGroup> getMeasurementGroupsForSwitchboard(std::int64_t switchboardId);
     std::int64_t insertMeasurementGroup(const MeasurementGroup& record);
+    // Whether the group is (still) stored.
+    bool hasMeasurementGroup(std::int64_t id);
     void updateMeasurementGroup(const MeasurementGroup& record);
     void deleteMeasurementGroup(std::int64_t id);
     void deleteMeasurementGroupsForSwitchboard(std::int64_t switchboardId);

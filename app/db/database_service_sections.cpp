@@ -120,6 +120,10 @@ std::vector<MeasurementGroup> S::getMeasurementGroupsForSwitchboard(std::int64_t
                                      {switchboardId}, kVolgorde);
 }
 std::int64_t S::insertMeasurementGroup(const MeasurementGroup& r) { return R::insert(*this, R::measurementGroups, r); }
+bool S::hasMeasurementGroup(std::int64_t id)
+{
+    return !R::list<MeasurementGroup>(*this, R::measurementGroups, QStringLiteral("id = ?"), {id}, kVolgorde).empty();
+}
 void S::updateMeasurementGroup(const MeasurementGroup& r) { R::update(*this, R::measurementGroups, r); }
 void S::deleteMeasurementGroup(std::int64_t id)
 {

@@ -59,9 +59,10 @@ private:
 
 } // namespace
 
-TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial)
-    : DialogFrame(parent)
+TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial, Write write)
+    : WritingDialog(parent)
     , texts_(std::move(texts))
+    , write_(std::move(write))
 {
     setObjectName(QStringLiteral("TextValueDialog"));
     caption_ = new QLabel(this);
@@ -83,18 +84,23 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm_, &QPushButton::clicked, this, [this] {
         value_ = field_->text();
-        accept();
+        storeWith(write_, *value_);
     });
+    setButtons(cancel_, confirm_);
     connect(field_, &QLineEdit::returnPressed, confirm_, &QPushButton::click);
     retranslate();
     field_->setFocus();
 }
 
-std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts()> texts, const QString& initial)
+std::optional<QString> TextValueDialog::ask(QWidget* parent, std::function<Texts()> texts, const QString& initial,
+                                            Write write)
 {
-    if (auto answer = textValueDialogAnswer().take({texts().title, initial}))
-        return *answer;
-    TextValueDialog dialog(parent, std::move(texts), initial);
+    if (auto answer = textValueDialogAnswer().take({texts().title, initial})) {
+        if (!*answer || !write)
+            return *answer;
+        return storeAnswer(**answer, write);
+    }
+    TextValueDialog dialog(parent, std::move(texts), initial, std::move(write));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.value();

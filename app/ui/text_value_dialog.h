@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -12,8 +12,9 @@ class QPushButton;
 namespace dovalek {
 
 // Asks for one line of text. Gives the text on save and nothing on cancel, Esc
-// or closing the window.
-class TextValueDialog : public DialogFrame {
+// or closing the window. Handed a write, it stores the text first and closes
+// only once that succeeded; a refusal keeps the dialog and the text.
+class TextValueDialog : public WritingDialog {
     Q_OBJECT
 public:
     struct Texts {
@@ -26,12 +27,16 @@ public:
         // Each sentence's first letter typed comes out as a capital, as a phone keyboard does it.
         bool sentenceCapitals = false;
     };
-    TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial);
+    // Runs on the database queue with the text exactly as typed.
+    using Write = std::function<void(const QString&)>;
 
-    static std::optional<QString> ask(QWidget* parent, std::function<Texts()> texts, const QString& initial = {});
+    TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial, Write write = {});
+
+    static std::optional<QString> ask(QWidget* parent, std::function<Texts()> texts, const QString& initial = {},
+                                      Write write = {});
 
     // For tests: the next ask() gives `answer` at once (nothing: cancelled),
-    // without showing anything.
+    // without showing anything; with a write it is stored first.
     static void setNextAnswer(std::optional<QString> answer);
     // The title and the initial text of the last question asked.
     static QString lastAskedTitle();
@@ -45,6 +50,7 @@ protected:
 
 private:
     std::function<Texts()> texts_;
+    Write write_;
     QLabel* caption_ = nullptr;
     QLineEdit* field_ = nullptr;
     QPushButton* cancel_ = nullptr;

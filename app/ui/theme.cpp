@@ -563,7 +563,7 @@ QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
 #SteekproefCell { font-size: 13px; border-top: 1px solid @outlineVariant; background: white; }
 #SteekproefHeaderCell { font-size: 13px; font-weight: 600; background: @surfaceVariant; }
 #SteekproefOutOfRange { font-size: 12px; color: @error; }
-#SteekproefFailure { color: @error; }
+#WriteFailure { color: @error; }
 #MultiSelectSummary { font-size: 14px; color: @onSurface; background: transparent; }
 #MultiSelectSummary[empty="true"] { color: @secondaryText; }
 #MultiSelectHeader { font-size: 12px; font-weight: bold; color: @primary; }

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace dovalek {
 
@@ -126,23 +127,26 @@ void ChecklistsListPage::retranslate()
 
 void ChecklistsListPage::createChecklist()
 {
-    const std::optional<QString> answer = TextValueDialog::ask(this, [this] {
-        const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.checklistNew(), t.checklistNameHint(), t.checklistCreate()};
-    });
-    const QString name = answer.value_or(QString()).trimmed();
-    if (name.isEmpty())
-        return;
+    auto id = std::make_shared<std::optional<std::int64_t>>();
     Checklist list;
     list.inspectionId = inspectionId_;
-    list.name = name;
-    DbQueue::of(this).run(
-        this, [list] { return DatabaseService::instance().insertChecklist(list); },
-        [this, hold = holdFloatingButton()](std::int64_t id) {
-            reload();
-            openChecklist(id);
+    // Stored before the dialog closes; a blank name makes no checklist.
+    const std::optional<QString> answer = TextValueDialog::ask(
+        this,
+        [this] {
+            const auto t = AppLocalizations::of(this);
+            return TextValueDialog::Texts{t.checklistNew(), t.checklistNameHint(), t.checklistCreate()};
         },
-        [this](const QString& error) { showError(AppLocalizations::of(this).createFailed() + error); });
+        {},
+        [list, id](const QString& typed) mutable {
+            list.name = typed.trimmed();
+            if (!list.name.isEmpty())
+                *id = DatabaseService::instance().insertChecklist(list);
+        });
+    if (!answer || !*id)
+        return;
+    reload();
+    openChecklist(**id);
 }
 
 void ChecklistsListPage::deleteChecklist(std::int64_t id)

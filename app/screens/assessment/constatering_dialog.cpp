@@ -48,8 +48,9 @@ QString ConstateringDialog::codeText(const QString& code)
 }
 
 ConstateringDialog::ConstateringDialog(QWidget* parent, const RapportConstatering& entry, bool isNew,
-                                       QStringList groups)
-    : DialogFrame(parent)
+                                       QStringList groups, Write write)
+    : WritingDialog(parent)
+    , write_(std::move(write))
     , entry_(entry)
     , isNew_(isNew)
     , groups_(std::move(groups))
@@ -112,7 +113,8 @@ ConstateringDialog::ConstateringDialog(QWidget* parent, const RapportConstaterin
     buttonRow()->addWidget(cancel_);
     buttonRow()->addWidget(save_);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(save_, &QPushButton::clicked, this, [this] { storeWith(write_, result()); });
+    setButtons(cancel_, save_);
     setRelativeWidth(0.5, 360, 480);
     retranslate();
 }
@@ -141,11 +143,14 @@ void ConstateringDialog::pickGroup()
 }
 
 std::optional<RapportConstatering> ConstateringDialog::edit(QWidget* parent, const RapportConstatering& entry,
-                                                            bool isNew, const QStringList& groups)
+                                                            bool isNew, const QStringList& groups, Write write)
 {
-    if (auto answer = constateringDialogAnswer().take(entry))
-        return *answer;
-    ConstateringDialog dialog(parent, entry, isNew, groups);
+    if (auto answer = constateringDialogAnswer().take(entry)) {
+        if (!*answer)
+            return std::nullopt;
+        return storeAnswer(**answer, write);
+    }
+    ConstateringDialog dialog(parent, entry, isNew, groups, std::move(write));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.result();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/models/rapport_constatering.h"
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -17,10 +18,11 @@ class TextField;
 
 // "Nieuwe constatering" / "Constatering bewerken": group (with a pick from the
 // existing groups), description, text, qualification, norm and explanation.
-// Gives the entry with every text trimmed on "Opslaan", nothing on cancel. A
-// qualification that is none of the five codes shows no choice and is kept
-// unless another is chosen.
-class ConstateringDialog : public DialogFrame {
+// "Opslaan" stores the entry, every text trimmed, with the write its opener
+// hands in, and closes once that succeeded; a refusal keeps the dialog as
+// typed. A qualification that is none of the five codes shows no choice and
+// is kept unless another is chosen.
+class ConstateringDialog : public WritingDialog {
     Q_OBJECT
 public:
     // The codes in the order offered.
@@ -28,11 +30,17 @@ public:
     // "Ge — Gering": how a code is offered.
     static QString codeText(const QString& code);
 
-    ConstateringDialog(QWidget* parent, const RapportConstatering& entry, bool isNew, QStringList groups);
-    // `entry` fills the fields (a new one: empty but its group, "Ge").
+    // Runs on the database queue with the entry as the fields hold it.
+    using Write = std::function<void(const RapportConstatering&)>;
+
+    ConstateringDialog(QWidget* parent, const RapportConstatering& entry, bool isNew, QStringList groups,
+                       Write write = {});
+    // `entry` fills the fields (a new one: empty but its group, "Ge"). Gives
+    // the stored entry, nothing when cancelled.
     static std::optional<RapportConstatering> edit(QWidget* parent, const RapportConstatering& entry, bool isNew,
-                                                   const QStringList& groups);
-    // For tests: the next edit() gives `answer` at once (nothing: cancelled).
+                                                   const QStringList& groups, Write write);
+    // For tests: the next edit() stores `answer` at once with its write,
+    // without showing anything (nothing: cancelled).
     static void setNextAnswer(std::optional<RapportConstatering> answer);
     // The entry the last edit() was opened with.
     static RapportConstatering lastAskedEntry();
@@ -54,6 +62,7 @@ protected:
 private:
     void pickGroup();
 
+    Write write_;
     RapportConstatering entry_;
     bool isNew_;
     QStringList groups_;

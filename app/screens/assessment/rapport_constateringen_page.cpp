@@ -269,15 +269,19 @@ void RapportConstateringenPage::openEditDialog(std::optional<std::int64_t> id, c
         if (!groups.contains(e.groep))
             groups << e.groep;
     std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
-    const std::optional<RapportConstatering> result = ConstateringDialog::edit(this, entry, !id, groups);
-    if (!result)
-        return;
-    RapportConstatering record = *result;
-    record.id = entry.id;
-    if (id)
-        runWrite([before = entry, record] { DatabaseService::instance().saveChanges(before, record); });
-    else
-        runWrite([record] { DatabaseService::instance().insertRapportConstatering(record); });
+    // The dialog stores the entry itself and closes only once that succeeded.
+    const bool isNew = !id;
+    const std::optional<RapportConstatering> stored =
+        ConstateringDialog::edit(this, entry, isNew, groups, [before = entry, isNew](const RapportConstatering& typed) {
+            RapportConstatering record = typed;
+            record.id = before.id;
+            if (isNew)
+                DatabaseService::instance().insertRapportConstatering(record);
+            else
+                DatabaseService::instance().saveChanges(before, record);
+        });
+    if (stored)
+        reload();
 }
 
 void RapportConstateringenPage::newGroup()

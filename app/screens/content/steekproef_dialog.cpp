@@ -2,7 +2,6 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/ui/db_queue.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 #include "app/utils/steekproef_table.h"
@@ -53,7 +52,7 @@ QLabel* colouredLabel(QWidget* parent, const QColor& colour, int pixelSize)
 } // namespace
 
 SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
-    : DialogFrame(parent)
+    : WritingDialog(parent)
     , inspectionId_(inspectionId)
 {
     setObjectName(QStringLiteral("SteekproefDialog"));
@@ -94,11 +93,6 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
     range_ = colouredLabel(this, Theme::colors().error, 12);
     range_->setObjectName(QStringLiteral("SteekproefOutOfRange"));
     bodyLayout()->addWidget(range_);
-    failure_ = colouredLabel(this, Theme::colors().error, 13);
-    failure_->setObjectName(QStringLiteral("SteekproefFailure"));
-    failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    failure_->hide();
-    bodyLayout()->addWidget(failure_);
 
     cancel_ = new QPushButton(this);
     cancel_->setObjectName(QStringLiteral("CancelButton"));
@@ -111,6 +105,7 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(add_, &QPushButton::clicked, this, &SteekproefDialog::submit);
     connect(batch_, &TextField::edited, this, &SteekproefDialog::updateResult);
+    setButtons(cancel_, add_);
     setRelativeWidth(0.4, 340, 480);
     retranslate();
     updateResult();
@@ -126,8 +121,9 @@ std::optional<SteekproefItem> SteekproefDialog::add(QWidget* parent, std::int64_
         if (!row)
             return std::nullopt;
         SteekproefItem item = lineFor(inspectionId, (*answer)->beschrijving, (*answer)->omvangPartij, *row);
-        item.id = DatabaseService::instance().insertSteekproefItem(item);
-        return item;
+        return storeAnswer(item, [](SteekproefItem& line) {
+            line.id = DatabaseService::instance().insertSteekproefItem(line);
+        });
     }
     SteekproefDialog dialog(parent, inspectionId);
     if (dialog.exec() != QDialog::Accepted)
@@ -151,36 +147,30 @@ void SteekproefDialog::updateResult()
         resultValues_[1]->setText(QString::number(row->g));
         resultValues_[2]->setText(QString::number(row->f));
     }
-    add_->setEnabled(row.has_value() && !inserting_);
-    cancel_->setEnabled(!inserting_);
+    updateButtons();
+}
+
+bool SteekproefDialog::canSubmit() const
+{
+    return lookupSteekproef(batch_->text()).has_value();
+}
+
+QString SteekproefDialog::failurePrefix() const
+{
+    return AppLocalizations::of(this).steekproefAddFailed();
 }
 
 void SteekproefDialog::submit()
 {
     const std::optional<SteekproefRow> row = lookupSteekproef(batch_->text());
-    if (!row || inserting_)
+    if (!row || isWriting())
         return;
     const SteekproefItem item = lineFor(inspectionId_, description_->text(), batch_->text(), *row);
-    inserting_ = true;
-    failure_->clear();
-    failure_->hide();
-    updateResult();
-    DbQueue::of(this).run(
-        this, [item] { return DatabaseService::instance().insertSteekproefItem(item); },
-        [this, item](std::int64_t id) {
-            inserting_ = false;
-            added_ = item;
-            added_->id = id;
-            Q_EMIT insertEnded(true);
-            accept();
-        },
-        [this](const QString& error) {
-            inserting_ = false;
-            failure_->setText(AppLocalizations::of(this).steekproefAddFailed() + error);
-            failure_->show();
-            updateResult();
-            Q_EMIT insertEnded(false);
-        });
+    startWrite([item] { return DatabaseService::instance().insertSteekproefItem(item); },
+               [this, item](std::int64_t id) {
+                   added_ = item;
+                   added_->id = id;
+               });
 }
 
 void SteekproefDialog::retranslate()

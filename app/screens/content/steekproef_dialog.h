@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/steekproef_item.h"
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ class TextField;
 // the fixed table shown as it is typed. "Toevoegen" inserts the line through
 // the window's database queue and closes with it; a failed insert keeps the
 // dialog open and shows why.
-class SteekproefDialog : public DialogFrame {
+class SteekproefDialog : public WritingDialog {
     Q_OBJECT
 public:
     SteekproefDialog(QWidget* parent, std::int64_t inspectionId);
@@ -33,23 +33,20 @@ public:
     };
     static void setNextAnswer(std::optional<Input> answer);
 
-    // Runs the insert; accept() follows when it succeeded.
+    // Runs the insert; accept() follows when it succeeded (writeEnded tells either way).
     void submit();
 
     TextField* descriptionField() const { return description_; }
     TextField* batchField() const { return batch_; }
     QWidget* resultTable() const { return result_; }
     QLabel* rangeMessage() const { return range_; }
-    QLabel* failureMessage() const { return failure_; }
     QPushButton* addButton() const { return add_; }
     const std::optional<SteekproefItem>& added() const { return added_; }
 
-Q_SIGNALS:
-    // The insert ended (with the line kept in added(), or with a failure).
-    void insertEnded(bool ok);
-
 protected:
     void retranslate() override;
+    bool canSubmit() const override;
+    QString failurePrefix() const override;
 
 private:
     void updateResult();
@@ -61,11 +58,9 @@ private:
     QLabel* resultHeaders_[3] = {};
     QLabel* resultValues_[3] = {};
     QLabel* range_ = nullptr;
-    QLabel* failure_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* add_ = nullptr;
     std::optional<SteekproefItem> added_;
-    bool inserting_ = false;
 };
 
 } // namespace dovalek

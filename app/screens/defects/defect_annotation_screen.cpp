@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace dovalek {
 
 namespace {
@@ -272,15 +274,21 @@ void DefectAnnotationScreen::write(std::function<std::optional<std::int64_t>()> 
         });
 }
 
+namespace {
+
+// Numbered on the queue itself, so two shapes in quick succession never share a number.
+std::int64_t insertNumberedAnnotation(DefectAnnotation a)
+{
+    DatabaseService& db = DatabaseService::instance();
+    a.orderNumber = db.getNextAnnotationNumber(a.defectId);
+    return db.insertAnnotation(a);
+}
+
+} // namespace
+
 void DefectAnnotationScreen::addAnnotation(QPointF start, QPointF end, const QString& shape)
 {
-    // Asked first, so that nothing waits on the queue while the dialog is open.
     const std::int64_t shown = nextNumber_;
-    const std::optional<QString> label = TextValueDialog::ask(this, [this, shown] {
-        const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {},
-                                      t.label(), true};
-    });
     DefectAnnotation a;
     a.defectId = defectId_;
     a.photoNumber = photoNumber_;
@@ -288,17 +296,31 @@ void DefectAnnotationScreen::addAnnotation(QPointF start, QPointF end, const QSt
     a.y = start.y();
     a.width = end.x() - start.x();
     a.height = end.y() - start.y();
-    a.label = label.value_or(QString());
     a.color = classification_;
     a.shape = shape;
     // The next shape's question counts on this one.
     nextNumber_ = shown + 1;
-    write([a]() mutable -> std::optional<std::int64_t> {
-        DatabaseService& db = DatabaseService::instance();
-        // Numbered on the queue itself, so two shapes in quick succession never share a number.
-        a.orderNumber = db.getNextAnnotationNumber(a.defectId);
-        return db.insertAnnotation(a);
-    });
+    // The shape is stored with its label before the question closes; a
+    // refusal keeps the question and the text.
+    auto id = std::make_shared<std::int64_t>(0);
+    const std::optional<QString> label = TextValueDialog::ask(
+        this,
+        [this, shown] {
+            const auto t = AppLocalizations::of(this);
+            return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {},
+                                          t.label(), true};
+        },
+        {},
+        [a, id](const QString& typed) mutable {
+            a.label = typed;
+            *id = insertNumberedAnnotation(a);
+        });
+    if (label) {
+        afterStored(*id);
+        return;
+    }
+    // Cancelled: the shape stays, without a label.
+    write([a]() -> std::optional<std::int64_t> { return insertNumberedAnnotation(a); });
 }
 
 void DefectAnnotationScreen::storeChange(const DefectAnnotation& changed)
@@ -328,16 +350,27 @@ void DefectAnnotationScreen::editLabel(std::int64_t id)
             return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(number), t.defectDescriptionHint(),
                                           {}, t.label(), true};
         },
-        before.label);
-    if (!label)
-        return;
-    DefectAnnotation after = before;
-    // Exactly as typed: an empty text clears the label.
-    after.label = *label;
-    write([before, after]() -> std::optional<std::int64_t> {
-        DatabaseService::instance().saveChanges(before, after);
-        return std::nullopt;
-    });
+        before.label,
+        [before](const QString& typed) {
+            DefectAnnotation after = before;
+            // Exactly as typed: an empty text clears the label.
+            after.label = typed;
+            DatabaseService::instance().saveChanges(before, after);
+        });
+    if (label)
+        afterStored(document_->selectedId());
+}
+
+void DefectAnnotationScreen::afterStored(std::optional<std::int64_t> select)
+{
+    // As after a write of the screen's own: once the dialog has gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, select] {
+            reloadSelecting(select);
+            Q_EMIT written();
+        },
+        Qt::QueuedConnection);
 }
 
 void DefectAnnotationScreen::deleteAnnotation(std::int64_t id)

@@ -72,6 +72,8 @@ private:
     void apply(Data data, std::optional<std::int64_t> select);
     void reloadSelecting(std::optional<std::int64_t> select);
     void write(std::function<std::optional<std::int64_t>()> job);
+    // A dialog stored the change itself: reload, selecting `select`, and report it written.
+    void afterStored(std::optional<std::int64_t> select);
     void storeChange(const DefectAnnotation& changed);
     void rebuildList();
     void updateSelection();

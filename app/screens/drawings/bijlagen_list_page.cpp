@@ -112,14 +112,13 @@ void BijlagenListPage::renameRow(std::int64_t id)
     const Bijlage* bijlage = find(id);
     if (!bijlage)
         return;
-    const std::optional<QString> name = askName(bijlage->naam);
-    if (!name)
-        return;
-    Bijlage after = *bijlage;
-    after.naam = *name;
-    DbQueue::of(this).run(
-        this, [before = *bijlage, after] { DatabaseService::instance().saveChanges(before, after); },
-        [this] { reload(); }, [this](const QString& error) { showFailure(error); });
+    const std::optional<QString> name = askName(bijlage->naam, [before = *bijlage](const QString& naam) {
+        Bijlage after = before;
+        after.naam = naam;
+        DatabaseService::instance().saveChanges(before, after);
+    });
+    if (name)
+        reload();
 }
 
 void BijlagenListPage::deleteRow(std::int64_t id)

@@ -162,7 +162,7 @@ void FileListPage::pickAndAdd()
         });
 }
 
-std::optional<QString> FileListPage::askName(const QString& current)
+std::optional<QString> FileListPage::askName(const QString& current, std::function<void(const QString& name)> write)
 {
     const std::optional<QString> answer = TextValueDialog::ask(
         this,
@@ -171,7 +171,11 @@ std::optional<QString> FileListPage::askName(const QString& current)
             // "Naam" stays above the field once the current name fills it.
             return TextValueDialog::Texts{t.drawingsRename(), QString(), t.save(), t.drawingsNameLabel(), true};
         },
-        current);
+        current,
+        [write = std::move(write)](const QString& typed) {
+            if (const QString name = typed.trimmed(); !name.isEmpty())
+                write(name);
+        });
     if (!answer)
         return std::nullopt;
     const QString name = answer->trimmed();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -77,8 +78,10 @@ protected:
     virtual Inserter inserter() const = 0;
     // After the row was stored and the list reloaded.
     virtual void added(std::int64_t /*id*/) {}
-    // Asks for a new name; nothing when cancelled or blank.
-    std::optional<QString> askName(const QString& current);
+    // Asks for a new name and stores it with `write` (on the queue, given the
+    // trimmed name) before the dialog closes; an empty name stores nothing.
+    // Gives the stored name.
+    std::optional<QString> askName(const QString& current, std::function<void(const QString& name)> write);
     // "Weet u zeker dat u "name" wilt verwijderen?" (and `extra` on a line of its own).
     bool confirmDelete(Text title, const QString& name, Text extra);
     // "Fout: " and the failure.

@@ -140,10 +140,11 @@ QString PinConfigDialog::defectText(const Defect& defect)
     return text.left(kDefectTextLimit) + QStringLiteral("…");
 }
 
-PinConfigDialog::PinConfigDialog(QWidget* parent, Input input)
-    : DialogFrame(parent, true)
+PinConfigDialog::PinConfigDialog(QWidget* parent, Input input, Write write)
+    : WritingDialog(parent, true)
     , host_(parent)
     , input_(std::move(input))
+    , write_(std::move(write))
     , draft_(initialDraft(input_))
 {
     setObjectName(QStringLiteral("PinConfigDialog"));
@@ -305,9 +306,10 @@ void PinConfigDialog::build()
     confirm_ = new QPushButton(this);
     confirm_->setObjectName(QStringLiteral("PinConfirmButton"));
     confirm_->setDefault(true);
-    connect(confirm_, &QPushButton::clicked, this, &PinConfigDialog::accept);
+    connect(confirm_, &QPushButton::clicked, this, &PinConfigDialog::submit);
     buttonRow()->addWidget(cancel_);
     buttonRow()->addWidget(confirm_);
+    setButtons(cancel_, confirm_);
 }
 
 void PinConfigDialog::retranslate()
@@ -472,7 +474,7 @@ void PinConfigDialog::fitHeight()
 void PinConfigDialog::showEvent(QShowEvent* event)
 {
     fitHeight();
-    DialogFrame::showEvent(event);
+    WritingDialog::showEvent(event);
 }
 
 PinConfigDialog::Draft PinConfigDialog::draft() const
@@ -480,11 +482,16 @@ PinConfigDialog::Draft PinConfigDialog::draft() const
     return draft_;
 }
 
-void PinConfigDialog::accept()
+void PinConfigDialog::submit()
 {
     const TekeningPin pin = buildPin(input_, draft_);
-    DialogFrame::accept();
-    Q_EMIT pinAccepted(pin);
+    startWrite([write = write_, pin] { return write(pin); },
+               [this, pin](std::int64_t id) { Q_EMIT pinStored(pin, id); });
+}
+
+QString PinConfigDialog::failurePrefix() const
+{
+    return AppLocalizations::of(this).drawingsFailed();
 }
 
 } // namespace dovalek

@@ -2,11 +2,12 @@
 
 #include "app/models/defect.h"
 #include "app/models/tekening_pin.h"
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,11 +25,12 @@ class Spinner;
 class TextField;
 
 // Creates or edits one pin: its colour, its kind (a note, a finding linked to
-// a defect, a measured value) and its texts. It writes no pin: `pinAccepted`
-// hands the built pin to the drawing page. "Nieuwe constatering aanmaken"
-// stores a new defect, hides the dialog while that defect's page is on top and
-// comes back with the new defect linked.
-class PinConfigDialog : public DialogFrame {
+// a defect, a measured value) and its texts. The confirm button stores the
+// built pin through the write the drawing page hands in and closes once that
+// succeeded (`pinStored`); a refusal keeps the dialog as it was. "Nieuwe
+// constatering aanmaken" stores a new defect, hides the dialog while that
+// defect's page is on top and comes back with the new defect linked.
+class PinConfigDialog : public WritingDialog {
     Q_OBJECT
 public:
     struct Input {
@@ -60,7 +62,10 @@ public:
     // cut to 55 characters and "…".
     static QString defectText(const Defect& defect);
 
-    PinConfigDialog(QWidget* parent, Input input);
+    // Runs on the database queue with the built pin; gives the pin's id.
+    using Write = std::function<std::int64_t(const TekeningPin&)>;
+
+    PinConfigDialog(QWidget* parent, Input input, Write write);
 
     Draft draft() const;
     const std::vector<Defect>& defects() const { return defects_; }
@@ -74,7 +79,8 @@ public:
     void createNewDefect();
 
 Q_SIGNALS:
-    void pinAccepted(const dovalek::TekeningPin& pin);
+    // The pin is stored (with `id`); the dialog closes.
+    void pinStored(const dovalek::TekeningPin& pin, std::int64_t id);
     void defectsLoaded();
     // The new defect is stored, linked and the dialog is back.
     void newDefectLinked(std::int64_t id);
@@ -82,6 +88,7 @@ Q_SIGNALS:
 protected:
     void retranslate() override;
     void showEvent(QShowEvent* event) override;
+    QString failurePrefix() const override;
 
 private:
     void build();
@@ -89,11 +96,12 @@ private:
     void showDefects();
     void updateKind();
     void fitHeight();
-    void accept() override;
+    void submit();
 
     // The page that opened the dialog: its navigator shows the defect page.
     QPointer<QWidget> host_;
     Input input_;
+    Write write_;
     Draft draft_;
     std::vector<Defect> defects_;
     bool loadingDefects_ = true;

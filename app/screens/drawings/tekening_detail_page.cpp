@@ -326,11 +326,17 @@ void TekeningDetailPage::showPinDialog(std::optional<std::int64_t> pinId, QPoint
     input.y = at.y();
     input.kleur = newKleur_;
     input.volgnummer = pin_rules::nextVolgnummer(document_->pins());
-    auto* dialog = new PinConfigDialog(this, input);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     const std::optional<TekeningPin> stored = input.existing;
-    connect(dialog, &PinConfigDialog::pinAccepted, this,
-            [this, stored](const TekeningPin& pin) { savePin(stored, pin); });
+    auto* dialog = new PinConfigDialog(this, input, [stored](const TekeningPin& pin) {
+        if (!stored)
+            return DatabaseService::instance().insertTekeningPin(pin);
+        // Only what the dialog changed is written.
+        DatabaseService::instance().saveChanges(*stored, pin);
+        return *pin.id;
+    });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PinConfigDialog::pinStored, this,
+            [this](const TekeningPin& pin, std::int64_t id) { pinStoredBy(pin, id); });
     dialog_ = dialog;
     // The dialog is deleted later; from now on it no longer counts as open.
     connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -340,24 +346,12 @@ void TekeningDetailPage::showPinDialog(std::optional<std::int64_t> pinId, QPoint
     dialog->open();
 }
 
-void TekeningDetailPage::savePin(std::optional<TekeningPin> stored, const TekeningPin& pin)
+void TekeningDetailPage::pinStoredBy(const TekeningPin& pin, std::int64_t id)
 {
     newKleur_ = pin.kleur;
     newColours_->setCurrent(newKleur_);
-    DbQueue::of(this).run(
-        this,
-        [stored, pin] {
-            if (!stored)
-                return DatabaseService::instance().insertTekeningPin(pin);
-            // Only what the dialog changed is written.
-            DatabaseService::instance().saveChanges(*stored, pin);
-            return *pin.id;
-        },
-        [this](std::int64_t id) {
-            Q_EMIT pinSaved(id);
-            reload();
-        },
-        [this](const QString& error) { showError(AppLocalizations::of(this).drawingsFailed() + error); });
+    Q_EMIT pinSaved(id);
+    reload();
 }
 
 void TekeningDetailPage::deletePin(std::int64_t pinId)

@@ -85,7 +85,8 @@ private:
     void rebuildMarkers();
     void updateSelection();
     void updateModeBar();
-    void savePin(std::optional<TekeningPin> stored, const TekeningPin& pin);
+    // After the pin dialog stored `pin`: its colour is the next pin's, and the pins are read again.
+    void pinStoredBy(const TekeningPin& pin, std::int64_t id);
 
     TekeningDocument* document_ = nullptr;
     ZoomPanView* view_ = nullptr;

@@ -90,14 +90,13 @@ void TekeningenListPage::renameRow(std::int64_t id)
     const Tekening* tekening = find(id);
     if (!tekening)
         return;
-    const std::optional<QString> name = askName(tekening->naam);
-    if (!name)
-        return;
-    Tekening after = *tekening;
-    after.naam = *name;
-    DbQueue::of(this).run(
-        this, [before = *tekening, after] { DatabaseService::instance().saveChanges(before, after); },
-        [this] { reload(); }, [this](const QString& error) { showFailure(error); });
+    const std::optional<QString> name = askName(tekening->naam, [before = *tekening](const QString& naam) {
+        Tekening after = before;
+        after.naam = naam;
+        DatabaseService::instance().saveChanges(before, after);
+    });
+    if (name)
+        reload();
 }
 
 void TekeningenListPage::deleteRow(std::int64_t id)

@@ -21,8 +21,9 @@ NextAnswer<std::optional<GroupEditResult>, std::optional<MeasurementGroup>>& gro
 
 } // namespace
 
-GroupEditDialog::GroupEditDialog(QWidget* parent, const std::optional<MeasurementGroup>& group)
-    : DialogFrame(parent)
+GroupEditDialog::GroupEditDialog(QWidget* parent, const std::optional<MeasurementGroup>& group, Write write)
+    : WritingDialog(parent)
+    , write_(std::move(write))
     , isNew_(!group)
 {
     setObjectName(QStringLiteral("GroupEditDialog"));
@@ -60,8 +61,9 @@ GroupEditDialog::GroupEditDialog(QWidget* parent, const std::optional<Measuremen
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] {
         answer_ = currentResult();
-        accept();
+        storeWith(write_, *answer_);
     });
+    setButtons(cancel_, save_);
     retranslate();
     omschrijving_->lineEdit()->setFocus();
 }
@@ -71,11 +73,15 @@ GroupEditResult GroupEditDialog::currentResult() const
     return {omschrijving_->text().trimmed(), groep_->text().trimmed(), punt_->text().trimmed()};
 }
 
-std::optional<GroupEditResult> GroupEditDialog::edit(QWidget* parent, const std::optional<MeasurementGroup>& group)
+std::optional<GroupEditResult> GroupEditDialog::edit(QWidget* parent, const std::optional<MeasurementGroup>& group,
+                                                     Write write)
 {
-    if (auto answer = groupEditDialogAnswer().take(group))
-        return *answer;
-    GroupEditDialog dialog(parent, group);
+    if (auto answer = groupEditDialogAnswer().take(group)) {
+        if (!*answer)
+            return std::nullopt;
+        return storeAnswer(**answer, write);
+    }
+    GroupEditDialog dialog(parent, group, std::move(write));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.answer();

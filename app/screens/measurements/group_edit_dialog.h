@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/models/measurement_group.h"
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -21,16 +22,22 @@ struct GroupEditResult {
 };
 
 // Adds (no group) or edits the description and the L and P numbers of a
-// measurement group. Empty texts are accepted.
-class GroupEditDialog : public DialogFrame {
+// measurement group. Empty texts are accepted. "Opslaan" stores through the
+// write its opener hands in and closes once that succeeded.
+class GroupEditDialog : public WritingDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GroupEditDialog)
 public:
-    GroupEditDialog(QWidget* parent, const std::optional<MeasurementGroup>& group);
+    // Runs on the database queue with the texts as typed.
+    using Write = std::function<void(const GroupEditResult&)>;
 
-    // Shows the dialog modally: the texts on "Opslaan", nothing on cancel.
-    static std::optional<GroupEditResult> edit(QWidget* parent, const std::optional<MeasurementGroup>& group);
-    // For tests: the next edit() gives `answer` (nothing: cancelled) without showing anything.
+    GroupEditDialog(QWidget* parent, const std::optional<MeasurementGroup>& group, Write write = {});
+
+    // Shows the dialog modally: the stored texts, nothing on cancel.
+    static std::optional<GroupEditResult> edit(QWidget* parent, const std::optional<MeasurementGroup>& group,
+                                               Write write);
+    // For tests: the next edit() stores `answer` with its write at once
+    // (nothing: cancelled) without showing anything.
     static void setNextAnswer(std::optional<GroupEditResult> answer);
     // The group the last edit() was asked for (nothing: a new group).
     static std::optional<MeasurementGroup> lastAsked();
@@ -44,6 +51,7 @@ protected:
     void retranslate() override;
 
 private:
+    Write write_;
     bool isNew_;
     TextField* omschrijving_ = nullptr;
     TextField* groep_ = nullptr;

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace dovalek {
 
@@ -268,19 +270,16 @@ void MeasurementListView::change(Job job)
 
 void MeasurementListView::addGroup()
 {
-    const auto result = GroupEditDialog::edit(this, std::nullopt);
-    if (!result)
-        return;
     const AppLocalizations t = AppLocalizations::of(this);
     MeasurementGroup group;
     group.inspectionId = scope_.inspectionId;
     group.switchboardId = scope_.switchboardId;
     group.bronBestand = t.measManualSource();
     group.label = t.measManualLabel();
-    group.groepNummer = result->groepNummer;
-    group.puntNummer = result->puntNummer;
-    group.omschrijving = result->omschrijving;
-    change([group]() mutable {
+    const auto stored = GroupEditDialog::edit(this, std::nullopt, [group](const GroupEditResult& result) mutable {
+        group.groepNummer = result.groepNummer;
+        group.puntNummer = result.puntNummer;
+        group.omschrijving = result.omschrijving;
         DatabaseService& db = DatabaseService::instance();
         // Read and insert together, so the group always lands after the last one.
         db.runInTransaction([&] {
@@ -289,6 +288,8 @@ void MeasurementListView::addGroup()
             db.insertMeasurementGroup(group);
         });
     });
+    if (stored)
+        Q_EMIT changed();
 }
 
 void MeasurementListView::editGroup(std::int64_t groupId)
@@ -297,14 +298,15 @@ void MeasurementListView::editGroup(std::int64_t groupId)
     if (!found)
         return;
     const MeasurementGroup before = *found;
-    const auto result = GroupEditDialog::edit(this, before);
-    if (!result)
-        return;
-    MeasurementGroup after = before;
-    after.groepNummer = result->groepNummer;
-    after.omschrijving = result->omschrijving;
-    after.puntNummer = result->puntNummer;
-    change([before, after] { DatabaseService::instance().saveChanges(before, after); });
+    const auto stored = GroupEditDialog::edit(this, before, [before](const GroupEditResult& result) {
+        MeasurementGroup after = before;
+        after.groepNummer = result.groepNummer;
+        after.omschrijving = result.omschrijving;
+        after.puntNummer = result.puntNummer;
+        DatabaseService::instance().saveChanges(before, after);
+    });
+    if (stored)
+        Q_EMIT changed();
 }
 
 void MeasurementListView::deleteGroup(std::int64_t groupId)
@@ -329,19 +331,70 @@ void MeasurementListView::deleteGroup(std::int64_t groupId)
     change([groupId] { DatabaseService::instance().deleteMeasurementGroup(groupId); });
 }
 
+namespace {
+
+// The checks of a reading's write, made on the queue: a value needs its label
+// (a row without one would be lost from the list and the report), and the
+// reading's group must still be stored.
+struct ReadingWriteRules {
+    QString valueWithoutLabel;
+    QString groupGone;
+
+    void check(const std::vector<MeasurementValue>& values) const
+    {
+        for (const MeasurementValue& v : values)
+            if (v.label.isEmpty())
+                throw std::runtime_error(valueWithoutLabel.toStdString());
+    }
+    void checkGroup(DatabaseService& db, std::int64_t groupId) const
+    {
+        if (!db.hasMeasurementGroup(groupId))
+            throw std::runtime_error(groupGone.toStdString());
+    }
+};
+
+ReadingWriteRules readingWriteRules(const AppLocalizations& t)
+{
+    return {t.measValueWithoutLabel(), t.measGroupGone()};
+}
+
+// Inserts the reading last in its group; gives its id.
+std::int64_t insertReadingLast(const ReadingWriteRules& rules, MeasurementReading reading)
+{
+    rules.check(reading.waarden);
+    DatabaseService& db = DatabaseService::instance();
+    std::int64_t id = 0;
+    // Checked, numbered and inserted together, so the reading always lands
+    // last in a group that exists.
+    db.runInTransaction([&] {
+        rules.checkGroup(db, reading.groupId);
+        reading.volgorde = db.nextMeasurementReadingVolgorde(reading.groupId);
+        id = db.insertMeasurementReading(reading);
+    });
+    return id;
+}
+
+} // namespace
+
 void MeasurementListView::addReading(std::int64_t groupId)
 {
     if (!findGroup(groupId))
         return;
-    const auto result = ReadingEditDialog::edit(this, std::nullopt);
-    if (!result)
+    auto id = std::make_shared<std::int64_t>(0);
+    const auto stored = ReadingEditDialog::edit(
+        this, std::nullopt, [rules = readingWriteRules(AppLocalizations::of(this)), groupId, id](const ReadingEditResult& result) {
+            MeasurementReading reading;
+            reading.groupId = groupId;
+            reading.puntNummer = result.puntNummer;
+            reading.metingType = result.metingType;
+            reading.waarden = result.values;
+            *id = insertReadingLast(rules, std::move(reading));
+        });
+    if (!stored)
         return;
-    MeasurementReading reading;
-    reading.groupId = groupId;
-    reading.puntNummer = result->puntNummer;
-    reading.metingType = result->metingType;
-    reading.waarden = result->values;
-    insertReading(std::move(reading));
+    open_.insert(groupId);
+    scrollTarget_ = *id;
+    Q_EMIT changed();
 }
 
 void MeasurementListView::duplicateReading(std::int64_t readingId)
@@ -351,24 +404,9 @@ void MeasurementListView::duplicateReading(std::int64_t readingId)
         return;
     MeasurementReading copy = *found;
     copy.id.reset();
-    insertReading(std::move(copy));
-}
-
-void MeasurementListView::insertReading(MeasurementReading reading)
-{
-    open_.insert(reading.groupId);
+    open_.insert(copy.groupId);
     DbQueue::of(this).run(
-        this,
-        [reading]() mutable {
-            DatabaseService& db = DatabaseService::instance();
-            std::int64_t id = 0;
-            // Read and insert together, so the reading always lands last in its group.
-            db.runInTransaction([&] {
-                reading.volgorde = db.nextMeasurementReadingVolgorde(reading.groupId);
-                id = db.insertMeasurementReading(reading);
-            });
-            return id;
-        },
+        this, [rules = readingWriteRules(AppLocalizations::of(this)), copy] { return insertReadingLast(rules, copy); },
         [this](std::int64_t id) {
             scrollTarget_ = id;
             Q_EMIT changed();
@@ -385,14 +423,17 @@ void MeasurementListView::editReading(std::int64_t readingId)
     if (!found)
         return;
     const MeasurementReading before = *found;
-    const auto result = ReadingEditDialog::edit(this, before);
-    if (!result)
-        return;
-    MeasurementReading after = before;
-    after.puntNummer = result->puntNummer;
-    after.metingType = result->metingType;
-    after.waarden = result->values;
-    change([before, after] { DatabaseService::instance().saveChanges(before, after); });
+    const auto stored = ReadingEditDialog::edit(
+        this, before, [rules = readingWriteRules(AppLocalizations::of(this)), before](const ReadingEditResult& result) {
+            rules.check(result.values);
+            MeasurementReading after = before;
+            after.puntNummer = result.puntNummer;
+            after.metingType = result.metingType;
+            after.waarden = result.values;
+            DatabaseService::instance().saveChanges(before, after);
+        });
+    if (stored)
+        Q_EMIT changed();
 }
 
 void MeasurementListView::deleteReading(std::int64_t readingId)

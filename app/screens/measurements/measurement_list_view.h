@@ -64,7 +64,6 @@ private:
     // Runs `job` on the queue; success and failure both end in `changed`, a failure shown first.
     template <typename Job>
     void change(Job job);
-    void insertReading(MeasurementReading reading);
     void restoreOpenGroups();
     void fitHeight();
     void scrollToReading(std::int64_t readingId);

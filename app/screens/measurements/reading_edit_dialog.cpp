@@ -63,8 +63,10 @@ void setGrey(QLabel* label)
 
 } // namespace
 
-ReadingEditDialog::ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading)
-    : DialogFrame(parent)
+ReadingEditDialog::ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading,
+                                     Write write)
+    : WritingDialog(parent)
+    , write_(std::move(write))
     , isNew_(!reading)
 {
     setObjectName(QStringLiteral("ReadingEditDialog"));
@@ -148,8 +150,9 @@ ReadingEditDialog::ReadingEditDialog(QWidget* parent, const std::optional<Measur
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] {
         answer_ = currentResult();
-        accept();
+        storeWith(write_, *answer_);
     });
+    setButtons(cancel_, save_);
     connect(categoryField_, &ChoiceField::chosen, this, &ReadingEditDialog::chooseCategory);
     connect(variantField_, &ChoiceField::chosen, this, &ReadingEditDialog::chooseVariant);
 
@@ -372,9 +375,9 @@ ReadingEditResult ReadingEditDialog::currentResult() const
     if (!templ_ || !variant_) {
         result.metingType = freeType_->text().trimmed();
         for (const FreeRow& row : rows_) {
-            const QString label = row.label->text().trimmed();
-            if (!label.isEmpty())
-                result.values.push_back({label, row.value->text().trimmed(), row.unit->text().trimmed()});
+            MeasurementValue value{row.label->text().trimmed(), row.value->text().trimmed(), row.unit->text().trimmed()};
+            if (!value.label.isEmpty() || !value.value.isEmpty() || !value.unit.isEmpty())
+                result.values.push_back(std::move(value));
         }
         return result;
     }
@@ -388,11 +391,14 @@ ReadingEditResult ReadingEditDialog::currentResult() const
 }
 
 std::optional<ReadingEditResult> ReadingEditDialog::edit(QWidget* parent,
-                                                         const std::optional<MeasurementReading>& reading)
+                                                         const std::optional<MeasurementReading>& reading, Write write)
 {
-    if (auto answer = readingEditDialogAnswer().take(reading))
-        return *answer;
-    ReadingEditDialog dialog(parent, reading);
+    if (auto answer = readingEditDialogAnswer().take(reading)) {
+        if (!*answer)
+            return std::nullopt;
+        return storeAnswer(**answer, write);
+    }
+    ReadingEditDialog dialog(parent, reading, std::move(write));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.answer();

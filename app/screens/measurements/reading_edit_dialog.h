@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/models/measurement_reading.h"
-#include "app/ui/dialog_frame.h"
+#include "app/ui/writing_dialog.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -33,15 +34,23 @@ struct ReadingEditResult {
 
 // Adds (no reading) or edits one measurement reading, either through a
 // built-in template (type, variant and fixed fields with their units) or
-// freely as rows of label, value and unit.
-class ReadingEditDialog : public DialogFrame {
+// freely as rows of label, value and unit. "Opslaan" stores through the write
+// its opener hands in and closes once that succeeded; a refusal (also of a
+// value without its label) shows in the dialog and keeps what was typed.
+class ReadingEditDialog : public WritingDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReadingEditDialog)
 public:
-    ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading);
+    // Runs on the database queue with the reading as typed.
+    using Write = std::function<void(const ReadingEditResult&)>;
 
-    static std::optional<ReadingEditResult> edit(QWidget* parent, const std::optional<MeasurementReading>& reading);
-    // For tests: the next edit() gives `answer` (nothing: cancelled) without showing anything.
+    ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading, Write write = {});
+
+    // The stored reading, nothing when cancelled.
+    static std::optional<ReadingEditResult> edit(QWidget* parent, const std::optional<MeasurementReading>& reading,
+                                                 Write write);
+    // For tests: the next edit() stores `answer` with its write at once
+    // (nothing: cancelled) without showing anything.
     static void setNextAnswer(std::optional<ReadingEditResult> answer);
     static std::optional<MeasurementReading> lastAsked();
 
@@ -58,7 +67,8 @@ public:
     QString category() const { return category_; }
     std::optional<QString> variant() const { return variant_; }
     int freeRowCount() const { return int(rows_.size()); }
-    // What "Opslaan" gives for the dialog as it is.
+    // What "Opslaan" gives for the dialog as it is. A free row with a value or
+    // unit but no label is kept with its empty label, so the write can refuse it.
     ReadingEditResult currentResult() const;
     std::optional<ReadingEditResult> answer() const { return answer_; }
     QPushButton* saveButton() const { return save_; }
@@ -90,6 +100,7 @@ private:
     void updateMode();
     void updateRemoveButtons();
 
+    Write write_;
     bool isNew_;
     QString category_;
     std::optional<QString> variant_;

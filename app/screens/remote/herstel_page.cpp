@@ -42,12 +42,7 @@ HerstelPage::HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const
     save_->setObjectName(QStringLiteral("HerstelSaveButton"));
     save_->setProperty("filled", true);
     layout->addWidget(save_);
-    connect(save_, &QPushButton::clicked, this, [this] {
-        form_->save();
-        showSnack(AppLocalizations::of(this).herstelSaved());
-        if (Navigator* nav = navigator(); nav && nav->top() == this)
-            nav->pop();
-    });
+    connect(save_, &QPushButton::clicked, this, &HerstelPage::saveAndClose);
 
     auto* fetchRow = new QHBoxLayout;
     fetch_ = new QPushButton;
@@ -85,6 +80,27 @@ void HerstelPage::reload()
              form_->refresh(record);
              updateFetchButton();
          });
+}
+
+void HerstelPage::saveAndClose()
+{
+    if (saving_)
+        return;
+    saving_ = true;
+    save_->setEnabled(false);
+    form_->save();
+    // "Opgeslagen" and the close only once the save has landed; a failure
+    // shows on this page (the binder's message), which stays with what was typed.
+    form_->binder().afterSaves([this](bool ok) {
+        saving_ = false;
+        save_->setEnabled(true);
+        Q_EMIT saveEnded(ok);
+        if (!ok)
+            return;
+        showSnack(AppLocalizations::of(this).herstelSaved());
+        if (Navigator* nav = navigator(); nav && nav->top() == this)
+            nav->pop();
+    });
 }
 
 void HerstelPage::leave()

@@ -23,6 +23,9 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* fetchButton() const { return fetch_; }
 
+    // "Opslaan": stores what was typed, then says so and closes; a failed
+    // save keeps the page.
+    void saveAndClose();
     // Fetches the submission for the record's token; nothing without one.
     void fetch();
 
@@ -33,6 +36,8 @@ public:
 Q_SIGNALS:
     // A fetch has ended, with or without a change.
     void fetchEnded();
+    // "Opslaan" has settled: stored (the page closes) or refused (it stays).
+    void saveEnded(bool ok);
 
 private:
     void updateFetchButton();
@@ -46,6 +51,7 @@ private:
     QPushButton* fetch_ = nullptr;
     Spinner* fetchSpinner_ = nullptr;
     bool fetching_ = false;
+    bool saving_ = false;
 };
 
 } // namespace dovalek

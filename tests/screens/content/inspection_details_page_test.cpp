@@ -455,7 +455,7 @@ private Q_SLOTS:
         DatabaseServiceTestAccess::database(DatabaseService::instance())
             .execute(QStringLiteral("DROP TABLE steekproef_items"));
         dialog.show();
-        QSignalSpy ended(&dialog, &SteekproefDialog::insertEnded);
+        QSignalSpy ended(&dialog, &SteekproefDialog::writeEnded);
         QTest::mouseClick(dialog.addButton(), Qt::LeftButton);
         QVERIFY(ended.wait(10000));
         QCOMPARE(ended.count(), 1);

@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(result.values.front(), v(u"L1-N", u"", u"MΩ"));
     }
 
-    void freeRowsWithoutLabelAreDropped()
+    // An empty row goes; a value without its label reaches the write, which refuses it.
+    void emptyFreeRowsAreDroppedAndAValueWithoutLabelIsKept()
     {
         ReadingEditDialog dialog(nullptr, std::nullopt);
         auto* remove = dialog.findChild<QToolButton*>(QStringLiteral("RemoveValueButton"));
@@ -191,7 +192,8 @@ private Q_SLOTS:
         labels[1]->setText(QStringLiteral(" L1 "));
         labels[2]->setText(QString());
         dialog.findChild<TextField*>(QStringLiteral("FreeTypeField"))->setText(QStringLiteral(" Continuïteit "));
-        QCOMPARE(saved(dialog), (ReadingEditResult{QString(), QStringLiteral("Continuïteit"), {v(u"L1", u"", u"")}}));
+        QCOMPARE(saved(dialog), (ReadingEditResult{QString(), QStringLiteral("Continuïteit"),
+                                                   {v(u"", u"12", u""), v(u"L1", u"", u"")}}));
     }
 };
 
