@@ -86,11 +86,6 @@ CellRow importRow(const std::vector<Source>& source, Convert convert)
 // instrument ever writes, and no more text in all than a large export holds.
 class TextBudget {
 public:
-    TextBudget(const QString& sheet)
-        : sheet_(sheet)
-    {
-    }
-
     const QString& take(const QString& text, std::size_t row)
     {
         if (text.size() > MeasurementImportService::maxTextLength)
@@ -290,7 +285,7 @@ std::vector<MeasurementImportService::ParsedGroup> MeasurementImportService::par
                                                                                          const Rows& rows)
 {
     std::vector<ParsedGroup> groups;
-    TextBudget budget(name);
+    TextBudget budget;
     parseRows(name, rows.size(), [&](std::size_t r) -> const CellRow& { return rows[r]; }, budget, groups);
     return groups;
 }
@@ -329,7 +324,7 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
     const QString extension = extensionOf(path);
     // The decoder's sheets are read a row at a time, never copied whole.
     std::vector<ParsedGroup> groups;
-    TextBudget budget{QString()};
+    TextBudget budget;
     if (extension == QStringLiteral(".xls")) {
         // Read as it goes: only the sheets are held, not the file.
         for (const XlsSheet& sheet : XlsBiffDecoder::decodeFile(path))
