@@ -83,21 +83,33 @@ CellRow importRow(const std::vector<Source>& source, Convert convert)
 }
 
 // Keeps what one import takes over within bounds: no text longer than an
-// instrument ever writes, and no more text in all than a large export holds.
+// instrument ever writes, no more text in all than a large export holds, and
+// no more groups and readings than such an export has.
 class TextBudget {
 public:
     const QString& take(const QString& text, std::size_t row)
     {
-        if (text.size() > MeasurementImportService::maxTextLength)
+        using S = MeasurementImportService;
+        if (text.size() > S::maxTextLength)
             throw AppException(
                 QStringLiteral("Rij %1 van werkblad \"%2\" bevat een tekst van meer dan %3 tekens; zo'n bestand wordt "
                                "niet ingelezen")
-                    .arg(QString::number(row + 1), sheet_, QString::number(MeasurementImportService::maxTextLength)));
-        total_ += text.size();
-        if (total_ > MeasurementImportService::maxImportText)
+                    .arg(QString::number(row + 1), sheet_, QString::number(S::maxTextLength)));
+        // A text costs more than its characters: an empty value still takes a string.
+        total_ += text.size() + S::textOverhead;
+        if (total_ > S::maxImportText)
             throw AppException(QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan %1 tekens)")
-                                   .arg(MeasurementImportService::maxImportText));
+                                   .arg(S::maxImportText));
         return text;
+    }
+
+    // Counts one group or reading about to be made.
+    void record()
+    {
+        if (++records_ > MeasurementImportService::maxImportRecords)
+            throw AppException(QStringLiteral("Het bestand bevat meer dan %1 groepen en metingen; zo'n bestand wordt niet "
+                                              "ingelezen")
+                                   .arg(MeasurementImportService::maxImportRecords));
     }
 
     void setSheet(const QString& sheet) { sheet_ = sheet; }
@@ -105,6 +117,7 @@ public:
 private:
     QString sheet_;
     qint64 total_ = 0;
+    qint64 records_ = 0;
 };
 
 bool isEmptyCell(const CellRow& row, std::size_t index)
@@ -229,6 +242,7 @@ void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& 
         auto newGroup = [&](QString groep, QString punt, QString omschrijving) {
             if (!std::exchange(labelTaken, true))
                 budget.take(label, labelRow);
+            budget.record();
             groups.push_back({label, budget.take(groep, r), budget.take(punt, r), budget.take(omschrijving, r), {}});
             current = &groups.back();
         };
@@ -240,6 +254,7 @@ void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& 
             || c.toLower() == QStringLiteral("metingen"))
             continue;
 
+        budget.record();
         ParsedReading reading{budget.take(S::cellStr(row, 1), r), budget.take(c, r), {}};
         for (std::size_t k = 3; k < row.size(); k += 3) {
             const QString valueLabel = S::cellStr(row, k);

@@ -44,9 +44,13 @@ public:
     };
 
     // The longest text one cell may give a group or a reading (an instrument
-    // writes a few words), and the most text one import takes over in all.
+    // writes a few words); the most text one import takes over in all, each
+    // text counting textOverhead characters more; and the most groups and
+    // readings together, ten times a large instrument export.
     static constexpr qsizetype maxTextLength = 400;
     static constexpr qint64 maxImportText = 16'000'000;
+    static constexpr qint64 textOverhead = 8;
+    static constexpr qint64 maxImportRecords = 200'000;
 
     explicit MeasurementImportService(DatabaseService& database);
 
@@ -55,8 +59,9 @@ public:
     // after the inspection's groups already there. Throws AppException (an
     // unsupported extension, an unreadable file, an import already running),
     // the XLSX reader's or XLS decoder's failure, or a database failure; in
-    // every case nothing is stored. A text past maxTextLength, or more text
-    // than maxImportText, is refused naming its row and sheet.
+    // every case nothing is stored. A text past maxTextLength is refused
+    // naming its row and sheet; so is a file with more text than
+    // maxImportText or more groups and readings than maxImportRecords.
     int importFile(const QString& path, std::int64_t inspectionId);
 
     // The sheets as the import reads them; each row ends at its last value.

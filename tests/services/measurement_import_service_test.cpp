@@ -450,19 +450,43 @@ private Q_SLOTS:
         QCOMPARE(groupCount(), 0);
     }
 
-    // Short texts add up: a 400-character description shared by 40,001 group
-    // rows is more text than one import takes over. Refused before any write.
+    // Short texts add up. Group rows whose texts (each counting 8 more) come
+    // to the import's total import; one character more is refused before any
+    // write.
+    void textIsBoundedPerImport_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::newRow("at the total") << 0;
+        QTest::newRow("one character over") << 1;
+    }
     void textIsBoundedPerImport()
     {
+        QFETCH(int, over);
+        const qint64 cost = Service::textOverhead;
+        // The sheet's name is the label, taken once; then per group its
+        // number, its point "1" and its description.
+        qint64 total = QStringLiteral("Blad1").size() + cost;
         std::vector<std::vector<XlsxCell>> rows{{XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))}};
         const XlsxCell description = XlsxCell::text(QString(400, u'o'));
-        for (int g = 1; g <= 40'001; ++g)
+        for (int g = 1;; ++g) {
+            const qint64 fixed = QString::number(g).size() + 1 + 3 * cost;
+            const qint64 left = Service::maxImportText - total - fixed;
+            if (left <= 400) {
+                rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(QString(left + over, u'o'))});
+                break;
+            }
             rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), description});
+            total += fixed + 400;
+        }
         XlsxWriter writer;
         writer.addSheet(QStringLiteral("Blad1"));
         for (const auto& r : rows)
             writer.appendRow(r);
         const QString path = writeFile(QStringLiteral("veel.xlsx"), writer.encode());
+        if (!over) {
+            QCOMPARE(Service(*db_).importFile(path, inspection_), int(rows.size() - 1));
+            return;
+        }
         QString thrown;
         try {
             Service(*db_).importFile(path, inspection_);
@@ -470,6 +494,26 @@ private Q_SLOTS:
             thrown = e.message();
         }
         QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan 16000000 tekens)"));
+        QCOMPARE(groupCount(), 0);
+    }
+
+    // One group and 200,000 readings are one record too many.
+    void recordsAreBoundedPerImport()
+    {
+        XlsxWriter writer;
+        writer.addSheet(QStringLiteral("Blad1"));
+        writer.appendRow({XlsxCell::integer(1), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("G"))});
+        const XlsxCell type = XlsxCell::text(QStringLiteral("R"));
+        for (int r = 1; r <= Service::maxImportRecords; ++r)
+            writer.appendRow({XlsxCell(), XlsxCell::integer(r), type});
+        const QString path = writeFile(QStringLiteral("veel.xlsx"), writer.encode());
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer dan 200000 groepen en metingen; zo'n bestand wordt niet ingelezen"));
         QCOMPARE(groupCount(), 0);
     }
 
