@@ -291,6 +291,26 @@ std::vector<Case> cases()
                            {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
                             {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(400, 'o'), "L", "P"})}});
          }},
+        {"xls-84-values-per-row-30000-rows", ".xls",
+         [] {
+             BiffWorkbookWriter writer;
+             const std::uint32_t v = writer.addSharedString(QStringLiteral("v"));
+             QByteArray records = biff::number(0, 0, 1) + biff::number(0, 1, 1) + biff::labelSst(0, 2, v);
+             for (long r = 1; r < scaled(30'000); ++r) {
+                 records += biff::number(int(r), 1, double(r)) + biff::labelSst(int(r), 2, v);
+                 for (int c = 3; c < 255; ++c)
+                     records += biff::labelSst(int(r), c, v);
+             }
+             writer.addSheet(QStringLiteral("Metingen"), records);
+             return xlsFile(writer.build());
+         }},
+        {"xlsx-200001-groups-and-readings", ".xlsx",
+         [] {
+             std::vector<std::vector<XlsxCell>> rows{{XlsxCell::integer(1), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("G"))}};
+             for (long r = 1; r <= scaled(200'000); ++r)
+                 rows.push_back({XlsxCell(), XlsxCell::integer(r), XlsxCell::text(QStringLiteral("R"))});
+             return xlsxOfRows(rows);
+         }},
         {"defects-1000", ".zip", [] { return defectsPackage(scaled(1000)); }},
         {"defects-10000", ".zip", [] { return defectsPackage(scaled(10'000)); }},
         {"defects-50000", ".zip", [] { return defectsPackage(scaled(50'000)); }},
