@@ -14,7 +14,7 @@ dovalek::XlsxReader::Limits smallLimits()
 {
     dovalek::XlsxReader::Limits limits;
     limits.maxPartSize = 1024 * 1024;
-    limits.maxCells = 20'000;
+    limits.maxHeldBytes = 1024 * 1024;
     limits.maxStringLength = 100'000;
     limits.maxSheets = 50;
     return limits;

@@ -68,7 +68,7 @@ using TitlePageLayout = std::vector<std::pair<QString, double>>;
 // open is not remembered, so the next use tries again.
 class DatabaseService {
 public:
-    static constexpr int kSchemaVersion = 30;
+    static constexpr int kSchemaVersion = 31;
 
     // The process-wide instance, on AppPaths::databasesDir() + "/inspections.db".
     static DatabaseService& instance();
@@ -123,6 +123,15 @@ public:
     void copySolarInstallationsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
                                             const CopyActions& actions, const ReplaceTargets& replaceTargets);
     void copyDefectsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
+                                 const CopyActions& actions, const ReplaceTargets& replaceTargets);
+    // The same for source records read already, so that a caller copying one
+    // record per call reads its section once.
+    void copySwitchboardsToInspection(const std::vector<Switchboard>& sources, std::int64_t targetInspectionId,
+                                      const CopyActions& actions, const ReplaceTargets& replaceTargets);
+    void copySolarInstallationsToInspection(const std::vector<SolarInstallation>& sources,
+                                            std::int64_t targetInspectionId, const CopyActions& actions,
+                                            const ReplaceTargets& replaceTargets);
+    void copyDefectsToInspection(const std::vector<Defect>& sources, std::int64_t targetInspectionId,
                                  const CopyActions& actions, const ReplaceTargets& replaceTargets);
 
     // Deletes the file when no row of the database refers to it any more and
@@ -258,6 +267,9 @@ public:
     // The same for a record handed over: the statement takes its texts and lets
     // them go before the row is written, so a long text is not held twice.
     std::int64_t insertDefect(Defect&& record);
+    // The same at the sort_order given, for an import that numbers the
+    // defects of the inspection it has just made (so highest + 1 holds).
+    std::int64_t insertDefectAt(Defect&& record, std::int64_t sortOrder);
     void updateDefect(const Defect& record);
     // The deletes take the defects' annotations and repair records along in
     // one transaction, then the photos that no row refers to any more (inside
@@ -421,6 +433,9 @@ private:
     static void onUpgrade_(SqlDatabase& db, int oldVersion, int newVersion);
     static void onOpen_(SqlDatabase& db);
     static void repairSchema_(SqlDatabase& db);
+    // The indexes behind the "highest + 1" numbering and the ordered reads of
+    // a parent's records, on the tables the file holds.
+    static void createLookupIndexes_(SqlDatabase& db);
     static void createNen2767Tables_(SqlDatabase& db);
     static void insertDefaultStandards_(SqlDatabase& db);
     static void insertNen2767SeedData_(SqlDatabase& db);

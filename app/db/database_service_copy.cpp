@@ -113,8 +113,14 @@ struct SectionCopy {
 void S::copySwitchboardsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
                                      const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
+    copySwitchboardsToInspection(getSwitchboards(sourceInspectionId), targetInspectionId, actions, replaceTargets);
+}
+
+void S::copySwitchboardsToInspection(const std::vector<Switchboard>& sources, std::int64_t targetInspectionId,
+                                     const CopyActions& actions, const ReplaceTargets& replaceTargets)
+{
     SectionCopy::run<Switchboard>(
-        *this, targetInspectionId, getSwitchboards(sourceInspectionId), actions, replaceTargets,
+        *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getSwitchboard(id); },
         [this](std::int64_t id) { deleteSwitchboard(id); },
         [this](const Switchboard&, Row& copy, PhotoCopies&) { insertSwitchboard(Switchboard::fromMap(copy)); });
@@ -123,8 +129,14 @@ void S::copySwitchboardsToInspection(std::int64_t sourceInspectionId, std::int64
 void S::copySolarInstallationsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
                                            const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
+    copySolarInstallationsToInspection(getSolarInstallations(sourceInspectionId), targetInspectionId, actions, replaceTargets);
+}
+
+void S::copySolarInstallationsToInspection(const std::vector<SolarInstallation>& sources, std::int64_t targetInspectionId,
+                                           const CopyActions& actions, const ReplaceTargets& replaceTargets)
+{
     SectionCopy::run<SolarInstallation>(
-        *this, targetInspectionId, getSolarInstallations(sourceInspectionId), actions, replaceTargets,
+        *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo_roof1_path", "photo_roof2_path", "photo_inverter1_path", "photo_inverter2_path"},
         [this](std::int64_t id) { return getSolarInstallation(id); },
         [this](std::int64_t id) { deleteSolarInstallation(id); },
@@ -158,8 +170,14 @@ void S::copySolarInstallationsToInspection(std::int64_t sourceInspectionId, std:
 void S::copyDefectsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
                                 const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
+    copyDefectsToInspection(getDefects(sourceInspectionId), targetInspectionId, actions, replaceTargets);
+}
+
+void S::copyDefectsToInspection(const std::vector<Defect>& sources, std::int64_t targetInspectionId,
+                                const CopyActions& actions, const ReplaceTargets& replaceTargets)
+{
     SectionCopy::run<Defect>(
-        *this, targetInspectionId, getDefects(sourceInspectionId), actions, replaceTargets,
+        *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getDefect(id); },
         [this](std::int64_t id) { deleteDefect(id); },
         [this](const Defect& source, Row& copy, PhotoCopies&) {

@@ -21,6 +21,10 @@ std::vector<Defect> S::getDefects(std::int64_t inspectionId)
 std::optional<Defect> S::getDefect(std::int64_t id) { return R::byId<Defect>(*this, R::defects, id); }
 std::int64_t S::insertDefect(const Defect& r) { return R::insertLast(*this, R::defects, r); }
 std::int64_t S::insertDefect(Defect&& r) { return R::insertLastTaken(*this, R::defects, std::move(r)); }
+std::int64_t S::insertDefectAt(Defect&& r, std::int64_t sortOrder)
+{
+    return R::insertTakenAt(*this, R::defects, std::move(r), sortOrder);
+}
 void S::updateDefect(const Defect& r) { R::update(*this, R::defects, r); }
 void S::saveChanges(const Defect& b, const Defect& a) { R::saveChanges(*this, R::defects, b, a); }
 std::vector<QString> S::deleteDefectRows_(SqlDatabase& db, const QString& where, const SqlArgs& args)

@@ -16,6 +16,7 @@ struct DatabaseServiceInternals {
     }
     static void createNen(SqlDatabase& db) { DatabaseService::createNen2767Tables_(db); }
     static void seedNen(SqlDatabase& db) { DatabaseService::insertNen2767SeedData_(db); }
+    static void createIndexes(SqlDatabase& db) { DatabaseService::createLookupIndexes_(db); }
 };
 
 namespace {
@@ -161,6 +162,7 @@ const std::vector<Step>& steps()
                                              {"inspector_author", "TEXT DEFAULT ''"}});
          }},
         {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); }},
+        {31, [](SqlDatabase& db) { DatabaseServiceInternals::createIndexes(db); }},
     };
     return list;
 }
@@ -182,6 +184,31 @@ void DatabaseService::onCreate_(SqlDatabase& db, int /*version*/)
     insertDefaultStandards_(db);
     createNen2767Tables_(db);
     insertNen2767SeedData_(db);
+    createLookupIndexes_(db);
+}
+
+void DatabaseService::createLookupIndexes_(SqlDatabase& db)
+{
+    struct Index {
+        const char* name;
+        const char* table;
+        const char* columns;
+    };
+    // Without them every new defect, checklist, annotation or reading reads
+    // its parent's whole table for the highest number.
+    static const Index kIndexes[] = {
+        {"defects_by_inspection", "defects", "inspection_id, sort_order"},
+        {"checklists_by_inspection", "checklists", "inspection_id, sort_order"},
+        {"defect_annotations_by_defect", "defect_annotations", "defect_id, order_number"},
+        {"measurement_groups_by_inspection", "measurement_groups", "inspection_id, volgorde"},
+        {"measurement_readings_by_group", "measurement_readings", "group_id, volgorde"},
+    };
+    for (const Index& index : kIndexes) {
+        if (db.columnNames(QString::fromLatin1(index.table)).empty())
+            continue;
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
+    }
 }
 
 void DatabaseService::onUpgrade_(SqlDatabase& db, int oldVersion, int /*newVersion*/)

@@ -134,6 +134,9 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
                              {"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"},
                              {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
                              {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"}});
+
+    // 21: the look-up indexes, also on tables this repair has just made.
+    createLookupIndexes_(db);
 }
 
 } // namespace dovalek

@@ -118,15 +118,24 @@ struct RecordOps {
     static std::int64_t insertLastTaken(DatabaseService& s, const Table& t, T record)
     {
         Use use(s, t);
+        const SqlValue top = use.db().scalar(
+            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)), {record.inspectionId});
+        const auto* n = std::get_if<std::int64_t>(&top);
+        return insertTakenAt(s, t, std::move(record), n ? *n + 1 : std::int64_t{0});
+    }
+
+    // As insertLastTaken with the sort_order given, for a caller that numbers
+    // the records of a new inspection itself.
+    template <class T>
+    static std::int64_t insertTakenAt(DatabaseService& s, const Table& t, T record, std::int64_t sortOrder)
+    {
+        Use use(s, t);
         Row row = record.toMap();
         // Only what the stamp needs stays (a moved-from QString may still hold its data).
         const auto inspectionId = record.inspectionId;
         record = T{};
         record.inspectionId = inspectionId;
-        const SqlValue top = use.db().scalar(
-            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)), {record.inspectionId});
-        const auto* n = std::get_if<std::int64_t>(&top);
-        row.set(QStringLiteral("sort_order"), n ? *n + 1 : std::int64_t{0});
+        row.set(QStringLiteral("sort_order"), sortOrder);
         std::int64_t id = 0;
         use.db().transaction([&] {
             id = use.db().insert(name(t), std::move(row));

@@ -173,6 +173,7 @@ private:
             } else if (prefix_.size() == 2 && c != u'!') {
                 endTag_ = c == u'/';
                 lastInTag_ = QChar();
+                attributes_ = 0;
                 lex_ = Lex::Tag;
                 if (!endTag_)
                     step(c);
@@ -191,6 +192,11 @@ private:
             if (c == u'"' || c == u'\'') {
                 quote_ = c;
                 lex_ = Lex::TagQuote;
+            } else if (c == u'=' && ++attributes_ > InspectionXmlReader::maxAttributes) {
+                // Refused before the reader sees the tag: its duplicate check
+                // grows with the square of the attributes.
+                fail(QStringLiteral("Het XML-bestand bevat een element met te veel attributen (meer dan %1)")
+                         .arg(InspectionXmlReader::maxAttributes));
             } else if (closes) {
                 if (endTag_)
                     lexDepth_ = std::max(0, lexDepth_ - 1);
@@ -344,6 +350,7 @@ private:
     QChar quote_;
     QChar lastInTag_;
     bool endTag_ = false;
+    int attributes_ = 0; // of the tag being lexed
     int lexDepth_ = 0;
     int lexComments_ = 0;
     QString run_;

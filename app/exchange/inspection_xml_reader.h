@@ -21,7 +21,7 @@ namespace dovalek {
 // in memory, before anything is stored. The reader streams: it keeps only the
 // values it takes over, and it refuses what no export ever contains and what
 // would make it run away (a DTD or entity declaration, an entity reference,
-// absurd nesting, absurd numbers of elements or records) with an AppException
+// absurd nesting, absurd numbers of elements, attributes or records) with an AppException
 // that says so. A document that is not well-formed fails with the parser's
 // position and reason.
 class InspectionXmlReader {
@@ -30,6 +30,8 @@ public:
     static constexpr int maxElements = 500'000;
     static constexpr int maxRecords = 50'000;
     static constexpr int maxChecklistLines = 500;
+    // Attributes of one element; the export writes one at most.
+    static constexpr int maxAttributes = 64;
 
     // The title page's four texts, the only part of it that is taken over.
     struct TitleTexts {

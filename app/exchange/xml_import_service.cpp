@@ -65,10 +65,12 @@ std::int64_t XmlImportService::store_(InspectionXmlReader::Content content) cons
             s.inspectionId = id;
             database_.insertSolarInstallation(s);
         }
-        // Handed over, so that a long description is let go as soon as it is bound.
+        // Handed over, so that a long description is let go as soon as it is
+        // bound; numbered here, for the inspection is new and holds none yet.
+        std::int64_t sortOrder = 0;
         for (Defect& d : content.defects) {
             d.inspectionId = id;
-            database_.insertDefect(std::move(d));
+            database_.insertDefectAt(std::move(d), sortOrder++);
         }
     });
     return id;

@@ -205,6 +205,8 @@ FastXmlScanner::Token FastXmlScanner::next()
             if (value.contains('<'))
                 fail(QStringLiteral("'<' in attribuutwaarde"));
             pos_ = close + 1;
+            if (attributes_.size() >= maxAttributes)
+                fail(QStringLiteral("een element met meer dan %1 attributen").arg(maxAttributes));
             attributes_.push_back({localName(attrName), value});
         }
         if (stack_.size() >= maxDepth)

@@ -13,9 +13,14 @@ namespace dovalek {
 // It checks what the reader relies on: tags nest and match, attributes are
 // quoted, entities are the predefined ones or character references. Element
 // and attribute names lose their namespace prefix. DTDs are refused, so no
-// entity is ever declared. Errors throw AppException.
+// entity is ever declared. An element with more attributes than any workbook
+// writes is refused, so the scanner also serves as a cheap first pass over a
+// part before QXmlStreamReader, whose duplicate check grows with their square.
+// Errors throw AppException.
 class FastXmlScanner {
 public:
+    static constexpr std::size_t maxAttributes = 256;
+
     enum class Token { StartElement, EndElement, Text, End };
 
     explicit FastXmlScanner(QByteArrayView xml, QString partName);

@@ -230,7 +230,7 @@ public:
         };
         std::vector<SheetRef> sheetRefs;
         {
-            const QByteArray xml = readPart(workbookPart);
+            const QByteArray xml = readListPart(workbookPart, limits_.maxListPartSize);
             QXmlStreamReader reader(xml);
             while (next(reader, workbookPart)) {
                 if (!reader.isStartElement())
@@ -243,10 +243,11 @@ public:
                     SheetRef ref;
                     for (const QXmlStreamAttribute& a : reader.attributes()) {
                         if (a.name() == u"name" && a.namespaceUri().isEmpty())
-                            ref.name = a.value().toString();
+                            ref.name = a.value().left(limits_.maxSheetNameLength).toString();
                         else if (a.name() == u"id" && !a.namespaceUri().isEmpty())
                             ref.relId = a.value().toString();
                     }
+                    hold(XlsxReaderLimits::heldTextBytes(ref.name.size()));
                     sheetRefs.push_back(std::move(ref));
                     if (static_cast<int>(sheetRefs.size()) > limits_.maxSheets)
                         damaged(QStringLiteral("te veel werkbladen"));
@@ -283,10 +284,54 @@ public:
 private:
     bool hasPart(const QString& name) const { return partIndex_.contains(name.toLower()); }
 
-    QByteArray readPart(const QString& name) const
+    // Inflates one part within its cap and what is left of the workbook's
+    // total, however often the part is named.
+    QByteArray readPart(const QString& name, qint64 cap)
     {
         const quint64 index = partIndex_.value(name.toLower());
-        return zip_.read(zip_.entries()[index], limits_.maxPartSize);
+        const qint64 left = limits_.maxTotalInflated - inflated_;
+        QByteArray bytes;
+        try {
+            bytes = zip_.read(zip_.entries()[index], std::min(cap, std::max<qint64>(left, 0)));
+        } catch (const AppException&) {
+            if (left < cap)
+                tooMuchInflated();
+            throw;
+        }
+        inflated_ += bytes.size();
+        return bytes;
+    }
+
+    [[noreturn]] void tooMuchInflated() const
+    {
+        throw AppException(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit tot meer dan %1 MB")
+                               .arg((limits_.maxTotalInflated + (1 << 20) - 1) >> 20));
+    }
+
+    // A part read by QXmlStreamReader: small, and first passed over by the
+    // scanner, which refuses what would make the reader's checks run away.
+    QByteArray readListPart(const QString& name, qint64 cap)
+    {
+        QByteArray xml = readPart(name, cap);
+        FastXmlScanner scanner(xml, name);
+        while (scanner.next() != FastXmlScanner::Token::End) {
+        }
+        return xml;
+    }
+
+    // Counts bytes about to be held by the workbook; past the budget the
+    // workbook is refused.
+    void hold(qint64 bytes)
+    {
+        heldBytes_ += bytes;
+        if (heldBytes_ > limits_.maxHeldBytes)
+            tooMuchHeld();
+    }
+
+    [[noreturn]] void tooMuchHeld() const
+    {
+        throw AppException(QStringLiteral("Het Excel-bestand is te groot: het bevat meer dan %1 MB aan cellen en teksten")
+                               .arg((limits_.maxHeldBytes + (1 << 20) - 1) >> 20));
     }
 
     // Advances to the next token; false at the end. DTDs are refused, so no
@@ -304,10 +349,10 @@ private:
         return !reader.atEnd();
     }
 
-    QHash<QString, Relationship> readRelationships(const QString& relsPart, const QString& sourcePart) const
+    QHash<QString, Relationship> readRelationships(const QString& relsPart, const QString& sourcePart)
     {
         QHash<QString, Relationship> result;
-        const QByteArray xml = readPart(relsPart);
+        const QByteArray xml = readListPart(relsPart, limits_.maxListPartSize);
         QXmlStreamReader reader(xml);
         while (next(reader, relsPart)) {
             if (!reader.isStartElement() || reader.name() != u"Relationship")
@@ -327,7 +372,7 @@ private:
     void readStyles(const QString& part)
     {
         QHash<int, DateStyle> customFormats;
-        const QByteArray xml = readPart(part);
+        const QByteArray xml = readListPart(part, limits_.maxStylesPartSize);
         QXmlStreamReader reader(xml);
         bool inCellXfs = false;
         while (next(reader, part)) {
@@ -347,9 +392,8 @@ private:
             } else if (name == u"xf" && inCellXfs) {
                 const int id = reader.attributes().value(QStringLiteral("numFmtId")).toInt();
                 const auto custom = customFormats.constFind(id);
+                hold(sizeof(DateStyle));
                 xfStyles_.push_back(custom != customFormats.constEnd() ? *custom : classifyBuiltInFormat(id));
-                if (static_cast<qint64>(xfStyles_.size()) > limits_.maxCells)
-                    damaged(QStringLiteral("te veel opmaakstijlen"));
             }
         }
     }
@@ -396,16 +440,16 @@ private:
 
     void readSharedStrings(const QString& part)
     {
-        const QByteArray xml = readPart(part);
+        const QByteArray xml = readPart(part, limits_.maxPartSize);
         FastXmlScanner scanner(xml, part);
         for (;;) {
             const FastXmlScanner::Token token = scanner.next();
             if (token == FastXmlScanner::Token::End)
                 break;
             if (token == FastXmlScanner::Token::StartElement && scanner.name() == "si") {
-                sharedStrings_.push_back(readRichText(scanner));
-                if (static_cast<qint64>(sharedStrings_.size()) > limits_.maxCells)
-                    damaged(QStringLiteral("te veel teksten"));
+                QString text = readRichText(scanner);
+                hold(XlsxReaderLimits::heldTextBytes(text.size()));
+                sharedStrings_.push_back(std::move(text));
             }
         }
     }
@@ -463,19 +507,26 @@ private:
 
     void readSheet(const QString& part, XlsxWorkbook::Sheet& sheet)
     {
-        const QByteArray xml = readPart(part);
+        const QByteArray xml = readPart(part, limits_.maxPartSize);
         FastXmlScanner scanner(xml, part);
+        enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
+        CellType type = CellType::Number;
         auto& rows = sheet.rows;
         int widest = 0;
         qint64 valued = 0;
+        qint64 ownTexts = 0; // bytes of the sheet's own texts (inline, formula results)
         int rowIndex = -1;
         int columnIndex = -1;
         const QString sheetName = sheet.name;
         auto addCell = [&](int row, int column, XlsxCell cell) {
             const int width = std::max(widest, column + 1);
-            if (static_cast<qint64>(row + 1) * width + cellsUsed_ > limits_.maxCells)
-                damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 cellen)")
-                            .arg(sheetName, QString::number(limits_.maxCells)));
+            if (!cell.textValue().isEmpty() && type != CellType::Shared)
+                ownTexts += XlsxReaderLimits::heldTextBytes(cell.textValue().size());
+            // The grid as it will be once padded, with what the sheets before it hold.
+            if (static_cast<qint64>(row + 1) * XlsxReaderLimits::heldRowBytes(width) + ownTexts
+                    > limits_.maxHeldBytes - heldBytes_)
+                damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 MB aan cellen en teksten)")
+                            .arg(sheetName, QString::number(limits_.maxHeldBytes >> 20)));
             widest = width;
             if (rows.size() <= static_cast<std::size_t>(row))
                 rows.resize(static_cast<std::size_t>(row) + 1);
@@ -489,7 +540,6 @@ private:
             ++valued;
         };
 
-        enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
         QByteArray value;
         for (;;) {
             const FastXmlScanner::Token token = scanner.next();
@@ -531,7 +581,7 @@ private:
                 rowIndex = row;
             }
             const QByteArrayView typeText = scanner.attribute("t");
-            CellType type = CellType::Number;
+            type = CellType::Number;
             if (typeText == "s")
                 type = CellType::Shared;
             else if (typeText == "inlineStr")
@@ -646,7 +696,7 @@ private:
         // Pad every row to the widest one, so that the grid is dense.
         for (auto& cells : rows)
             cells.resize(static_cast<std::size_t>(widest));
-        cellsUsed_ += static_cast<qint64>(rows.size()) * widest;
+        hold(static_cast<qint64>(rows.size()) * XlsxReaderLimits::heldRowBytes(widest) + ownTexts);
     }
 
     const ZipArchive& zip_;
@@ -655,10 +705,16 @@ private:
     std::vector<QString> sharedStrings_;
     std::vector<DateStyle> xfStyles_;
     bool date1904_ = false;
-    qint64 cellsUsed_ = 0;
+    qint64 inflated_ = 0;
+    qint64 heldBytes_ = 0;
 };
 
 } // namespace
+
+qint64 XlsxReaderLimits::heldRowBytes(qint64 width)
+{
+    return static_cast<qint64>(sizeof(std::vector<XlsxCell>)) + width * static_cast<qint64>(sizeof(XlsxCell));
+}
 
 QString XlsxReader::notAWorkbookMessage()
 {

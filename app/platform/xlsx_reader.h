@@ -7,14 +7,26 @@
 
 namespace dovalek {
 
-// Bounds that keep a hostile workbook from taking the machine's memory.
+// Bounds that keep a hostile workbook from taking the machine's memory and time.
 struct XlsxReaderLimits {
     qint64 maxFileSize = 512LL * 1024 * 1024;
     // One inflated XML part: a real 20,000-row sheet is about 23 MB.
-    qint64 maxPartSize = 128LL * 1024 * 1024;
-    qint64 maxCells = 8'000'000; // padded grid cells over all sheets
+    qint64 maxPartSize = 64LL * 1024 * 1024;
+    // The parts that only list things: the workbook, its relationships, the styles.
+    qint64 maxListPartSize = 4LL * 1024 * 1024;
+    qint64 maxStylesPartSize = 16LL * 1024 * 1024;
+    // All parts inflated together, however often a part is named.
+    qint64 maxTotalInflated = 4 * 64LL * 1024 * 1024;
+    // What the decoded workbook holds: every cell of the padded grids
+    // (sizeof(XlsxCell)) and row, every text and name (heldTextBytes).
+    qint64 maxHeldBytes = 96LL * 1024 * 1024;
     qsizetype maxStringLength = 1'000'000; // characters of one text
     int maxSheets = 1000;
+    // The format allows 31 characters; a longer name is cut there.
+    qsizetype maxSheetNameLength = 31;
+
+    static qint64 heldTextBytes(qsizetype length) { return 64 + 2 * qint64(length); }
+    static qint64 heldRowBytes(qint64 width);
 };
 
 // Reads an XLSX workbook: sheets in workbook order with their names, shared

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 namespace dovalek {
 
 namespace {
@@ -31,14 +33,33 @@ void collect(std::vector<CopyEntry>& out, Section section, const std::vector<Rec
     }
 }
 
-template <typename Record>
-std::vector<std::int64_t> idsOf(const std::vector<Record>& records)
+// Copies the section's records one per call, each with the action of its
+// entry; the section was read once, by the caller.
+template <typename Record, typename Copy>
+void copyEach(Section section, const std::vector<Record>& records, const std::vector<CopyEntry>& entries,
+              SectionCopyService::Copied& copied, Copy copy)
 {
-    std::vector<std::int64_t> ids;
-    ids.reserve(records.size());
-    for (const Record& r : records)
-        ids.push_back(r.id.value_or(0));
-    return ids;
+    // A later entry for the same record wins, as it always did.
+    std::map<std::int64_t, const CopyEntry*> entryOf;
+    for (const CopyEntry& e : entries) {
+        if (e.section == section)
+            entryOf[e.sourceId] = &e;
+    }
+    for (const Record& record : records) {
+        const std::int64_t id = record.id.value_or(0);
+        if (copied.count({section, id}))
+            continue;
+        DuplicateCopyAction action = DuplicateCopyAction::copyUnmarked;
+        DatabaseService::ReplaceTargets replace;
+        if (const auto it = entryOf.find(id); it != entryOf.end()) {
+            action = it->second->action;
+            if (action == DuplicateCopyAction::replace)
+                replace[id] = it->second->targetId;
+        }
+        if (action != DuplicateCopyAction::skip)
+            copy(std::vector<Record>{record}, DatabaseService::CopyActions{{id, action}}, replace);
+        copied.insert({section, id});
+    }
 }
 
 } // namespace
@@ -81,27 +102,6 @@ std::vector<SectionCopyService::DuplicateEntry> SectionCopyService::findDuplicat
     return entries;
 }
 
-std::vector<std::int64_t> SectionCopyService::sourceIds(Section section, std::int64_t sourceId)
-{
-    switch (section) {
-    case Section::Switchboards: return idsOf(db_.getSwitchboards(sourceId));
-    case Section::Solar: return idsOf(db_.getSolarInstallations(sourceId));
-    case Section::Defects: return idsOf(db_.getDefects(sourceId));
-    }
-    return {};
-}
-
-void SectionCopyService::copyOne(Section section, std::int64_t sourceId, std::int64_t targetId,
-                                 const DatabaseService::CopyActions& actions,
-                                 const DatabaseService::ReplaceTargets& replace)
-{
-    switch (section) {
-    case Section::Switchboards: db_.copySwitchboardsToInspection(sourceId, targetId, actions, replace); break;
-    case Section::Solar: db_.copySolarInstallationsToInspection(sourceId, targetId, actions, replace); break;
-    case Section::Defects: db_.copyDefectsToInspection(sourceId, targetId, actions, replace); break;
-    }
-}
-
 SectionCopyService::Outcome SectionCopyService::execute(std::int64_t sourceId, std::int64_t targetId,
                                                         const Sections& sections,
                                                         const std::vector<DuplicateEntry>& entries,
@@ -110,30 +110,28 @@ SectionCopyService::Outcome SectionCopyService::execute(std::int64_t sourceId, s
     Outcome outcome;
     outcome.copied = alreadyCopied;
     try {
+        // One record per call, so that a failure leaves a clear line between
+        // what was copied and what was not; each section is read once.
         for (Section section : sections) {
-            const std::vector<std::int64_t> ids = sourceIds(section, sourceId);
-            // One record per call, so that a failure leaves a clear line
-            // between what was copied and what was not.
-            for (std::int64_t id : ids) {
-                if (outcome.copied.count({section, id}))
-                    continue;
-                DuplicateCopyAction action = DuplicateCopyAction::copyUnmarked;
-                DatabaseService::ReplaceTargets replace;
-                for (const DuplicateEntry& e : entries) {
-                    if (e.section == section && e.sourceId == id) {
-                        action = e.action;
-                        if (action == DuplicateCopyAction::replace)
-                            replace[id] = e.targetId;
-                    }
-                }
-                if (action != DuplicateCopyAction::skip) {
-                    DatabaseService::CopyActions actions;
-                    for (std::int64_t other : ids)
-                        actions[other] = DuplicateCopyAction::skip;
-                    actions[id] = action;
-                    copyOne(section, sourceId, targetId, actions, replace);
-                }
-                outcome.copied.insert({section, id});
+            switch (section) {
+            case Section::Switchboards:
+                copyEach(section, db_.getSwitchboards(sourceId), entries, outcome.copied,
+                         [&](const auto& one, const auto& actions, const auto& replace) {
+                             db_.copySwitchboardsToInspection(one, targetId, actions, replace);
+                         });
+                break;
+            case Section::Solar:
+                copyEach(section, db_.getSolarInstallations(sourceId), entries, outcome.copied,
+                         [&](const auto& one, const auto& actions, const auto& replace) {
+                             db_.copySolarInstallationsToInspection(one, targetId, actions, replace);
+                         });
+                break;
+            case Section::Defects:
+                copyEach(section, db_.getDefects(sourceId), entries, outcome.copied,
+                         [&](const auto& one, const auto& actions, const auto& replace) {
+                             db_.copyDefectsToInspection(one, targetId, actions, replace);
+                         });
+                break;
             }
         }
     } catch (...) {

@@ -80,10 +80,6 @@ public:
     static QString defectLabel(const Defect& record);
 
 private:
-    std::vector<std::int64_t> sourceIds(Section section, std::int64_t sourceId);
-    void copyOne(Section section, std::int64_t sourceId, std::int64_t targetId,
-                 const DatabaseService::CopyActions& actions, const DatabaseService::ReplaceTargets& replace);
-
     DatabaseService& db_;
 };
 

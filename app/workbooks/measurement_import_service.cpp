@@ -58,6 +58,68 @@ Cell fromXlsx(const XlsxCell& source)
     }
 }
 
+Cell fromXls(const XlsCell& cell)
+{
+    if (cell.isNumber())
+        return numberCell(cell.number());
+    if (cell.isText())
+        return textCell(cell.text());
+    return {};
+}
+
+// One row of either decoder as the import reads it, ending at its last value:
+// the padding of a wide sheet costs nothing.
+template <class Source, class Convert>
+CellRow importRow(const std::vector<Source>& source, Convert convert)
+{
+    std::size_t end = source.size();
+    while (end > 0 && source[end - 1].isEmpty())
+        --end;
+    CellRow row;
+    row.reserve(end);
+    for (std::size_t i = 0; i < end; ++i)
+        row.push_back(convert(source[i]));
+    return row;
+}
+
+// Keeps what one import takes over within bounds: no text longer than an
+// instrument ever writes, no more text in all than a large export holds, and
+// no more groups and readings than such an export has.
+class TextBudget {
+public:
+    const QString& take(const QString& text, std::size_t row)
+    {
+        using S = MeasurementImportService;
+        if (text.size() > S::maxTextLength)
+            throw AppException(
+                QStringLiteral("Rij %1 van werkblad \"%2\" bevat een tekst van meer dan %3 tekens; zo'n bestand wordt "
+                               "niet ingelezen")
+                    .arg(QString::number(row + 1), sheet_, QString::number(S::maxTextLength)));
+        // A text costs more than its characters: an empty value still takes a string.
+        total_ += text.size() + S::textOverhead;
+        if (total_ > S::maxImportText)
+            throw AppException(QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan %1 tekens)")
+                                   .arg(S::maxImportText));
+        return text;
+    }
+
+    // Counts one group or reading about to be made.
+    void record()
+    {
+        if (++records_ > MeasurementImportService::maxImportRecords)
+            throw AppException(QStringLiteral("Het bestand bevat meer dan %1 groepen en metingen; zo'n bestand wordt niet "
+                                              "ingelezen")
+                                   .arg(MeasurementImportService::maxImportRecords));
+    }
+
+    void setSheet(const QString& sheet) { sheet_ = sheet; }
+
+private:
+    QString sheet_;
+    qint64 total_ = 0;
+    qint64 records_ = 0;
+};
+
 bool isEmptyCell(const CellRow& row, std::size_t index)
 {
     if (index >= row.size())
@@ -137,53 +199,109 @@ bool MeasurementImportService::cellIsNum(const CellRow& row, std::size_t index)
     return pattern.match(dotted).hasMatch();
 }
 
-std::vector<MeasurementImportService::ParsedGroup> MeasurementImportService::parseSheet(const QString& name,
-                                                                                         const Rows& rows)
+namespace {
+
+using ParsedGroup = MeasurementImportService::ParsedGroup;
+using ParsedReading = MeasurementImportService::ParsedReading;
+
+// The groups of one sheet of `count` rows; rowAt(r) gives row r as the import
+// reads it, so that a decoder's sheet is read a row at a time and never
+// copied whole.
+template <class RowAt>
+void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& budget, std::vector<ParsedGroup>& groups)
 {
+    using S = MeasurementImportService;
+    budget.setSheet(name);
     std::optional<std::size_t> header;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (cellStr(rows[r], 0) == QStringLiteral("L") && cellStr(rows[r], 1) == QStringLiteral("P")) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const CellRow& row = rowAt(r);
+        if (S::cellStr(row, 0) == QStringLiteral("L") && S::cellStr(row, 1) == QStringLiteral("P")) {
             header = r;
             break;
         }
     }
 
     QString label = name;
+    std::size_t labelRow = 0;
     if (header && *header > 0) {
-        const QString above = cellStr(rows[*header - 1], 0);
-        if (!above.isEmpty() && above.compare(QStringLiteral("opmerking"), Qt::CaseInsensitive) != 0)
+        const QString above = S::cellStr(rowAt(*header - 1), 0);
+        if (!above.isEmpty() && above.compare(QStringLiteral("opmerking"), Qt::CaseInsensitive) != 0) {
             label = above;
+            labelRow = *header - 1;
+        }
     }
+    // The label is taken over once, for all groups of the sheet.
+    bool labelTaken = false;
 
-    std::vector<ParsedGroup> groups;
     ParsedGroup* current = nullptr;
-    for (std::size_t r = header ? *header + 1 : 0; r < rows.size(); ++r) {
-        const CellRow& row = rows[r];
+    for (std::size_t r = header ? *header + 1 : 0; r < count; ++r) {
+        const CellRow& row = rowAt(r);
         if (isBlankRow(row))
             continue;
-        const QString c = cellStr(row, 2);
-        if (cellIsNum(row, 0) && cellIsNum(row, 1) && !c.isEmpty()) {
-            groups.push_back({label, cellStr(row, 0), cellStr(row, 1), c, {}});
+        const QString c = S::cellStr(row, 2);
+        auto newGroup = [&](QString groep, QString punt, QString omschrijving) {
+            if (!std::exchange(labelTaken, true))
+                budget.take(label, labelRow);
+            budget.record();
+            groups.push_back({label, budget.take(groep, r), budget.take(punt, r), budget.take(omschrijving, r), {}});
             current = &groups.back();
+        };
+        if (S::cellIsNum(row, 0) && S::cellIsNum(row, 1) && !c.isEmpty()) {
+            newGroup(S::cellStr(row, 0), S::cellStr(row, 1), c);
             continue;
         }
-        if (!isEmptyCell(row, 0) || !cellIsNum(row, 1) || c.isEmpty()
+        if (!isEmptyCell(row, 0) || !S::cellIsNum(row, 1) || c.isEmpty()
             || c.toLower() == QStringLiteral("metingen"))
             continue;
 
-        ParsedReading reading{cellStr(row, 1), c, {}};
+        budget.record();
+        ParsedReading reading{budget.take(S::cellStr(row, 1), r), budget.take(c, r), {}};
         for (std::size_t k = 3; k < row.size(); k += 3) {
-            const QString valueLabel = cellStr(row, k);
+            const QString valueLabel = S::cellStr(row, k);
             if (valueLabel.isEmpty())
                 continue;
-            reading.values.push_back({valueLabel, cellStr(row, k + 1), repairUnit(cellStr(row, k + 2))});
+            reading.values.push_back({budget.take(valueLabel, r), budget.take(S::cellStr(row, k + 1), r),
+                                      repairUnit(budget.take(S::cellStr(row, k + 2), r))});
         }
-        if (!current) {
-            groups.push_back({label, {}, {}, QStringLiteral("(onbekend)"), {}});
-            current = &groups.back();
-        }
+        if (!current)
+            newGroup({}, {}, QStringLiteral("(onbekend)"));
         current->readings.push_back(std::move(reading));
     }
+}
+
+// Converts one row at a time and keeps the last one, for parseRows.
+template <class Source, class Convert>
+class RowReader {
+public:
+    RowReader(const std::vector<std::vector<Source>>& rows, Convert convert)
+        : rows_(rows)
+        , convert_(convert)
+    {
+    }
+    const CellRow& operator()(std::size_t r)
+    {
+        if (r != at_) {
+            row_ = importRow(rows_[r], convert_);
+            at_ = r;
+        }
+        return row_;
+    }
+
+private:
+    const std::vector<std::vector<Source>>& rows_;
+    Convert convert_;
+    CellRow row_;
+    std::size_t at_ = std::size_t(-1);
+};
+
+} // namespace
+
+std::vector<MeasurementImportService::ParsedGroup> MeasurementImportService::parseSheet(const QString& name,
+                                                                                         const Rows& rows)
+{
+    std::vector<ParsedGroup> groups;
+    TextBudget budget;
+    parseRows(name, rows.size(), [&](std::size_t r) -> const CellRow& { return rows[r]; }, budget, groups);
     return groups;
 }
 
@@ -195,13 +313,8 @@ std::vector<MeasurementImportService::Sheet> MeasurementImportService::decodeXls
     for (const XlsxWorkbook::Sheet& source : workbook.sheets) {
         Sheet sheet{source.name, {}};
         sheet.rows.reserve(source.rows.size());
-        for (const auto& sourceRow : source.rows) {
-            CellRow row;
-            row.reserve(sourceRow.size());
-            for (const XlsxCell& cell : sourceRow)
-                row.push_back(fromXlsx(cell));
-            sheet.rows.push_back(std::move(row));
-        }
+        for (const auto& sourceRow : source.rows)
+            sheet.rows.push_back(importRow(sourceRow, fromXlsx));
         sheets.push_back(std::move(sheet));
     }
     return sheets;
@@ -213,19 +326,8 @@ std::vector<MeasurementImportService::Sheet> MeasurementImportService::decodeXls
     for (XlsSheet& source : XlsBiffDecoder::decodeFile(path)) {
         Sheet sheet{source.name, {}};
         sheet.rows.reserve(source.rows.size());
-        for (const auto& sourceRow : source.rows) {
-            CellRow row;
-            row.reserve(sourceRow.size());
-            for (const XlsCell& cell : sourceRow) {
-                if (cell.isNumber())
-                    row.push_back(numberCell(cell.number()));
-                else if (cell.isText())
-                    row.push_back(textCell(cell.text()));
-                else
-                    row.emplace_back();
-            }
-            sheet.rows.push_back(std::move(row));
-        }
+        for (const auto& sourceRow : source.rows)
+            sheet.rows.push_back(importRow(sourceRow, fromXls));
         sheets.push_back(std::move(sheet));
     }
     return sheets;
@@ -235,23 +337,26 @@ int MeasurementImportService::importFile(const QString& path, std::int64_t inspe
 {
     ImportLock lock;
     const QString extension = extensionOf(path);
-    std::vector<Sheet> sheets;
+    // The decoder's sheets are read a row at a time, never copied whole.
+    std::vector<ParsedGroup> groups;
+    TextBudget budget;
     if (extension == QStringLiteral(".xls")) {
         // Read as it goes: only the sheets are held, not the file.
-        sheets = decodeXls(path);
+        for (const XlsSheet& sheet : XlsBiffDecoder::decodeFile(path))
+            parseRows(sheet.name, sheet.rows.size(), RowReader(sheet.rows, fromXls), budget, groups);
     } else {
-        const QByteArray bytes = readWholeFile(path);
-        if (extension != QStringLiteral(".xlsx"))
-            throw AppException(QStringLiteral("Alleen .xlsx en .xls bestanden worden ondersteund"));
-        sheets = decodeXlsx(bytes);
+        XlsxWorkbook workbook;
+        {
+            const QByteArray bytes = readWholeFile(path);
+            if (extension != QStringLiteral(".xlsx"))
+                throw AppException(QStringLiteral("Alleen .xlsx en .xls bestanden worden ondersteund"));
+            workbook = XlsxReader::read(bytes);
+        }
+        for (const XlsxWorkbook::Sheet& sheet : workbook.sheets)
+            parseRows(sheet.name, sheet.rows.size(), RowReader(sheet.rows, fromXlsx), budget, groups);
     }
 
     const QString bronBestand = QFileInfo(path).fileName();
-    std::vector<ParsedGroup> groups;
-    for (const Sheet& sheet : sheets) {
-        auto found = parseSheet(sheet.name, sheet.rows);
-        std::move(found.begin(), found.end(), std::back_inserter(groups));
-    }
 
     database_.runWorkbookImport([&] {
         // After the groups already there, so that a second import of the same

@@ -43,6 +43,15 @@ public:
         std::vector<ParsedReading> readings;
     };
 
+    // The longest text one cell may give a group or a reading (an instrument
+    // writes a few words); the most text one import takes over in all, each
+    // text counting textOverhead characters more; and the most groups and
+    // readings together, ten times a large instrument export.
+    static constexpr qsizetype maxTextLength = 400;
+    static constexpr qint64 maxImportText = 16'000'000;
+    static constexpr qint64 textOverhead = 8;
+    static constexpr qint64 maxImportRecords = 200'000;
+
     explicit MeasurementImportService(DatabaseService& database);
 
     // Imports the file into the inspection and returns the number of groups
@@ -50,14 +59,19 @@ public:
     // after the inspection's groups already there. Throws AppException (an
     // unsupported extension, an unreadable file, an import already running),
     // the XLSX reader's or XLS decoder's failure, or a database failure; in
-    // every case nothing is stored.
+    // every case nothing is stored. A text past maxTextLength is refused
+    // naming its row and sheet; so is a file with more text than
+    // maxImportText or more groups and readings than maxImportRecords.
     int importFile(const QString& path, std::int64_t inspectionId);
 
+    // The sheets as the import reads them; each row ends at its last value.
     static std::vector<Sheet> decodeXlsx(const QByteArray& bytes);
     // The sheets of the .xls file at path, read from the file as it goes.
     static std::vector<Sheet> decodeXls(const QString& path);
 
-    // The groups of one sheet, in order, each with its readings.
+    // The groups of one sheet, in order, each with its readings. Rows read as
+    // the import reads them: each ends at its last value. Throws
+    // AppException as importFile for a text past the limits.
     static std::vector<ParsedGroup> parseSheet(const QString& name, const Rows& rows);
 
     static QString cellStr(const std::vector<Cell>& row, std::size_t index);

@@ -146,6 +146,8 @@ bool tableAtVersion(const QString& table, int version)
         return version >= 11;
     if (table.startsWith(QLatin1String("nen")))
         return version >= 24;
+    if (table == QLatin1String("checklists"))
+        return version >= 30;
     return false;
 }
 
@@ -198,6 +200,24 @@ std::int64_t count(SqlDatabase& db, const QString& sql)
     return std::get<std::int64_t>(db.scalar(sql));
 }
 
+// The indexes behind the "highest + 1" numbers and ordered reads, with their columns.
+const QStringList kLookupIndexes{
+    QStringLiteral("checklists_by_inspection ON checklists (inspection_id, sort_order)"),
+    QStringLiteral("defect_annotations_by_defect ON defect_annotations (defect_id, order_number)"),
+    QStringLiteral("defects_by_inspection ON defects (inspection_id, sort_order)"),
+    QStringLiteral("measurement_groups_by_inspection ON measurement_groups (inspection_id, volgorde)"),
+    QStringLiteral("measurement_readings_by_group ON measurement_readings (group_id, volgorde)"),
+};
+
+QStringList lookupIndexes(SqlDatabase& db)
+{
+    QStringList out;
+    for (const Row& r : db.rawQuery(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                   "AND sql IS NOT NULL ORDER BY name")))
+        out << text(r.value(u"sql")).remove(QStringLiteral("CREATE INDEX "));
+    return out;
+}
+
 } // namespace
 
 class DatabaseSchemaTest : public QObject {
@@ -228,8 +248,9 @@ private slots:
         DatabaseServiceTestAccess::runAllGuards(*service);
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
 
-        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(db.userVersion(), 31);
         QCOMPARE(userTables(db), expectedTables());
+        QCOMPARE(lookupIndexes(db), kLookupIndexes);
         QCOMPARE(expectedTables().size(), 36);
         QCOMPARE(int(expectedSchema().size()), 507);
         for (const QString& table : expectedTables()) {
@@ -347,6 +368,28 @@ private slots:
         QCOMPARE(dump(), first);
     }
 
+    // The look-ups of the highest number of a parent's records go through an
+    // index, not through the table.
+    void highestNumberLookupsUseAnIndex_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("defects") << "SELECT MAX(sort_order) FROM defects WHERE inspection_id = 1";
+        QTest::newRow("checklists") << "SELECT MAX(sort_order) FROM checklists WHERE inspection_id = 1";
+        QTest::newRow("annotations") << "SELECT MAX(order_number) FROM defect_annotations WHERE defect_id = 1";
+        QTest::newRow("groups") << "SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = 1";
+        QTest::newRow("readings") << "SELECT MAX(volgorde) FROM measurement_readings WHERE group_id = 1";
+    }
+    void highestNumberLookupsUseAnIndex()
+    {
+        QFETCH(QString, query);
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QStringList plan;
+        for (const Row& r : db.rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + query))
+            plan << text(r.value(u"detail"));
+        QVERIFY2(plan.join(u' ').contains(QStringLiteral("USING COVERING INDEX")), qPrintable(plan.join(u' ')));
+    }
+
     void olderFilesUpgradeToTheSameSchema_data()
     {
         QTest::addColumn<int>("version");
@@ -360,6 +403,7 @@ private slots:
         QTest::newRow("23") << 23 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
         QTest::newRow("24") << 24 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
         QTest::newRow("29") << 29 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QTest::newRow("30 without indexes") << 30 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
     }
 
     void olderFilesUpgradeToTheSameSchema()
@@ -371,8 +415,9 @@ private slots:
         auto service = openService();
         DatabaseServiceTestAccess::runAllGuards(*service);
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
-        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(db.userVersion(), 31);
         QCOMPARE(userTables(db), expectedTables());
+        QCOMPARE(lookupIndexes(db), kLookupIndexes);
         const QSet<QString> actual = columnSet(db);
         const QSet<QString> expected = expectedColumnSet();
         QCOMPARE(QSet<QString>(actual - expected), QSet<QString>());
@@ -500,13 +545,15 @@ private slots:
     {
         openService().reset();
         {
-            auto db = SqlDatabase::open(path_, 30, {});
+            auto db = SqlDatabase::open(path_, 31, {});
             db->execute(QStringLiteral("DELETE FROM standards WHERE category = 'location'"));
-            db->execute(QStringLiteral("PRAGMA user_version = 31"));
+            db->execute(QStringLiteral("DROP INDEX defects_by_inspection"));
+            db->execute(QStringLiteral("PRAGMA user_version = 32"));
         }
         auto service = openService();
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
-        QCOMPARE(db.userVersion(), 31);
+        QCOMPARE(db.userVersion(), 32);
+        QCOMPARE(lookupIndexes(db), kLookupIndexes);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = 'location'")), 22);
     }
 };

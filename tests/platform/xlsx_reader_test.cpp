@@ -38,6 +38,20 @@ QByteArray workbookWith(const QByteArray& sheetXml,
     });
 }
 
+// The same with more parts, and the workbook's relationship to its shared strings.
+QByteArray workbookWithParts(const QByteArray& sheetXml, const std::vector<ZipArchive::NewEntry>& parts)
+{
+    std::vector<ZipArchive::NewEntry> entries{
+        {QStringLiteral("xl/workbook.xml"),
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Blad1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+    };
+    entries.insert(entries.end(), parts.begin(), parts.end());
+    return ZipArchive::encode(entries);
+}
+
 QStringList rowTexts(const XlsxWorkbook::Sheet& sheet, int row)
 {
     QStringList texts;
@@ -324,17 +338,173 @@ private slots:
         QCOMPARE(rowTexts(sheet, 59999), (QStringList{QStringLiteral("60000"), QStringLiteral("g60000"), QStringLiteral("0.5")}));
     }
 
-    void cellCountIsBoundedAcrossTheGrid()
+    // What the workbook holds is counted in bytes: each padded row and cell,
+    // each shared string and sheet name. At the budget the workbook reads;
+    // one row or one string more is refused.
+    void heldBytesAreBounded_data()
     {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("strings");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ten rows of ten cells") << 10 << 1 << 10 << true;
+        QTest::newRow("an eleventh row") << 11 << 1 << 10 << false;
+        QTest::newRow("ten strings") << 1 << 10 << 1 << true;
+        QTest::newRow("an eleventh string") << 1 << 11 << 1 << false;
+    }
+    void heldBytesAreBounded()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, strings);
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        // The budget is what the ten rows of ten or the ten strings take.
         XlsxReader::Limits limits;
-        limits.maxCells = 100;
-        // 10 rows of 10 fit; an eleventh row does not.
-        QString rows;
-        for (int r = 1; r <= 10; ++r)
-            rows += QStringLiteral(R"(<row><c r="J%1"><v>1</v></c></row>)").arg(r);
-        QCOMPARE(XlsxReader::read(workbookWith(part(rows)), limits).sheets[0].rowCount(), 10);
-        rows += QStringLiteral(R"(<row><c r="A11"><v>1</v></c></row>)");
-        QVERIFY_THROWS_EXCEPTION(AppException, XlsxReader::read(workbookWith(part(rows)), limits));
+        limits.maxHeldBytes = XlsxReaderLimits::heldTextBytes(5) // the sheet's name, "Blad1"
+            + (width == 10 ? 10 * XlsxReaderLimits::heldRowBytes(10) + XlsxReaderLimits::heldTextBytes(3)
+                           : XlsxReaderLimits::heldRowBytes(1) + 10 * XlsxReaderLimits::heldTextBytes(3));
+        QString sheet;
+        for (int r = 1; r <= rows; ++r)
+            sheet += QStringLiteral(R"(<row><c r="%1%2" t="s"><v>0</v></c></row>)").arg(QChar(u'A' + width - 1)).arg(r);
+        QByteArray sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>s00</t></si>)";
+        for (int i = 1; i < strings; ++i)
+            sst += "<si><t>s" + QByteArray::number(i).rightJustified(2, '0') + "</t></si>";
+        sst += "</sst>";
+        const QByteArray bytes = workbookWithParts(part(sheet), {{QStringLiteral("xl/sharedStrings.xml"), sst}});
+        if (fits) {
+            const XlsxWorkbook workbook = XlsxReader::read(bytes, limits);
+            QCOMPARE(workbook.sheets[0].rowCount(), rows);
+            QCOMPARE(workbook.sheets[0].cell(rows - 1, width - 1).toText(), QStringLiteral("s00"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("te groot")), qPrintable(e.message()));
+        }
+    }
+
+    // Every part inflated counts towards one total, however often a part is
+    // named: two sheets on one part inflate it twice.
+    void inflationIsBoundedAcrossTheWorkbook_data()
+    {
+        QTest::addColumn<qint64>("slack");
+        QTest::newRow("at the total") << qint64(0);
+        QTest::newRow("one byte short") << qint64(-1);
+    }
+    void inflationIsBoundedAcrossTheWorkbook()
+    {
+        QFETCH(qint64, slack);
+        const QByteArray sheet = part(QStringLiteral("<row><c><v>1</v></c></row>"));
+        const QByteArray bytes = workbookWith(
+            sheet, R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="2" r:id="rId1"/>)");
+        qint64 total = 0;
+        const ZipArchive zip = ZipArchive::fromBytes(bytes);
+        for (const ZipArchive::Entry& entry : zip.entries())
+            total += entry.size * (entry.name.endsWith(QStringLiteral("sheet1.xml")) ? 2 : 1);
+        XlsxReader::Limits limits;
+        limits.maxTotalInflated = total + slack;
+        if (slack == 0) {
+            QCOMPARE(XlsxReader::read(bytes, limits).sheets[1].cell(0, 0).toText(), QStringLiteral("1"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit")),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // The parts that only list things have a cap of their own, far below a sheet's.
+    void listPartsHaveASmallCap_data()
+    {
+        QTest::addColumn<qint64>("slack");
+        QTest::newRow("at the cap") << qint64(0);
+        QTest::newRow("one byte over") << qint64(-1);
+    }
+    void listPartsHaveASmallCap()
+    {
+        QFETCH(qint64, slack);
+        const QByteArray bytes = workbookWith(part({}));
+        qint64 largest = 0;
+        const ZipArchive zip = ZipArchive::fromBytes(bytes);
+        for (const ZipArchive::Entry& entry : zip.entries()) {
+            if (!entry.name.contains(QStringLiteral("worksheets")))
+                largest = std::max(largest, entry.size);
+        }
+        XlsxReader::Limits limits;
+        limits.maxListPartSize = largest + slack;
+        if (slack == 0) {
+            QCOMPARE(XlsxReader::read(bytes, limits).sheets.size(), std::size_t(1));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("groter dan toegestaan")), qPrintable(e.message()));
+        }
+    }
+
+    // The format allows 31 characters in a sheet name; a longer one is cut there.
+    void longSheetNamesAreCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("31 characters") << 31 << 31;
+        QTest::newRow("32 characters") << 32 << 31;
+        QTest::newRow("a million characters") << 1'000'000 << 31;
+    }
+    void longSheetNamesAreCut()
+    {
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        const QByteArray name = QByteArray(length - 1, 'n') + "e";
+        const XlsxWorkbook workbook =
+            XlsxReader::read(workbookWith(part({}), R"(<sheet name=")" + name + R"(" sheetId="1" r:id="rId1"/>)"));
+        QCOMPARE(workbook.sheets[0].name, QString::fromLatin1(name.left(kept)));
+    }
+
+    // An element may have 256 attributes, in a sheet and in the parts
+    // QXmlStreamReader reads; one more is refused before that reader sees it.
+    void attributesPerElementAreBounded_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("sheet at the limit") << "sheet" << 256 << true;
+        QTest::newRow("sheet one over") << "sheet" << 257 << false;
+        QTest::newRow("workbook at the limit") << "workbook" << 256 << true;
+        QTest::newRow("workbook one over") << "workbook" << 257 << false;
+    }
+    void attributesPerElementAreBounded()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, count);
+        QFETCH(bool, fits);
+        QByteArray attributes;
+        // The sheet element has three already (name, sheetId, r:id), the cell one (r).
+        const int own = where == QLatin1String("sheet") ? 1 : 3;
+        for (int i = own; i < count; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        const QByteArray bytes = where == QLatin1String("sheet")
+            ? workbookWith(part(QStringLiteral(R"(<row><c r="A1")") + QString::fromLatin1(attributes)
+                                + QStringLiteral("><v>7</v></c></row>")))
+            : workbookWith(part(QStringLiteral("<row><c><v>7</v></c></row>")),
+                           R"(<sheet name="Blad1" sheetId="1" r:id="rId1")" + attributes + "/>");
+        if (fits) {
+            QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), QStringLiteral("7"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("een element met meer dan 256 attributen")), qPrintable(e.message()));
+        }
     }
 };
 

@@ -296,12 +296,21 @@ private Q_SLOTS:
         }
     }
 
-    // A real instrument file may carry one stray formatted cell far out.
-    void farBlankCellImportsAsUsual_data() { importsBothFormatsAlike_data(); }
+    // A real instrument file may carry one stray formatted cell far out; in an
+    // .xls file even a far value costs one row, not a grid.
+    void farBlankCellImportsAsUsual_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("holdsValue");
+        QTest::newRow("xlsx, blank") << "xlsx" << false;
+        QTest::newRow("xls, blank") << "xls" << false;
+        QTest::newRow("xls, value") << "xls" << true;
+    }
     void farBlankCellImportsAsUsual()
     {
         QFETCH(QString, extension);
-        const QString path = writeFile(QStringLiteral("verre_cel.") + extension, withFarCell(extension, false));
+        QFETCH(bool, holdsValue);
+        const QString path = writeFile(QStringLiteral("verre_cel.") + extension, withFarCell(extension, holdsValue));
         QCOMPARE(Service(*db_).importFile(path, inspection_), 3);
         QCOMPARE(stored(),
                  QStringLiteral("Verdeler 1;;;(onbekend)[7;Riso;L1=1 Ω] / "
@@ -337,8 +346,6 @@ private Q_SLOTS:
             << "meting.xlsx" << inflatingSheet(true) << "ZIP-bestand beschadigd";
         QTest::newRow("xlsx whose far cell holds a value")
             << "meting.xlsx" << withFarCell(QStringLiteral("xlsx"), true) << "Het Excel-bestand is beschadigd";
-        QTest::newRow("xls whose far cell holds a value")
-            << "meting.xls" << withFarCell(QStringLiteral("xls"), true) << "Beschadigd .xls bestand";
         QTest::newRow("missing file") << "weg.xlsx" << QByteArray() << "Bestand kan niet worden gelezen";
         QTest::newRow("missing xls file") << "weg.xls" << QByteArray() << "Bestand kan niet worden gelezen";
     }
@@ -380,6 +387,133 @@ private Q_SLOTS:
             thrown = e.message();
         }
         QCOMPARE(thrown, QStringLiteral("Het bestand is te groot om te importeren: ") + path);
+        QCOMPARE(groupCount(), 0);
+    }
+
+    // A group's description, a reading's label and unit and the sheet's label
+    // may hold 400 characters; one more is refused naming the row, and
+    // nothing is stored.
+    void textsAreBoundedPerCell_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("length");
+        for (const QString& extension : {QStringLiteral("xlsx"), QStringLiteral("xls")}) {
+            for (int column : {0, 2, 3, 5}) {
+                const QByteArray tag = extension.toLatin1() + ", column " + QByteArray::number(column);
+                QTest::newRow(tag + ", 400") << extension << column << 400;
+                QTest::newRow(tag + ", 401") << extension << column << 401;
+            }
+        }
+    }
+    void textsAreBoundedPerCell()
+    {
+        QFETCH(QString, extension);
+        QFETCH(int, column);
+        QFETCH(int, length);
+        // Column 0 of the first row is the label; 2 the description of the group
+        // row (row 3); 3 and 5 a reading's value label and unit (row 4).
+        const QString text = QString(length - 1, u'x') + u'y';
+        std::vector<std::vector<XlsxCell>> rows{
+            {XlsxCell::text(QStringLiteral("Verdeler 1"))},
+            {XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))},
+            {XlsxCell::integer(1), XlsxCell::integer(3), XlsxCell::text(QStringLiteral("Keuken"))},
+            {XlsxCell(), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("Riso")), XlsxCell::text(QStringLiteral("L1")),
+             XlsxCell::integer(250), XlsxCell::text(QStringLiteral("V"))},
+        };
+        const std::size_t row = column == 0 ? 0 : column == 2 ? 2 : 3;
+        rows[row][std::size_t(column)] = XlsxCell::text(text);
+        QByteArray bytes;
+        if (extension == QStringLiteral("xls")) {
+            bytes = test::xlsFromRows(QStringLiteral("Blad1"), rows);
+        } else {
+            XlsxWriter writer;
+            writer.addSheet(QStringLiteral("Blad1"));
+            for (const auto& r : rows)
+                writer.appendRow(r);
+            bytes = writer.encode();
+        }
+        const QString path = writeFile(QStringLiteral("lang.") + extension, bytes);
+        if (length == 400) {
+            QCOMPARE(Service(*db_).importFile(path, inspection_), 1);
+            QVERIFY(stored().contains(text));
+            return;
+        }
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, QStringLiteral("Rij %1 van werkblad \"Blad1\" bevat een tekst van meer dan 400 tekens; zo'n "
+                                        "bestand wordt niet ingelezen").arg(row + 1));
+        QCOMPARE(groupCount(), 0);
+    }
+
+    // Short texts add up. Group rows whose texts (each counting 8 more) come
+    // to the import's total import; one character more is refused before any
+    // write.
+    void textIsBoundedPerImport_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::newRow("at the total") << 0;
+        QTest::newRow("one character over") << 1;
+    }
+    void textIsBoundedPerImport()
+    {
+        QFETCH(int, over);
+        const qint64 cost = Service::textOverhead;
+        // The sheet's name is the label, taken once; then per group its
+        // number, its point "1" and its description.
+        qint64 total = QStringLiteral("Blad1").size() + cost;
+        std::vector<std::vector<XlsxCell>> rows{{XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))}};
+        const XlsxCell description = XlsxCell::text(QString(400, u'o'));
+        for (int g = 1;; ++g) {
+            const qint64 fixed = QString::number(g).size() + 1 + 3 * cost;
+            const qint64 left = Service::maxImportText - total - fixed;
+            if (left <= 400) {
+                rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(QString(left + over, u'o'))});
+                break;
+            }
+            rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), description});
+            total += fixed + 400;
+        }
+        XlsxWriter writer;
+        writer.addSheet(QStringLiteral("Blad1"));
+        for (const auto& r : rows)
+            writer.appendRow(r);
+        const QString path = writeFile(QStringLiteral("veel.xlsx"), writer.encode());
+        if (!over) {
+            QCOMPARE(Service(*db_).importFile(path, inspection_), int(rows.size() - 1));
+            return;
+        }
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan 16000000 tekens)"));
+        QCOMPARE(groupCount(), 0);
+    }
+
+    // One group and 200,000 readings are one record too many.
+    void recordsAreBoundedPerImport()
+    {
+        XlsxWriter writer;
+        writer.addSheet(QStringLiteral("Blad1"));
+        writer.appendRow({XlsxCell::integer(1), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("G"))});
+        const XlsxCell type = XlsxCell::text(QStringLiteral("R"));
+        for (int r = 1; r <= Service::maxImportRecords; ++r)
+            writer.appendRow({XlsxCell(), XlsxCell::integer(r), type});
+        const QString path = writeFile(QStringLiteral("veel.xlsx"), writer.encode());
+        QString thrown;
+        try {
+            Service(*db_).importFile(path, inspection_);
+        } catch (const AppException& e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer dan 200000 groepen en metingen; zo'n bestand wordt niet ingelezen"));
         QCOMPARE(groupCount(), 0);
     }
 

@@ -199,19 +199,19 @@ private Q_SLOTS:
         }
     }
 
-    void laysCellsOutAsADenseGrid()
+    void rowsEndAtTheirLastValue()
     {
         const auto one = decode(singleSheet(biff::number(3, 2, 7)));
-        const Grid expected{Row(3), Row(3), Row(3), Row{none, none, num(7)}};
+        const Grid expected{Row(), Row(), Row(), Row{none, none, num(7)}};
         QCOMPARE(one[0].rows, expected);
 
         const auto empty = decode(singleSheet(biff::blank(5, 5)));
         QCOMPARE(empty.size(), std::size_t(1));
         QVERIFY(empty[0].rows.empty());
 
-        // Every row has the width of the widest one.
+        // A wide row leaves the others as they are.
         const auto ragged = decode(singleSheet(biff::number(0, 0, 1) + biff::number(1, 3, 2)));
-        QCOMPARE(ragged[0].rows, (Grid{Row{num(1), none, none, none}, Row{none, none, none, num(2)}}));
+        QCOMPARE(ragged[0].rows, (Grid{Row{num(1)}, Row{none, none, none, num(2)}}));
     }
 
     // Blanks, formulas and booleans are passed over, so a stray formatted
@@ -227,45 +227,43 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, farOut);
         const auto sheets = decode(singleSheet(biff::number(0, 0, 1) + farOut + biff::number(1, 1, 2)));
-        QCOMPARE(sheets[0].rows, (Grid{Row{num(1), none}, Row{none, num(2)}}));
+        QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}, Row{none, num(2)}}));
     }
 
-    // The grids of all sheets may take 2^20 cells plus 8 for each byte of
-    // the workbook stream, a row costing its width plus two; one cell more
-    // is refused.
-    void cellBudgetFollowsTheStreamSize_data()
+    // The decoded workbook may hold 64 MB, whatever the file's size: a row
+    // costs 24 bytes, a cell up to the row's last value 8. A sheet listed 42
+    // times (its cells counted each time) and one more fill the budget to the
+    // byte; one cell more is refused, however few bytes of cells the file has
+    // and however many bytes of records no reader knows pad it.
+    void heldBytesAreBounded_data()
     {
-        QTest::addColumn<int>("overBudget");
-        QTest::newRow("at the budget") << 0;
-        QTest::newRow("one cell over") << 1;
+        QTest::addColumn<int>("lastColumn");
+        QTest::newRow("at the budget") << 1;
+        QTest::newRow("one cell over") << 2;
     }
-    void cellBudgetFollowsTheStreamSize()
+    void heldBytesAreBounded()
     {
-        QFETCH(int, overBudget);
-        // Sheet A takes the 2^20 cells (65536 rows of 14 + 2); B and C, of
-        // widths 1 and 2, take the rest.
-        auto stream = [](int rowsOfB, int rowsOfC) {
-            BiffWorkbookWriter writer;
-            writer.addSheet(QStringLiteral("A"), biff::number(65535, 13, 1));
-            writer.addSheet(QStringLiteral("B"), biff::number(rowsOfB - 1, 0, 2));
-            writer.addSheet(QStringLiteral("C"), biff::number(rowsOfC - 1, 1, 3));
-            return writer.build();
+        QFETCH(int, lastColumn);
+        const QByteArray padding = biff::record(0x0899, QByteArray(8000, 'x')).repeated(8);
+        const QByteArray sheetA = biff::bof() + padding + biff::number(65535, 255, 1) + biff::eof();
+        const QByteArray sheetB = biff::bof() + biff::number(40105, lastColumn, 2) + biff::eof();
+        auto globals = [](std::uint32_t a, std::uint32_t b) {
+            QByteArray g = biff::bof(0x0005);
+            for (int i = 0; i < 42; ++i)
+                g += biff::boundSheet(a, QStringLiteral("A%1").arg(i));
+            return g + biff::boundSheet(b, QStringLiteral("B")) + biff::eof();
         };
-        const qint64 rest = 8 * stream(1, 1).size() + overBudget;
-        int rowsOfC = 1;
-        while ((rest - 4 * rowsOfC) % 3 != 0)
-            ++rowsOfC;
-        const int rowsOfB = int((rest - 4 * rowsOfC) / 3);
-        const QByteArray file = xlsFile(stream(rowsOfB, rowsOfC));
-        if (overBudget) {
-            QCOMPARE(failureOf(file), QStringLiteral("Beschadigd .xls bestand: het werkblad \"C\" verwijst naar cellen "
-                                                     "ver buiten de omvang van het bestand"));
+        const auto start = std::uint32_t(globals(0, 0).size());
+        const QByteArray file = xlsFile(globals(start, start + std::uint32_t(sheetA.size())) + sheetA + sheetB);
+        if (lastColumn == 2) {
+            QCOMPARE(failureOf(file), QStringLiteral("Het .xls bestand is te groot om in te lezen: het werkblad \"B\" "
+                                                     "neemt meer dan 64 MB in beslag"));
             return;
         }
-        const auto sheets = decode(file);
-        QCOMPARE(sheets.size(), std::size_t(3));
-        QCOMPARE(sheets[1].rows.size(), std::size_t(rowsOfB));
-        QCOMPARE(sheets[2].rows.back(), (Row{none, num(3)}));
+        const auto sheets = XlsBiffDecoder::decodeBytes(file);
+        QCOMPARE(sheets.size(), std::size_t(43));
+        QCOMPARE(sheets[41].rows.back().back(), num(1));
+        QCOMPARE(sheets[42].rows.back(), (Row{none, num(2)}));
     }
 
     void sixtyThousandRealRowsRead()
@@ -530,9 +528,6 @@ private Q_SLOTS:
             << singleSheet(biff::record(0x00FD, QByteArray(6, '\0'))) << prefix + "record 0x00fd op positie 61 is te kort voor een cel";
         QTest::newRow("NUMBER below 14 bytes")
             << singleSheet(biff::record(0x0203, QByteArray(13, '\0'))) << prefix + "record 0x0203 op positie 61 is te kort voor een cel";
-        QTest::newRow("cell far outside the file's size")
-            << singleSheet(biff::number(0, 0, 1) + biff::number(65535, 255, 2))
-            << prefix + "het werkblad \"Blad1\" verwijst naar cellen ver buiten de omvang van het bestand";
 
         // Thousands of sheet entries that all name one sheet of 50,000 cells.
         QByteArray cells;
@@ -547,7 +542,7 @@ private Q_SLOTS:
             qToLittleEndian<quint32>(position, globals.data() + 20 + 4 + i * 13);
         QTest::newRow("one sheet listed thousands of times")
             << xlsFile(globals + biff::bof() + cells + biff::eof())
-            << prefix + "het werkblad \"S\" verwijst naar cellen ver buiten de omvang van het bestand";
+            << QStringLiteral("Het .xls bestand is te groot om in te lezen: het werkblad \"S\" neemt meer dan 64 MB in beslag");
     }
 
     void endsDamageWithAFormatError()

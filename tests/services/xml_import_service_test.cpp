@@ -41,6 +41,15 @@ QByteArray document(const QByteArray& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection>\n  <id>1</id>\n" + body + "\n</inspection>";
 }
 
+// `count` empty attributes, a0="" a1="" ..., for the attribute bound.
+QByteArray attributes(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += " a" + QByteArray::number(i) + "=\"\"";
+    return out;
+}
+
 QByteArray titled(const QByteArray& title)
 {
     return document("<title_page><title>" + title + "</title></title_page>");
@@ -528,6 +537,13 @@ private slots:
             << package(document("<defects>" + QByteArray("<defect/>").repeated(InspectionXmlReader::maxRecords + 1)
                                 + "</defects>"))
             << "te veel onderdelen";
+        QTest::newRow("element with one attribute too many")
+            << package(document("<defects><defect" + attributes(InspectionXmlReader::maxAttributes + 1)
+                                + "><description>d</description></defect></defects>"))
+            << "Exception: Het XML-bestand bevat een element met te veel attributen (meer dan 64)";
+        QTest::newRow("root with one attribute too many, split in quotes")
+            << package("<inspection x=\"a=b\"" + attributes(InspectionXmlReader::maxAttributes) + "/>")
+            << "te veel attributen";
         QTest::newRow("invalid UTF-8") << package(titled("caf\xC3")) << "geen geldige UTF-8";
         QTest::newRow("control character in a long text")
             << package(document("<defects><defect><description>" + longText(4000) + "\x01" + longText(10)
@@ -561,6 +577,37 @@ private slots:
         QVERIFY(db_->getInspections().empty());
         // A capped read stays far below what an unbounded one would take (1 GB).
         QVERIFY2(peakMemoryKb() - peakBefore < 300 * 1024, qPrintable(QString::number(peakMemoryKb() - peakBefore)));
+    }
+
+    // The most attributes an element may have still read as usual; an equals
+    // sign inside a value is no attribute.
+    void elementWithTheMostAttributesImports()
+    {
+        const std::int64_t id = import(package(document(
+            "<defects><defect" + attributes(InspectionXmlReader::maxAttributes - 1)
+            + " note=\"a=b=c\"><description>d</description></defect></defects>")));
+        QCOMPARE(db_->getDefects(id).size(), std::size_t(1));
+    }
+
+    // The import numbers the new inspection's defects itself, in document
+    // order from 0; a defect added afterwards still goes last.
+    void importedDefectsAreNumberedInOrder()
+    {
+        QByteArray defects;
+        for (int i = 0; i < 5; ++i)
+            defects += "<defect><description>d" + QByteArray::number(i) + "</description></defect>";
+        const std::int64_t id = import(package(document("<defects>" + defects + "</defects>")));
+        std::vector<std::int64_t> order;
+        QStringList descriptions;
+        for (const Defect& d : db_->getDefects(id)) {
+            order.push_back(d.sortOrder);
+            descriptions << d.description;
+        }
+        QCOMPARE(order, (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+        QCOMPARE(descriptions, (QStringList{"d0", "d1", "d2", "d3", "d4"}));
+        Defect later;
+        later.inspectionId = id;
+        QCOMPARE(db_->getDefect(db_->insertDefect(later))->sortOrder, std::int64_t{5});
     }
 
     // One transaction: a write that fails midway leaves no new inspection.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,11 +33,19 @@ constexpr std::uint16_t kLabelSst = 0x00FD;
 constexpr std::uint16_t kRk = 0x027E;
 constexpr std::uint16_t kMulRk = 0x00BD;
 
-// The dense grids of all sheets together may hold this many cells plus a few
-// per byte of the workbook stream; a sheet that reaches further refers to
-// cells far outside anything the file can hold.
-constexpr std::uint64_t kBaseCellBudget = std::uint64_t(1) << 20;
-constexpr std::uint64_t kCellsPerStreamByte = 8;
+// What the decoded workbook may hold, in bytes, whatever the file's size: its
+// rows, their cells up to each row's last value, and its texts. A real
+// instrument export holds a small part of it.
+constexpr std::uint64_t kHeldBytes = std::uint64_t(64) << 20;
+constexpr std::uint64_t kRowBytes = sizeof(std::vector<XlsCell>);
+constexpr std::uint64_t kCellBytes = sizeof(XlsCell);
+// A text's node, string header and allocations besides its characters.
+constexpr std::uint64_t kTextBytes = 64;
+
+std::uint64_t textBytes(qsizetype length)
+{
+    return kTextBytes + 2 * std::uint64_t(length);
+}
 
 XlsFormatException biffDamaged(const QString& detail)
 {
@@ -233,7 +242,7 @@ double rkToDouble(std::uint32_t rk)
     return value;
 }
 
-std::vector<XlsCell> parseSst(std::vector<QByteArrayView> chunks)
+std::vector<XlsCell> parseSst(std::vector<QByteArrayView> chunks, const std::function<void(std::uint64_t)>& charge)
 {
     ChunkReader reader(std::move(chunks));
     reader.readUint32(); // total count, not used
@@ -252,6 +261,7 @@ std::vector<XlsCell> parseSst(std::vector<QByteArrayView> chunks)
             const std::uint32_t low = reader.readUint16();
             extSize = low | (std::uint32_t(reader.readUint16()) << 16);
         }
+        charge(textBytes(count) + kCellBytes);
         strings.push_back(XlsCell::fromText(reader.readCharArray(count, (flags & 0x01) == 0)));
         reader.skip(4 * std::uint64_t(runs));
         reader.skip(extSize);
@@ -346,18 +356,24 @@ void walkSheetCells(CompoundStream& stream, qsizetype start, qsizetype nextSheet
     }
 }
 
-// First pass over a sheet: the extent of its grid, before anything is allocated.
+// First pass over a sheet: the width of each row up to its last value, and
+// the bytes of its own texts, before anything is allocated.
 struct ExtentVisitor {
-    int maxRow = -1;
-    int maxColumn = -1;
+    std::vector<std::uint32_t> widths; // a damaged MULRK may reach past column 65535
+    std::uint64_t labelBytes = 0;
 
     void take(int row, int column)
     {
-        maxRow = std::max(maxRow, row);
-        maxColumn = std::max(maxColumn, column);
+        if (widths.size() <= std::size_t(row))
+            widths.resize(std::size_t(row) + 1);
+        widths[std::size_t(row)] = std::max(widths[std::size_t(row)], std::uint32_t(column) + 1);
     }
     void number(int row, int column, double) { take(row, column); }
-    void label(int row, int column, QByteArrayView, bool) { take(row, column); }
+    void label(int row, int column, QByteArrayView chars, bool twoByte)
+    {
+        take(row, column);
+        labelBytes += textBytes(twoByte ? chars.size() / 2 : chars.size());
+    }
     void sharedString(int row, int column, std::uint32_t) { take(row, column); }
 };
 
@@ -382,7 +398,6 @@ class Biff8Parser {
 public:
     explicit Biff8Parser(CompoundStream& stream)
         : stream_(stream)
-        , cellBudget_(kBaseCellBudget + kCellsPerStreamByte * std::uint64_t(stream.size()))
     {
     }
 
@@ -421,7 +436,10 @@ public:
             if (const auto earlier = parsed.find(position); earlier != parsed.end()) {
                 // Two sheets that share one position: the same cells, counted again.
                 const auto& rows = sheets[earlier->second].rows;
-                charge(rows.size(), rows.empty() ? 0 : rows.front().size(), bound.name);
+                std::uint64_t cost = kRowBytes * rows.size();
+                for (const auto& row : rows)
+                    cost += kCellBytes * row.size();
+                charge(cost, bound.name);
                 sheet.rows = rows;
             } else {
                 const qsizetype next = std::next(at) != boundaries.end() ? *std::next(at) : -1;
@@ -444,11 +462,13 @@ private:
                 boundSheets_.push_back(parseBoundSheet(record));
             } else if (record.type == kSst) {
                 // The bodies are gathered, for a record's body lives only until the next is read.
+                charge(std::uint64_t(record.body.size()), QString());
                 QByteArray bodies(record.body.toByteArray());
                 std::vector<qsizetype> ends{bodies.size()};
                 while ((pending = cursor.next(record)) && record.type == kContinue) {
                     bodies.append(record.body);
                     ends.push_back(bodies.size());
+                    charge(std::uint64_t(record.body.size()), QString());
                 }
                 std::vector<QByteArrayView> chunks;
                 chunks.reserve(ends.size());
@@ -457,7 +477,9 @@ private:
                     chunks.push_back(QByteArrayView(bodies).sliced(begin, end - begin));
                     begin = end;
                 }
-                sharedStrings_ = parseSst(std::move(chunks));
+                sharedStrings_ = parseSst(std::move(chunks), [&](std::uint64_t cost) { charge(cost, QString()); });
+                // The bodies go at the end of this block: only the strings stay.
+                heldBytes_ -= std::min<std::uint64_t>(heldBytes_, std::uint64_t(bodies.size()));
                 continue; // the record after the last CONTINUE is read next
             }
             pending = cursor.next(record);
@@ -473,30 +495,37 @@ private:
 
         ExtentVisitor extent;
         walkSheetCells(stream_, start, nextSheet, extent);
-        if (extent.maxRow < 0)
+        if (extent.widths.empty())
             return {};
-        const std::size_t rowCount = std::size_t(extent.maxRow) + 1;
-        const std::size_t width = std::size_t(extent.maxColumn) + 1;
-        charge(rowCount, width, name);
+        std::uint64_t cost = kRowBytes * extent.widths.size() + extent.labelBytes;
+        for (const std::uint32_t width : extent.widths)
+            cost += kCellBytes * width;
+        charge(cost, name);
 
-        std::vector<std::vector<XlsCell>> rows(rowCount, std::vector<XlsCell>(width));
+        std::vector<std::vector<XlsCell>> rows(extent.widths.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            rows[r].resize(extent.widths[r]);
         FillVisitor fill{rows, sharedStrings_, emptyText_};
         walkSheetCells(stream_, start, nextSheet, fill);
         return rows;
     }
 
-    void charge(std::size_t rowCount, std::size_t width, const QString& name)
+    // Counts bytes about to be held; a sheet (or, without a name, the shared
+    // strings) that takes the total past the budget is refused.
+    void charge(std::uint64_t cost, const QString& name)
     {
-        // A row costs about two cells of its own besides its entries.
-        const std::uint64_t cost = std::uint64_t(rowCount) * (std::uint64_t(width) + 2);
-        if (cost > cellBudget_)
-            throw biffDamaged(QStringLiteral("het werkblad \"%1\" verwijst naar cellen ver buiten de omvang van het bestand")
-                              .arg(name));
-        cellBudget_ -= cost;
+        if (cost > kHeldBytes - heldBytes_) {
+            const QString what = name.isNull() ? QStringLiteral("de gedeelde teksten nemen")
+                                               : QStringLiteral("het werkblad \"%1\" neemt").arg(name);
+            throw XlsFormatException(QStringLiteral("Het .xls bestand is te groot om in te lezen: %1 meer dan %2 MB in beslag")
+                                         .arg(what)
+                                         .arg(kHeldBytes >> 20));
+        }
+        heldBytes_ += cost;
     }
 
     CompoundStream& stream_;
-    std::uint64_t cellBudget_;
+    std::uint64_t heldBytes_ = 0;
     std::vector<BoundSheet> boundSheets_;
     std::vector<XlsCell> sharedStrings_;
     const XlsCell emptyText_ = XlsCell::fromText(QString());

@@ -16,7 +16,9 @@ class XlsBiffDecoder {
 public:
     // The sheets in the order of the workbook's sheet list. Throws
     // XlsFormatException when the bytes are no compound file, hold no
-    // workbook stream, or are damaged.
+    // workbook stream, are damaged, or would decode to more than a fixed
+    // number of bytes of rows, cells and texts (64 MB, far above any
+    // instrument export).
     static std::vector<XlsSheet> decodeBytes(const QByteArray& bytes);
     // As decodeBytes, reading the file as it goes rather than whole, so that
     // only the sheets stay in memory. Throws AppException, as

@@ -9,8 +9,8 @@
 namespace dovalek {
 
 // One decoded sheet: entry i of rows is the sheet's row i, from row 0 up to the
-// highest row holding a read cell; every row has the same length, the highest
-// column holding a read cell anywhere in the sheet plus one.
+// highest row holding a read cell; each row ends at its own last read cell
+// (a row without one is empty), so that a far cell costs one row, not a grid.
 struct XlsSheet {
     QString name;
     std::vector<std::vector<XlsCell>> rows;
