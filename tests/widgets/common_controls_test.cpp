@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include "tests/runner/test_main.h"
 
@@ -203,6 +204,35 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.date(), QDate(2024, 2, 29));
+    }
+
+    // The day the calendar marks is the day OK gives, also after the language
+    // (and with it the first day of the week) is set, and an arrow key moves
+    // from that day.
+    void datePickerMarksTheDayItGives_data()
+    {
+        QTest::addColumn<bool>("dutch");
+        QTest::newRow("nl") << true;
+        QTest::newRow("en") << false;
+    }
+    void datePickerMarksTheDayItGives()
+    {
+        QFETCH(bool, dutch);
+        QLocale::setDefault(QLocale(dutch ? QLocale::Dutch : QLocale::English));
+        const QDate day(2026, 12, 17);
+        DatePickerDialog dialog(nullptr, day, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* view = dialog.calendar()->findChild<QTableView*>();
+        QVERIFY(view);
+        const QModelIndexList marked = view->selectionModel()->selectedIndexes();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.front().data().toInt(), day.day());
+        QCOMPARE(view->currentIndex().data().toInt(), day.day());
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(dialog.date(), day.addDays(1));
+        QCOMPARE(view->selectionModel()->selectedIndexes().value(0).data().toInt(), day.addDays(1).day());
+        QLocale::setDefault(QLocale::c());
     }
 
     void toggleSwitchTogglesOnAClickAnywhereOnIt()

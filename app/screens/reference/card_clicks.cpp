@@ -12,10 +12,11 @@ namespace dovalek {
 CardClicks::CardClicks(QListView* list, CardRowDelegate* delegate, QString rowKey)
     : QObject(list)
     , list_(list)
+    , viewport_(list->viewport())
     , delegate_(delegate)
     , rowKey_(std::move(rowKey))
 {
-    list_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(delegate_, &CardRowDelegate::buttonClicked, this, &CardClicks::clicked);
 }
 
@@ -34,7 +35,9 @@ std::optional<std::int64_t> CardClicks::rowAt(QPoint pos) const
 
 bool CardClicks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_->viewport()
+    // Compared with the address kept from the start: while the list is being
+    // destroyed its viewport may no longer be asked for.
+    if (watched == viewport_
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const std::optional<std::int64_t> id

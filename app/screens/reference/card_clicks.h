@@ -33,6 +33,7 @@ private:
     std::optional<std::int64_t> rowAt(QPoint pos) const;
 
     QListView* list_;
+    QObject* viewport_;
     CardRowDelegate* delegate_;
     QString rowKey_;
     std::optional<std::int64_t> pressed_;
