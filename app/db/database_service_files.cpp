@@ -56,9 +56,12 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
     const QString documents = QDir::cleanPath(AppPaths::documentsDir());
     // Earlier emergency-lighting and remote report imports wrote their photos
     // straight into Documents.
-    const QStringList ownFolders = {documents + QStringLiteral("/photos/"),  documents + QStringLiteral("/tekeningen/"),
-                                    documents + QStringLiteral("/bijlagen/"), documents + QStringLiteral("/noodverlichting_"),
-                                    documents + QStringLiteral("/constatering_"), documents + QStringLiteral("/verdeler_")};
+    const QStringList ownFolders = {documents + QStringLiteral("/photos/"),
+                                    documents + QStringLiteral("/tekeningen/"),
+                                    documents + QStringLiteral("/bijlagen/"),
+                                    documents + QStringLiteral("/noodverlichting_"),
+                                    documents + QStringLiteral("/constatering_"),
+                                    documents + QStringLiteral("/verdeler_")};
     QStringList failed;
     QSet<QString> seen;
     for (const QString& path : paths) {

@@ -179,7 +179,8 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
         pixels = format == "png" ? fileCheckPngPixels(file.readAll()) : fileCheckJpegPixels(file.readAll());
     }
     if (!outcome.pixels.isValid() || outcome.pixels.isEmpty()) {
-        outcome.problem = pixels == FileCheckPixels::None ? FileCheckProblem::NoImageData : FileCheckProblem::DamagedImage;
+        outcome.problem
+            = pixels == FileCheckPixels::None ? FileCheckProblem::NoImageData : FileCheckProblem::DamagedImage;
         return outcome;
     }
     const qint64 limit = FileCheck::maxPixelsOf(format);
@@ -224,7 +225,8 @@ FileCheck::Outcome FileCheck::check(const QString& path, Kind kind)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return fileCheckRefused(fileCheckHiddenByFolder(info) ? FileCheckProblem::Unreadable : FileCheckProblem::Missing);
+        return fileCheckRefused(fileCheckHiddenByFolder(info) ? FileCheckProblem::Unreadable
+                                                              : FileCheckProblem::Missing);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return fileCheckRefused(FileCheckProblem::Unreadable);

@@ -53,7 +53,8 @@ const Tekening* TekeningenListPage::find(std::int64_t id) const
 
 QStringList TekeningenListPage::filters() const
 {
-    return {AppLocalizations::of(this).tekeningenFilter() + QStringLiteral(" (%1)").arg(FileCheck::filterPatterns(FileCheck::Kind::Drawing))};
+    return {AppLocalizations::of(this).tekeningenFilter() + QStringLiteral(" (")
+            + FileCheck::filterPatterns(FileCheck::Kind::Drawing) + QLatin1Char(')')};
 }
 
 QString TekeningenListPage::extensionFor(const QString& picked) const
