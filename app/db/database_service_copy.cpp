@@ -77,7 +77,7 @@ struct SectionCopy {
     static void run(S& s, std::int64_t target, const std::vector<T>& sources, const S::CopyActions& actions,
                     const S::ReplaceTargets& replaceTargets, std::initializer_list<const char*> photoColumns,
                     const std::function<std::optional<T>(std::int64_t)>& get,
-                    const std::function<void(std::int64_t)>& remove,
+                    const std::function<std::vector<QString>(std::int64_t)>& remove,
                     const std::function<void(const T& source, Row& copy, PhotoCopies& photos)>& build)
     {
         for (const T& source : sources) {
@@ -98,7 +98,9 @@ struct SectionCopy {
                         return;
                     if (const auto replaced = get(it->second)) {
                         replacedFiles = pathsOf(replaced->toMap(), photoColumns);
-                        remove(it->second);
+                        // The children's files go with the record they belonged to.
+                        for (QString& path : remove(it->second))
+                            replacedFiles.push_back(std::move(path));
                     }
                 });
             } catch (...) {
@@ -122,7 +124,10 @@ void S::copySwitchboardsToInspection(const std::vector<Switchboard>& sources, st
     SectionCopy::run<Switchboard>(
         *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getSwitchboard(id); },
-        [this](std::int64_t id) { deleteSwitchboard(id); },
+        [this](std::int64_t id) {
+            deleteSwitchboard(id);
+            return std::vector<QString>{};
+        },
         [this](const Switchboard&, Row& copy, PhotoCopies&) { insertSwitchboard(Switchboard::fromMap(copy)); });
 }
 
@@ -139,7 +144,17 @@ void S::copySolarInstallationsToInspection(const std::vector<SolarInstallation>&
         *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo_roof1_path", "photo_roof2_path", "photo_inverter1_path", "photo_inverter2_path"},
         [this](std::int64_t id) { return getSolarInstallation(id); },
-        [this](std::int64_t id) { deleteSolarInstallation(id); },
+        [this](std::int64_t id) {
+            std::vector<QString> inverterFiles;
+            for (const SolarInverter& inverter : getSolarInverters(id)) {
+                for (const auto& path : {inverter.photoPath, inverter.typePlaatjePath}) {
+                    if (path && !path->isEmpty())
+                        inverterFiles.push_back(*path);
+                }
+            }
+            deleteSolarInstallation(id);
+            return inverterFiles;
+        },
         [this](const SolarInstallation& source, Row& copy, PhotoCopies& photos) {
             const std::int64_t installation = insertSolarInstallation(SolarInstallation::fromMap(copy));
             if (!source.id)
@@ -179,7 +194,10 @@ void S::copyDefectsToInspection(const std::vector<Defect>& sources, std::int64_t
     SectionCopy::run<Defect>(
         *this, targetInspectionId, sources, actions, replaceTargets,
         {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getDefect(id); },
-        [this](std::int64_t id) { deleteDefect(id); },
+        [this](std::int64_t id) {
+            deleteDefect(id);
+            return std::vector<QString>{};
+        },
         [this](const Defect& source, Row& copy, PhotoCopies&) {
             // A copy is a new finding of the target: the next freeze numbers it.
             copy.set(QStringLiteral("defect_number"), SqlValue{});

@@ -54,10 +54,14 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
     // Only files in the program's own folders: a row may name a file that the
     // user keeps elsewhere, and that file is never ours to remove.
     const QString documents = QDir::cleanPath(AppPaths::documentsDir());
-    // Earlier emergency-lighting imports wrote their photos straight into Documents.
-    const QStringList ownFolders = {documents + QStringLiteral("/photos/"), documents + QStringLiteral("/tekeningen/"),
+    // Earlier emergency-lighting and remote report imports wrote their photos
+    // straight into Documents.
+    const QStringList ownFolders = {documents + QStringLiteral("/photos/"),
+                                    documents + QStringLiteral("/tekeningen/"),
                                     documents + QStringLiteral("/bijlagen/"),
-                                    documents + QStringLiteral("/noodverlichting_")};
+                                    documents + QStringLiteral("/noodverlichting_"),
+                                    documents + QStringLiteral("/constatering_"),
+                                    documents + QStringLiteral("/verdeler_")};
     QStringList failed;
     QSet<QString> seen;
     for (const QString& path : paths) {

@@ -1,5 +1,6 @@
 #include "app/pdf/image_decoder.h"
 
+#include "app/platform/image_loading.h"
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
@@ -251,20 +252,10 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
             return decodePacked(*source.bytes, *packed, wanted);
     }
     Reader r(source);
-    QSize stored = r.reader.size();
-    const bool swap = swapsAxes(r.reader.transformation());
-    if (stored.isValid() && !stored.isEmpty() && wanted.isValid() && !wanted.isEmpty()) {
-        QSize upright = swap ? stored.transposed() : stored;
-        if (upright.width() > wanted.width() || upright.height() > wanted.height()) {
-            QSize scaled = upright.scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-            // The scaled size applies to the stored image, before it is turned upright.
-            r.reader.setScaledSize(swap ? scaled.transposed() : scaled);
-        }
-    }
-    QImage image = r.reader.read();
+    QString error;
+    QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
     if (image.isNull())
-        throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2")
-                               .arg(describe(source), r.reader.errorString()));
+        throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));
     return image;
 }
 

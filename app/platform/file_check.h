@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace dovalek {
 
@@ -13,8 +16,8 @@ namespace dovalek {
 class FileCheck {
 public:
     enum class Kind {
-        Photo,      // JPEG, PNG, GIF, BMP, WebP
-        Drawing,    // JPEG or PNG, or PDF when the name ends in ".pdf"
+        Photo,      // the image formats this Qt reads of JPEG, PNG, GIF, BMP, WebP, HEIC, HEIF, TIFF
+        Drawing,    // JPEG or PNG (as far as this Qt reads them), or PDF when the name ends in ".pdf"
         Attachment, // PDF
     };
     enum class Problem {
@@ -24,8 +27,9 @@ public:
         Empty,
         TooLarge,      // more bytes than maxBytes(kind)
         WrongKind,     // not a file of the kinds the list holds
-        TooManyPixels, // width × height above maxPixels
+        TooManyPixels, // width × height above the limit for its format
         DamagedImage,
+        NoImageData,   // the headers of an image, and no pixels after them
         PdfPassword,
         PdfDamaged,
         PdfNoPages,
@@ -36,16 +40,34 @@ public:
         bool damaged = false;
         bool isPdf = false;
         QSize pixels;
-        // With TooLarge: the limit that was passed, in bytes.
+        // With TooLarge: the limit that was passed, in bytes; with
+        // TooManyPixels: the limit in pixels.
         qint64 limit = 0;
+        // The extension, without the dot, of the format the content was
+        // found to be ("jpg" for a JPEG named ".exe"): the copy is named so.
+        QString extension;
 
         bool accepted() const { return problem == Problem::None; }
     };
 
-    // 50 megapixels: beyond any site camera, and under what Qt decodes at all.
+    // 50 megapixels: beyond any site camera and any scanned A1 sheet. JPEG
+    // and PNG decode at a reduced size (ImageLoading), so any image up to
+    // this shows; the other formats hold every pixel when decoded and are
+    // bounded by ImageLoading::pixelBudget() as well (maxPixelsOf).
     static constexpr qint64 maxPixels = 50'000'000;
     static constexpr qint64 maxImageBytes = 60LL * 1024 * 1024;
     static constexpr qint64 maxPdfBytes = 300LL * 1024 * 1024;
+
+    // The pixel limit for an image of `format` ("jpeg", "bmp", ...).
+    static qint64 maxPixelsOf(const QByteArray& format);
+
+    // The image formats of the kind that this Qt reads, by their Qt names,
+    // in the order they are named to the user; their names for the user
+    // ("JPEG", "PNG", ...); and the patterns of the open-file dialogs, both
+    // cases, PDF included where the kind takes it.
+    static QList<QByteArray> readableFormats(Kind kind);
+    static QStringList formatNames(Kind kind);
+    static QString filterPatterns(Kind kind);
 
     // Safe on any thread.
     static Outcome check(const QString& path, Kind kind);

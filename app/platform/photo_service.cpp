@@ -170,16 +170,18 @@ QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QStri
                          QLatin1Char('.') + extension, QStringLiteral("Kopiëren mislukt"));
 }
 
-QString PhotoService::copyIntoPhotosDir(const QString& path) const
+QString PhotoService::copyIntoPhotosDir(const QString& path, const QString& extension) const
 {
     const QDir dir(photosDir(0));
-    return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()), sourceExtension(path),
+    // Named by the format its content was found to be, where that is known.
+    return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()),
+                         extension.isEmpty() ? sourceExtension(path) : QLatin1Char('.') + extension,
                          QStringLiteral("Foto kopiëren mislukt"));
 }
 
-QString PhotoService::importDroppedFile(const QString& path) const
+QString PhotoService::importDroppedFile(const QString& path, const QString& extension) const
 {
-    return copyIntoPhotosDir(path);
+    return copyIntoPhotosDir(path, extension);
 }
 
 std::optional<QString> PhotoService::pickFromGallery() const

@@ -25,7 +25,7 @@ public:
     // Nothing, an empty text or a missing file come back unchanged, and nothing is copied.
     std::optional<QString> copyPhotoToInspection(const std::optional<QString>& path, qint64 inspectionId);
     // Copies a dropped file into the photos folder "0". Throws when it cannot.
-    QString importDroppedFile(const QString& path) const;
+    QString importDroppedFile(const QString& path, const QString& extension = QString()) const;
     // Lets the user pick an image (the open-file dialog on the desktop) and
     // copies it into the photos folder "0"; nothing when the user cancels.
     std::optional<QString> pickFromGallery() const;
@@ -46,7 +46,7 @@ public:
 
 private:
     PhotoService() = default;
-    QString copyIntoPhotosDir(const QString& path) const;
+    QString copyIntoPhotosDir(const QString& path, const QString& extension = QString()) const;
 
     std::atomic<qint64> copyCounter_{0};
 };

@@ -1,11 +1,9 @@
 #include "app/remote/noodverlichting_remote_import.h"
 
 #include "app/db/database_service.h"
+#include "app/remote/import_files.h"
 #include "app/utils/error_text.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 
 namespace dovalek {
 
@@ -16,22 +14,6 @@ using Fitting = NoodverlichtingInstallation;
 QString quotedLogValue(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-void noodverlichtingRemoveImported(const std::vector<QString>& files)
-{
-    for (const QString& f : files)
-        QFile::remove(f);
-}
-
-// The first stamp from `start` on that no file of the folder carries yet.
-qint64 noodverlichtingFreeImportStamp(const QString& folder, qint64 start)
-{
-    const QDir dir(folder);
-    for (qint64 stamp = start;; ++stamp) {
-        if (dir.entryList({QStringLiteral("noodverlichting_%1_*").arg(stamp)}, QDir::Files).isEmpty())
-            return stamp;
-    }
 }
 
 } // namespace
@@ -123,8 +105,8 @@ NoodverlichtingInstallation NoodverlichtingRemoteImport::fittingOf(const FileMak
 QString NoodverlichtingRemoteImport::photoPath(const QString& documentsDir, std::int64_t inspectionId,
                                                qint64 importStamp, std::int64_t position, const QString& suffix)
 {
-    return documentsDir + QStringLiteral("/photos/") + QString::number(inspectionId) + QStringLiteral("/noodverlichting_")
-        + QString::number(importStamp) + QLatin1Char('_') + QString::number(position) + suffix;
+    return ImportFiles::pathOf(documentsDir, inspectionId, QStringLiteral("noodverlichting"), importStamp,
+                               QString::number(position) + suffix);
 }
 
 std::vector<FileMakerRecord> NoodverlichtingRemoteImport::search(FileMakerService& client, const QString& token,
@@ -195,67 +177,46 @@ int NoodverlichtingRemoteImport::apply(const Fetch& fetch, const std::vector<Fil
     const std::size_t n = records.size();
     std::vector<Fitting> fittings;
     fittings.reserve(n);
-    std::vector<QString> files;
     std::vector<QString> oldPhotos;
     std::vector<std::int64_t> ids;
     DatabaseService& db = DatabaseService::instance();
-    try {
-        const QString folder = documentsDir + QStringLiteral("/photos/") + QString::number(inspectionId);
-        if (!QDir().mkpath(folder))
-            throw AppException(QStringLiteral("Map kan niet worden aangemaakt: ") + folder);
-        const qint64 stamp = noodverlichtingFreeImportStamp(folder, QDateTime::currentMSecsSinceEpoch());
-        for (std::size_t i = 0; i < n; ++i) {
-            const FileMakerRecord& record = records[i];
-            const QString name = record.field(QStringLiteral("Component_Naam"));
-            log(QStringLiteral("Component ") + QString::number(i + 1) + QLatin1Char('/') + QString::number(n)
-                + QStringLiteral(": ") + quotedLogValue(name.isEmpty() ? QStringLiteral("(zonder naam)") : name));
-            log(QStringLiteral("  Foto's ophalen…"));
-            Fitting fitting = fittingOf(record, inspectionId, std::int64_t(i));
+    ImportFiles files(documentsDir, inspectionId, QStringLiteral("noodverlichting"));
+    for (std::size_t i = 0; i < n; ++i) {
+        const FileMakerRecord& record = records[i];
+        const QString name = record.field(QStringLiteral("Component_Naam"));
+        log(QStringLiteral("Component ") + QString::number(i + 1) + QLatin1Char('/') + QString::number(n)
+            + QStringLiteral(": ") + quotedLogValue(name.isEmpty() ? QStringLiteral("(zonder naam)") : name));
+        log(QStringLiteral("  Foto's ophalen…"));
+        Fitting fitting = fittingOf(record, inspectionId, std::int64_t(i));
+        for (const PhotoField& photo : photoFields()) {
+            const std::optional<QByteArray> bytes = fetch(record.field(photo.remoteField));
+            if (!bytes) {
+                log(QStringLiteral("    ") + photo.logName + QStringLiteral(": geen foto"));
+                continue;
+            }
+            fitting.*photo.member = files.write(QString::number(i) + photo.suffix, *bytes);
+            log(QStringLiteral("    ") + photo.logName + QStringLiteral(": opgeslagen (")
+                + QString::number(bytes->size()) + QStringLiteral(" bytes)"));
+        }
+        fittings.push_back(std::move(fitting));
+    }
+    log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
+    db.runInTransaction([&] {
+        for (const Fitting& old : db.getNoodverlichtingInstallations(inspectionId)) {
             for (const PhotoField& photo : photoFields()) {
-                const std::optional<QByteArray> bytes = fetch(record.field(photo.remoteField));
-                if (!bytes) {
-                    log(QStringLiteral("    ") + photo.logName + QStringLiteral(": geen foto"));
-                    continue;
-                }
-                const QString path = photoPath(documentsDir, inspectionId, stamp, std::int64_t(i), photo.suffix);
-                QFile out(path);
-                // Never over another file: it may be a photo some row still shows.
-                if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                    throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
-                files.push_back(path);
-                if (out.write(*bytes) != bytes->size() || !out.flush())
-                    throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
-                out.close();
-                fitting.*photo.member = path;
-                log(QStringLiteral("    ") + photo.logName + QStringLiteral(": opgeslagen (")
-                    + QString::number(bytes->size()) + QStringLiteral(" bytes)"));
+                if (const std::optional<QString>& path = old.*photo.member; path && !path->isEmpty())
+                    oldPhotos.push_back(*path);
             }
-            fittings.push_back(std::move(fitting));
         }
-        log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
-        db.runInTransaction([&] {
-            for (const Fitting& old : db.getNoodverlichtingInstallations(inspectionId)) {
-                for (const PhotoField& photo : photoFields()) {
-                    if (const std::optional<QString>& path = old.*photo.member; path && !path->isEmpty())
-                        oldPhotos.push_back(*path);
-                }
-            }
-            db.deleteAllNoodverlichtingInstallations(inspectionId);
-            // Into an emptied register: the sort orders come out 0..n-1.
-            for (const Fitting& f : fittings)
-                ids.push_back(db.insertNoodverlichtingInstallation(f));
-        });
-    } catch (...) {
-        noodverlichtingRemoveImported(files);
-        throw;
-    }
-    for (const QString& path : oldPhotos) {
-        try {
-            db.deleteFileIfUnreferenced(path);
-        } catch (const std::exception& e) {
-            log(QStringLiteral("  Oude foto niet verwijderd: ") + errorText(e));
-        }
-    }
+        db.deleteAllNoodverlichtingInstallations(inspectionId);
+        // Into an emptied register: the sort orders come out 0..n-1.
+        for (const Fitting& f : fittings)
+            ids.push_back(db.insertNoodverlichtingInstallation(f));
+    });
+    files.keep();
+    ImportFiles::releaseReplaced(db, oldPhotos, [&log](const QString& error) {
+        log(QStringLiteral("  Oude foto niet verwijderd: ") + error);
+    });
     for (const std::int64_t id : ids)
         log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
     log(QStringLiteral("Klaar: ") + QString::number(ids.size()) + QStringLiteral(" noodverlichting(en) geïmporteerd."));

@@ -3,9 +3,9 @@
 #include "app/db/database_service.h"
 #include "app/models/title_page.h"
 #include "app/platform/app_paths.h"
+#include "app/remote/import_files.h"
 #include "app/utils/app_exception.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -184,54 +184,64 @@ QString RemoteReportImport::recordFileText(const FileMakerImportResult& result,
     return QString::fromStdString(json.dump(2, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<QString> RemoteReportImport::takePhotoFile(const std::optional<QString>& temporary,
-                                                         const QString& fileName)
+std::optional<QString> RemoteReportImport::takePhotoFile(ImportFiles& files, const std::optional<QString>& temporary,
+                                                         const QString& name)
 {
     if (!temporary)
         return std::nullopt;
-    const QString folder = AppPaths::documentsDir();
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + fileName;
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw AppException(QStringLiteral("Bestand %1 kon niet worden vervangen").arg(path));
-    // A rename on one disk; a copy where the temporary folder lies elsewhere.
-    if (!QFile::rename(*temporary, path) && !QFile::copy(*temporary, path))
-        throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(path));
-    return path;
+    return files.take(*temporary, name);
 }
 
 QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId, const FileMakerImportResult& result)
 {
     const QString id = QString::number(inspectionId);
+    const QString documents = AppPaths::documentsDir();
 
-    // The files first: a failed photo write ends the import before anything stored changed.
-    const qint64 objectPhotoSize = result.objectfoto ? QFileInfo(*result.objectfoto).size() : 0;
-    const auto objectPhoto = takePhotoFile(result.objectfoto, QStringLiteral("quarvelo_objectfoto_%1.jpg").arg(id));
-    const QString recordText = recordFileText(result, objectPhoto, objectPhotoSize);
-    try {
-        writeDownload(AppPaths::documentsDir() + QStringLiteral("/download_%1.json").arg(id), recordText.toUtf8());
-    } catch (const AppException&) {
-        // The record file is a convenience copy; the import stands without it.
-    }
-
+    // The photos first, under names of this download: a failed photo write
+    // ends the import before anything stored changed, and no file that a row
+    // (of this inspection or of a duplicate) shows is written over.
+    ImportFiles files(documents, inspectionId, QStringLiteral("quarvelo"));
     std::vector<Defect> defects;
     for (std::size_t i = 0; i < result.constateringen.size(); ++i) {
-        const auto photo1 = takePhotoFile(photoAt(result.constateringFotos, i),
-                                           QStringLiteral("constatering_%1_%2_1.jpg").arg(id, QString::number(i)));
-        const auto photo2 = takePhotoFile(photoAt(result.constateringDetailFotos, i),
-                                           QStringLiteral("constatering_%1_%2_2.jpg").arg(id, QString::number(i)));
+        const QString n = QString::number(i);
+        const auto photo1 = takePhotoFile(files, photoAt(result.constateringFotos, i),
+                                          QStringLiteral("constatering_%1_1.jpg").arg(n));
+        const auto photo2 = takePhotoFile(files, photoAt(result.constateringDetailFotos, i),
+                                          QStringLiteral("constatering_%1_2.jpg").arg(n));
         defects.push_back(defectFrom(result.constateringen[i], inspectionId, photo1, photo2));
     }
     std::vector<Switchboard> switchboards;
     for (std::size_t i = 0; i < result.svi.size(); ++i) {
-        const auto photo1 = takePhotoFile(photoAt(result.sviFotos, i),
-                                           QStringLiteral("verdeler_%1_%2_1.jpg").arg(id, QString::number(i)));
-        const auto photo2 = takePhotoFile(photoAt(result.sviDetailFotos, i),
-                                           QStringLiteral("verdeler_%1_%2_2.jpg").arg(id, QString::number(i)));
+        const QString n = QString::number(i);
+        const auto photo1 = takePhotoFile(files, photoAt(result.sviFotos, i), QStringLiteral("verdeler_%1_1.jpg").arg(n));
+        const auto photo2
+            = takePhotoFile(files, photoAt(result.sviDetailFotos, i), QStringLiteral("verdeler_%1_2.jpg").arg(n));
         switchboards.push_back(switchboardFrom(result.svi[i], inspectionId, photo1, photo2));
+    }
+    // No row shows the object photo: it keeps one name per inspection and
+    // replaces the previous one only once the rows are committed.
+    const QString objectPhotoPath = documents + QStringLiteral("/quarvelo_objectfoto_%1.jpg").arg(id);
+    std::optional<QSaveFile> objectPhotoFile;
+    qint64 objectPhotoSize = 0;
+    if (result.objectfoto) {
+        QFile source(*result.objectfoto);
+        objectPhotoFile.emplace(objectPhotoPath);
+        if (!source.open(QIODevice::ReadOnly) || !objectPhotoFile->open(QIODevice::WriteOnly))
+            throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(objectPhotoPath));
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() || objectPhotoFile->write(chunk) != chunk.size())
+                throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(objectPhotoPath));
+            objectPhotoSize += chunk.size();
+        }
     }
     const QString datum = result.rapport.field(QStringLiteral("Datum"));
 
+    std::vector<QString> replaced;
+    auto noteReplaced = [&replaced](const std::optional<QString>& path) {
+        if (path && !path->isEmpty())
+            replaced.push_back(*path);
+    };
     db.runInTransaction([&] {
         std::optional<InspectionDetail> detail = db.getInspectionDetail(inspectionId);
         if (!detail) {
@@ -246,11 +256,19 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
         db.updateInspectionDetail(*detail);
 
         if (!defects.empty()) {
+            for (const Defect& old : db.getDefects(inspectionId)) {
+                noteReplaced(old.photo1Path);
+                noteReplaced(old.photo2Path);
+            }
             db.deleteAllDefects(inspectionId);
             for (const Defect& defect : defects)
                 db.insertDefect(defect);
         }
         if (!switchboards.empty()) {
+            for (const Switchboard& old : db.getSwitchboards(inspectionId)) {
+                noteReplaced(old.photo1Path);
+                noteReplaced(old.photo2Path);
+            }
             db.deleteAllSwitchboards(inspectionId);
             for (const Switchboard& board : switchboards)
                 db.insertSwitchboard(board);
@@ -260,6 +278,21 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
             titlePage.inspectionDate = datum;
             db.updateTitlePage(titlePage);
         }
+    });
+    files.keep();
+    // The rows are stored; the object photo and the record file are copies
+    // for the user, and a failure to put them in place changes nothing stored.
+    std::optional<QString> objectPhoto;
+    if (objectPhotoFile && objectPhotoFile->commit())
+        objectPhoto = objectPhotoPath;
+    const QString recordText = recordFileText(result, objectPhoto, objectPhotoSize);
+    try {
+        writeDownload(documents + QStringLiteral("/download_%1.json").arg(id), recordText.toUtf8());
+    } catch (const AppException&) {
+        // The record file is a convenience copy; the import stands without it.
+    }
+    ImportFiles::releaseReplaced(db, replaced, [](const QString&) {
+        // A file that could not go is left over, never a row without its file.
     });
     return recordText;
 }

@@ -14,19 +14,23 @@
 namespace dovalek {
 
 class DatabaseService;
+class ImportFiles;
 
 // Takes one report downloaded from the remote inspection system over into an
-// inspection: its photos and records as files in the Documents folder, the
+// inspection: its photos as new files in the inspection's photos folder, its
+// records and object photo as files in the Documents folder, the
 // plan texts into the inspection details, its findings as the defects, its
 // switchboard inspections as the switchboards, and its date onto the title
 // page. The database writes are one transaction: a failure changes nothing
-// stored, and applying the same report again gives the same inspection.
+// stored (rows and files alike), and applying the same report again gives the
+// same inspection. The files of replaced rows go once no row refers to them.
 class RemoteReportImport {
 public:
     // Returns the text of the record file, which the download page shows.
-    // The photos' temporary files are moved to their names in the Documents
-    // folder first. Throws on a failed photo move or database write; a failed
-    // write of the record file itself is of no consequence.
+    // The photos' temporary files are moved to their new names first; the
+    // object photo and the record file are put in place after the commit.
+    // Throws on a failed photo move or database write; a failed write of the
+    // record file itself is of no consequence.
     static QString apply(DatabaseService& db, std::int64_t inspectionId, const FileMakerImportResult& result);
 
     // The downloaded records as the record file holds them (no photo bytes).
@@ -41,10 +45,11 @@ public:
     // A decimal integer, or a decimal number with a point cut towards zero; else nothing.
     static std::optional<std::int64_t> wholeNumber(const QString& text);
 
-    // Moves a photo's temporary file to a file of that name directly in the
-    // Documents folder (replacing one of that name) and returns its path;
-    // nothing, without writing, when there is no photo.
-    static std::optional<QString> takePhotoFile(const std::optional<QString>& temporary, const QString& fileName);
+    // Moves a photo's temporary file to a new file of this download in the
+    // inspection's photos folder and returns its path; nothing, without
+    // writing, when there is no photo.
+    static std::optional<QString> takePhotoFile(ImportFiles& files, const std::optional<QString>& temporary,
+                                                const QString& name);
 };
 
 } // namespace dovalek

@@ -1,10 +1,11 @@
 #include "app/ui/thumbnail_cache.h"
 
+#include "app/platform/image_loading.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QImage>
-#include <QImageReader>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,26 +18,7 @@ namespace {
 // they decode, which makes a phone photo about ten times cheaper to show.
 QImage decodeScaled(const QString& path, QSize box, Qt::AspectRatioMode mode)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize full = reader.size();
-    if (!full.isValid()) {
-        QImage image = reader.read();
-        if (image.isNull() || image.size().scaled(box, mode).width() >= image.width())
-            return image;
-        return image.scaled(box, mode, Qt::SmoothTransformation);
-    }
-    // The reader reports the stored size; a rotated photo swaps its sides.
-    const QImageIOHandler::Transformations t = reader.transformation();
-    if (t & QImageIOHandler::TransformationRotate90)
-        full.transpose();
-    QSize scaled = full.scaled(box, mode);
-    if (scaled.width() >= full.width())
-        scaled = full;
-    if (t & QImageIOHandler::TransformationRotate90)
-        scaled.transpose();
-    reader.setScaledSize(scaled);
-    return reader.read();
+    return ImageLoading::read(path, box, mode);
 }
 
 } // namespace

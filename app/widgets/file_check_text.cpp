@@ -6,6 +6,18 @@
 
 namespace dovalek {
 
+namespace {
+
+QString fileCheckFormatList(const AppLocalizations& t, QStringList names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return t.fileCheckListLast().arg(names.join(QStringLiteral(", ")), last);
+}
+
+} // namespace
+
 QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, const FileCheck::Outcome& outcome,
                          FileCheck::Kind kind)
 {
@@ -25,24 +37,27 @@ QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, c
         reason = t.fileCheckEmpty();
         break;
     case Problem::TooLarge:
-        reason = t.fileCheckTooLarge().arg(outcome.limit / (1024 * 1024));
+        reason = t.fileCheckTooLarge().arg(QString::number(outcome.limit / (1024 * 1024)));
         break;
     case Problem::WrongKind: {
         // A drawing named .pdf had to be a PDF: say that rather than list every kind.
         const bool namedPdf = QFileInfo(pickedPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-        reason = kind == FileCheck::Kind::Photo                  ? t.fileCheckNotPhoto()
-            : kind == FileCheck::Kind::Drawing && !namedPdf      ? t.fileCheckNotDrawing()
+        const QString formats = fileCheckFormatList(t, FileCheck::formatNames(kind));
+        reason = kind == FileCheck::Kind::Photo                  ? t.fileCheckNotPhoto().arg(formats)
+            : kind == FileCheck::Kind::Drawing && !namedPdf      ? t.fileCheckNotDrawing().arg(formats)
                                                                  : t.fileCheckNotPdf();
         break;
     }
     case Problem::TooManyPixels:
-        reason = t.fileCheckTooManyPixels()
-                     .arg(outcome.pixels.width())
-                     .arg(outcome.pixels.height())
-                     .arg(FileCheck::maxPixels / 1'000'000);
+        reason = t.fileCheckTooManyPixels().arg(QString::number(outcome.pixels.width()),
+                                                QString::number(outcome.pixels.height()),
+                                                QString::number(outcome.limit / 1'000'000));
         break;
     case Problem::DamagedImage:
         reason = t.fileCheckDamaged();
+        break;
+    case Problem::NoImageData:
+        reason = t.fileCheckNoImageData();
         break;
     case Problem::PdfPassword:
         reason = t.fileCheckPdfPassword();

@@ -397,7 +397,7 @@ void PhotoSlot::startCopy(const QString& source)
             result.check = FileCheck::check(source, FileCheck::Kind::Photo);
             if (!result.check.accepted())
                 return result;
-            result.copy = PhotoService::instance().importDroppedFile(source);
+            result.copy = PhotoService::instance().importDroppedFile(source, result.check.extension);
             if (!pending->finish(result.copy)) {
                 QFile::remove(result.copy);
                 result.copy.clear();

@@ -1,6 +1,7 @@
 #include "app/db/database_service.h"
 #include "app/platform/photo_service.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/documents_files.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QFileInfo>
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(copy.photo2Path, s_->getDefect(id)->photo2Path);
     }
 
-    void aReplacedSolarInstallationLeavesNoChildRows()
+    void aReplacedSolarInstallationLeavesNoChildRowsAndNoFiles()
     {
         const auto source = s_->createInspection();
         const auto target = s_->createInspection();
@@ -248,6 +249,8 @@ private slots:
             const auto id = s_->insertSolarInstallation(si);
             SolarInverter inv;
             inv.solarInstallationId = id;
+            inv.photoPath = photo(inspection);
+            inv.typePlaatjePath = photo(inspection);
             SolarStringMeasurement string;
             string.solarInverterId = s_->insertSolarInverter(inv);
             s_->insertSolarStringMeasurement(string);
@@ -258,7 +261,15 @@ private slots:
         };
         const auto from = installation(source);
         const auto replaced = installation(target);
+        const SolarInverter replacedInverter = s_->getSolarInverters(replaced).front();
         s_->copySolarInstallationsToInspection(source, target, {{from, A::replace}}, {{from, replaced}});
+
+        // The replaced inverter's photos went with it; the copy shares the
+        // source's type plate, which stays.
+        QVERIFY(!QFileInfo::exists(*replacedInverter.photoPath));
+        QVERIFY(!QFileInfo::exists(*replacedInverter.typePlaatjePath));
+        QVERIFY(QFileInfo::exists(*s_->getSolarInverters(from).front().typePlaatjePath));
+        QCOMPARE(test::unreferencedFiles(*s_, dirs_->documents()), QStringList());
 
         QVERIFY(!s_->getSolarInstallation(replaced));
         QCOMPARE(s_->getSolarInstallations(target).size(), 1u);

@@ -2,10 +2,13 @@
 
 #include "app/db/database_service.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/documents_files.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -31,8 +34,9 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A download as the client leaves it: the photos in temporary files.
-FileMakerImportResult downloadedReport()
+// A download as the client leaves it: the photos in temporary files, their
+// bytes marked with `tag` so that two downloads tell apart.
+FileMakerImportResult downloadedReport(const QByteArray& tag = QByteArray())
 {
     FileMakerImportResult r;
     r.photos = std::make_shared<DownloadedPhotos>();
@@ -43,13 +47,13 @@ FileMakerImportResult downloadedReport()
     r.objectfoto = files.store(QByteArray("\x89PNG\r\n\x1a\n", 8));
     r.constateringen = {record("c1", {{"Locatie_Ruimte", "Hal"}, {"Afwijking", "Kap los"}, {"kwalificatie", "Rd"}}),
                         record("c2", {{"Afwijking", "A"}, {"afwijkingen", "B"}, {"kwalificatie", "rd"}})};
-    r.constateringFotos = {files.store("f1"), std::nullopt};
-    r.constateringDetailFotos = {std::nullopt, files.store("d2")};
+    r.constateringFotos = {files.store("f1" + tag), std::nullopt};
+    r.constateringDetailFotos = {std::nullopt, files.store("d2" + tag)};
     r.svi = {record("s1", {{"verdelerNaam", "V1"}, {"Locatie_Gebouwdeel", "A"}, {"Locatie_Verdieping", "1"},
                            {"1_aantal polen", "2.9"}, {"verdelerHoofdschakelaar 1_Vermogen", "63"},
                            {"verdelerVoeding_Voorbeveiliging_Karakteristiek", "C"}, {"Visuele inspectie1", " "},
                            {"Visuele inspectie11", "Ja"}, {"Metingen_4", "Nee"}})};
-    r.sviFotos = {files.store("v1")};
+    r.sviFotos = {files.store("v1" + tag)};
     r.sviDetailFotos = {std::nullopt};
     return r;
 }
@@ -163,29 +167,30 @@ private slots:
         handEnteredDefect();
         const QString docs = dirs_->documents();
         QString text;
-        {
-            const FileMakerImportResult downloaded = downloadedReport();
-            text = RemoteReportImport::apply(*db_, inspection_, downloaded);
-            // The photos were moved, not copied.
-            QCOMPARE(QDir(downloaded.photos->folder()).entryList(QDir::Files), QStringList());
-        }
+        text = RemoteReportImport::apply(*db_, inspection_, downloadedReport());
         QCOMPARE(downloadFolders(docs), QStringList());
         const QString id = QString::number(inspection_);
 
+        // Names of this download below the inspection's photos folder.
+        const auto inFolder = [&](const std::optional<QString>& path, const QString& ending) {
+            return path && QFileInfo(*path).path() == docs + "/photos/" + id
+                && QFileInfo(*path).fileName().startsWith(QStringLiteral("quarvelo_")) && path->endsWith(ending);
+        };
         const auto defects = db_->getDefects(inspection_);
         QCOMPARE(defects.size(), std::size_t(2));
         QCOMPARE(defects[0].description, QStringLiteral("Kap los"));
         QCOMPARE(defects[0].classification, QStringLiteral("Rd"));
-        QCOMPARE(defects[0].photo1Path, std::optional<QString>(docs + "/constatering_" + id + "_0_1.jpg"));
+        QVERIFY(inFolder(defects[0].photo1Path, QStringLiteral("_constatering_0_1.jpg")));
         QCOMPARE(defects[0].photo2Path, std::optional<QString>());
         QCOMPARE(defects[1].description, QStringLiteral("A\nB"));
-        QCOMPARE(defects[1].photo2Path, std::optional<QString>(docs + "/constatering_" + id + "_1_2.jpg"));
-        QCOMPARE(fileBytes(docs + "/constatering_" + id + "_1_2.jpg"), QByteArray("d2"));
+        QVERIFY(inFolder(defects[1].photo2Path, QStringLiteral("_constatering_1_2.jpg")));
+        QCOMPARE(fileBytes(*defects[1].photo2Path), QByteArray("d2"));
         QCOMPARE(fileBytes(docs + "/quarvelo_objectfoto_" + id + ".jpg"), QByteArray("\x89PNG\r\n\x1a\n", 8));
 
         const auto boards = db_->getSwitchboards(inspection_);
         QCOMPARE(boards.size(), std::size_t(1));
-        QCOMPARE(boards[0].photo1Path, std::optional<QString>(docs + "/verdeler_" + id + "_0_1.jpg"));
+        QVERIFY(inFolder(boards[0].photo1Path, QStringLiteral("_verdeler_0_1.jpg")));
+        QCOMPARE(fileBytes(*boards[0].photo1Path), QByteArray("v1"));
 
         const auto detail = db_->getInspectionDetail(inspection_);
         QVERIFY(detail);
@@ -204,10 +209,41 @@ private slots:
         QCOMPARE(json["Objectfoto"]["bytes"].get<int>(), 8);
         QVERIFY(text.contains(QStringLiteral("\n  \"moduleRapport\": {\n    \"recordId\": \"1\",")));
 
-        // The same report again gives the same inspection, not twice the records.
+        // The same report again gives the same inspection, not twice the
+        // records, and the replaced rows' photos go with them.
         RemoteReportImport::apply(*db_, inspection_, downloadedReport());
         QCOMPARE(db_->getDefects(inspection_).size(), std::size_t(2));
         QCOMPARE(db_->getSwitchboards(inspection_).size(), std::size_t(1));
+        QCOMPARE(test::unreferencedFiles(*db_, docs), QStringList());
+    }
+
+    // A duplicate shares its source's files: a later download into the
+    // source writes files of its own and leaves the duplicate's as they were.
+    void aSecondDownloadLeavesTheDuplicatesPhotos()
+    {
+        const QString docs = dirs_->documents();
+        RemoteReportImport::apply(*db_, inspection_, downloadedReport("-eerste"));
+        const std::int64_t copy = db_->duplicateInspection(inspection_, QStringLiteral(" (kopie)"));
+        QMap<QString, QByteArray> shown;
+        for (const Defect& d : db_->getDefects(copy)) {
+            for (const auto& path : {d.photo1Path, d.photo2Path}) {
+                if (path)
+                    shown.insert(*path, fileBytes(*path));
+            }
+        }
+        for (const Switchboard& s : db_->getSwitchboards(copy)) {
+            if (s.photo1Path)
+                shown.insert(*s.photo1Path, fileBytes(*s.photo1Path));
+        }
+        QCOMPARE(shown.size(), 3);
+
+        RemoteReportImport::apply(*db_, inspection_, downloadedReport("-tweede"));
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            QCOMPARE(fileBytes(it.key()), it.value());
+        const auto boards = db_->getSwitchboards(inspection_);
+        QCOMPARE(fileBytes(*boards[0].photo1Path), QByteArray("v1-tweede"));
+        QVERIFY(!shown.contains(*boards[0].photo1Path));
+        QCOMPARE(test::unreferencedFiles(*db_, docs), QStringList());
     }
 
     void emptyPartsLeaveTheInspectionAlone()
@@ -227,13 +263,41 @@ private slots:
         QVERIFY(!QFile::exists(dirs_->documents() + "/quarvelo_objectfoto_" + QString::number(inspection_) + ".jpg"));
     }
 
+    // Refused at the switchboards, after the defects were replaced within
+    // the transaction: rows and files both stay as the first download left them.
     void failureMidwayChangesNothingStored()
+    {
+        const QString docs = dirs_->documents();
+        RemoteReportImport::apply(*db_, inspection_, downloadedReport("-eerste"));
+        const auto defectsBefore = db_->getDefects(inspection_);
+        const auto boardsBefore = db_->getSwitchboards(inspection_);
+        const QMap<QString, QByteArray> filesBefore = test::documentsFiles(docs);
+        QVERIFY(filesBefore.contains("download_" + QString::number(inspection_) + ".json"));
+
+        DatabaseServiceTestAccess::database(*db_).execute(
+            QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, RemoteReportImport::apply(*db_, inspection_, downloadedReport("-tweede")));
+        QCOMPARE(downloadFolders(docs), QStringList());
+        const auto defects = db_->getDefects(inspection_);
+        QCOMPARE(defects.size(), defectsBefore.size());
+        for (std::size_t i = 0; i < defects.size(); ++i) {
+            QCOMPARE(defects[i].id, defectsBefore[i].id);
+            QCOMPARE(defects[i].photo1Path, defectsBefore[i].photo1Path);
+            QCOMPARE(defects[i].photo2Path, defectsBefore[i].photo2Path);
+        }
+        QCOMPARE(db_->getSwitchboards(inspection_).size(), boardsBefore.size());
+        QCOMPARE(db_->getSwitchboards(inspection_)[0].photo1Path, boardsBefore[0].photo1Path);
+        QCOMPARE(test::documentsFiles(docs), filesBefore);
+    }
+
+    // Into an inspection without any row before: nothing is left over either.
+    void failureOnAFreshInspectionLeavesNoFile()
     {
         const std::int64_t own = handEnteredDefect();
         DatabaseServiceTestAccess::database(*db_).execute(
             QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
         QVERIFY_THROWS_EXCEPTION(std::exception, RemoteReportImport::apply(*db_, inspection_, downloadedReport()));
-        QCOMPARE(downloadFolders(dirs_->documents()), QStringList());
+        QCOMPARE(test::documentsFiles(dirs_->documents()).keys(), QStringList());
         const auto defects = db_->getDefects(inspection_);
         QCOMPARE(defects.size(), std::size_t(1));
         QCOMPARE(defects[0].id, std::optional<std::int64_t>(own));

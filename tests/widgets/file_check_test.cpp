@@ -1,9 +1,16 @@
 #include "app/platform/file_check.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/platform/image_loading.h"
+#include "app/platform/photo_service.h"
 #include "app/widgets/file_check_text.h"
+#include "tests/support/temp_app_dirs.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -98,6 +105,52 @@ QByteArray passwordPdf()
     return out;
 }
 
+QString listed(QStringList names, const char* conjunction)
+{
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + QLatin1String(conjunction) + QLatin1Char(' ') + last;
+}
+
+// A JPEG's segments up to and with its scan header: the tables, no pixels.
+QByteArray jpegHeaders(const QByteArray& jpeg)
+{
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size()) {
+        const qsizetype length = (qsizetype(quint8(jpeg[at + 2])) << 8) | quint8(jpeg[at + 3]);
+        if (quint8(jpeg[at + 1]) == 0xDA)
+            return jpeg.left(at + 2 + length);
+        at += 2 + length;
+    }
+    return jpeg;
+}
+
+QByteArray le32(quint32 v)
+{
+    return QByteArray(std::array<char, 4>{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}.data(), 4);
+}
+
+// A BMP's file and info headers, 24 bits a pixel: all a size check reads.
+QByteArray bmpHeader(int width, int height)
+{
+    return QByteArray("BM") + le32(54) + le32(0) + le32(54) + le32(40) + le32(quint32(width)) + le32(quint32(height))
+        + QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0);
+}
+
+QByteArray pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(255);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A lossless WebP of one pixel.
+const QByteArray kWebp("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00",
+                       38);
+
 using Maker = std::function<void(const QString& path)>;
 
 Maker bytes(QByteArray content)
@@ -117,6 +170,24 @@ Maker sized(QByteArray start, qint64 size)
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(start);
         QVERIFY(file.resize(size));
+    };
+}
+
+Maker unreadableFolder(QByteArray content)
+{
+    return [content](const QString& path) {
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(QDir().mkpath(folder));
+        bytes(content)(path);
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
+    };
+}
+
+Maker unreadableFile(QByteArray content)
+{
+    return [content](const QString& path) {
+        bytes(content)(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     };
 }
 
@@ -140,8 +211,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
 
         const QByteArray jpeg = imageBytes("JPEG", QSize(640, 480));
-        const QString notPhoto = QStringLiteral("het is geen afbeelding in JPEG, PNG, GIF, BMP of WebP");
-        const QString notDrawing = QStringLiteral("het is geen JPEG-, PNG- of PDF-bestand");
+        // The messages name what this Qt reads ("JPEG, PNG, GIF of BMP" without the extra plugins).
+        const QString notPhoto = "het is geen afbeelding in " + listed(FileCheck::formatNames(Kind::Photo), "of");
+        const QString notDrawing = QStringLiteral("het is geen afbeelding in JPEG of PNG en geen PDF-bestand");
+        const QString noData = QStringLiteral("de afbeelding is beschadigd: er staan geen beeldgegevens in");
         const QString notPdf = QStringLiteral("het is geen PDF-bestand");
         const auto refused = [](const QString& name, const QString& reason) {
             return QStringLiteral("\"%1\" kan niet worden toegevoegd: %2.").arg(name, reason);
@@ -175,9 +248,31 @@ private Q_SLOTS:
             << photo << "half.jpg" << bytes(jpeg.left(jpeg.size() / 2)) << true
             << "\"half.jpg\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
         QTest::newRow("photo: a PNG header without pixels")
-            << photo << "kop.png" << bytes(pngHeader(64, 48)) << false << refused("kop.png", "de afbeelding is beschadigd");
+            << photo << "kop.png" << bytes(pngHeader(64, 48)) << false << refused("kop.png", noData);
+        // Its headers up to the scan, and not a byte of the scan: it would show as an even grey.
+        QTest::newRow("photo: a JPEG without image data")
+            << photo << "grijs.jpg" << bytes(jpegHeaders(jpeg)) << false << refused("grijs.jpg", noData);
+        QTest::newRow("photo: a JPEG with no scan at all")
+            << photo << "leeg.jpg" << bytes(jpegHeaders(jpeg).chopped(14) + "\xFF\xD9") << false
+            << refused("leeg.jpg", noData);
+        QTest::newRow("photo: a WebP without a WebP reader")
+            << photo << "foto.webp" << bytes(kWebp) << false << refused("foto.webp", notPhoto);
+        QTest::newRow("photo: in a folder that cannot be read")
+            << photo << "geheim/foto.jpg" << unreadableFolder(jpeg) << false
+            << refused("foto.jpg", "het bestand kan niet worden gelezen");
+        QTest::newRow("photo: a file that cannot be read")
+            << photo << "foto.jpg" << unreadableFile(jpeg) << false
+            << refused("foto.jpg", "het bestand kan niet worden gelezen");
+        // BMP holds every pixel when decoded: its limit is what Qt decodes at once.
+        QTest::newRow("photo: a BMP one pixel over what decodes")
+            << photo << "scan.bmp" << bytes(bmpHeader(1, int(ImageLoading::pixelBudget() + 1))) << false
+            << refused("scan.bmp", QStringLiteral("de afbeelding is 1 × %1 pixels, meer dan %2 megapixel")
+                                       .arg(QString::number(ImageLoading::pixelBudget() + 1),
+                                            QString::number(ImageLoading::pixelBudget() / 1'000'000)));
 
         QTest::newRow("drawing: a PNG") << drawing << "plan.png" << bytes(imageBytes("PNG")) << true << "";
+        QTest::newRow("drawing: an A2 scan of 5000 × 7000")
+            << drawing << "scan.png" << bytes(pngOf(QSize(5000, 7000))) << true << "";
         QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
         QTest::newRow("drawing: a JPEG named .pdf") << drawing << "plan.pdf" << bytes(jpeg) << false
                                                     << refused("plan.pdf", notPdf);
@@ -212,13 +307,75 @@ private Q_SLOTS:
         QFETCH(Maker, make);
         QFETCH(bool, accepted);
         QFETCH(QString, message);
+        if (name.endsWith(QLatin1String(".webp")) && QImageReader::supportedImageFormats().contains("webp"))
+            QSKIP("this Qt reads WebP");
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         if (make)
             make(path);
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(QFileInfo(path).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner);
+        });
+        // Permissions refuse nothing to root: a file made unreadable can still be read.
+        if (message.contains(QLatin1String("gelezen")) && QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("permissions refuse nothing to this user");
         const FileCheck::Outcome outcome = FileCheck::check(path, Kind(kind));
         QCOMPARE(outcome.accepted(), accepted);
         QCOMPARE(fileCheckMessage(AppLocalizations::of(), path, outcome, Kind(kind)), message);
+    }
+
+    // The copy of an accepted file is named by the format found in it.
+    void theCopyTakesTheExtensionOfItsFormat_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("a JPEG named .exe") << int(Kind::Photo) << "foto.exe" << imageBytes("JPEG") << "jpg";
+        QTest::newRow("a PNG named .jpeg") << int(Kind::Photo) << "foto.jpeg" << imageBytes("PNG") << "png";
+        QTest::newRow("a JPEG named .JPEG keeps its name") << int(Kind::Photo) << "foto.JPEG" << imageBytes("JPEG") << "JPEG";
+        QTest::newRow("a BMP without extension") << int(Kind::Photo) << "foto" << imageBytes("BMP") << "bmp";
+        QTest::newRow("a drawing: a PNG named .JPG") << int(Kind::Drawing) << "plan.JPG" << imageBytes("PNG") << "png";
+        QTest::newRow("a drawing: a PDF") << int(Kind::Drawing) << "plan.PDF" << pdfBytes() << "pdf";
+    }
+    void theCopyTakesTheExtensionOfItsFormat()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, extension);
+        const test::TempAppDirs dirs;
+        const QString path = QDir(dirs.appData()).filePath(name);
+        bytes(content)(path);
+        const FileCheck::Outcome outcome = FileCheck::check(path, Kind(kind));
+        QVERIFY(outcome.accepted());
+        QCOMPARE(outcome.extension, extension);
+        if (Kind(kind) == Kind::Photo)
+            QCOMPARE(QFileInfo(PhotoService::instance().importDroppedFile(path, outcome.extension)).suffix(), extension);
+    }
+
+    // The pickers offer, and the messages name, exactly the formats this Qt reads.
+    void theFormatsOfferedAreTheFormatsRead()
+    {
+        const QList<QByteArray> read = QImageReader::supportedImageFormats();
+        const QStringList photo = FileCheck::filterPatterns(Kind::Photo).split(QLatin1Char(' '));
+        for (const auto& [format, pattern] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"jpeg", "*.jpg"}, {"png", "*.png"}, {"gif", "*.gif"}, {"bmp", "*.bmp"}, {"webp", "*.webp"},
+                 {"heic", "*.heic"}, {"heif", "*.heif"}, {"tiff", "*.tif"}}) {
+            QCOMPARE(photo.contains(QLatin1String(pattern)), read.contains(format));
+            QCOMPARE(photo.contains(QString::fromLatin1(pattern).toUpper()), read.contains(format));
+        }
+        QVERIFY(!photo.contains(QStringLiteral("*.apng")));
+        QCOMPARE(FileCheck::filterPatterns(Kind::Drawing), QStringLiteral("*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.pdf *.PDF"));
+        const FileCheck::Outcome text = [] {
+            QTemporaryDir dir;
+            bytes("geen foto")(dir.filePath("a.jpg"));
+            return FileCheck::check(dir.filePath("a.jpg"), Kind::Photo);
+        }();
+        const QString english = fileCheckMessage(AppLocalizations(QStringLiteral("en")), "a.jpg", text, Kind::Photo);
+        QCOMPARE(english, QStringLiteral("\"a.jpg\" cannot be added: it is not an image in %1.")
+                              .arg(listed(FileCheck::formatNames(Kind::Photo), "or")));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QImageReader>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -137,8 +138,11 @@ private Q_SLOTS:
         slot->handleDrop({fake});
         QTRY_VERIFY(!slot->isCopying());
         QCOMPARE(chosen.count(), 0);
-        QCOMPARE(messenger->currentText(), QStringLiteral("\"notities.jpg\" kan niet worden toegevoegd: het is geen "
-                                                          "afbeelding in JPEG, PNG, GIF, BMP of WebP."));
+        // The formats this Qt reads, and no others.
+        QVERIFY(messenger->currentText().startsWith(
+            QStringLiteral("\"notities.jpg\" kan niet worden toegevoegd: het is geen afbeelding in JPEG, PNG, GIF")));
+        QCOMPARE(messenger->currentText().contains(QLatin1String("WebP")),
+                 QImageReader::supportedImageFormats().contains("webp"));
         QCOMPARE(slot->photoPath(), std::optional<QString>(photo));
         QVERIFY(QDir(dirs.documents() + QStringLiteral("/photos/0")).entryList(QDir::Files).isEmpty());
     }

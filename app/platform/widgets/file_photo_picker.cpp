@@ -1,5 +1,6 @@
 #include "app/platform/widgets/file_photo_picker.h"
 
+#include "app/platform/file_check.h"
 #include "app/platform/widgets/file_dialogs.h"
 
 #include <QApplication>
@@ -12,8 +13,7 @@ std::optional<QString> FilePhotoPicker::pickImage(PhotoSource source, const Phot
         throw AppException(QStringLiteral("Er is geen camera beschikbaar op deze computer"));
     return FileDialogs::instance().openFile(
         QApplication::activeWindow(), QStringLiteral("Foto kiezen"),
-        {QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng "
-                        "*.JPG *.JPEG *.PNG *.BMP *.WEBP *.GIF *.TIF *.TIFF *.APNG)")});
+        {QStringLiteral("Images (%1)").arg(FileCheck::filterPatterns(FileCheck::Kind::Photo))});
 }
 
 } // namespace dovalek

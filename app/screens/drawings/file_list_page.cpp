@@ -133,7 +133,9 @@ void FileListPage::pickAndAdd()
             added.check = FileCheck::check(source, kind);
             if (!added.check.accepted())
                 return added;
-            const QString copy = PhotoService::instance().copyIntoDocumentsFolder(source, folderName, extension);
+            // The copy is named by the format found, whatever the picked name says.
+            const QString copy = PhotoService::instance().copyIntoDocumentsFolder(
+                source, folderName, added.check.extension.isEmpty() ? extension : added.check.extension);
             try {
                 added.id = insert(source, copy);
             } catch (...) {

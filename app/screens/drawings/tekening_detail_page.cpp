@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/platform/image_loading.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/screens/drawings/pin_config_dialog.h"
 #include "app/screens/drawings/pin_list_delegate.h"
@@ -24,7 +25,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QToolButton>
@@ -46,16 +46,12 @@ QImage TekeningDetailPage::decodeDrawing(const Tekening& tekening, const QString
             throw AppException(pdfFailedText);
         return page;
     }
-    QImageReader reader(tekening.bestandPad);
-    // Upright as the camera meant it, as the report prints it.
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
     // Pins are fractions of the drawing, so a smaller copy moves none of them.
-    if (size.isValid() && std::max(size.width(), size.height()) > kMaxImageSide)
-        reader.setScaledSize(size.scaled(kMaxImageSide, kMaxImageSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    QString error;
+    QImage image = ImageLoading::read(tekening.bestandPad, QSize(kMaxImageSide, kMaxImageSide), Qt::KeepAspectRatio,
+                                      &error);
     if (image.isNull())
-        throw AppException(reader.errorString());
+        throw AppException(error);
     return image;
 }
 

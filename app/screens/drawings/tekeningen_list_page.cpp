@@ -53,9 +53,8 @@ const Tekening* TekeningenListPage::find(std::int64_t id) const
 
 QStringList TekeningenListPage::filters() const
 {
-    // Linux dialogs match the case of the pattern.
-    return {AppLocalizations::of(this).tekeningenFilter()
-            + QStringLiteral(" (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.pdf *.PDF)")};
+    return {AppLocalizations::of(this).tekeningenFilter() + QStringLiteral(" (")
+            + FileCheck::filterPatterns(FileCheck::Kind::Drawing) + QLatin1Char(')')};
 }
 
 QString TekeningenListPage::extensionFor(const QString& picked) const

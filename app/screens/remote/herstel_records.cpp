@@ -6,6 +6,21 @@
 
 namespace dovalek {
 
+namespace {
+
+// A file that cannot go is left over; the fetch itself stands.
+void releaseFiles(DatabaseService& db, std::initializer_list<std::optional<QString>> paths)
+{
+    for (const std::optional<QString>& path : paths) {
+        try {
+            db.deleteFileIfUnreferenced(path);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace
+
 Herstel HerstelRecords::readOrCreate(DatabaseService& db, std::int64_t defectId)
 {
     std::optional<Herstel> record;
@@ -43,13 +58,17 @@ HerstelFetchOutcome HerstelRecords::fetch(const HerstelSyncService& service, Dat
                                           std::int64_t defectId, const QString& token, std::int64_t inspectionId)
 {
     HerstelFetchOutcome outcome;
+    std::optional<HerstelSubmission> submission;
     try {
-        const HerstelSubmission submission = service.fetch(token, inspectionId);
+        submission = service.fetch(token, inspectionId);
         const Herstel fresh = readOrCreate(db, defectId);
-        const Herstel updated = withSubmission(fresh, submission);
+        const Herstel updated = withSubmission(fresh, *submission);
         db.saveChanges(fresh, updated);
         outcome.kind = HerstelFetchOutcome::Kind::Updated;
         outcome.record = updated;
+        // The photos the submission replaced go once no row shows them.
+        releaseFiles(db, {fresh.photo1Path != updated.photo1Path ? fresh.photo1Path : std::nullopt,
+                          fresh.photo2Path != updated.photo2Path ? fresh.photo2Path : std::nullopt});
     } catch (const HerstelSyncNotFoundException& e) {
         outcome.kind = HerstelFetchOutcome::Kind::NotFound;
         outcome.error = e.message();
@@ -63,6 +82,9 @@ HerstelFetchOutcome HerstelRecords::fetch(const HerstelSyncService& service, Dat
         outcome.kind = HerstelFetchOutcome::Kind::OtherFailed;
         outcome.error = errorText(std::current_exception());
     }
+    // Photos fetched for a write that failed are nobody's.
+    if (outcome.kind != HerstelFetchOutcome::Kind::Updated && submission)
+        releaseFiles(db, {submission->photo1Path, submission->photo2Path});
     return outcome;
 }
 

@@ -204,6 +204,37 @@ private Q_SLOTS:
         QCOMPARE(page->floatingButton()->isVisibleTo(page), true);
     }
 
+    // An A2 sheet scanned at 300 dpi is more than Qt decodes at once: it is
+    // added, and its page shows it at a reduced size.
+    void aLargeScanIsAddedAndShown()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const QString picked = QDir(f.dirs->appData()).filePath(QStringLiteral("elsewhere/A2-scan.jpg"));
+        QDir().mkpath(QFileInfo(picked).path());
+        {
+            QImage scan(5000, 7000, QImage::Format_RGB32);
+            scan.fill(Qt::white);
+            QPainter painter(&scan);
+            painter.setPen(QPen(Qt::black, 20));
+            painter.drawRect(100, 100, 4800, 6800);
+            painter.end();
+            QVERIFY(scan.save(picked, "JPEG", 80));
+        }
+        QStringList filters;
+        FileDialogs::install(std::make_unique<PickedFiles>(QStringList{picked}, &filters));
+        auto* page = f.open(new TekeningenListPage(inspection));
+        QSignalSpy added(page, &FileListPage::addFinished);
+        page->pickAndAdd();
+        QVERIFY(added.wait(10000));
+        QCOMPARE(DatabaseService::instance().getTekeningen(inspection).size(), std::size_t(1));
+        QVERIFY(QTest::qWaitFor([&] { return qobject_cast<TekeningDetailPage*>(f.nav()->top()) != nullptr; }, 10000));
+        auto* detail = qobject_cast<TekeningDetailPage*>(f.nav()->top());
+        QSignalSpy finished(detail, &TekeningDetailPage::imageFinished);
+        QVERIFY(detail->isImageReady() || finished.wait(20000));
+        QVERIFY(detail->isImageReady());
+    }
+
     void twoAddsInOneMillisecondStayTwo()
     {
         ShellFixture f;
