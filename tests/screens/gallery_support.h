@@ -7,6 +7,7 @@
 
 #include "app/ui/data_page.h"
 #include "app/ui/load_state_view.h"
+#include "app/ui/navigator.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 
@@ -24,6 +25,14 @@ inline void settle()
         QApplication::processEvents();
         QTest::qWait(10);
     }
+}
+
+// Back to the first page. A page with a save still under way goes once that
+// save settled, so the route may end after the call: this waits for it.
+inline bool popToRoot(Navigator* navigator)
+{
+    navigator->popToRoot();
+    return QTest::qWaitFor([navigator] { return navigator->depth() <= 1 && !navigator->isLeaving(); }, 10000);
 }
 
 // The folder PNGs go to (created), or empty when none are asked for.

@@ -173,7 +173,7 @@ private Q_SLOTS:
             QVERIFY(page->isVisible());
             waitUntilLoaded(page);
             save(root, shot.name + suffix);
-            root->navigator()->popToRoot();
+            QVERIFY(test::popToRoot(root->navigator()));
             DbQueue::of(root).waitForIdle();
         }
     }

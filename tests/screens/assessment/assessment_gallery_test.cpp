@@ -170,13 +170,13 @@ private Q_SLOTS:
             pick.show();
             save(&pick, QStringLiteral("InspectorPickerDialog") + suffix);
         }
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         push(new ChecklistsListPage(data_.inspection));
         save(root, QStringLiteral("ChecklistsList_filled") + suffix);
         push(new ChecklistDetailPage(data_.inspection, data_.checklist));
         save(root, QStringLiteral("ChecklistDetail") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         auto* library = push(new RapportConstateringenPage);
         save(root, QStringLiteral("RapportConstateringen_filled") + suffix);
@@ -189,7 +189,7 @@ private Q_SLOTS:
         library->dropOverlay()->setHovering(true);
         save(root, QStringLiteral("RapportConstateringen_drop") + suffix);
         library->dropOverlay()->setHovering(false);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         DbQueue::of(root).waitForIdle();
     }
 };

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntilLoaded(general));
         scrollTo(general, 1.0);
         save(root, QStringLiteral("GeneralDataPage_chips") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         auto* details = new InspectionDetailsPage(inspection_);
         root->navigator()->push(details);
@@ -157,7 +157,7 @@ private Q_SLOTS:
             QTest::keyClicks(dialog.batchField()->lineEdit(), QStringLiteral("40000"));
             save(&dialog, QStringLiteral("SteekproefDialog_range") + suffix);
         }
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         DbQueue::of(root).waitForIdle();
     }
 };

@@ -168,7 +168,7 @@ class DrawingsGalleryTest : public QObject {
 
     void leave()
     {
-        shell_->root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(shell_->root->navigator()));
         DbQueue::of(shell_->root.get()).waitForIdle();
         test::settle();
     }

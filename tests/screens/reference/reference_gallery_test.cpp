@@ -137,7 +137,7 @@ private Q_SLOTS:
         root->navigator()->pop();
         push(new InspectorDetailPage(std::nullopt));
         save(root, QStringLiteral("InspectorDetail_new") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         auto* standards = push(new StandardsPage);
         save(root, QStringLiteral("Standards_long") + suffix);
@@ -153,13 +153,13 @@ private Q_SLOTS:
         standards->dropOverlay()->setHovering(true);
         save(root, QStringLiteral("Standards_drop") + suffix);
         standards->dropOverlay()->setHovering(false);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         auto* templates = push(new ReportTemplatesPage);
         save(root, QStringLiteral("ReportTemplates") + suffix);
         push(new ReportTemplateDetailPage(templates->templates().front()));
         save(root, QStringLiteral("ReportTemplateDetail") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         DbQueue::of(root).waitForIdle();
     }
 };

@@ -114,13 +114,13 @@ private Q_SLOTS:
         if (panel.isEmpty())
             QVERIFY(panel.wait(10000));
         save(root, QStringLiteral("HerstelOverviewPage_panel") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         shoot(new HerstelPage(firstDefect, inspection_, QStringLiteral("Meterkast begane grond")),
               QStringLiteral("HerstelPage_filled") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         shoot(new HerstelverklaringPage(inspection_), QStringLiteral("HerstelverklaringPage_filled") + suffix);
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
 
         auto* download = new DownloadPage(inspection_);
         download->showLog({QStringLiteral("OK   rec=c1  \"foto_base64\"  48211 bytes"),
@@ -150,7 +150,7 @@ private Q_SLOTS:
             dialog.show();
             save(&dialog, QStringLiteral("RemoteMessageDialog_error") + suffix);
         }
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         DbQueue::of(root).waitForIdle();
     }
 };

@@ -133,7 +133,7 @@ private Q_SLOTS:
         // Back to locked for the next language and width.
         page->preview()->lockButton()->click();
         QTRY_VERIFY(page->preview()->isLocked());
-        root->navigator()->popToRoot();
+        QVERIFY(test::popToRoot(root->navigator()));
         DbQueue::of(root).waitForIdle();
     }
 };
