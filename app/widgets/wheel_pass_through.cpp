@@ -12,10 +12,14 @@ namespace dovalek {
 namespace {
 
 // The scroll area above `control` that the wheel would move: the nearest one
-// with room in the wheel's direction, else the outermost.
+// with room in the wheel's direction, else the outermost. An inner area at
+// its end passes the wheel on, as one without room does.
 QAbstractScrollArea* wheelScrollTarget(QWidget* control, const QWheelEvent& event)
 {
-    const bool vertical = std::abs(event.angleDelta().y()) >= std::abs(event.angleDelta().x());
+    const QPoint delta = event.angleDelta();
+    const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+    // A positive delta (the wheel turned away from the user) scrolls back to the start.
+    const bool back = (vertical ? delta.y() : delta.x()) > 0;
     QAbstractScrollArea* outermost = nullptr;
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
@@ -23,7 +27,7 @@ QAbstractScrollArea* wheelScrollTarget(QWidget* control, const QWheelEvent& even
             continue;
         outermost = area;
         const QScrollBar* bar = vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
-        if (bar && bar->maximum() > bar->minimum())
+        if (bar && (back ? bar->value() > bar->minimum() : bar->value() < bar->maximum()))
             return area;
     }
     return outermost;

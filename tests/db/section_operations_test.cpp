@@ -281,6 +281,32 @@ private slots:
         stranger.id = *d.id + 1;
         QVERIFY_THROWS_EXCEPTION(AppException, s_->saveChanges(loaded, stranger));
     }
+
+    // Changes whose record carries the id of another stored row: that row
+    // keeps what it held, and the failure says whose changes they were.
+    void saveChangesNeverWritesIntoAnotherRow()
+    {
+        Defect d;
+        d.inspectionId = insp_;
+        d.description = QStringLiteral("eerste");
+        const std::int64_t first = s_->insertDefect(d);
+        d.description = QStringLiteral("tweede");
+        const std::int64_t second = s_->insertDefect(d);
+        const Defect loaded = *s_->getDefect(first);
+        Defect elsewhere = loaded;
+        elsewhere.id = second;
+        elsewhere.description = QStringLiteral("verkeerd");
+
+        QString refusal;
+        try {
+            s_->saveChanges(loaded, elsewhere);
+        } catch (const AppException& e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, QStringLiteral("De wijzigingen horen bij een ander record (defects)."));
+        QCOMPARE(s_->getDefect(second)->description, QStringLiteral("tweede"));
+        QCOMPARE(s_->getDefect(first)->description, QStringLiteral("eerste"));
+    }
 };
 
 DOVALEK_TEST_GUILESS_MAIN(SectionOperationsTest)

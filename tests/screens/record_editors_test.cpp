@@ -17,10 +17,13 @@
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 #include "tests/runner/test_main.h"
@@ -259,6 +262,50 @@ private Q_SLOTS:
         QCOMPARE(storedText(c, id), QStringLiteral("Getypt"));
     }
 
+    // A write of the editor's own (a follow-up defect, a new inverter) refused
+    // while it waits on the queue, with "Opslaan" right behind it: the editor
+    // stays and shows only the failure, though the record's own save went through.
+    void aRefusedWriteOfTheEditorKeepsItOnSave_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("defect, a similar one") << int(EditorKind::Defect) << "DefectSimilarButton" << "defects";
+        QTest::newRow("switchboard, a defect") << int(EditorKind::Switchboard) << "SwitchboardDefectButton" << "defects";
+        QTest::newRow("solar installation, an inverter")
+            << int(EditorKind::SolarInstallation) << "AddInverterButton" << "solar_inverters";
+        QTest::newRow("inverter, a defect") << int(EditorKind::SolarInverter) << "CreateDefectButton" << "defects";
+    }
+    void aRefusedWriteOfTheEditorKeepsItOnSave()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, button);
+        QFETCH(QString, table);
+        const auto kind = EditorKind(kindNumber);
+        const EditorCase c = caseOf(kind);
+        const std::int64_t id = insert(kind);
+        QPointer<RecordPage> page(open(kind, id));
+        QSignalSpy closing(page->editor(), &RecordEditor::closeRequested);
+        auto* action = page->editor()->findChild<QAbstractButton*>(button);
+        QVERIFY(action);
+        executeSql(QStringLiteral("CREATE TRIGGER refuse_inserts BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                       .arg(table));
+        messages();
+
+        typeAtEnd(field(page, kind), QStringLiteral("Getypt"));
+        action->click();
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(closing.count(), 0);
+        const QStringList shown = messages();
+        const QString failed = AppLocalizations::of().actionFailed();
+        QVERIFY2(!shown.isEmpty()
+                     && std::all_of(shown.begin(), shown.end(), [&](const QString& m) { return m.startsWith(failed); }),
+                 qPrintable(shown.join(u'|')));
+        QCOMPARE(storedText(c, id), QStringLiteral("Getypt"));
+    }
+
     // A photo replaced in a slot leaves the disk once its save succeeded, and
     // so does the one removed after it; nothing else names either file.
     // "Opslaan" with a number that does not read: the editor stays with the
@@ -421,6 +468,41 @@ private Q_SLOTS:
         settle();
         QCOMPARE(f_->nav()->depth(), 1);
         QCOMPARE(storedText(c, id), QStringLiteral("Vast"));
+    }
+
+    // "Opnieuw proberen" while the table still refuses: the editor stays with
+    // what was typed and Back asks again; once the table takes updates,
+    // "Opnieuw proberen" stores it and the editor goes.
+    void aRetryThatFailsAgainKeepsTheEditorAndAsksAgain()
+    {
+        const EditorCase c = caseOf(EditorKind::Switchboard);
+        const std::int64_t id = insert(EditorKind::Switchboard);
+        QPointer<RecordPage> page(open(EditorKind::Switchboard, id));
+        TextField* text = field(page, EditorKind::Switchboard);
+        executeSql(refuseUpdates(c));
+        typeAtEnd(text, QStringLiteral("Nog eens"));
+        page->editor()->saveAndClose();
+        settle();
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+        const int asked = LeaveQuestion::askedCount();
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(text->text(), QStringLiteral("Nog eens"));
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+        QCOMPARE(storedText(c, id), QString());
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(f_->nav()->depth(), 1);
+        QCOMPARE(storedText(c, id), QStringLiteral("Nog eens"));
     }
 
     // In a register's pane, another record does not replace an editor whose

@@ -93,6 +93,34 @@ private Q_SLOTS:
         QVERIFY(view_->viewport()->height() >= last.bottom() + 1);
     }
 
+    // A moved row as a view sees it: one move, after which the view's current
+    // cell (held as Qt holds any index a view keeps) is on the row's new place.
+    void aMovedRowIsWhereTheViewLooksForIt_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("down by one") << 0 << 1;
+        QTest::newRow("down by two") << 0 << 2;
+        QTest::newRow("up to the top") << 3 << 0;
+    }
+    void aMovedRowIsWhereTheViewLooksForIt()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        model_->appendRow(sampleRow(13, QStringLiteral("S3")));
+        model_->appendRow(sampleRow(14, QStringLiteral("S4")));
+        const std::int64_t id = model_->idAt(from);
+        const QString name = model_->cell(from, 0);
+        view_->setCurrentIndex(model_->index(from, 0));
+        QSignalSpy moved(model_.get(), &QAbstractItemModel::rowsMoved);
+
+        model_->moveRowTo(id, to);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(view_->currentIndex().row(), to);
+        QCOMPARE(view_->currentIndex().data().toString(), name);
+        QCOMPARE(model_->idAt(to), id);
+    }
+
     void eachKeystrokeArrivesAsAnEdit()
     {
         QSignalSpy edited(model_.get(), &EditableTableModel::edited);

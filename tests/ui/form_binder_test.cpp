@@ -2,10 +2,12 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
+#include "app/forms/location_fields.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/switchboard.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/snack_messenger.h"
+#include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/section_header.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/held_queue.h"
@@ -97,6 +99,23 @@ public:
 
 Q_SIGNALS:
     void loaded();
+};
+
+// The three location rows with their pickers, as the record editors hold them.
+class LocationsEditor : public QWidget {
+public:
+    explicit LocationsEditor(QWidget* parent)
+        : QWidget(parent)
+        , binder(this)
+    {
+        auto* layout = new QVBoxLayout(this);
+        locations = new LocationFields({QStringLiteral("Locatie"), QStringLiteral("Locatie A"), QStringLiteral("Locatie B")});
+        layout->addWidget(locations);
+        locations->bind(binder);
+    }
+
+    FormBinder<Switchboard> binder;
+    LocationFields* locations = nullptr;
 };
 
 // Runs under the service's lock, so it never meets a save of the queue halfway.
@@ -476,6 +495,41 @@ private Q_SLOTS:
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
         QVERIFY(!editor_->binder.isDirty());
         QVERIFY(!editor_->binder.isSaving());
+    }
+
+    // A location chosen in a row's picker, from that row's own list, is
+    // stored at once in that row's column and in no other.
+    void aPickedLocationIsStoredInItsColumn_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("location") << 0;
+        QTest::newRow("location A") << 1;
+        QTest::newRow("location B") << 2;
+    }
+    void aPickedLocationIsStoredInItsColumn()
+    {
+        QFETCH(int, level);
+        const QStringList columns = {QStringLiteral("location"), QStringLiteral("location_a"), QStringLiteral("location_b")};
+        const LocationFields::Options options = {QStringList{QStringLiteral("Kelder"), QStringLiteral("Zolder")},
+                                                 QStringList{QStringLiteral("Hal"), QStringLiteral("Zolder")},
+                                                 QStringList{QStringLiteral("Links"), QStringLiteral("Zolder")}};
+        auto* editor = new LocationsEditor(window_.get());
+        window_->layout()->addWidget(editor);
+        editor->binder.refresh(*DatabaseService::instance().getSwitchboard(id_));
+        editor->locations->setOptions(options);
+        QStringList before;
+        for (const QString& column : columns)
+            before << stored(id_, column);
+
+        LocationPickerDialog::setNextAnswer(QStringLiteral("Zolder"));
+        editor->locations->row(level)->pickButton()->click();
+        QCOMPARE(LocationPickerDialog::lastAskedOptions(), options[std::size_t(level)]);
+        QCOMPARE(editor->locations->text(level), QStringLiteral("Zolder"));
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(stored(id_, columns[i]), i == level ? QStringLiteral("text:Zolder") : before[i]);
+        QVERIFY(!editor->binder.isDirty());
     }
 
     void debounceSavesAfterTheLastEdit()

@@ -116,6 +116,25 @@ private Q_SLOTS:
         QCOMPARE(nav->depth(), 1);
     }
 
+    // The page replaced goes as in a pop: its last save runs, and the page
+    // taking its place carries its "ended" callback.
+    void replaceTopRunsTheLeaveOfThePageItReplaces()
+    {
+        Navigator* nav = root_->navigator();
+        nav->push(new ProbePage(QStringLiteral("a"), &log_), [this] { log_ << QStringLiteral("ended a"); });
+        QPointer<Page> replaced = nav->top();
+        auto* next = new ProbePage(QStringLiteral("b"), &log_);
+
+        nav->replaceTop(next);
+        QCOMPARE(log_, QStringList({"leave a"}));
+        QCOMPARE(nav->top(), next);
+        QCOMPARE(nav->depth(), 2);
+        QTRY_VERIFY(replaced.isNull());
+
+        nav->pop();
+        QCOMPARE(log_, QStringList({"leave a", "leave b", "ended a"}));
+    }
+
     void escapeEndsSearchFirstThenGoesBack()
     {
         Navigator* nav = root_->navigator();

@@ -162,7 +162,8 @@ Maker bytes(QByteArray content)
     };
 }
 
-// Sparse: a size limit is checked before anything is read.
+// Sparse: a size limit is checked before anything is read, and a PDF reader
+// takes the NUL bytes after `start` as white space.
 Maker sized(QByteArray start, qint64 size)
 {
     return [start, size](const QString& path) {
@@ -291,6 +292,11 @@ private Q_SLOTS:
         QTest::newRow("attachment: random bytes named .pdf")
             << attachment << "ruis.pdf" << sized(QByteArray("\x13\x37\xC0\xDE", 4), 4 * 1024 * 1024) << false
             << refused("ruis.pdf", notPdf);
+        QTest::newRow("attachment: a PDF at the size limit")
+            << attachment << "groot.pdf" << sized(pdfBytes(), FileCheck::maxPdfBytes) << true << "";
+        QTest::newRow("attachment: a PDF one byte over the size limit")
+            << attachment << "groter.pdf" << sized(pdfBytes(), FileCheck::maxPdfBytes + 1) << false
+            << refused("groter.pdf", "het bestand is groter dan 300 MB");
         QTest::newRow("attachment: a program") << attachment << "setup.exe" << bytes(QByteArray("MZ\x90\0\3\0", 6))
                                                << false << refused("setup.exe", notPdf);
         QTest::newRow("attachment: a PDF header and nothing more")

@@ -92,6 +92,57 @@ private Q_SLOTS:
         QCOMPARE(chosen.count(), 1);
     }
 
+    // A choice in a box that scrolls on its own (a list in a dialog, a table
+    // wider than the page): the box takes the wheel while it can move that way;
+    // without room, or at its end, the page around it scrolls instead.
+    void theWheelGoesToTheNearestAreaThatCanMove_data()
+    {
+        QTest::addColumn<int>("innerContentHeight");
+        QTest::addColumn<bool>("innerStartsAtItsEnd");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<bool>("innerScrolls");
+        QTest::newRow("down, inner area with room") << 400 << false << -1 << true;
+        QTest::newRow("down, inner area without room") << 60 << false << -1 << false;
+        QTest::newRow("down, inner area at its end") << 400 << true << -1 << false;
+        QTest::newRow("up, inner area at its start") << 400 << false << 1 << false;
+        QTest::newRow("up, inner area at its end") << 400 << true << 1 << true;
+    }
+    void theWheelGoesToTheNearestAreaThatCanMove()
+    {
+        QFETCH(int, innerContentHeight);
+        QFETCH(bool, innerStartsAtItsEnd);
+        QFETCH(int, notches);
+        QFETCH(bool, innerScrolls);
+        auto* inner = new QScrollArea;
+        inner->setFixedHeight(120);
+        inner->setWidgetResizable(true);
+        auto* innerContent = new QWidget;
+        innerContent->setMinimumHeight(innerContentHeight);
+        auto* field = new ChoiceField(QStringLiteral("Stelsel"));
+        field->setItems({QStringLiteral("TN-S"), QStringLiteral("TT")});
+        field->setValue(QStringLiteral("TN-S"));
+        // At the foot of the inner area, so that it shows there at its end.
+        auto* innerLayout = new QVBoxLayout(innerContent);
+        innerLayout->addStretch();
+        innerLayout->addWidget(field);
+        inner->setWidget(innerContent);
+        ScrollingPage page(inner);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.area));
+        QScrollBar* innerBar = inner->verticalScrollBar();
+        if (innerStartsAtItsEnd)
+            innerBar->setValue(innerBar->maximum());
+        // Scrolled down a little when the wheel goes up, the inner area still in view.
+        QScrollBar* outerBar = page.area.verticalScrollBar();
+        outerBar->setValue(notches > 0 ? 200 : 0);
+        const int innerBefore = innerBar->value();
+        const int outerBefore = outerBar->value();
+
+        turnWheel(field->comboBox(), notches);
+        QCOMPARE(innerBar->value() != innerBefore, innerScrolls);
+        QCOMPARE(outerBar->value() != outerBefore, !innerScrolls);
+        QCOMPARE(field->shownValue(), std::optional<QString>(QStringLiteral("TN-S")));
+    }
+
     void theReportTypeIsNotPickedByTheWheel()
     {
         auto* card = new ReportTypeCard;
