@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/l10n/app_localizations.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QObject>
@@ -30,15 +31,22 @@ public:
     using Member = std::optional<QString> R::*;
     using Show = std::function<void(const std::optional<QString>&)>;
 
-    // `removeQuestion` gives the texts of the question before a removal;
-    // `ready` says whether the record is loaded (nothing is stored before).
-    PhotoFields(QWidget* owner, FormBinder<R>& binder, std::function<ConfirmDialog::Texts()> removeQuestion,
-                std::function<bool()> ready)
+    // `ready` says whether the record is loaded (nothing is stored before);
+    // `removeQuestion` gives the texts of the question before a removal,
+    // "Foto verwijderen" with "Verwijderen" when none is given.
+    PhotoFields(QWidget* owner, FormBinder<R>& binder, std::function<bool()> ready,
+                std::function<ConfirmDialog::Texts()> removeQuestion = {})
         : owner_(owner)
         , binder_(binder)
         , removeQuestion_(std::move(removeQuestion))
         , ready_(std::move(ready))
     {
+        if (!removeQuestion_) {
+            removeQuestion_ = [owner] {
+                const AppLocalizations t = AppLocalizations::of(owner);
+                return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
+            };
+        }
     }
 
     // A slot with the signals photoChosen(QString) and removeRequested(),

@@ -54,12 +54,11 @@ DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectio
     , inspectionId_(inspectionId)
     , binder_(this)
     , photoFields_(
-          this, binder_,
+          this, binder_, [this] { return isLoaded(); },
           [this] {
               const AppLocalizations t = AppLocalizations::of(this);
               return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoConfirm(), t.deleteLabel(), {}};
-          },
-          [this] { return isLoaded(); })
+          })
 {
     setObjectName(QStringLiteral("DefectDetailView"));
     setBinder(&binder_);

@@ -89,13 +89,12 @@ NoodverlichtingDetailView::NoodverlichtingDetailView(std::int64_t fittingId, QWi
     , fittingId_(fittingId)
     , binder_(this)
     , photoFields_(
-          this, binder_,
+          this, binder_, [this] { return isLoaded(); },
           [this] {
               const AppLocalizations t = AppLocalizations::of(this);
               return ConfirmDialog::Texts{t.lightingRemovePhoto(), t.lightingRemovePhotoConfirm(),
                                           t.lightingDeleteYes(), t.lightingCancel()};
-          },
-          [this] { return isLoaded(); })
+          })
 {
     setObjectName(QStringLiteral("NoodverlichtingDetailView"));
     setBinder(&binder_);

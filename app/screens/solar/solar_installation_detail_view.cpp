@@ -64,13 +64,7 @@ SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installati
     , installationId_(installationId)
     , inspectionId_(inspectionId)
     , binder_(this)
-    , photoFields_(
-          this, binder_,
-          [this] {
-              const AppLocalizations t = AppLocalizations::of(this);
-              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-          },
-          [this] { return isLoaded(); })
+    , photoFields_(this, binder_, [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SolarInstallationDetailView"));
     setBinder(&binder_);

@@ -62,13 +62,7 @@ SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::i
     , inverterId_(inverterId)
     , inspectionId_(inspectionId)
     , binder_(this)
-    , photoFields_(
-          this, binder_,
-          [this] {
-              const AppLocalizations t = AppLocalizations::of(this);
-              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-          },
-          [this] { return isLoaded(); })
+    , photoFields_(this, binder_, [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SolarInverterDetailView"));
     setBinder(&binder_);

@@ -105,13 +105,7 @@ SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::in
     , switchboardId_(switchboardId)
     , inspectionId_(inspectionId)
     , binder_(this)
-    , photoFields_(
-          this, binder_,
-          [this] {
-              const AppLocalizations t = AppLocalizations::of(this);
-              return ConfirmDialog::Texts{t.removePhoto(), t.removePhotoSimpleConfirm(), t.deleteLabel(), {}};
-          },
-          [this] { return isLoaded(); })
+    , photoFields_(this, binder_, [this] { return isLoaded(); })
 {
     setObjectName(QStringLiteral("SwitchboardDetailView"));
     for (const auto& [category, builtIn] : optionCategories())
