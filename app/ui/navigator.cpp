@@ -29,7 +29,15 @@ Navigator::Navigator(QWidget* parent)
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &Navigator::back);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            // An open list (a choice's drop-down, a menu) takes the key first:
+            // the shortcut sees it before the list does, and closes only the list.
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                return;
+            }
+            back();
+        });
     }
 }
 

@@ -12,6 +12,8 @@
 #include "app/utils/app_exception.h"
 #include "app/veltrano.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,28 @@ private Q_SLOTS:
         QTest::keyClick(nav->top(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(log_, QStringList({"leave a"}));
+    }
+
+    // Esc on an open drop-down list closes the list only; the next Esc goes back.
+    void escapeClosesAnOpenListFirst()
+    {
+        Navigator* nav = root_->navigator();
+        auto* page = new ProbePage(QStringLiteral("a"), &log_);
+        auto* combo = new QComboBox(page);
+        combo->addItems({QStringLiteral("TN-S"), QStringLiteral("TT")});
+        page->setBody(combo);
+        nav->push(page);
+        root_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+        combo->setFocus();
+        combo->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->top(), page);
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QCOMPARE(nav->depth(), 1);
     }
 
     void failedLastSaveIsShownAndThePageStillGoes()
