@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -135,6 +136,26 @@ void TextField::setHint(const QString& hint)
 {
     options_.hint = hint;
     floatingChanged(isFloating());
+}
+
+void TextField::setSuffix(const QString& suffix)
+{
+    if (!suffix_) {
+        if (suffix.isEmpty())
+            return;
+        suffix_ = new QLabel(this);
+        suffix_->setObjectName(QStringLiteral("TextFieldSuffix"));
+        suffix_->setProperty("muted", true);
+        // Before the clear button, right after the text it belongs to.
+        row()->insertWidget(row()->indexOf(clear_), suffix_, 0, Qt::AlignVCenter);
+    }
+    suffix_->setText(suffix);
+    suffix_->setVisible(!suffix.isEmpty());
+}
+
+QString TextField::suffix() const
+{
+    return suffix_ ? suffix_->text() : QString();
 }
 
 void TextField::setClearable(bool clearable)

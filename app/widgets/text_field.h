@@ -2,6 +2,7 @@
 
 #include "app/widgets/outlined_field.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -36,6 +37,9 @@ public:
     void setText(const QString& text);
     void setHint(const QString& hint);
     void setClearable(bool clearable);
+    // A unit shown after the text ("Ω"), not part of it; empty: none.
+    void setSuffix(const QString& suffix);
+    QString suffix() const;
     KeyboardType keyboardType() const { return options_.keyboardType; }
 
     bool isMultiLine() const { return options_.expands || options_.maxLines > 1; }
@@ -65,6 +69,7 @@ private:
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
     QToolButton* clear_ = nullptr;
+    QLabel* suffix_ = nullptr;
     bool settingText_ = false;
 };
 

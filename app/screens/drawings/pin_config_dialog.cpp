@@ -21,8 +21,11 @@
 #include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -276,6 +279,12 @@ void PinConfigDialog::build()
     zsField_->setObjectName(QStringLiteral("PinZsField"));
     zsField_->setText(draft_.zs);
     connect(zsField_, &TextField::edited, this, [this](const QString& text) { draft_.zs = text; });
+    // The values take what a measured value is written with: digits, one
+    // decimal comma or point, and "<" or ">" for a value beyond the range.
+    for (TextField* number : {valueField_, zsField_}) {
+        number->lineEdit()->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[<>]?[0-9]*([.,][0-9]*)?")), number->lineEdit()));
+    }
     unitField_ = new TextField(QString(), measure);
     unitField_->setObjectName(QStringLiteral("PinUnitField"));
     unitField_->setText(draft_.unit);
@@ -364,7 +373,8 @@ void PinConfigDialog::updateKind()
     const bool both = draft_.metingType == kZiZs;
     valueField_->setLabel(overig ? t.pinDialogValue() : draft_.metingType == QLatin1String("Zs") ? t.pinDialogZsValue()
                                                                                                 : t.pinDialogZiValue());
-    valueField_->setHint(overig ? QString() : QStringLiteral("Ω"));
+    valueField_->setSuffix(overig ? QString() : QStringLiteral("Ω"));
+    zsField_->setSuffix(QStringLiteral("Ω"));
     zsField_->setVisible(both);
     unitField_->setVisible(overig);
     noteField_->setLabel(finding ? t.pinDialogDefectNote() : meting ? t.pinDialogMeasureNote() : t.pinDialogNoteField());

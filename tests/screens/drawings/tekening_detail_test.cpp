@@ -9,6 +9,7 @@
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/screens/drawings/tekening_document.h"
 #include "app/ui/zoom_pan_view.h"
+#include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/fake_pdf_renderer.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -243,6 +245,44 @@ private Q_SLOTS:
         QCOMPARE(pins[0].defectId, std::optional<std::int64_t>(openedFor));
         QCOMPARE(pins[0].x, 0.3);
         QCOMPARE(DatabaseService::instance().getDefects(inspection).size(), std::size_t(1));
+    }
+
+    // A measured value takes what a value is written with, nothing else; Zi
+    // and Zs show their unit after the value, "Overig" has a unit field.
+    void pinValuesTakeOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("decimal comma") << "0,35" << "0,35";
+        QTest::newRow("beyond the range") << ">500" << ">500";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("a number, then letters") << "12x" << "12";
+        QTest::newRow("two separators") << "1,2,3" << "1,23";
+    }
+    void pinValuesTakeOnlyNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        TekeningDetailPage* page = openDrawing(f, t);
+        page->showPinDialog(std::nullopt, QPointF(0.3, 0.4));
+        PinConfigDialog* dialog = page->openDialog();
+        QVERIFY(dialog);
+        dialog->setKind(QStringLiteral("meting"));
+        dialog->setMetingType(QStringLiteral("Zi+Zs"));
+        for (const char* name : {"PinValueField", "PinZsField"}) {
+            auto* field = dialog->findChild<TextField*>(QLatin1String(name));
+            QVERIFY(field);
+            QCOMPARE(field->suffix(), QStringLiteral("Ω"));
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), typed);
+            QCOMPARE(field->text(), kept);
+        }
+        dialog->setMetingType(QStringLiteral("Overig"));
+        QCOMPARE(dialog->findChild<TextField*>(QStringLiteral("PinValueField"))->suffix(), QString());
+        dialog->reject();
     }
 };
 
