@@ -15,6 +15,9 @@ namespace {
 // Long enough for a running program busy with its start to answer.
 constexpr int kAnswerMs = 3000;
 
+// What the running program answers a later start.
+constexpr char kAnswerBusy[] = "busy";
+
 QString canonicalFolder(const QString& folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -62,8 +65,15 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::AlreadyRunning;
     socket.write("activate\n");
     const bool sent = socket.waitForBytesWritten(kAnswerMs);
+    // The answer comes at once from a program whose event loop runs; one
+    // that sends none (gone meanwhile, or stuck) was still asked.
+    QByteArray answer = socket.readAll();
+    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerMs))
+        answer += socket.readAll();
     socket.disconnectFromServer();
-    return sent ? Claim::HandedOver : Claim::AlreadyRunning;
+    if (answer.trimmed() == kAnswerBusy)
+        return Claim::Busy;
+    return sent || !answer.isEmpty() ? Claim::HandedOver : Claim::AlreadyRunning;
 }
 
 void SingleInstance::listen_()
@@ -82,8 +92,11 @@ void SingleInstance::listen_()
 
 void SingleInstance::acceptConnections_()
 {
+    const bool busy = busy_ && busy_();
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(busy ? QByteArray(kAnswerBusy) + '\n' : QByteArrayLiteral("ok\n"));
+        // Leaves once the answer has gone out.
         socket->disconnectFromServer();
     }
     Q_EMIT activationRequested();

@@ -3,7 +3,10 @@
 #include "app/ui/async_job.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,18 +33,49 @@ public:
 
     // Like runAsync: `job` runs on the queue's thread, the callbacks on the UI
     // thread, and they are dropped when `context` (or its page) has gone.
+    // Call on the UI thread.
     template <typename Job, typename OnDone>
     void run(QObject* context, Job job, OnDone onDone, AsyncError onError)
     {
-        detail::runOn(&pool_, context, std::move(job), std::move(onDone), std::move(onError));
+        // The watcher is the queue's, so that a job whose context has gone
+        // still counts until it ends.
+        ++pending_;
+        const QPointer<QObject> guard(context);
+        const QPointer<DbQueue> self(this);
+        detail::runOn(
+            &pool_, this, std::move(job),
+            [guard, self, onDone = std::move(onDone)](auto&&... result) mutable {
+                if (detail::contextStillWants(guard))
+                    onDone(std::forward<decltype(result)>(result)...);
+                if (self)
+                    self->jobSettled_();
+            },
+            [guard, self, onError = std::move(onError)](const QString& error) {
+                if (onError && detail::contextStillWants(guard))
+                    onError(error);
+                if (self)
+                    self->jobSettled_();
+            });
     }
 
-    // Blocks until every job queued so far has finished.
+    // Blocks until every job queued so far has finished. For tests and the
+    // window's very end; the window itself waits on idle().
     void waitForIdle();
-    bool isIdle() const;
+    // No job is queued or running, and every callback has run.
+    bool isIdle() const { return pending_ == 0; }
+    // Runs `done` once the queue is idle: at once when it is, else on the
+    // next idle(). Dropped when `context` has gone.
+    void whenIdle(QObject* context, std::function<void()> done);
+
+Q_SIGNALS:
+    // The last job has ended and its callbacks have run.
+    void idle();
 
 private:
+    void jobSettled_();
+
     QThreadPool pool_;
+    int pending_ = 0;
 };
 
 } // namespace dovalek

@@ -352,7 +352,7 @@ void HostTest::commitDataWritesWhatWaitsForItsDebounce()
         root.setHomePage(new Page);
         auto* page = new PendingEditPage(db.getSwitchboard(id).value());
         root.navigator()->push(page);
-        root.flushPendingSaves();
+        QVERIFY(root.commitData([] { return false; }));
         QCOMPARE(db.getSwitchboard(id)->name, QStringLiteral("Nog niet opgeslagen"));
         QCOMPARE(root.navigator()->top(), page);
         QTRY_VERIFY(!page->binder.isDirty());
