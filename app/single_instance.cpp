@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace dovalek {
 
@@ -96,8 +97,9 @@ void SingleInstance::acceptConnections_()
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         socket->write(busy ? QByteArray(kAnswerBusy) + '\n' : QByteArrayLiteral("ok\n"));
-        // Leaves once the answer has gone out.
-        socket->disconnectFromServer();
+        // The later start hangs up once it has read the answer; closing first
+        // could cut off its knock, and with it the answer.
+        QTimer::singleShot(kAnswerMs, socket, [socket] { socket->disconnectFromServer(); });
     }
     Q_EMIT activationRequested();
 }

@@ -17,6 +17,7 @@
 #include "host/platform_registration.h"
 #include "host/window_geometry.h"
 #include "tests/support/held_database_lock.h"
+#include "tests/support/running_program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void failingContentExitsWithOneAndReports();
     void failingSqliteCheckStopsTheStart();
     void programStartsPaintsAndExitsCleanly();
+    void startOnAFolderInUseHandsOverAndExitsWithZero_data();
     void startOnAFolderInUseHandsOverAndExitsWithZero();
     void startOnAFolderInUseWithoutAnswerSaysSoAndExitsWithZero();
     void secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock();
@@ -209,22 +211,38 @@ void HostTest::programStartsPaintsAndExitsCleanly()
     QVERIFY2(process.readAllStandardOutput().contains("first-frame-ms"), "no frame was painted");
 }
 
+// A second start on a folder in use ends with 0 and brings the running
+// program's window up; while that program is busy ending it says so.
+void HostTest::startOnAFolderInUseHandsOverAndExitsWithZero_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("running") << false << QString();
+    QTest::newRow("busy ending") << true << QStringLiteral("nog afgesloten");
+}
+
 void HostTest::startOnAFolderInUseHandsOverAndExitsWithZero()
 {
+    QFETCH(bool, busy);
+    QFETCH(QString, told);
     OwnDataFolder folder;
-    SingleInstance running(folder.data());
+    test::RunningProgram running(folder.data());
     QCOMPARE(running.claim(), SingleInstance::Claim::First);
-    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    running.setBusy(busy);
 
     HostOptions options;
     options.registerPlatform = registerPlatformObjects;
     options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
-    int told = 0;
-    options.reportAlreadyRunning = [&](const QString&) { ++told; };
+    QStringList messages;
+    options.reportAlreadyRunning = [&](const QString& m) { messages << m; };
     QCOMPARE(runHost(*qApp, {}, options), 0);
-    QVERIFY(activations.wait(5000));
-    QCOMPARE(activations.count(), 1);
-    QCOMPARE(told, 0);
+    QTRY_COMPARE(running.activations(), 1);
+    if (told.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(told), qPrintable(messages.first()));
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
 }
