@@ -96,7 +96,9 @@ bool Veltrano::commitData(const std::function<bool()>& allowsInteraction)
             break;
         }
     }
-    BusyDeadline::clear();
+    // SIGTERM may have come meanwhile; its deadline stays.
+    if (!ending_)
+        BusyDeadline::clear();
     committing_ = false;
     return mayEnd;
 }

@@ -15,8 +15,9 @@ namespace dovalek {
 // The one queue of a main window for the database work of its pages: a single
 // thread, first in, first out. A save made while leaving a page therefore
 // always lands before the reload of the page below it, and two saves of one
-// record never overtake each other. The root widget owns it and waits for it
-// when the window closes, so a last save is never cut off.
+// record never overtake each other. The root widget owns it; the window's
+// close waits for idle(), and the window's end for the last saves, so a last
+// save is never cut off.
 class DbQueue : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DbQueue)

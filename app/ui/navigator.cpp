@@ -300,7 +300,7 @@ void Navigator::endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go)
         next();
     if (closeAfterRoute_) {
         closeAfterRoute_ = false;
-        closeWindowLater();
+        closeWindowLater(false);
     }
 }
 
@@ -332,6 +332,12 @@ bool Navigator::requestClose()
     auto ask = [self, outcome] {
         if (!self)
             return;
+        if (self->leaving_) {
+            // A route that started meanwhile (a page closing itself) goes first.
+            self->closeHeld_ = false;
+            self->closeAfterRoute_ = true;
+            return;
+        }
         self->leaveAbove(
             0,
             [self, outcome] {
@@ -339,7 +345,7 @@ bool Navigator::requestClose()
                 if (!outcome->returned)
                     outcome->go = true;
                 else
-                    self->closeWindowLater();
+                    self->closeWindowLater(true);
             },
             [self] {
                 self->closeHeld_ = false;
@@ -371,9 +377,9 @@ void Navigator::waitingForClose()
         closeOverlay_ = BusyOverlay::show(this, AppLocalizations::of(this).saveWaiting());
 }
 
-void Navigator::closeWindowLater()
+void Navigator::closeWindowLater(bool settled)
 {
-    closing_ = true;
+    closing_ = settled;
     QTimer::singleShot(0, window(), [w = QPointer<QWidget>(window())] {
         if (w)
             w->close();

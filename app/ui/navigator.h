@@ -119,7 +119,8 @@ private:
     // While a close is held: a new round of the shared deadline for the saves
     // it now waits for, and the overlay that says so.
     void waitingForClose();
-    void closeWindowLater();
+    // Closes the window from the event loop; `settled`: without asking again.
+    void closeWindowLater(bool settled);
 
     QStackedLayout* stack_ = nullptr;
     std::vector<Entry> entries_;
