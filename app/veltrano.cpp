@@ -64,7 +64,9 @@ bool Veltrano::commitData(const std::function<bool()>& allowsInteraction)
         return true;
     committing_ = true;
     // Time for the round of saves under a lock, and a little for their answers.
-    const auto settleBy = [] { return std::chrono::steady_clock::now() + BusyDeadline::timeout + std::chrono::seconds(1); };
+    const auto settleBy = [] {
+        return std::chrono::steady_clock::now() + BusyDeadline::timeout + std::chrono::seconds(1);
+    };
     BusyDeadline::startRound();
     navigator_->saveAllNow();
     settleQueue(settleBy());
@@ -124,7 +126,7 @@ void Veltrano::endSession(std::chrono::steady_clock::time_point saveBy, std::chr
             return;
         *closed = true;
         endOverlay_.close();
-        // Nobody sees the window any more; the desktop's log may.
+        // Nobody is there to see a message; standard error reaches the desktop's log.
         if (navigator_->topUnsaved()) {
             std::fprintf(stderr, "veltrano: the session ended with changes that could not be stored\n");
             std::fflush(stderr);
