@@ -133,7 +133,9 @@ private Q_SLOTS:
         // Back to locked for the next language and width.
         page->preview()->lockButton()->click();
         QTRY_VERIFY(page->preview()->isLocked());
+        // The page's layout save is still pending: the route goes once it settled.
         root->navigator()->popToRoot();
+        QTRY_COMPARE(root->navigator()->depth(), 1);
         DbQueue::of(root).waitForIdle();
     }
 };
