@@ -25,9 +25,11 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
     case SingleInstance::Claim::First:
         break;
     case SingleInstance::Claim::HandedOver:
-        throw AlreadyRunningException(true);
+        throw AlreadyRunningException(AlreadyRunningException::Reason::HandedOver);
+    case SingleInstance::Claim::Busy:
+        throw AlreadyRunningException(AlreadyRunningException::Reason::Busy);
     case SingleInstance::Claim::AlreadyRunning:
-        throw AlreadyRunningException(false);
+        throw AlreadyRunningException(AlreadyRunningException::Reason::NoAnswer);
     }
 
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -38,6 +40,7 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
     // The lock lives as long as the root application.
     SingleInstance* held = instance.release();
     held->setParent(root.get());
+    held->setBusyCheck([window = root.get()] { return window->isEnding(); });
     QObject::connect(held, &SingleInstance::activationRequested, root.get(), [window = root.get()] {
         QWidget* top = window->window();
         top->setWindowState((top->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace dovalek {
 
@@ -14,6 +15,9 @@ namespace {
 
 // Long enough for a running program busy with its start to answer.
 constexpr int kAnswerMs = 3000;
+
+// What the running program answers a later start.
+constexpr char kAnswerBusy[] = "busy";
 
 QString canonicalFolder(const QString& folder)
 {
@@ -62,8 +66,15 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::AlreadyRunning;
     socket.write("activate\n");
     const bool sent = socket.waitForBytesWritten(kAnswerMs);
+    // The answer comes at once from a program whose event loop runs; one
+    // that sends none (gone meanwhile, or stuck) was still asked.
+    QByteArray answer = socket.readAll();
+    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerMs))
+        answer += socket.readAll();
     socket.disconnectFromServer();
-    return sent ? Claim::HandedOver : Claim::AlreadyRunning;
+    if (answer.trimmed() == kAnswerBusy)
+        return Claim::Busy;
+    return sent || !answer.isEmpty() ? Claim::HandedOver : Claim::AlreadyRunning;
 }
 
 void SingleInstance::listen_()
@@ -82,9 +93,13 @@ void SingleInstance::listen_()
 
 void SingleInstance::acceptConnections_()
 {
+    const bool busy = busy_ && busy_();
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromServer();
+        socket->write(busy ? QByteArray(kAnswerBusy) + '\n' : QByteArrayLiteral("ok\n"));
+        // The later start hangs up once it has read the answer; closing first
+        // could cut off its knock, and with it the answer.
+        QTimer::singleShot(kAnswerMs, socket, [socket] { socket->disconnectFromServer(); });
     }
     Q_EMIT activationRequested();
 }

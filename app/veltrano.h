@@ -1,7 +1,12 @@
 #pragma once
 
+#include "app/ui/busy_overlay.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <chrono>
+#include <functional>
 
 namespace dovalek {
 
@@ -37,9 +42,20 @@ public:
     SnackMessenger* messenger() const { return messenger_; }
     DbQueue* queue() const { return queue_; }
 
-    // For the end of a session (logout, shutdown): every editor writes what
-    // waits for its debounce, and the queue finishes it. Blocks until then.
-    void flushPendingSaves();
+    // The desktop's session manager asks to commit data before a logout.
+    // Every pending save runs and is waited for; the desktop waits for the
+    // answer, so the event loop runs meanwhile (the window paints, the busy
+    // overlay holds input back). When something is not stored the leave
+    // question is asked, top first, if `allowsInteraction` grants it. False
+    // when the logout should be cancelled: the user stayed, a retried save
+    // failed again, or nobody could be asked.
+    bool commitData(const std::function<bool()>& allowsInteraction);
+    // The session ends (SIGTERM): nothing is asked and no document is waited
+    // for. Every pending save starts, waits for a lock end by `saveBy`, and the
+    // window closes once the queue is idle, at the latest at `closeBy`.
+    void endSession(std::chrono::steady_clock::time_point saveBy, std::chrono::steady_clock::time_point closeBy);
+    // The window's close, the session's end or a commit request is under way.
+    bool isEnding() const;
 
 Q_SIGNALS:
     void localeChanged(const QString& locale);
@@ -51,8 +67,13 @@ protected:
 
 private:
     void documentFinished();
+    // Runs the event loop until the queue is idle, at most until `until`.
+    void settleQueue(std::chrono::steady_clock::time_point until);
 
     bool closeWhenDocumentsDone_ = false;
+    bool ending_ = false;
+    bool committing_ = false;
+    BusyOverlay::Handle endOverlay_;
     Navigator* navigator_ = nullptr;
     SnackMessenger* messenger_ = nullptr;
     DbQueue* queue_ = nullptr;

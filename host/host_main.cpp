@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,10 +86,7 @@ int runHost(QApplication& app, const QStringList& arguments, HostOptions options
         return 1;
     }
     window->setExitOnClose(true);
-    SessionEnd sessionEnd(window.get(), [content = QPointer<QWidget>(window->centralWidget())] {
-        if (auto* root = qobject_cast<Veltrano*>(content.data()))
-            root->flushPendingSaves();
-    });
+    SessionEnd sessionEnd(window.get(), qobject_cast<Veltrano*>(window->centralWidget()));
 
     if (qEnvironmentVariableIsSet("DOVALEK_QUIT_AFTER_FIRST_FRAME")) {
         window->setQuitAfterFirstFrame(true);

@@ -30,7 +30,8 @@ void configureApplication(QApplication& app);
 // Creates the main window, runs the event loop until it is closed and returns
 // the exit code: 0 after a normal close and when another running program holds
 // the user's data (it brings its window to the front), 1 when the window or
-// its content cannot be made.
+// its content cannot be made. After SIGTERM the process ends within ten
+// seconds; a watchdog ends it with 1 when the window's end took longer.
 int runHost(QApplication& app, const QStringList& arguments, HostOptions options = {});
 
 } // namespace dovalek

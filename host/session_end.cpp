@@ -1,11 +1,15 @@
 #include "host/session_end.h"
 
 #include "app/ui/document_jobs.h"
+#include "app/veltrano.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -31,14 +35,24 @@ void sessionEndOnSignal(int)
 
 } // namespace
 
-SessionEnd::SessionEnd(QWidget* window, std::function<void()> flushPendingSaves, QObject* parent)
+SessionEnd::SessionEnd(QWidget* window, Veltrano* root, QObject* parent)
     : QObject(parent)
     , window_(window)
-    , flush_(std::move(flushPendingSaves))
+    , root_(root)
 {
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        if (flush_)
-            flush_();
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!root_)
+            return;
+        bool interacting = false;
+        const bool mayEnd = root_->commitData([&] {
+            interacting = manager.allowsInteraction();
+            return interacting;
+        });
+        // Where the desktop does not take a cancel, the saves ran at least.
+        if (!mayEnd)
+            manager.cancel();
+        if (interacting)
+            manager.release();
     });
 #ifdef Q_OS_UNIX
     if (sessionEndPipe[0] < 0 && ::pipe(sessionEndPipe) == 0) {
@@ -65,6 +79,14 @@ SessionEnd::~SessionEnd()
     if (notifier_)
         ::sigaction(SIGTERM, &sessionEndPrevious, nullptr);
 #endif
+    if (watchdog_.joinable()) {
+        {
+            const std::lock_guard lock(watchdogMutex_);
+            watchdogDisarmed_ = true;
+        }
+        watchdogWake_.notify_all();
+        watchdog_.join();
+    }
 }
 
 void SessionEnd::terminationRequested()
@@ -74,10 +96,29 @@ void SessionEnd::terminationRequested()
     while (::read(sessionEndPipe[0], bytes, sizeof bytes) > 0) {
     }
 #endif
+    if (watchdog_.joinable())
+        return; // already ending
+    const auto now = std::chrono::steady_clock::now();
+    armWatchdog(now + endWithin);
     // Nobody is there to answer whether to wait for a document.
     DocumentJobs::instance().abandon();
-    if (window_)
+    if (root_)
+        root_->endSession(now + saveFor, now + closeWithin);
+    else if (window_)
         window_->close();
+}
+
+void SessionEnd::armWatchdog(std::chrono::steady_clock::time_point endBy)
+{
+    // A thread of its own: the UI thread may be the one that is stuck.
+    watchdog_ = std::thread([this, endBy] {
+        std::unique_lock lock(watchdogMutex_);
+        if (watchdogWake_.wait_until(lock, endBy, [this] { return watchdogDisarmed_; }))
+            return;
+        std::fprintf(stderr, "veltrano: the end of the session did not finish in time; ending now\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
 }
 
 } // namespace dovalek

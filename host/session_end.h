@@ -4,31 +4,51 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
-class QSessionManager;
 class QSocketNotifier;
 
 namespace dovalek {
 
-// The end of a session, which must not lose what the user typed last.
-// SIGTERM (logout, shutdown, a plain kill) closes the window through its
-// normal path: the pages' leave hooks make their last saves and the window
-// waits for its database queue; a document still being made is not waited
-// for. The session manager's request to commit data writes every pending save
-// and waits for it, and the program runs on. Only one watcher per process.
+class Veltrano;
+
+// The end of a session, which must not lose what the user typed last, nor
+// hang. SIGTERM (logout, shutdown, a plain kill) ends the program within ten
+// seconds whatever happens: nothing is asked, the pending saves get what is
+// left of that time (every wait for a lock ends by one deadline), then the
+// window closes; a watchdog ends the process should that not finish in time.
+// The session manager's request to commit data stores what is pending; when
+// something could not be stored it asks, where the desktop lets it, and
+// otherwise cancels the logout. Only one watcher per process.
 class SessionEnd : public QObject {
     Q_OBJECT
 public:
-    SessionEnd(QWidget* window, std::function<void()> flushPendingSaves, QObject* parent = nullptr);
+    // How long after SIGTERM the saves may wait, the window closes at the
+    // latest, and the process is ended regardless.
+    static constexpr std::chrono::milliseconds saveFor{6000};
+    static constexpr std::chrono::milliseconds closeWithin{8000};
+    static constexpr std::chrono::milliseconds endWithin{9500};
+
+    // `root` is the window's content when it is the root application (else
+    // SIGTERM only closes the window).
+    SessionEnd(QWidget* window, Veltrano* root, QObject* parent = nullptr);
     ~SessionEnd() override;
 
 private:
     void terminationRequested();
+    void armWatchdog(std::chrono::steady_clock::time_point endBy);
 
     QPointer<QWidget> window_;
-    std::function<void()> flush_;
+    QPointer<Veltrano> root_;
     QSocketNotifier* notifier_ = nullptr;
+
+    std::mutex watchdogMutex_;
+    std::condition_variable watchdogWake_;
+    bool watchdogDisarmed_ = false;
+    std::thread watchdog_;
 };
 
 } // namespace dovalek

@@ -1,10 +1,15 @@
 #include "app/db/sql_database.h"
 #include "app/db/sql_batch.h"
 
+#include "app/utils/busy_deadline.h"
+
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include <sqlite3.h>
@@ -78,6 +83,23 @@ QByteArray takeSqlTextUtf8(QString& text)
 
 } // namespace
 
+int SqlDatabase::busyWait_(void* self, int attempt)
+{
+    // SQLite's own time-out, with the shared deadline of an exit on top.
+    auto* db = static_cast<SqlDatabase*>(self);
+    const BusyDeadline::Clock::time_point now = BusyDeadline::Clock::now();
+    if (attempt == 0)
+        db->busySince_ = now;
+    BusyDeadline::Clock::time_point end = db->busySince_ + BusyDeadline::timeout;
+    if (const auto shared = BusyDeadline::current())
+        end = std::min(end, *shared);
+    if (now >= end)
+        return 0;
+    const auto step = std::chrono::milliseconds(std::min(1 + attempt, 20));
+    std::this_thread::sleep_for(std::min<BusyDeadline::Clock::duration>(step, end - now));
+    return 1;
+}
+
 SqlDatabase::SqlDatabase(sqlite3* handle, QString path)
     : db_(handle)
     , path_(std::move(path))
@@ -105,10 +127,9 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
         throw SqlException(code, message);
     }
     sqlite3_extended_result_codes(handle, 1);
-    // Another process holding the file briefly should not fail an open at once.
-    sqlite3_busy_timeout(handle, 5000);
-
     std::unique_ptr<SqlDatabase> db(new SqlDatabase(handle, info.absoluteFilePath()));
+    // Another process holding the file briefly should not fail an open at once.
+    sqlite3_busy_handler(handle, &SqlDatabase::busyWait_, db.get());
     // The destructor closes the file when anything below throws. A file
     // written by a newer release keeps its version: lowering it would make
     // that release run its steps on this file again.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,8 +111,12 @@ private:
                                     SqlArgs& args);
     void step_(sqlite3_stmt* stmt);
     [[noreturn]] void fail() const;
+    // SQLite's busy handler: waits for another connection's lock up to the
+    // busy time-out, and never past the shared deadline of an exit.
+    static int busyWait_(void* self, int attempt);
 
     sqlite3* db_ = nullptr;
+    std::chrono::steady_clock::time_point busySince_{};
     QString path_;
     int transactionDepth_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace dovalek {
 
 DbQueue::DbQueue(QObject* parent)
@@ -41,9 +43,24 @@ void DbQueue::waitForIdle()
     pool_.waitForDone();
 }
 
-bool DbQueue::isIdle() const
+void DbQueue::whenIdle(QObject* context, std::function<void()> done)
 {
-    return pool_.activeThreadCount() == 0;
+    if (isIdle()) {
+        done();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &DbQueue::idle, context, [connection, done = std::move(done)]() mutable {
+        const std::function<void()> once = std::move(done);
+        QObject::disconnect(*connection);
+        once();
+    });
+}
+
+void DbQueue::jobSettled_()
+{
+    if (--pending_ == 0)
+        Q_EMIT idle();
 }
 
 } // namespace dovalek

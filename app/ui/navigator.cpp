@@ -1,11 +1,13 @@
 #include "app/ui/navigator.h"
 
+#include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/page.h"
 #include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
+#include "app/utils/busy_deadline.h"
 #include "app/utils/error_text.h"
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -75,8 +80,12 @@ void Navigator::push(Page* page, Ended ended)
 bool Navigator::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Close && watched == window() && watched != this && !closing_) {
-        if (!mayClose()) {
+    if (type == QEvent::Close && watched == window() && watched != this) {
+        if (closing_) {
+            closing_ = false;
+            return QWidget::eventFilter(watched, event);
+        }
+        if (!requestClose()) {
             event->ignore();
             return true;
         }
@@ -207,24 +216,14 @@ void Navigator::continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::s
             // Its save runs now; the question (if any) comes once it settled.
             for (SaveState* state : page->findChildren<SaveState*>())
                 state->saveNow();
+            if (closeHeld_)
+                waitingForClose();
             afterQueue(route, [this, route, i] { continueLeaving(route, i); });
             return;
         }
-        const Page::Unsaved unsaved = page->unsavedChanges();
-        if (unsaved == Page::Unsaved::None)
+        if (page->unsavedChanges() == Page::Unsaved::None)
             continue;
-        LeaveQuestion::Kind kind = LeaveQuestion::Kind::Unsaved;
-        if (unsaved == Page::Unsaved::SaveFailed)
-            kind = LeaveQuestion::Kind::SaveFailed;
-        else if (unsaved == Page::Unsaved::NotRead)
-            kind = LeaveQuestion::Kind::Unread;
-        // The page asked about is shown, so the user sees what the question is about.
-        Page* shown = top();
-        if (page != shown)
-            stack_->setCurrentWidget(page);
-        const LeaveQuestion::Answer answer = LeaveQuestion::ask(page, kind, page->unreadFields());
-        if (page != shown && top())
-            stack_->setCurrentWidget(top());
+        const LeaveQuestion::Answer answer = askAbout(page);
         switch (answer) {
         case LeaveQuestion::Answer::Discard:
             page->discardUnsaved();
@@ -236,6 +235,15 @@ void Navigator::continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::s
             break;
         }
         page->saveUnsaved();
+        if (closeHeld_) {
+            // One round for every save that failed: the window goes only when
+            // all of them are stored.
+            for (std::size_t j = i + 1; j < route->pages.size(); ++j) {
+                if (Page* other = route->pages[j]; other && other->unsavedChanges() == Page::Unsaved::SaveFailed)
+                    other->saveUnsaved();
+            }
+            waitingForClose();
+        }
         // Behind those saves: the route goes on once they succeeded, and
         // stays with their message when one failed again.
         afterQueue(route, [this, route, i] {
@@ -251,14 +259,43 @@ void Navigator::continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::s
     endLeaving(route, true);
 }
 
+LeaveQuestion::Answer Navigator::askAbout(Page* page)
+{
+    LeaveQuestion::Kind kind = LeaveQuestion::Kind::Unsaved;
+    const Page::Unsaved unsaved = page->unsavedChanges();
+    if (unsaved == Page::Unsaved::SaveFailed)
+        kind = LeaveQuestion::Kind::SaveFailed;
+    else if (unsaved == Page::Unsaved::NotRead)
+        kind = LeaveQuestion::Kind::Unread;
+    // The page asked about is shown, so the user sees what the question is about.
+    Page* shown = top();
+    if (page != shown)
+        stack_->setCurrentWidget(page);
+    const LeaveQuestion::Answer answer = LeaveQuestion::ask(page, kind, page->unreadFields());
+    if (page != shown && top())
+        stack_->setCurrentWidget(top());
+    return answer;
+}
+
 void Navigator::afterQueue(const std::shared_ptr<LeaveRoute>& route, std::function<void()> done)
 {
     DbQueue* queue = DbQueue::find(this);
     if (!queue) {
+        closeOverlay_.close();
         done();
         return;
     }
-    queue->run(this, [] {}, std::move(done), [this, route](const QString&) { endLeaving(route, false); });
+    queue->run(
+        this, [] {},
+        [this, done = std::move(done)] {
+            // A question may follow, and the overlay would hold back its keys.
+            closeOverlay_.close();
+            done();
+        },
+        [this, route](const QString&) {
+            closeOverlay_.close();
+            endLeaving(route, false);
+        });
 }
 
 void Navigator::endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go)
@@ -269,55 +306,119 @@ void Navigator::endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go)
     route->cancelled = {};
     if (next)
         next();
+    if (closeAfterRoute_) {
+        closeAfterRoute_ = false;
+        closeWindowLater(false);
+    }
 }
 
-bool Navigator::mayClose()
+bool Navigator::requestClose()
 {
-    DbQueue* queue = DbQueue::find(this);
-    // Runs every pending save and lets their results reach the pages, so that
-    // a failure is known (and shown) before the window goes.
-    auto settle = [this, queue] {
-        for (const Entry& entry : entries_) {
-            for (SaveState* state : entry.page->findChildren<SaveState*>())
-                state->saveNow();
-        }
-        if (queue) {
-            queue->waitForIdle();
-            QCoreApplication::sendPostedEvents();
-        }
-    };
-    settle();
-    for (;;) {
-        Page* unsaved = nullptr;
-        bool failed = false;
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            const Page::Unsaved state = it->page->unsavedChanges();
-            if (state == Page::Unsaved::None)
-                continue;
-            if (!unsaved)
-                unsaved = it->page;
-            failed = failed || state == Page::Unsaved::SaveFailed;
-        }
-        if (!unsaved)
-            return true;
-        const auto kind = failed ? LeaveQuestion::Kind::SaveFailed : LeaveQuestion::Kind::Unsaved;
-        switch (LeaveQuestion::ask(unsaved, kind)) {
-        case LeaveQuestion::Answer::Stay:
-            return false;
-        case LeaveQuestion::Answer::Discard:
-            for (const Entry& entry : entries_)
-                entry.page->discardUnsaved();
-            closing_ = true;
-            return true;
-        case LeaveQuestion::Answer::Save:
-            for (const Entry& entry : entries_) {
-                if (entry.page->unsavedChanges() != Page::Unsaved::None)
-                    entry.page->saveUnsaved();
-            }
-            settle();
-            break;
-        }
+    if (sessionEnding_)
+        return true;
+    if (closeHeld_)
+        return false;
+    if (leaving_) {
+        // A route asks or waits for a save; the close comes after it.
+        closeAfterRoute_ = true;
+        return false;
     }
+    saveAllNow();
+    DbQueue* queue = DbQueue::find(this);
+    const bool wait = queue && (!queue->isIdle() || anyPendingSave());
+    if (!wait && !topUnsaved())
+        return true;
+
+    closeHeld_ = true;
+    // Whether the question was answered before requestClose returned.
+    struct Outcome {
+        bool returned = false;
+        bool go = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const QPointer<Navigator> self(this);
+    auto ask = [self, outcome] {
+        if (!self)
+            return;
+        if (self->leaving_) {
+            // A route that started meanwhile (a page closing itself) goes first.
+            self->closeHeld_ = false;
+            self->closeAfterRoute_ = true;
+            return;
+        }
+        self->leaveAbove(
+            0,
+            [self, outcome] {
+                self->closeHeld_ = false;
+                if (!outcome->returned)
+                    outcome->go = true;
+                else
+                    self->closeWindowLater(true);
+            },
+            [self] {
+                self->closeHeld_ = false;
+                if (!self->sessionEnding_)
+                    BusyDeadline::clear();
+            });
+    };
+    if (wait) {
+        waitingForClose();
+        queue->whenIdle(this, [self, ask] {
+            if (!self)
+                return;
+            self->closeOverlay_.close();
+            // Asked from the event loop, not from inside the queue's signal.
+            QTimer::singleShot(0, self, ask);
+        });
+    } else {
+        ask();
+    }
+    outcome->returned = true;
+    return outcome->go;
+}
+
+void Navigator::waitingForClose()
+{
+    if (!sessionEnding_)
+        BusyDeadline::startRound();
+    if (!closeOverlay_.isOpen())
+        closeOverlay_ = BusyOverlay::show(this, AppLocalizations::of(this).saveWaiting());
+}
+
+void Navigator::closeWindowLater(bool settled)
+{
+    closing_ = settled;
+    QTimer::singleShot(0, window(), [w = QPointer<QWidget>(window())] {
+        if (w)
+            w->close();
+    });
+}
+
+void Navigator::saveAllNow()
+{
+    for (const Entry& entry : entries_) {
+        for (SaveState* state : entry.page->findChildren<SaveState*>())
+            state->saveNow();
+    }
+}
+
+bool Navigator::anyPendingSave() const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.page->hasPendingSave(); });
+}
+
+Page* Navigator::topUnsaved() const
+{
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->page->unsavedChanges() != Page::Unsaved::None)
+            return it->page;
+    }
+    return nullptr;
+}
+
+void Navigator::endSession()
+{
+    sessionEnding_ = true;
 }
 
 Page* Navigator::top() const

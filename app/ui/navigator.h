@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/ui/busy_overlay.h"
+#include "app/ui/leave_question.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -59,10 +62,29 @@ public:
     void leaveAbove(int keep, std::function<void()> then, std::function<void()> cancelled = {});
     // A route is waiting for a save or a question.
     bool isLeaving() const { return leaving_; }
-    // The window is closing: every page's saves run now, while a failure can
-    // still be shown, and a page whose save failed or that has unsaved edits
-    // makes the window ask first. False when the user keeps the window open.
-    bool mayClose();
+    // The window asks to close. True when it may close at once: nothing
+    // waits and nothing is unsaved, or the question was answered at once.
+    // Otherwise the close is held and the navigator finishes it itself,
+    // without ever blocking the window: every pending save starts, the window
+    // waits for its queue behind the busy overlay (the waits for a lock held
+    // elsewhere share one deadline), the leave question is asked for each
+    // page with unsaved changes, top first, and the window closes once that
+    // settled, or stays. A failed save asked about is retried together with
+    // every other failed save ("Opnieuw proberen").
+    bool requestClose();
+    // A close is held: it waits for saves or asks.
+    bool isClosing() const { return closeHeld_; }
+
+    // For the end of a session. Every editor's pending save starts now.
+    void saveAllNow();
+    // The page highest on the stack with unsaved changes; null when none.
+    Page* topUnsaved() const;
+    // The session ends: from now on nothing is asked, and the next close of
+    // the window goes through as it is.
+    void endSession();
+    // Asks the leave question about `page` (which has unsaved changes), with
+    // the page shown while it is asked.
+    LeaveQuestion::Answer askAbout(Page* page);
 
     int depth() const { return int(entries_.size()); }
     Page* top() const;
@@ -93,13 +115,24 @@ private:
     // Queued behind every save so far; `done` runs on the UI thread.
     void afterQueue(const std::shared_ptr<LeaveRoute>& route, std::function<void()> done);
     void endLeaving(const std::shared_ptr<LeaveRoute>& route, bool go);
+    bool anyPendingSave() const;
+    // While a close is held: a new round of the shared deadline for the saves
+    // it now waits for, and the overlay that says so.
+    void waitingForClose();
+    // Closes the window from the event loop; `settled`: without asking again.
+    void closeWindowLater(bool settled);
 
     QStackedLayout* stack_ = nullptr;
     std::vector<Entry> entries_;
     // Pages passed over on the way down are not resumed.
     bool removingAll_ = false;
-    // The user let the window close without its unsaved changes.
+    // The held close settled (or the session ends): the next close goes through.
     bool closing_ = false;
+    bool closeHeld_ = false;
+    // The window was closed while a route asked or waited: closed again after it went.
+    bool closeAfterRoute_ = false;
+    bool sessionEnding_ = false;
+    BusyOverlay::Handle closeOverlay_;
     bool leaving_ = false;
     QElapsedTimer clock_;
     qint64 lastPress_ = -1;

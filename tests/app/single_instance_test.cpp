@@ -1,15 +1,17 @@
 #include "app/single_instance.h"
+#include "tests/support/running_program.h"
 
 #include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace dovalek;
+
+using test::RunningProgram;
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -20,23 +22,45 @@ private slots:
     void secondStartOnTheSameFolderHandsOver()
     {
         QTemporaryDir dir;
-        SingleInstance first(dir.path());
-        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        RunningProgram first(dir.path());
         QCOMPARE(first.claim(), SingleInstance::Claim::First);
         QVERIFY(QFile::exists(SingleInstance::lockFilePath(dir.path())));
 
         SingleInstance second(dir.path() + QStringLiteral("/."));
         QCOMPARE(second.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(activations.wait(5000));
-        QCOMPARE(activations.count(), 1);
+        QTRY_COMPARE(first.activations(), 1);
 
         // The first keeps listening: every further start is handed to it.
         SingleInstance third(dir.path());
         QSignalSpy thirdActivations(&third, &SingleInstance::activationRequested);
         QCOMPARE(third.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(activations.wait(5000));
-        QCOMPARE(activations.count(), 2);
+        QTRY_COMPARE(first.activations(), 2);
         QCOMPARE(thirdActivations.count(), 0);
+    }
+
+    // A first program busy ending (saving before its window closes) answers
+    // so: the later start can say it, and the window still comes up.
+    void aFirstProgramBusyEndingSaysSo()
+    {
+        QTemporaryDir dir;
+        RunningProgram first(dir.path());
+        first.setBusy(true);
+        QCOMPARE(SingleInstance(dir.path()).claim(), SingleInstance::Claim::Busy);
+        QTRY_COMPARE(first.activations(), 1);
+        first.setBusy(false);
+        QCOMPARE(SingleInstance(dir.path()).claim(), SingleInstance::Claim::HandedOver);
+    }
+
+    // A first program that does not get to its answer in time (its event
+    // loop does not run) was still asked for its window.
+    void aFirstProgramThatDoesNotAnswerWasStillAsked()
+    {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        QCOMPARE(first.claim(), SingleInstance::Claim::First);
+        QCOMPARE(SingleInstance(dir.path()).claim(), SingleInstance::Claim::HandedOver);
+        QVERIFY(activations.wait(5000));
     }
 
     void folderIsFreeAgainWhenTheFirstEnds()
@@ -81,14 +105,12 @@ private slots:
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY(QFile::exists(lockPath));
 
-        SingleInstance start(dir.path());
-        QSignalSpy activations(&start, &SingleInstance::activationRequested);
+        RunningProgram start(dir.path());
         QCOMPARE(start.claim(), SingleInstance::Claim::First);
         // It listens too: a later start is handed to it.
         SingleInstance later(dir.path());
         QCOMPARE(later.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(activations.wait(5000));
-        QCOMPARE(activations.count(), 1);
+        QTRY_COMPARE(start.activations(), 1);
     }
 
     void differentFoldersDoNotInterfere()
@@ -96,18 +118,15 @@ private slots:
         QTemporaryDir one;
         QTemporaryDir two;
         QVERIFY(SingleInstance::serverName(one.path()) != SingleInstance::serverName(two.path()));
-        SingleInstance a(one.path());
-        SingleInstance b(two.path());
-        QSignalSpy aActivations(&a, &SingleInstance::activationRequested);
-        QSignalSpy bActivations(&b, &SingleInstance::activationRequested);
+        RunningProgram a(one.path());
+        RunningProgram b(two.path());
         QCOMPARE(a.claim(), SingleInstance::Claim::First);
         QCOMPARE(b.claim(), SingleInstance::Claim::First);
 
         SingleInstance againB(two.path());
         QCOMPARE(againB.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(bActivations.wait(5000));
-        QCOMPARE(bActivations.count(), 1);
-        QCOMPARE(aActivations.count(), 0);
+        QTRY_COMPARE(b.activations(), 1);
+        QCOMPARE(a.activations(), 0);
     }
 };
 

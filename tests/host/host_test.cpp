@@ -1,7 +1,11 @@
 #include "app/db/database_service.h"
+#include "app/db/sql_database.h"
 #include "app/forms/form_binder.h"
 #include "app/models/switchboard.h"
 #include "app/platform/app_paths.h"
+#include "app/ui/async_job.h"
+#include "app/ui/document_jobs.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/veltrano.h"
@@ -12,6 +16,8 @@
 #include "host/host_window.h"
 #include "host/platform_registration.h"
 #include "host/window_geometry.h"
+#include "tests/support/held_database_lock.h"
+#include "tests/support/running_program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,8 +30,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace dovalek;
 
@@ -101,6 +110,7 @@ public:
 };
 
 const char* const kSigtermChildFolder = "DOVALEK_SIGTERM_CHILD_FOLDER";
+const char* const kSigtermChildMode = "DOVALEK_SIGTERM_CHILD_MODE";
 
 } // namespace
 
@@ -113,10 +123,12 @@ private Q_SLOTS:
     void failingContentExitsWithOneAndReports();
     void failingSqliteCheckStopsTheStart();
     void programStartsPaintsAndExitsCleanly();
+    void startOnAFolderInUseHandsOverAndExitsWithZero_data();
     void startOnAFolderInUseHandsOverAndExitsWithZero();
     void startOnAFolderInUseWithoutAnswerSaysSoAndExitsWithZero();
     void secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock();
-    void sigtermSavesThePendingEditAndExitsWithZero();
+    void sigtermEndsWithinTenSeconds_data();
+    void sigtermEndsWithinTenSeconds();
     void sigtermChild();
     void commitDataWritesWhatWaitsForItsDebounce();
 };
@@ -199,22 +211,38 @@ void HostTest::programStartsPaintsAndExitsCleanly()
     QVERIFY2(process.readAllStandardOutput().contains("first-frame-ms"), "no frame was painted");
 }
 
+// A second start on a folder in use ends with 0 and brings the running
+// program's window up; while that program is busy ending it says so.
+void HostTest::startOnAFolderInUseHandsOverAndExitsWithZero_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("running") << false << QString();
+    QTest::newRow("busy ending") << true << QStringLiteral("nog afgesloten");
+}
+
 void HostTest::startOnAFolderInUseHandsOverAndExitsWithZero()
 {
+    QFETCH(bool, busy);
+    QFETCH(QString, told);
     OwnDataFolder folder;
-    SingleInstance running(folder.data());
+    test::RunningProgram running(folder.data());
     QCOMPARE(running.claim(), SingleInstance::Claim::First);
-    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    running.setBusy(busy);
 
     HostOptions options;
     options.registerPlatform = registerPlatformObjects;
     options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
-    int told = 0;
-    options.reportAlreadyRunning = [&](const QString&) { ++told; };
+    QStringList messages;
+    options.reportAlreadyRunning = [&](const QString& m) { messages << m; };
     QCOMPARE(runHost(*qApp, {}, options), 0);
-    QVERIFY(activations.wait(5000));
-    QCOMPARE(activations.count(), 1);
-    QCOMPARE(told, 0);
+    QTRY_COMPARE(running.activations(), 1);
+    if (told.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(told), qPrintable(messages.first()));
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!w->isVisible());
 }
@@ -270,15 +298,29 @@ void HostTest::secondProgramOnTheSameFolderEndsAndALeftLockDoesNotBlock()
 }
 
 // The program in a child process (this test program again, running
-// sigtermChild) with an edit not yet saved; SIGTERM must end it through the
-// window's close, so that the edit is stored and the exit is a clean 0.
-void HostTest::sigtermSavesThePendingEditAndExitsWithZero()
+// sigtermChild) with an edit not yet saved. SIGTERM ends it within ten
+// seconds with a clean 0, whatever it is doing: the edit is stored when the
+// database takes it, and never waits for an answer or a document.
+void HostTest::sigtermEndsWithinTenSeconds_data()
 {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("an edit waits for its debounce") << "edit" << true;
+    QTest::newRow("another program holds the database") << "locked" << false;
+    QTest::newRow("the close's question is open") << "question" << false;
+    QTest::newRow("a document is being made") << "document" << true;
+}
+
+void HostTest::sigtermEndsWithinTenSeconds()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, stored);
     QTemporaryDir folder;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QString::fromLatin1(kSigtermChildFolder), folder.path());
+    env.insert(QString::fromLatin1(kSigtermChildMode), mode);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sigtermChild")});
     QVERIFY(child.waitForStarted(30000));
@@ -292,26 +334,40 @@ void HostTest::sigtermSavesThePendingEditAndExitsWithZero()
         60000));
     const qsizetype at = output.indexOf("shown ");
     QVERIFY2(at >= 0, output.constData());
-    const std::int64_t id = output.mid(at + 6).split('\n').value(0).trimmed().toLongLong();
+    const QList<QByteArray> shown = output.mid(at + 6).split('\n').value(0).trimmed().split(' ');
+    QCOMPARE(shown.size(), 2);
+    const std::int64_t id = shown[0].toLongLong();
+    std::unique_ptr<test::HeldDatabaseLock> lock;
+    if (mode == QLatin1String("locked"))
+        lock = std::make_unique<test::HeldDatabaseLock>(QString::fromUtf8(shown[1]));
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
     child.terminate(); // SIGTERM
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(15000));
+    const qint64 tookMs = sinceSignal.elapsed();
+    QVERIFY2(tookMs < 10000, qPrintable(QStringLiteral("ended after %1 ms").arg(tookMs)));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(errors.contains("could not be stored"), !stored);
+    lock.reset();
 
     AppPaths::overrideRoots(folder.filePath(QStringLiteral("documents")), folder.filePath(QStringLiteral("data")));
     DatabaseService::resetInstance();
-    const std::optional<Switchboard> stored = DatabaseService::instance().getSwitchboard(id);
+    const std::optional<Switchboard> record = DatabaseService::instance().getSwitchboard(id);
     DatabaseService::resetInstance();
     AppPaths::clearOverride();
-    QVERIFY(stored);
-    QCOMPARE(stored->name, QStringLiteral("Nog niet opgeslagen"));
+    QVERIFY(record);
+    QCOMPARE(record->name, stored ? QStringLiteral("Nog niet opgeslagen") : QStringLiteral("Opgeslagen"));
 }
 
 void HostTest::sigtermChild()
 {
     const QString folder = qEnvironmentVariable(kSigtermChildFolder);
     if (folder.isEmpty())
-        QSKIP("The child of sigtermSavesThePendingEditAndExitsWithZero");
+        QSKIP("The child of sigtermEndsWithinTenSeconds");
+    const QString mode = qEnvironmentVariable(kSigtermChildMode);
     AppPaths::overrideRoots(folder + QStringLiteral("/documents"), folder + QStringLiteral("/data"));
     DatabaseService& db = DatabaseService::instance();
     Switchboard s;
@@ -319,20 +375,56 @@ void HostTest::sigtermChild()
     s.name = QStringLiteral("Opgeslagen");
     const std::int64_t id = db.insertSwitchboard(s);
     const Switchboard record = db.getSwitchboard(id).value();
+    if (mode == QLatin1String("question")) {
+        // Every save of the record is refused, so the close asks.
+        SqlDatabase::open(db.path(), 0, {})
+            ->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON switchboards "
+                                     "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    }
 
     HostOptions options;
     options.registerPlatform = [] {};
     options.reportFatal = [](const QString& m) { QFAIL(qPrintable(m)); };
-    options.makeContent = [record](const QStringList&) {
+    options.makeContent = [record, mode](const QStringList&) {
         auto root = std::make_unique<Veltrano>();
         root->setHomePage(new Page);
         root->navigator()->push(new PendingEditPage(record));
+        if (mode == QLatin1String("document")) {
+            // Never ends by itself.
+            runAsync(
+                root.get(),
+                [ticket = DocumentJobs::instance().start()] { std::this_thread::sleep_for(std::chrono::minutes(2)); },
+                [] {}, ignoreFailure());
+        }
         return root;
     };
-    QTimer::singleShot(0, qApp, [id] {
-        std::printf("shown %lld\n", static_cast<long long>(id));
+    const QString path = db.path();
+    auto tell = [id, path] {
+        std::printf("shown %lld %s\n", static_cast<long long>(id), qPrintable(path));
         std::fflush(stdout);
-    });
+    };
+    if (mode == QLatin1String("question")) {
+        QTimer::singleShot(0, qApp, [tell] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<HostWindow*>(w))
+                    w->close();
+            }
+            // Once the refused save has been asked about.
+            auto* poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, poll, [poll, tell] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<LeaveQuestion*>(w) && w->isVisible()) {
+                        tell();
+                        poll->deleteLater();
+                        return;
+                    }
+                }
+            });
+            poll->start(20);
+        });
+    } else {
+        QTimer::singleShot(0, qApp, tell);
+    }
     QCOMPARE(runHost(*qApp, {}, options), 0);
 }
 
@@ -352,7 +444,7 @@ void HostTest::commitDataWritesWhatWaitsForItsDebounce()
         root.setHomePage(new Page);
         auto* page = new PendingEditPage(db.getSwitchboard(id).value());
         root.navigator()->push(page);
-        root.flushPendingSaves();
+        QVERIFY(root.commitData([] { return false; }));
         QCOMPARE(db.getSwitchboard(id)->name, QStringLiteral("Nog niet opgeslagen"));
         QCOMPARE(root.navigator()->top(), page);
         QTRY_VERIFY(!page->binder.isDirty());

@@ -457,7 +457,7 @@ private Q_SLOTS:
         // Closing the window tries the save first, then asks; staying keeps it open.
         LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
         QVERIFY(!f_->root->close());
-        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(LeaveQuestion::askedCount(), asked + 2, 15000);
         QVERIFY(f_->root->isVisible());
         QCOMPARE(field(page, EditorKind::Defect)->text(), QStringLiteral("Vast"));
 
