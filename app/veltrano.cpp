@@ -5,6 +5,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/document_jobs.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -28,6 +29,7 @@ Veltrano::Veltrano(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Veltrano"));
+    installFailureTexts();
     // Every start is in Dutch, whatever language the desktop uses.
     LanguageScope::apply(QStringLiteral("nl"));
     queue_ = new DbQueue(this);

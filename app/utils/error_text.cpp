@@ -4,8 +4,27 @@
 
 namespace dovalek {
 
+namespace {
+
+FailureDescriber& errorTextDescriber()
+{
+    static FailureDescriber describer;
+    return describer;
+}
+
+} // namespace
+
+void setFailureDescriber(FailureDescriber describer)
+{
+    errorTextDescriber() = std::move(describer);
+}
+
 QString errorText(const std::exception& failure)
 {
+    if (const FailureDescriber& describe = errorTextDescriber()) {
+        if (std::optional<QString> text = describe(failure))
+            return *text;
+    }
     if (const auto* app = dynamic_cast<const AppException*>(&failure))
         return app->displayText();
     return QString::fromUtf8(failure.what());

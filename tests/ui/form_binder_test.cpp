@@ -6,6 +6,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/models/switchboard.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/section_header.h"
@@ -378,6 +379,22 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 1);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler zolder"));
         QVERIFY(!editor_->binder.isDirty());
+    }
+
+    // A database that refuses for a reason of its own is named in the user's
+    // words, not SQLite's English.
+    void aRefusalNamesItsCauseInTheUsersWords()
+    {
+        installFailureTexts();
+        executeSql(QStringLiteral("PRAGMA query_only = ON"));
+        enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler zolder"));
+        editor_->binder.save();
+        queue_->waitForIdle();
+        QCoreApplication::processEvents();
+        executeSql(QStringLiteral("PRAGMA query_only = OFF"));
+        const QString shown = messenger_->currentText();
+        QVERIFY2(shown.startsWith(QLatin1String("Opslaan mislukt: het databasebestand is alleen-lezen")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QLatin1String("readonly")), qPrintable(shown));
     }
 
     void failureReachesTheUserAfterTheEditorWent()

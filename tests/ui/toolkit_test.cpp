@@ -1,3 +1,4 @@
+#include "app/db/sql_exception.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
@@ -10,6 +11,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/error_text.h"
 #include "app/veltrano.h"
 
 #include <QApplication>
@@ -150,6 +152,31 @@ private Q_SLOTS:
         QTest::keyClick(nav->top(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(log_, QStringList({"leave a"}));
+    }
+
+    // A database's refusal is named by its cause, in the window's language;
+    // other failures keep their own text.
+    void databaseFailuresNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("locked, nl") << "nl" << 5 << "de database is in gebruik door een ander programma (SQLite 5)";
+        QTest::newRow("locked, en") << "en" << 5 << "the database is in use by another program (SQLite 5)";
+        QTest::newRow("disk write, nl") << "nl" << 778 << "de schijf gaf een lees- of schrijffout (SQLite 778)";
+        QTest::newRow("full, en") << "en" << 13 << "the disk is full (SQLite 13)";
+        QTest::newRow("read-only, nl") << "nl" << 8 << "het databasebestand is alleen-lezen (SQLite 8)";
+        QTest::newRow("damaged, en") << "en" << 26 << "the database file is damaged (SQLite 26)";
+        QTest::newRow("a constraint keeps its text") << "nl" << 19 << "Exception: Databasefout (19): weigering";
+    }
+    void databaseFailuresNameTheirCause()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        root_->setLocale(language);
+        QCOMPARE(errorText(SqlException(code, QStringLiteral("weigering"))), expected);
+        root_->setLocale(QStringLiteral("nl"));
     }
 
     // Esc on an open drop-down list closes the list only; the next Esc goes back.

@@ -466,8 +466,9 @@ void badInputGetsAMessageAndLosesNothing()
         auto* slot = Road::child(editor, QStringLiteral("photo1_path"));
         QVERIFY(slot);
         QTest::mouseClick(Road::child(slot, QStringLiteral("PhotoBox")), Qt::LeftButton);
+        // The formats named are those this Qt reads (the packages the project installs).
         QCOMPARE(snacks.first(), QStringLiteral("\"IMG_0099.jpg\" kan niet worden toegevoegd: het is geen afbeelding "
-                                                "in JPEG, PNG, GIF, BMP of WebP."));
+                                                "in JPEG, PNG, GIF of BMP."));
         QCOMPARE(snacks.count(), 1);
     }
     road().shot(QStringLiteral("09e-not-a-photo"));

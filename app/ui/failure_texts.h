@@ -1,0 +1,10 @@
+#pragma once
+
+namespace dovalek {
+
+// Makes every failure text of the program name a database's cause (locked by
+// another program, disk full, read-only, damaged) in the user's language
+// instead of SQLite's own English message. Idempotent.
+void installFailureTexts();
+
+} // namespace dovalek
