@@ -120,7 +120,8 @@ class RefusedEditorsTest : public QObject {
             c.name = QStringLiteral("Lijst");
             return new ChecklistDetailPage(insp_, db().insertChecklist(c));
         }
-        case Editor::DangerousSituation: return new MeldingGevaarlijkeSituatiePage(insp_, *db().getDefect(defect()), QStringLiteral("1"));
+        case Editor::DangerousSituation:
+            return new MeldingGevaarlijkeSituatiePage(insp_, *db().getDefect(defect()), QStringLiteral("1"));
         case Editor::CompanyDetails: return new CompanyDetailsPage;
         case Editor::RepairStatement: return new HerstelverklaringPage(insp_);
         case Editor::Defect: return DefectDetailView::makePage(defect(), insp_);
@@ -195,7 +196,9 @@ class RefusedEditorsTest : public QObject {
     {
         Page* top = f_->nav()->top();
         switch (route) {
-        case Route::Back: QTest::mouseClick(top->findChild<QToolButton*>(QStringLiteral("AppBarLeading")), Qt::LeftButton); break;
+        case Route::Back:
+            QTest::mouseClick(top->findChild<QToolButton*>(QStringLiteral("AppBarLeading")), Qt::LeftButton);
+            break;
         case Route::Esc: {
             QWidget* focused = QApplication::focusWidget();
             QTest::keyClick(focused && top->isAncestorOf(focused) ? focused : top, Qt::Key_Escape);

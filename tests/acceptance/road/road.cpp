@@ -371,7 +371,11 @@ bool Road::clickSave(QWidget* button)
     waitForQueue();
     if (!page || page != top() || !pressed || !pressed->isVisible())
         fault(QStringLiteral("a refused save closed its editor"));
+    else if (page->unsavedChanges() == Page::Unsaved::None)
+        fault(QStringLiteral("a refused save left the page with nothing unsaved"));
     checkRefusal(QStringLiteral("a refused save"));
+    qInfo().noquote() << "refused:" << (page ? page->objectName() : QString()) << "until its save"
+                      << (pressed ? pressed->objectName() : QString());
     refused_->lift();
     refusal_.reset();
     // The page's retry: the same button once the database takes writes again.
@@ -384,7 +388,8 @@ bool Road::clickSave(QWidget* button)
 
 void Road::refuseBeforeTyping(QWidget* editor)
 {
-    if (!refusing_ || refusal_ || QApplication::activeModalWidget() || !root_ || editor->window() != root_->window())
+    if (!refusing_ || refusalPaused_ || refusal_ || QApplication::activeModalWidget() || !root_
+        || editor->window() != root_->window())
         return;
     // The cells of the child tables are left out: a refused cell is the typed tables' part.
     for (QWidget* up = editor->parentWidget(); up; up = up->parentWidget()) {
@@ -425,12 +430,24 @@ void Road::endRefusal(const QString& move)
     checkRefusal(move);
     if (page && page->unsavedChanges() == Page::Unsaved::None)
         fault(move + QStringLiteral(": the page holds nothing unsaved although its writes were refused"));
+    qInfo().noquote() << "refused:" << (page ? page->objectName() : QStringLiteral("a page that went")) << "until"
+                      << move;
     refused_->lift();
     refusal_.reset();
 }
 
 void Road::checkRefusal(const QString& move)
 {
+    // Every message of the refused writes is read (and dismissed, as a person
+    // does): they would hold back what the step looks for next.
+    SnackMessenger* messenger = app()->messenger();
+    (void)QTest::qWaitFor(
+        [messenger] {
+            if (messenger->isShowing())
+                messenger->dismiss();
+            return !messenger->isShowing() && messenger->queued() == 0;
+        },
+        kWait);
     for (const auto& [editor, text] : refusal_->typed) {
         if (!editor)
             continue;
@@ -443,7 +460,8 @@ void Road::checkRefusal(const QString& move)
             continue;
         if (!shown.contains(text))
             fault(QStringLiteral("%1: %2 shows \"%3\" instead of what was typed, \"%4\"")
-                      .arg(move, editor->parentWidget() ? editor->parentWidget()->objectName() : QString(), shown, text));
+                      .arg(move, editor->parentWidget() ? editor->parentWidget()->objectName() : QString(), shown,
+                           text));
     }
     for (const QString& message : std::as_const(refusal_->shown)) {
         if (test::RefusedWrites::looksLikeSuccess(message))
@@ -465,6 +483,8 @@ void Road::answerQuestion(LeaveQuestion* question)
 {
     if (refusal_) {
         checkRefusal(QStringLiteral("the leave question"));
+        qInfo().noquote() << "refused:" << (refusal_->page ? refusal_->page->objectName() : QString())
+                          << "until the leave question";
         refused_->lift();
         refusal_.reset();
     }
@@ -530,8 +550,12 @@ void Road::typeInto(QWidget* editor, const QString& text)
 
 void Road::typeOver(TextField* field, const QString& text)
 {
-    QWidget* editor = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
-                                           : static_cast<QWidget*>(field->lineEdit());
+    typeOver(field->isMultiLine() ? static_cast<QWidget*>(field->textEdit()) : static_cast<QWidget*>(field->lineEdit()),
+             text);
+}
+
+void Road::typeOver(QWidget* editor, const QString& text)
+{
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     typeInto(editor, text);

@@ -128,6 +128,9 @@ public:
     bool clickSave(QWidget* button);
 
     bool isRefusing() const { return refusing_; }
+    // Typing starts no refusal while paused: for a part of a step that checks
+    // the store as it goes.
+    void pauseRefusal(bool paused) { refusalPaused_ = paused; }
     // Fails for what the refusing pass found since the last call, and ends a
     // refusal still on (a step must not end with writes refused).
     bool refusalSettled();
@@ -136,6 +139,7 @@ public:
     static void typeInto(QWidget* editor, const QString& text);
     // Selects what the field holds, as Ctrl+A does, and types over it.
     static void typeOver(TextField* field, const QString& text);
+    static void typeOver(QWidget* editor, const QString& text);
     // The widget's text fields in the order the form shows them.
     static QList<TextField*> textFields(QWidget* page);
     // A descendant by object name, visible, or null after a warning.
@@ -197,6 +201,7 @@ private:
     std::vector<ExpectedText> expected_;
 
     bool refusing_ = false;
+    bool refusalPaused_ = false;
     std::unique_ptr<test::RefusedWrites> refused_;
     std::optional<Refusal> refusal_;
     QStringList faults_;
