@@ -513,6 +513,7 @@ void closingTheWindowWhileSavingLosesNothing()
     // The store is checked as the typing goes, and the window's close under a
     // refusal belongs to the exit's own tests: this step types unrefused.
     road().pauseRefusal(true);
+    const auto unpause = qScopeGuard([] { road().pauseRefusal(false); });
     // A first part saved a second after typing, the rest typed while the window closes.
     auto* binder = page->findChild<FormBinderBase*>(QStringLiteral("FormBinder"));
     QVERIFY(binder);
