@@ -5,6 +5,9 @@
 // folder; a step whose pages are not walked yet is skipped by name.
 //
 // With DOVALEK_SCREENSHOTS=<folder> every step leaves a PNG of the window.
+// With DOVALEK_ROAD_REFUSING=1 the same steps are walked with the database
+// refusing what is typed until the road has checked that nothing is lost
+// (road/road.h); CTest runs that pass as road_refused_test.
 
 #include "tests/acceptance/road/road.h"
 #include "tests/acceptance/road/steps.h"
@@ -19,6 +22,8 @@ class RoadTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { road::road().start(); }
     void cleanupTestCase() { road::road().stop(); }
+    // The refusing pass: what a step found, and no step ends with writes refused.
+    void cleanup() { QVERIFY(road::road().refusalSettled()); }
     void firstStartShowsTheEmptyHome() { road::firstStartShowsTheEmptyHome(); }
     void companyDetailsInspectorsInstrumentAndLogo() { road::companyDetailsInspectorsInstrumentAndLogo(); }
     void standardsEntryAdded() { road::standardsEntryAdded(); }

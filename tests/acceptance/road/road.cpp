@@ -12,14 +12,20 @@
 #include "app/platform/widgets/file_drop.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/shell/inspection_menu_page.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/ui/data_page.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
+#include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDebug>
@@ -28,9 +34,13 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QPushButton>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace dovalek::road {
 
@@ -145,10 +155,36 @@ void Road::start()
     root_->resize(1280, 800);
     root_->show();
     QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+
+    refusing_ = qEnvironmentVariableIntValue("DOVALEK_ROAD_REFUSING") == 1;
+    if (!refusing_)
+        return;
+    refused_ = std::make_unique<test::RefusedWrites>(DatabaseService::instance(), false);
+    QObject::connect(app()->messenger(), &SnackMessenger::messageShown, app(), [this](const QString& text) {
+        if (!refusal_)
+            return;
+        if (refusal_->earlierMessages > 0)
+            --refusal_->earlierMessages;
+        else
+            refusal_->shown << text;
+    });
+    // The leave question, whichever route asks it, is answered on screen once it shows.
+    auto* watch = new QTimer;
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, watch, [this] {
+        auto* question = qobject_cast<LeaveQuestion*>(QApplication::activeModalWidget());
+        if (question && question->isVisible() && question->windowHandle() && question->windowHandle()->isExposed())
+            answerQuestion(question);
+    });
+    watch->start();
+    questionWatch_.reset(watch);
 }
 
 void Road::stop()
 {
+    questionWatch_.reset();
+    refusal_.reset();
+    refused_.reset();
     root_.reset();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
@@ -243,19 +279,38 @@ bool Road::openMenuCard(const QString& title)
 
 bool Road::goBack()
 {
+    return leaveTop(false);
+}
+
+bool Road::leaveTop(bool byEsc)
+{
     Page* leaving = top();
     auto* back = leaving ? leaving->findChild<QToolButton*>(QStringLiteral("AppBarLeading")) : nullptr;
     if (!back || !back->isVisible()) {
         warnTop();
         return false;
     }
-    QTest::mouseClick(back, Qt::LeftButton);
+    const bool refused = refusal_.has_value();
+    const int asked = LeaveQuestion::askedCount();
+    if (byEsc) {
+        // Keys reach the window that is active; a person would click into it first.
+        if (QApplication::activeWindow() != leaving->window()) {
+            leaving->window()->activateWindow();
+            (void)QTest::qWaitForWindowActive(leaving->window());
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && leaving->isAncestorOf(focused) ? focused : leaving, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(back, Qt::LeftButton);
+    }
     if (!QTest::qWaitFor([&] { return top() != leaving; }, kWait)) {
         warnTop();
         return false;
     }
+    if (refused && LeaveQuestion::askedCount() == asked)
+        fault(QStringLiteral("%1 left a page whose writes were refused without asking").arg(byEsc ? "Esc" : "Back"));
     waitUntilLoaded(top());
-    return true;
+    return refusalSettled();
 }
 
 bool Road::backToMenu()
@@ -263,10 +318,210 @@ bool Road::backToMenu()
     for (int guard = 0; guard < 8; ++guard) {
         if (auto* menu = qobject_cast<InspectionMenuPage*>(top()); menu && menu->inspectionId() == inspectionId_)
             return true;
-        if (qobject_cast<HomePage*>(top()) || !goBack())
+        // The refusing pass leaves by Esc where the first pass takes the arrow.
+        if (qobject_cast<HomePage*>(top()) || !leaveTop(refusing_ && guard == 0))
             return false;
     }
     return false;
+}
+
+bool Road::clickBar(const QString& label)
+{
+    Page* from = top();
+    QToolButton* button = nullptr;
+    for (PageNavigationBar* bar : from ? from->findChildren<PageNavigationBar*>() : QList<PageNavigationBar*>()) {
+        if (bar->isVisible() && bar->button(label))
+            button = bar->button(label);
+    }
+    if (!button) {
+        qWarning() << "no" << label << "on the navigation bar of" << from;
+        return false;
+    }
+    const bool refused = refusal_.has_value();
+    const QPointer<Page> typedOn = refused ? refusal_->page : QPointer<Page>();
+    const int asked = LeaveQuestion::askedCount();
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return top() != from; }, kWait)) {
+        warnTop();
+        return false;
+    }
+    waitUntilLoaded(top());
+    if (refused && (!typedOn || typedOn->isRemoved()) && LeaveQuestion::askedCount() == asked)
+        fault(QStringLiteral("\"%1\" removed a page whose writes were refused without asking").arg(label));
+    // A page pushed over the one typed on leaves its refusal on.
+    return faults_.isEmpty() || refusalSettled();
+}
+
+bool Road::clickSave(QWidget* button)
+{
+    if (!refusal_) {
+        click(button);
+        return true;
+    }
+    const QPointer<Page> page = top();
+    const QPointer<QWidget> pressed = button;
+    for (QWidget* up = button->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(button);
+            break;
+        }
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    (void)QTest::qWaitFor([&] { return !page || !page->hasPendingSave(); }, kWait);
+    waitForQueue();
+    if (!page || page != top() || !pressed || !pressed->isVisible())
+        fault(QStringLiteral("a refused save closed its editor"));
+    else if (page->unsavedChanges() == Page::Unsaved::None)
+        fault(QStringLiteral("a refused save left the page with nothing unsaved"));
+    checkRefusal(QStringLiteral("a refused save"));
+    qInfo().noquote() << "refused:" << (page ? page->objectName() : QString()) << "until its save"
+                      << (pressed ? pressed->objectName() : QString());
+    refused_->lift();
+    refusal_.reset();
+    // The page's retry: the same button once the database takes writes again.
+    if (pressed && pressed->isVisible()) {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        click(pressed);
+    }
+    return refusalSettled();
+}
+
+void Road::refuseBeforeTyping(QWidget* editor)
+{
+    if (!refusing_ || refusalPaused_ || refusal_ || QApplication::activeModalWidget() || !root_
+        || editor->window() != root_->window())
+        return;
+    // The cells of the child tables are left out: a refused cell is the typed tables' part.
+    for (QWidget* up = editor->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(up))
+            return;
+    }
+    // What earlier moves queued is not refused.
+    waitForQueue();
+    // Refused first: the schema guards it runs may still write.
+    refused_->refuse();
+    Refusal refusal;
+    refusal.page = top();
+    refusal.stored = test::RefusedWrites::dump(DatabaseService::instance());
+    refusal.earlierMessages = app()->messenger()->queued();
+    refusal_ = std::move(refusal);
+}
+
+void Road::afterTyping(QWidget* editor, const QString& text)
+{
+    if (!refusal_)
+        return;
+    refusal_->typed.emplace_back(editor, text);
+    // Typing that is no edit (a search) leaves nothing to refuse.
+    Page* page = top();
+    if (page == refusal_->page && !page->hasPendingSave() && page->unsavedChanges() == Page::Unsaved::None) {
+        refused_->lift();
+        refusal_.reset();
+    }
+}
+
+void Road::endRefusal(const QString& move)
+{
+    if (!refusal_)
+        return;
+    const QPointer<Page> page = refusal_->page;
+    (void)QTest::qWaitFor([&] { return !page || !page->hasPendingSave(); }, kWait);
+    waitForQueue();
+    checkRefusal(move);
+    if (page && page->unsavedChanges() == Page::Unsaved::None)
+        fault(move + QStringLiteral(": the page holds nothing unsaved although its writes were refused"));
+    qInfo().noquote() << "refused:" << (page ? page->objectName() : QStringLiteral("a page that went")) << "until"
+                      << move;
+    refused_->lift();
+    refusal_.reset();
+}
+
+void Road::checkRefusal(const QString& move)
+{
+    // Every message of the refused writes is read (and dismissed, as a person
+    // does): they would hold back what the step looks for next.
+    SnackMessenger* messenger = app()->messenger();
+    (void)QTest::qWaitFor(
+        [messenger] {
+            if (messenger->isShowing())
+                messenger->dismiss();
+            return !messenger->isShowing() && messenger->queued() == 0;
+        },
+        kWait);
+    for (const auto& [editor, text] : refusal_->typed) {
+        if (!editor)
+            continue;
+        QString shown;
+        if (auto* line = qobject_cast<QLineEdit*>(editor.data()))
+            shown = line->text();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor.data()))
+            shown = plain->toPlainText();
+        else
+            continue;
+        if (!shown.contains(text))
+            fault(QStringLiteral("%1: %2 shows \"%3\" instead of what was typed, \"%4\"")
+                      .arg(move, editor->parentWidget() ? editor->parentWidget()->objectName() : QString(), shown,
+                           text));
+    }
+    for (const QString& message : std::as_const(refusal_->shown)) {
+        if (test::RefusedWrites::looksLikeSuccess(message))
+            fault(QStringLiteral("%1: \"%2\" was shown while writes were refused").arg(move, message));
+    }
+    const QString stored = test::RefusedWrites::dump(DatabaseService::instance());
+    if (stored != refusal_->stored) {
+        const QStringList before = refusal_->stored.split(u'\n');
+        const QStringList now = stored.split(u'\n');
+        qsizetype line = 0;
+        while (line < before.size() && line < now.size() && before[line] == now[line])
+            ++line;
+        fault(move + QStringLiteral(": something was stored while writes were refused: ")
+              + now.value(line).left(200));
+    }
+}
+
+void Road::answerQuestion(LeaveQuestion* question)
+{
+    if (refusal_) {
+        checkRefusal(QStringLiteral("the leave question"));
+        qInfo().noquote() << "refused:" << (refusal_->page ? refusal_->page->objectName() : QString())
+                          << "until the leave question";
+        refused_->lift();
+        refusal_.reset();
+    }
+    QPushButton* answer = question->saveButton();
+    if (!answer->isVisible()) {
+        fault(QStringLiteral("the leave question names a number that does not read: ")
+              + LeaveQuestion::lastAskedFields().join(u','));
+        answer = question->stayButton();
+    }
+    QTest::mouseClick(answer, Qt::LeftButton);
+}
+
+void Road::fault(const QString& text)
+{
+    faults_ << text;
+}
+
+bool Road::refusalSettled()
+{
+    if (refusal_) {
+        fault(QStringLiteral("writes were still refused at the end of the move"));
+        refused_->lift();
+        refusal_.reset();
+    }
+    for (const QString& text : std::as_const(faults_))
+        qWarning().noquote() << "refusing road:" << text;
+    const bool none = faults_.isEmpty();
+    faults_.clear();
+    return none;
+}
+
+void Road::waitForQueue() const
+{
+    for (int i = 0; i < 3; ++i) {
+        app()->queue()->waitForIdle();
+        QCoreApplication::processEvents();
+    }
 }
 
 void Road::typeInto(TextField* field, const QString& text)
@@ -277,6 +532,8 @@ void Road::typeInto(TextField* field, const QString& text)
 
 void Road::typeInto(QWidget* editor, const QString& text)
 {
+    road().refuseBeforeTyping(editor);
+    const auto typed = qScopeGuard([editor, text] { road().afterTyping(editor, text); });
     editor->setFocus();
     // keyClicks knows only ASCII; other characters arrive as the text of a key event, as an input method sends them.
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -293,8 +550,12 @@ void Road::typeInto(QWidget* editor, const QString& text)
 
 void Road::typeOver(TextField* field, const QString& text)
 {
-    QWidget* editor = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
-                                           : static_cast<QWidget*>(field->lineEdit());
+    typeOver(field->isMultiLine() ? static_cast<QWidget*>(field->textEdit()) : static_cast<QWidget*>(field->lineEdit()),
+             text);
+}
+
+void Road::typeOver(QWidget* editor, const QString& text)
+{
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     typeInto(editor, text);
@@ -307,6 +568,9 @@ QList<TextField*> Road::textFields(QWidget* page)
 
 void Road::click(QWidget* widget)
 {
+    // A click on the page typed on ends what was typed there under the refusal.
+    if (Road& r = road(); r.refusal_ && r.refusal_->page == r.top())
+        r.endRefusal(QStringLiteral("a click on ") + widget->objectName());
     for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
             scroll->ensureWidgetVisible(widget);
@@ -318,6 +582,8 @@ void Road::click(QWidget* widget)
 
 void Road::drag(QWidget* widget, QPoint from, QPoint to, int steps)
 {
+    if (Road& r = road(); r.refusal_ && r.refusal_->page == r.top())
+        r.endRefusal(QStringLiteral("a drag on ") + widget->objectName());
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(widget, from + (to - from) * i / steps);

@@ -11,6 +11,7 @@
 #include <QFlags>
 #include <QImageIOHandler>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,15 +22,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dovalek {
 
+class LeaveQuestion;
 class Navigator;
 class TextField;
 class Veltrano;
 
 namespace test {
+class RefusedWrites;
 class TempAppDirs;
 }
 
@@ -55,6 +60,14 @@ struct ExpectedText {
     QString step; // who typed it, for the failure message
 };
 
+// The refusing pass (DOVALEK_ROAD_REFUSING=1, the road_refused_test entry)
+// walks the same steps with the database refusing what is typed: from the
+// first key typed into a page until the next move that is not typing, every
+// write is refused. At that move the road checks that no success was shown,
+// that the text is still on screen, and that nothing was stored; leaving
+// must ask (the road answers the question on screen, "Opnieuw proberen" or
+// "Opslaan", once the refusal is lifted) and a save button is pressed again
+// once it is lifted. Then the step goes on as in the first pass.
 class Road {
 public:
     static Road& instance();
@@ -105,13 +118,28 @@ public:
     bool openMenuCard(const QString& title);
     // Back as the app bar's arrow does it; false when there was no arrow or the page stayed.
     bool goBack();
-    // Back until the road inspection's menu is on top.
+    // Back until the road inspection's menu is on top (Esc in the refusing pass).
     bool backToMenu();
+    // A button of the navigation bar on the top page, clicked; false when there is none.
+    bool clickBar(const QString& label);
+    // "Opslaan" (or any save button) as the user presses it. In the refusing
+    // pass a refused press keeps the page and its text; the road presses it
+    // again once the refusal is lifted. False when a check failed.
+    bool clickSave(QWidget* button);
+
+    bool isRefusing() const { return refusing_; }
+    // Typing starts no refusal while paused: for a part of a step that checks
+    // the store as it goes.
+    void pauseRefusal(bool paused) { refusalPaused_ = paused; }
+    // Fails for what the refusing pass found since the last call, and ends a
+    // refusal still on (a step must not end with writes refused).
+    bool refusalSettled();
     // Types as a keyboard does; characters outside ASCII come as an input method sends them.
     static void typeInto(TextField* field, const QString& text);
     static void typeInto(QWidget* editor, const QString& text);
     // Selects what the field holds, as Ctrl+A does, and types over it.
     static void typeOver(TextField* field, const QString& text);
+    static void typeOver(QWidget* editor, const QString& text);
     // The widget's text fields in the order the form shows them.
     static QList<TextField*> textFields(QWidget* page);
     // A descendant by object name, visible, or null after a warning.
@@ -146,12 +174,38 @@ private:
     void warnTop() const;
     static void warnMissing(QWidget* parent, const QString& objectName);
 
+    // What one refused stretch typed and what was stored when it began.
+    struct Refusal {
+        QPointer<Page> page; // on top when the typing began
+        QString stored;
+        std::vector<std::pair<QPointer<QWidget>, QString>> typed;
+        QStringList shown; // messages shown meanwhile
+        int earlierMessages = 0; // still queued from before, shown first
+        bool asked = false;
+    };
+    bool leaveTop(bool byEsc);
+    void refuseBeforeTyping(QWidget* editor);
+    void afterTyping(QWidget* editor, const QString& text);
+    // The refused writes have run: checks what they left and lifts the refusal.
+    void endRefusal(const QString& move);
+    void checkRefusal(const QString& move);
+    void answerQuestion(LeaveQuestion* question);
+    void fault(const QString& text);
+    void waitForQueue() const;
+
     std::unique_ptr<test::TempAppDirs> dirs_;
     QTemporaryDir fixtures_;
     DesktopAnswers answers_;
     std::unique_ptr<QWidget> root_;
     std::int64_t inspectionId_ = 0;
     std::vector<ExpectedText> expected_;
+
+    bool refusing_ = false;
+    bool refusalPaused_ = false;
+    std::unique_ptr<test::RefusedWrites> refused_;
+    std::optional<Refusal> refusal_;
+    QStringList faults_;
+    std::unique_ptr<QObject> questionWatch_;
 };
 
 inline Road& road()

@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -443,6 +444,10 @@ void badInputGetsAMessageAndLosesNothing()
     QVERIFY(editor);
     const std::int64_t defectId = editor->defectId();
     const QString awkward = Road::typedEverywhere();
+    // What this editor stores is checked as it goes; the refusing pass walks
+    // the defect editor under the refusal in the defects step.
+    road().pauseRefusal(true);
+    const auto unpause = qScopeGuard([] { road().pauseRefusal(false); });
     const QStringList locations = {QStringLiteral("location"), QStringLiteral("location_a"), QStringLiteral("location_b")};
     for (const QString& column : locations) {
         auto* row = Road::child<LocationRow>(editor, column);
@@ -506,6 +511,10 @@ void closingTheWindowWhileSavingLosesNothing()
     auto* client = Road::child<TextField>(page, QStringLiteral("client_company"));
     QVERIFY(client);
     const QString before = client->text();
+    // The store is checked as the typing goes, and the window's close under a
+    // refusal belongs to the exit's own tests: this step types unrefused.
+    road().pauseRefusal(true);
+    const auto unpause = qScopeGuard([] { road().pauseRefusal(false); });
     // A first part saved a second after typing, the rest typed while the window closes.
     auto* binder = page->findChild<FormBinderBase*>(QStringLiteral("FormBinder"));
     QVERIFY(binder);

@@ -8,6 +8,7 @@
 #include "app/remote/herstel_sync_service.h"
 #include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/assessment/signatory_section.h"
+#include "app/screens/content/inspection_details_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/drawings/bijlagen_list_page.h"
@@ -38,6 +39,9 @@
 #include "app/widgets/signature_pad.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/toggle_switch.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include "tests/support/fake_http_server.h"
 
 #include <QComboBox>
@@ -122,6 +126,22 @@ bool completionClickRow(RegisterView* view, std::int64_t id)
     QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(rect.left() + 80, rect.center().y()));
     return true;
+}
+
+// Opens the inspection details and types `added` at the end of the reason
+// why parts were not inspected; the page stays open for the route that leaves it.
+void completionTypeOnTheDetails(const QString& added)
+{
+    QVERIFY(road().openMenuCard(QStringLiteral("Inspectie Details")));
+    auto* page = road().waitForTop<InspectionDetailsPage>();
+    QVERIFY(page);
+    TextField* reason = Road::child<TextField>(page, QStringLiteral("not_inspected_reason"));
+    QVERIFY(reason);
+    QWidget* editor = reason->isMultiLine() ? static_cast<QWidget*>(reason->textEdit())
+                                            : static_cast<QWidget*>(reason->lineEdit());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    Road::typeInto(editor, added);
 }
 
 // Scrolls the page so that `widget` is in view, without touching it.
@@ -467,6 +487,21 @@ void inspectionCompleted()
     for (const Defect& d : before)
         numbered = std::max(numbered, d.defectNumber.value_or(0));
 
+    // What is typed on a page goes with the routes that remove every page:
+    // home by the navigation bar's "Inspecties", and completion from the menu
+    // that the bar's "Inspectie" opens over the page.
+    const QString reason = db.getInspectionDetail(inspection)->notInspectedReason;
+    completionTypeOnTheDetails(QStringLiteral(" (kelder)"));
+    QVERIFY(road().clickBar(QStringLiteral("Inspecties")));
+    QVERIFY(road().top() == road().home());
+    QCOMPARE(db.getInspectionDetail(inspection)->notInspectedReason, reason + QStringLiteral(" (kelder)"));
+    QVERIFY(completionClickRow(road().home()->list(), inspection));
+    QVERIFY(road().waitForTop<InspectionMenuPage>());
+    completionTypeOnTheDetails(QStringLiteral(" (afgesloten)"));
+    QVERIFY(road().clickBar(QStringLiteral("Inspectie")));
+    menu = road().waitForTop<InspectionMenuPage>();
+    QVERIFY(menu);
+
     auto* button = Road::child<QPushButton>(menu, QStringLiteral("CompletionButton"));
     QVERIFY(button);
     ConfirmDialog::setNextAnswer(true);
@@ -476,6 +511,9 @@ void inspectionCompleted()
     Road::waitUntilLoaded(road().home());
     QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u deze inspectie wilt afronden?"));
     QCOMPARE(db.getInspection(inspection)->status, QStringLiteral("completed"));
+    QCOMPARE(db.getInspectionDetail(inspection)->notInspectedReason,
+             reason + QStringLiteral(" (kelder) (afgesloten)"));
+    QVERIFY(road().refusalSettled());
 
     // Every defect has its number now, in the register's order after those it had.
     const std::vector<Defect> after = db.getDefects(inspection);

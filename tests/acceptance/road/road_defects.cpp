@@ -248,7 +248,7 @@ void addDefectInPane(DefectsListPage* list, const RoadDefect& defect, int number
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("DefectSaveButton"));
     QVERIFY(save);
-    Road::click(save);
+    QVERIFY(road().clickSave(save));
     const auto stored = [&] { return DatabaseService::instance().getDefect(id); };
     QTRY_VERIFY_WITH_TIMEOUT(stored() && stored()->description == defect.description, kWait);
     // Saved and closed: the pane is empty again.

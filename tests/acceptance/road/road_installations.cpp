@@ -164,7 +164,7 @@ void pickInstallationPhoto(QWidget* editor, const QString& column, const QString
     QVERIFY2(slot, qPrintable(column));
     QWidget* box = Road::child(slot, QStringLiteral("PhotoBox"));
     QVERIFY(box);
-    QTest::mouseClick(box, Qt::LeftButton);
+    Road::click(box);
 }
 
 // What the road types for one inverter.
@@ -214,7 +214,7 @@ void addInverterFromInstallation(SolarInstallationDetailView* installation, cons
 
     auto* save = Road::child<QPushButton>(view, QStringLiteral("SolarInverterSaveButton"));
     QVERIFY(save);
-    Road::click(save);
+    QVERIFY(road().clickSave(save));
     QTRY_VERIFY_WITH_TIMEOUT(road().top() != page, kWait);
     Road::waitUntilLoaded(road().top());
 }
@@ -337,7 +337,7 @@ void solarInstallation()
 
     auto* save = Road::child<QPushButton>(editor, QStringLiteral("SolarInstallationSaveButton"));
     QVERIFY(save);
-    Road::click(save);
+    QVERIFY(road().clickSave(save));
     const QPointer<SolarInstallationDetailView> closing(editor);
     QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), kWait);
 
@@ -471,7 +471,7 @@ void emergencyLightingFittings()
         const QPointer<NoodverlichtingDetailView> closing(editor);
         auto* save = Road::child<QPushButton>(editor, QStringLiteral("LightingSaveButton"));
         QVERIFY(save);
-        Road::click(save);
+        QVERIFY(road().clickSave(save));
         QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), kWait);
 
         for (TileAction document : {TileAction::PdfNoodverlichting, TileAction::PdfNoodverlichtingIntern}) {

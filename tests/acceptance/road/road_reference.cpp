@@ -186,7 +186,7 @@ void addReferenceInspector(CompanyDetailsPage* company, const QString& name, con
     QSignalSpy saved(page, &InspectorDetailPage::saved);
     auto* save = Road::child<QPushButton>(page, QStringLiteral("InspectorSave"));
     QVERIFY(save);
-    Road::click(save);
+    QVERIFY(road().clickSave(save));
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kWait);
     QVERIFY(road().waitForTop<CompanyDetailsPage>() == company);
     QTRY_COMPARE_WITH_TIMEOUT(company->inspectorCards().size(), before + 1, kWait);
@@ -260,7 +260,7 @@ void companyDetailsInspectorsInstrumentAndLogo()
     QSignalSpy instrumentSaved(instrument, &MeasurementInstrumentPage::saved);
     auto* saveInstrument = Road::child<QPushButton>(instrument, QStringLiteral("InstrumentSaveButton"));
     QVERIFY(saveInstrument);
-    Road::click(saveInstrument);
+    QVERIFY(road().clickSave(saveInstrument));
     QTRY_COMPARE_WITH_TIMEOUT(instrumentSaved.count(), 1, kWait);
     QVERIFY(road().waitForTop<CompanyDetailsPage>() == company);
     QTRY_COMPARE_WITH_TIMEOUT(company->instrumentCards().size(), std::size_t(1), kWait);

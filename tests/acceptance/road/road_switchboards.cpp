@@ -276,7 +276,7 @@ std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
 void saveBoard(SwitchboardDetailView* editor)
 {
     QPointer<SwitchboardDetailView> open(editor);
-    Road::click(editor->saveButton());
+    QVERIFY(road().clickSave(editor->saveButton()));
     // "Opslaan" closes the pane once the record is written.
     QTRY_VERIFY_WITH_TIMEOUT(!open || !open->isVisible(), kWait);
 }

@@ -1,0 +1,122 @@
+#include "app/ui/leave_question.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include "tests/runner/test_main.h"
+
+namespace leave_question_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+enum class LeaveQuestionMove { Esc, Enter, TabThenEnter, WindowClose, ClickStay, ClickDiscard, ClickSave };
+
+// Waits inside the question's own loop until it is shown, then makes the move
+// on it as the user would: keys go to the focused widget, the close comes
+// through the dialog's window.
+void makeMoveOnShownQuestion(LeaveQuestionMove move, bool* made)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, move, made] {
+        auto* dialog = qobject_cast<LeaveQuestion*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *made = true;
+        const auto focused = [dialog] { return dialog->focusWidget() ? dialog->focusWidget() : dialog; };
+        switch (move) {
+        case LeaveQuestionMove::Esc: QTest::keyClick(focused(), Qt::Key_Escape); break;
+        case LeaveQuestionMove::Enter: QTest::keyClick(focused(), Qt::Key_Return); break;
+        case LeaveQuestionMove::TabThenEnter:
+            // Focus on "Opnieuw proberen"; Enter still gives the default button's answer.
+            dialog->saveButton()->setFocus();
+            QTest::keyClick(focused(), Qt::Key_Return);
+            break;
+        case LeaveQuestionMove::WindowClose: dialog->windowHandle()->close(); break;
+        case LeaveQuestionMove::ClickStay: QTest::mouseClick(dialog->stayButton(), Qt::LeftButton); break;
+        case LeaveQuestionMove::ClickDiscard: QTest::mouseClick(dialog->discardButton(), Qt::LeftButton); break;
+        case LeaveQuestionMove::ClickSave: QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); break;
+        }
+        // A move that did not end the question would leave it open: end the test's wait.
+        QTimer::singleShot(2000, dialog, [dialog = QPointer<LeaveQuestion>(dialog)] {
+            if (dialog && dialog->isVisible())
+                dialog->done(-1);
+        });
+    });
+    poll->start();
+}
+
+} // namespace
+
+class LeaveQuestionTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The real dialog on screen: Esc, Enter (also with the focus on the save
+    // button) and the window's close stay, so a key never stores or drops;
+    // each button gives its own answer.
+    void theShownQuestionAnswersByItsKeysAndButtons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<int>("answer");
+        using A = LeaveQuestion::Answer;
+        using K = LeaveQuestion::Kind;
+        using M = LeaveQuestionMove;
+        for (const auto& [name, kind] : {std::pair{"save failed", K::SaveFailed}, std::pair{"not saved", K::Unsaved}}) {
+            const QByteArray k(name);
+            QTest::newRow(k + ", Esc") << int(kind) << int(M::Esc) << int(A::Stay);
+            QTest::newRow(k + ", Enter") << int(kind) << int(M::Enter) << int(A::Stay);
+            QTest::newRow(k + ", Enter on the save button") << int(kind) << int(M::TabThenEnter) << int(A::Stay);
+            QTest::newRow(k + ", window close") << int(kind) << int(M::WindowClose) << int(A::Stay);
+            QTest::newRow(k + ", Annuleren") << int(kind) << int(M::ClickStay) << int(A::Stay);
+            QTest::newRow(k + ", Verwerpen") << int(kind) << int(M::ClickDiscard) << int(A::Discard);
+            QTest::newRow(k + ", save button") << int(kind) << int(M::ClickSave) << int(A::Save);
+        }
+        QTest::newRow("unread, Esc") << int(K::Unread) << int(M::Esc) << int(A::Stay);
+        QTest::newRow("unread, Enter") << int(K::Unread) << int(M::Enter) << int(A::Stay);
+        QTest::newRow("unread, window close") << int(K::Unread) << int(M::WindowClose) << int(A::Stay);
+        QTest::newRow("unread, Verwerpen") << int(K::Unread) << int(M::ClickDiscard) << int(A::Discard);
+    }
+    void theShownQuestionAnswersByItsKeysAndButtons()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, move);
+        QFETCH(int, answer);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        bool made = false;
+        makeMoveOnShownQuestion(LeaveQuestionMove(move), &made);
+        const LeaveQuestion::Answer given
+            = LeaveQuestion::ask(&window, LeaveQuestion::Kind(kind), {QStringLiteral("Gebouwhoogte (m)")});
+        QVERIFY(made);
+        QCOMPARE(int(given), answer);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind(kind));
+    }
+
+    // A number that does not read cannot be stored: that question has no save button.
+    void theUnreadQuestionOffersNoSave()
+    {
+        QWidget window;
+        LeaveQuestion unread(&window, LeaveQuestion::Kind::Unread, {QStringLiteral("Bouwjaar")});
+        unread.show();
+        QVERIFY(!unread.saveButton()->isVisible());
+        QVERIFY(unread.stayButton()->isDefault());
+    }
+};
+
+DOVALEK_TEST_MAIN(LeaveQuestionTest)
+
+} // namespace leave_question_test_unit
+#include "leave_question_test.moc"
