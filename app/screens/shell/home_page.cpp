@@ -49,12 +49,12 @@ BusyHandle showBusy(QWidget* context)
     return std::make_shared<BusyOverlay::Handle>(BusyOverlay::show(context));
 }
 
-void shareDocument(Page* page, const QString& path, const QStringList& leftOut)
+void shareDocument(Page* page, const QString& path, const QStringList& leftOut, const QString& text)
 {
     // The share sheet shows its own failures; one that escapes it must not
     // look like success either.
     try {
-        ShareSheet::instance().share(page, path, leftOut);
+        ShareSheet::instance().share(page, path, leftOut, text);
     } catch (const std::exception& e) {
         page->showError(errorText(e));
     }
@@ -362,14 +362,15 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
     const bool sample = entry == DocumentEntry::SamplePdf;
     runAsync(
         this, [build, inspectionId, ticket = DocumentJobs::instance().start()] { return build(inspectionId); },
-        [this, busy, inspectionId](const BuiltDocument& document) {
+        [this, busy, inspectionId, sample](const BuiltDocument& document) {
             busy->close();
             if (document.path.isEmpty()) {
                 showSnack(document.reason);
                 return;
             }
             refreshRow(inspectionId);
-            shareDocument(this, document.path, document.notices);
+            const auto t = AppLocalizations::of(this);
+            shareDocument(this, document.path, document.notices, sample ? t.shareSampleText() : t.shareText());
         },
         [this, busy, sample](const QString& error) {
             busy->close();
@@ -451,7 +452,7 @@ void HomePage::exportZip(std::int64_t inspectionId)
             QStringList notices = outcome.notices;
             if (!outcome.lossyFields.isEmpty())
                 notices.append(t.xmlCharactersLeftOut().arg(outcome.lossyFields.join(QStringLiteral(", "))));
-            shareDocument(this, outcome.path, notices);
+            shareDocument(this, outcome.path, notices, t.shareText());
         },
         [this, busy](const QString& error) {
             busy->close();

@@ -36,11 +36,24 @@ namespace {
 // Records the documents handed to the user instead of showing a dialog.
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
-    void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
+    RecordingShareSheet(QStringList* shared, QStringList* subjects)
+        : shared_(shared)
+        , subjects_(subjects)
+    {
+    }
+    void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override
+    {
+        share(parent, filePath, leftOut, QString());
+    }
+    void share(QWidget*, const QString& filePath, const QStringList&, const QString& subject) override
+    {
+        *shared_ << filePath;
+        *subjects_ << subject;
+    }
 
 private:
     QStringList* shared_;
+    QStringList* subjects_;
 };
 
 // An open dialog in which the user picks one given file.
@@ -93,6 +106,7 @@ class HomePageTest : public QObject {
 private:
     std::unique_ptr<test::ShellFixture> f_;
     QStringList shared_;
+    QStringList subjects_;
 
     HomePage* openHome() { return f_->open(new HomePage); }
     static void reload(HomePage* home)
@@ -114,7 +128,8 @@ private Q_SLOTS:
     {
         f_ = std::make_unique<test::ShellFixture>();
         shared_.clear();
-        ShareSheet::install(std::make_unique<RecordingShareSheet>(&shared_));
+        subjects_.clear();
+        ShareSheet::install(std::make_unique<RecordingShareSheet>(&shared_, &subjects_));
     }
     void cleanup()
     {
@@ -434,6 +449,38 @@ private Q_SLOTS:
         const auto imported = DatabaseService::instance().getTitlePage(*(all[0].id == id ? all[1].id : all[0].id));
         QVERIFY(imported);
         QCOMPARE(imported->title, QStringLiteral("Keuring"));
+    }
+
+    // Each document goes to the share sheet with its share text.
+    void documentsAreSharedWithTheirText_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("report") << int(TileAction::Pdf) << "Inspectie PDF";
+        QTest::newRow("findings report") << int(TileAction::PdfConstatering) << "Inspectie PDF";
+        QTest::newRow("repair report") << int(TileAction::PdfHerstel) << "Inspectie PDF";
+        QTest::newRow("package") << int(TileAction::Zip) << "Inspectie PDF";
+        QTest::newRow("sample") << int(TileAction::SamplePdf) << "Voorbeeld Inspectie PDF";
+    }
+    void documentsAreSharedWithTheirText()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, text);
+        const std::int64_t id = addInspection();
+        const QString exports = PhotoService::instance().getExportsDir();
+        for (DocumentEntry entry : {DocumentEntry::ReportPdf, DocumentEntry::ConstateringPdf, DocumentEntry::HerstelPdf,
+                                    DocumentEntry::SamplePdf}) {
+            EntryPoints::instance().setDocument(entry, [exports, entry](std::int64_t i) {
+                return writeFile(exports + QStringLiteral("/doc_%1_%2.pdf").arg(int(entry)).arg(i), "%PDF-1.4 test");
+            });
+        }
+        EntryPoints::instance().setDocument(DocumentEntry::XmlExport, [exports](std::int64_t i) {
+            return writeFile(exports + QStringLiteral("/%1_1.xml").arg(i), "<inspection/>");
+        });
+        HomePage* home = openHome();
+        home->menuAction(id, TileAction(action))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(subjects_.size(), 1, 10000);
+        QCOMPARE(subjects_.front(), text);
     }
 
     void reportActionWritesAndSharesTheReport()
