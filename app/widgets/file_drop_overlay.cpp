@@ -77,7 +77,13 @@ void FileDropOverlay::paintEvent(QPaintEvent* /*event*/)
     p.setFont(font);
     p.setPen(c.info);
     p.drawText(QRect(16, centre.y() + 8, width() - 32, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               AppLocalizations::of(this).fileDropRelease());
+               text());
+}
+
+QString FileDropOverlay::text() const
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    return text_ ? (t.*text_)() : t.fileDropRelease();
 }
 
 } // namespace dovalek

@@ -5,14 +5,21 @@
 
 namespace dovalek {
 
+class AppLocalizations;
+
 // Lets files be dropped onto `target` (through the platform's FileDrop) and
-// covers it with a light tint, an upload icon and "Laat het bestand los om te
-// importeren" while files are dragged over it.
+// covers it with a light tint, an upload icon and a line of text while files
+// are dragged over it: "Laat het bestand los om te importeren" in both
+// languages unless the page gives a text of its own.
 class FileDropOverlay : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileDropOverlay)
 public:
     explicit FileDropOverlay(QWidget* target);
+
+    // The line under the icon, read in the current language when painted.
+    void setText(QString (AppLocalizations::*text)() const) { text_ = text; }
+    QString text() const;
 
     bool isHovering() const { return isVisible(); }
     // What the platform calls while a drag with files enters or leaves.
@@ -29,6 +36,7 @@ protected:
 
 private:
     QWidget* target_;
+    QString (AppLocalizations::*text_)() const = nullptr;
 };
 
 } // namespace dovalek

@@ -296,6 +296,8 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget* parent)
     Q_ASSERT(headers_.size() == std::size(kHeaders));
 
     overlay_ = new FileDropOverlay(form_);
+
+    overlay_->setText(&AppLocalizations::dropXlsxHere);
     connect(overlay_, &FileDropOverlay::dropped, this, [this](const QStringList& paths) {
         if (!paths.isEmpty())
             runImport(paths.first());

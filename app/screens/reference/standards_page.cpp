@@ -230,6 +230,8 @@ StandardsPage::StandardsPage(QWidget* parent)
     row->addWidget(right, 1);
 
     overlay_ = new FileDropOverlay(body);
+
+    overlay_->setText(&AppLocalizations::dropXlsxHere);
     connect(overlay_, &FileDropOverlay::dropped, this, [this](const QStringList& paths) {
         if (!paths.isEmpty())
             runImport(paths.first());

@@ -1,4 +1,5 @@
 #include "app/db/database_service.h"
+#include "app/screens/reference/report_templates_page.h"
 #include "app/screens/reference/standard_dialog.h"
 #include "app/screens/reference/standards_page.h"
 #include "app/screens/reference/workbook_actions.h"
@@ -98,6 +99,18 @@ private Q_SLOTS:
         f_.reset();
         ShareSheet::uninstall();
         FileDialogs::uninstall();
+    }
+
+    // The drop cover speaks the window's language here; the report templates
+    // page keeps its Dutch line in both.
+    void theDropCoverSpeaksThePagesLanguage()
+    {
+        f_->root->setLocale(QStringLiteral("en"));
+        QCOMPARE(open()->dropOverlay()->text(), QStringLiteral("Drop the file here to import"));
+        auto* templates = f_->open(new ReportTemplatesPage);
+        idle();
+        QCOMPARE(templates->dropOverlay()->text(), QStringLiteral("Laat het bestand los om te importeren"));
+        f_->root->setLocale(QStringLiteral("nl"));
     }
 
     void addAndEdit_data()

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(page->recordField()->text().contains(QStringLiteral("R1")));
         QVERIFY(page->photoLog()->isVisible());
         QVERIFY(page->photoLog()->text().contains(QStringLiteral("moduleSVI rec=s1")));
-        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Rapport overgenomen"));
+        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Gegevens gedownload en opgeslagen"));
         QVERIFY(page->importButton()->isEnabled());
         QVERIFY(sessionEnded());
         const auto defects = DatabaseService::instance().getDefects(inspection_);
