@@ -316,6 +316,9 @@ QPushButton[warning="true"] { background: @warningStrong; color: @onPrimary; bor
 QPushButton[flat="true"] { color: @primary; }
 QPushButton[flat="true"]:hover { background: @hoverTint; }
 QPushButton[destructive="true"]:hover { background: @errorHover; }
+QPushButton[destructiveOutlined="true"] { background: transparent; color: @error; border: 1px solid @error; }
+QPushButton[destructiveOutlined="true"]:hover { background: @errorContainer; }
+QPushButton[destructiveOutlined="true"]:disabled { color: @outline; border-color: @outline; }
 
 /* Floating button: round, or extended with a label */
 #FloatingActionButton {

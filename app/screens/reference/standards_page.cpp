@@ -16,6 +16,7 @@
 #include "app/widgets/file_drop_overlay.h"
 #include "app/workbooks/standards_export_service.h"
 
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,10 +26,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -143,6 +146,36 @@ std::optional<Standard> StandardsPage::entryFrom(Standard entry, const QString& 
     return entry;
 }
 
+namespace {
+
+// Measures a row as tall as its text wrapped in the list's width: the list
+// view's own measure keeps every row on one line and cuts a long label.
+class WrappedRowDelegate : public QStyledItemDelegate {
+public:
+    WrappedRowDelegate(QSize padding, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , padding_(padding)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget);
+        const int width = view ? view->viewport()->width() : StandardsPage::categoryColumnWidth;
+        // The row's text margins and the selection's rounding take a little more than the padding.
+        const int textWidth = std::max(40, width - 2 * padding_.width() - 12);
+        const QRect text = QFontMetrics(opt.font).boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, opt.text);
+        return {width, text.height() + 2 * padding_.height()};
+    }
+
+private:
+    QSize padding_;
+};
+
+} // namespace
+
 StandardsPage::StandardsPage(QWidget* parent)
     : DataPage(parent)
     , lists_(std::size_t(kCategoryCount))
@@ -173,6 +206,8 @@ StandardsPage::StandardsPage(QWidget* parent)
     // A long label takes a second line rather than an ellipsis.
     categories_->setWordWrap(true);
     categories_->setTextElideMode(Qt::ElideNone);
+    categories_->setResizeMode(QListView::Adjust);
+    categories_->setItemDelegate(new WrappedRowDelegate(categoryPadding, categories_));
     for (int i = 0; i < kCategoryCount; ++i)
         categories_->addItem(QString());
     categories_->setCurrentRow(0);
@@ -221,8 +256,8 @@ StandardsPage::StandardsPage(QWidget* parent)
     buttons->addWidget(add_);
     deleteAll_ = new QPushButton(right);
     deleteAll_->setObjectName(QStringLiteral("StandardsDeleteAll"));
-    deleteAll_->setProperty("destructive", true);
-    deleteAll_->setIcon(Icons::icon(IconKind::Sweep, Theme::colors().onError, 18));
+    deleteAll_->setProperty("destructiveOutlined", true);
+    deleteAll_->setIcon(Icons::icon(IconKind::Sweep, Theme::colors().error, 18));
     connect(deleteAll_, &QPushButton::clicked, this, &StandardsPage::deleteAllInCategory);
     buttons->addWidget(deleteAll_);
     buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include "app/ui/data_page.h"
 #include "app/ui/register_item.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ class StandardsPage : public DataPage {
     Q_DISABLE_COPY_MOVE(StandardsPage)
 public:
     static constexpr int categoryColumnWidth = 240;
+    // The padding of a category row (the picker lists' style): sideways, up and down.
+    static constexpr QSize categoryPadding{8, 10};
 
     // The entries of every category, in key order.
     using Lists = std::vector<std::vector<Standard>>;
