@@ -39,6 +39,32 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The peak resident size since the last resetPeak (Linux), so that a report's
+// peak is not the fixture's or the floor's.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double statusMegabytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+double peakSinceResetMegabytes()
+{
+    return statusMegabytes("VmHWM");
+}
+
 DefectAnnotation mark(std::int64_t defectId, int photo, int order, double x, double y, double w, double h,
                       const QString& shape, const QString& color, const QString& label = QString())
 {
@@ -138,14 +164,19 @@ int main(int argc, char** argv)
     PdfExportService(db).generateConstateriungPdf(id);
     double floor[2] = {1e9, 1e9}; // one thread, every core
     double best[2] = {1e9, 1e9};
+    double peak[2] = {0, 0};
+    double before[2] = {0, 0}; // resident when the report started
     GeneratedReport report;
     for (int run = 0; run < 3; ++run) {
         for (int k = 0; k < 2; ++k) {
             floor[k] = std::min(floor[k], bench::photoFloorSeconds(photos, wanted, k == 0 ? 1 : 0));
             PdfPainter::setDecodeThreads(k == 0 ? 1 : 0);
+            resetPeak();
+            before[k] = std::max(before[k], statusMegabytes("VmRSS"));
             timer.restart();
             report = PdfExportService(db).generateConstateriungPdf(id);
             best[k] = std::min(best[k], timer.elapsed() / 1000.0);
+            peak[k] = std::max(peak[k], peakSinceResetMegabytes());
         }
     }
     const QString cores = QStringLiteral("%1 cores").arg(QThread::idealThreadCount());
@@ -155,6 +186,7 @@ int main(int argc, char** argv)
         std::printf("findings report, %s: %.2f s (%.2f x the one-thread floor, %.2f x the floor on as many threads)\n",
                     k == 0 ? "one decoding thread" : qPrintable(cores), best[k], best[k] / floor[0],
                     best[k] / floor[k]);
+        std::printf("  peak memory while it ran: %.0f MB (resident when it started: %.0f MB)\n", peak[k], before[k]);
     }
     std::printf("report file: %.1f MB, %lld omitted\n", QFileInfo(report.path).size() / 1e6,
                 qlonglong(report.omitted.size()));

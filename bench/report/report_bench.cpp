@@ -8,7 +8,10 @@
 // holds for everything the report does on other threads: the photos and the
 // rendering of the PDF drawings and attachments.
 //
-// Usage: bench_report [defects] [copy-of-the-pdf]
+// Usage: bench_report [defects] [copy-of-the-pdf] [peak|peak1]
+// With "peak" (every core) or "peak1" (one decoding thread) it makes one
+// report right after the fixture and prints the peak memory of that alone,
+// since memory the runs before it freed stays with the process.
 
 #include "app/db/database_service.h"
 #include "app/pdf/image_decoder.h"
@@ -47,6 +50,32 @@ double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// The peak resident size since the last resetPeak (Linux), so that a report's
+// peak is not the fixture's or the floor's.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double statusMegabytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+double peakSinceResetMegabytes()
+{
+    return statusMegabytes("VmHWM");
 }
 
 } // namespace
@@ -94,18 +123,34 @@ int main(int argc, char** argv)
     std::printf("%lld defect photos, %.1f MB each on average\n", qlonglong(photos.size()),
                 photoBytes / 1e6 / std::max<qsizetype>(1, photos.size()));
 
+    if (argc > 3 && QByteArray(argv[3]).startsWith("peak")) {
+        PdfPainter::setDecodeThreads(QByteArray(argv[3]) == "peak1" ? 1 : 0);
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        timer.restart();
+        PdfExportService(db).generatePdf(id);
+        std::printf("one report, %s: %.2f s, peak memory %.0f MB (resident before it: %.0f MB)\n",
+                    QByteArray(argv[3]) == "peak1" ? "one decoding thread" : "every core", timer.elapsed() / 1000.0,
+                    peakSinceResetMegabytes(), start);
+        return 0;
+    }
     // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generatePdf(id);
     double floor[2] = {1e9, 1e9}; // one thread, every core
     double best[2] = {1e9, 1e9};
+    double peak[2] = {0, 0};
+    double before[2] = {0, 0}; // resident when the report started
     GeneratedReport report;
     for (int run = 0; run < kRuns; ++run) {
         for (int k = 0; k < 2; ++k) {
             floor[k] = std::min(floor[k], bench::photoFloorSeconds(photos, wanted, k == 0 ? 1 : 0));
             PdfPainter::setDecodeThreads(k == 0 ? 1 : 0);
+            resetPeak();
+            before[k] = std::max(before[k], statusMegabytes("VmRSS"));
             timer.restart();
             report = PdfExportService(db).generatePdf(id);
             best[k] = std::min(best[k], timer.elapsed() / 1000.0);
+            peak[k] = std::max(peak[k], peakSinceResetMegabytes());
         }
     }
     const QString cores = QStringLiteral("%1 cores").arg(QThread::idealThreadCount());
@@ -114,6 +159,7 @@ int main(int argc, char** argv)
         std::printf("report, %s: %.2f s (%.2f x the one-thread floor, %.2f x the floor on as many threads)\n",
                     k == 0 ? "one decoding thread" : qPrintable(cores), best[k], best[k] / floor[0],
                     best[k] / floor[k]);
+        std::printf("  peak memory while it ran: %.0f MB (resident when it started: %.0f MB)\n", peak[k], before[k]);
     }
     std::printf("report file: %.1f MB, %lld omitted\n", QFileInfo(report.path).size() / 1e6,
                 qlonglong(report.omitted.size()));
