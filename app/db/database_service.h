@@ -173,6 +173,12 @@ public:
     void deleteMeasurementGroupsForInspection(std::int64_t inspectionId);
 
     std::vector<MeasurementReading> getMeasurementReadings(std::int64_t groupId);
+    // The readings of all groups that getMeasurementGroups (or, with a
+    // switchboard, getMeasurementGroupsForSwitchboard) lists, in one query,
+    // ordered by group, then as getMeasurementReadings orders them: a list of
+    // thousands of groups is read in one pass instead of one scan per group.
+    std::vector<MeasurementReading> getMeasurementReadingsOfGroups(std::int64_t inspectionId,
+                                                                   std::optional<std::int64_t> switchboardId);
     std::int64_t insertMeasurementReading(const MeasurementReading& record);
     void updateMeasurementReading(const MeasurementReading& record);
     void deleteMeasurementReading(std::int64_t id);

@@ -143,6 +143,15 @@ std::vector<MeasurementReading> S::getMeasurementReadings(std::int64_t groupId)
     return R::list<MeasurementReading>(*this, R::measurementReadings, QStringLiteral("group_id = ?"), {groupId},
                                        kVolgorde);
 }
+std::vector<MeasurementReading> S::getMeasurementReadingsOfGroups(std::int64_t inspectionId,
+                                                                 std::optional<std::int64_t> switchboardId)
+{
+    const QString groups = switchboardId ? QStringLiteral("switchboard_id = ?") : kInspectionGroups;
+    return R::list<MeasurementReading>(
+        *this, R::measurementReadings,
+        QStringLiteral("group_id IN (SELECT id FROM measurement_groups WHERE %1)").arg(groups),
+        {switchboardId ? *switchboardId : inspectionId}, QStringLiteral("group_id ASC, ") + kVolgorde);
+}
 std::int64_t S::insertMeasurementReading(const MeasurementReading& r)
 {
     return R::insert(*this, R::measurementReadings, r);

@@ -4,6 +4,7 @@
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -22,18 +24,48 @@ struct Reader {
     QBuffer buffer;
     QImageReader reader;
 
-    explicit Reader(const ImageSource& source)
+    // Whole: a file is read into memory first and decoded from there, which
+    // lets the JPEG decoder take it in one piece instead of 4 kB at a time.
+    // A file past the limit (none passes the photo check) is read as it goes.
+    Reader(const ImageSource& source, bool whole)
     {
         if (source.bytes) {
             buffer.setData(*source.bytes);
+        } else if (QFile file(source.path);
+                   whole && file.open(QIODevice::ReadOnly) && file.size() <= ImageDecoder::kMaxFileBytes) {
+            QByteArray data = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                buffer.setData(std::move(data));
+        }
+        if (!buffer.data().isEmpty() || source.bytes) {
             buffer.open(QIODevice::ReadOnly);
             reader.setDevice(&buffer);
         } else {
+            // Unreadable or too large: the reader names the reason.
             reader.setFileName(source.path);
         }
         reader.setAutoTransform(true);
     }
 };
+
+std::mutex& decodeHookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ImageDecoder::DecodeHook& decodeHook()
+{
+    static ImageDecoder::DecodeHook hook;
+    return hook;
+}
+
+void noteDecode(const ImageSource& source, const QSize& wanted)
+{
+    const std::lock_guard lock(decodeHookMutex());
+    if (decodeHook())
+        decodeHook()(source, wanted);
+}
 
 QString describe(const ImageSource& source)
 {
@@ -230,7 +262,7 @@ QSize ImageDecoder::probe(const ImageSource& source)
             return packed->size;
         }
     }
-    Reader r(source);
+    Reader r(source, false);
     QSize size = r.reader.size();
     if (!size.isValid() || size.isEmpty()) {
         // Some formats tell their size only after decoding.
@@ -245,13 +277,22 @@ QSize ImageDecoder::probe(const ImageSource& source)
     return size;
 }
 
+void ImageDecoder::setDecodeHook(DecodeHook hook)
+{
+    const std::lock_guard lock(decodeHookMutex());
+    decodeHook() = std::move(hook);
+}
+
 QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
 {
+    noteDecode(source, wanted);
     if (source.bytes) {
         if (const auto packed = packedHeader(*source.bytes))
             return decodePacked(*source.bytes, *packed, wanted);
     }
-    Reader r(source);
+    // The whole file in memory, then the one decoding rule (a size under the
+    // allocation limit, turned upright).
+    Reader r(source, true);
     QString error;
     QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
     if (image.isNull())

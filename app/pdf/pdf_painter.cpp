@@ -20,6 +20,8 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace dovalek {
@@ -129,9 +131,17 @@ private:
     QHash<QString, QFuture<std::variant<QImage, QString>>> decoded_;
 };
 
+struct PendingImage {
+    QFuture<Decoded> decoded;
+    QRectF target; // where the decoded image goes, in points
+    // The image shows more than this use of it does (another page prints
+    // more of the photo): drawn clipped to what this use shows.
+    bool clipToVisible = false;
+};
+
 struct PendingPage {
-    std::vector<QFuture<Decoded>> images; // in the order of the page's image items
-    qint64 bytes = 0;                     // what the decoded images take at most
+    std::vector<PendingImage> images; // in the order of the page's image items
+    qint64 bytes = 0;                 // what the decoded images take at most
 };
 
 // How far decoding runs ahead of the page being painted: enough images to
@@ -142,13 +152,131 @@ constexpr size_t kAheadImagesPerThread = 4;
 // PNGs) take turns on one thread of their own, so that the memory they pass
 // through is that of one image however many cores there are.
 constexpr qint64 kLargeBytes = 4LL * 1024 * 1024;
+// Photos that later pages print again are kept decoded up to this much, so
+// that the file stores each once; past it a later use decodes again.
+constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
+
+bool isPhotoFile(const ImageSource& source)
+{
+    return !source.bytes && !source.path.isEmpty();
+}
+
+// Photo files by path, over the whole document: a photo that several pages
+// print (a defect's photos on its findings page and on its dangerous-situation
+// pages) is decoded once, at the largest size any page prints it, cropped to
+// all that any of them shows, and every page draws that one image.
+class PhotoFileCache {
+public:
+    struct Entry {
+        ImagePlan decode;   // the plan the photo is decoded and cropped by
+        int usesLeft = 0;   // uses whose decoding has not been started yet
+        std::optional<QFuture<Decoded>> kept;
+        qint64 keptBytes = 0;
+    };
+
+    explicit PhotoFileCache(const DisplayList& list)
+    {
+        for (const DisplayPage& page : list.pages) {
+            for (const DisplayItem& item : page.items) {
+                const auto* image = std::get_if<ImageItem>(&item.primitive);
+                if (!image || !isPhotoFile(image->source))
+                    continue;
+                const ImagePlan p = plan(*image, item.clip);
+                if (p.visible.isEmpty())
+                    continue;
+                auto [it, fresh] = entries_.try_emplace(image->source.path);
+                Entry& e = it->second;
+                ++e.usesLeft;
+                if (fresh) {
+                    e.decode = p;
+                    continue;
+                }
+                // What shows of the photo, as parts of its drawn rectangle.
+                const QRectF shown = part(e.decode).united(part(p));
+                if (area(p.wanted) > area(e.decode.wanted))
+                    e.decode = p;
+                e.decode.visible = QRectF(e.decode.draw.left() + shown.left() * e.decode.draw.width(),
+                                          e.decode.draw.top() + shown.top() * e.decode.draw.height(),
+                                          shown.width() * e.decode.draw.width(), shown.height() * e.decode.draw.height());
+            }
+        }
+    }
+
+    Entry& entry(const QString& path) { return entries_.at(path); }
+
+    // Whether a decoded image of `bytes` may stay for the photo's later uses.
+    bool mayKeep(qint64 bytes) const { return kept_ + bytes <= kKeptBytes; }
+    void keep(Entry& e, const QFuture<Decoded>& future, qint64 bytes)
+    {
+        e.kept = future;
+        e.keptBytes = bytes;
+        kept_ += bytes;
+    }
+    // Called once per use as its decoding starts; after the last one the
+    // pages that hold the image keep it alive until they are painted.
+    void used(Entry& e)
+    {
+        if (--e.usesLeft > 0)
+            return;
+        e.kept.reset();
+        kept_ -= std::exchange(e.keptBytes, 0);
+    }
+
+    // The part of its drawn rectangle that a plan shows, each side a fraction.
+    static QRectF part(const ImagePlan& p)
+    {
+        return QRectF((p.visible.left() - p.draw.left()) / p.draw.width(),
+                      (p.visible.top() - p.draw.top()) / p.draw.height(), p.visible.width() / p.draw.width(),
+                      p.visible.height() / p.draw.height());
+    }
+
+private:
+    static qint64 area(const QSize& s) { return qint64(s.width()) * s.height(); }
+
+    std::unordered_map<QString, Entry> entries_;
+    qint64 kept_ = 0;
+};
+
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    constexpr double e = 1e-6;
+    return std::abs(a.left() - b.left()) < e && std::abs(a.top() - b.top()) < e && std::abs(a.right() - b.right()) < e
+           && std::abs(a.bottom() - b.bottom()) < e;
+}
 
 struct DecodingPools {
     QThreadPool& photos;
     QThreadPool& large;
 };
 
-PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, SmallImageCache& cache)
+// Decodes at p.wanted and keeps only p.visible: a covered photo loses what
+// its frame cuts off, so only the printed part goes into the file.
+QFuture<Decoded> decodeFor(const ImageSource& source, const ImagePlan& p, QThreadPool* pool)
+{
+    return QtConcurrent::run(pool, [source, p]() -> Decoded {
+        try {
+            QImage img = ImageDecoder::decode(source, p.wanted);
+            const double sx = img.width() / p.draw.width();
+            const double sy = img.height() / p.draw.height();
+            const QRect part = QRectF((p.visible.left() - p.draw.left()) * sx, (p.visible.top() - p.draw.top()) * sy,
+                                      p.visible.width() * sx, p.visible.height() * sy)
+                                   .toAlignedRect()
+                                   .intersected(img.rect());
+            if (part != img.rect())
+                img = img.copy(part);
+            if (img.hasAlphaChannel()) {
+                // Transparent logos keep their alpha; opaque photos drop it.
+                return img.convertToFormat(QImage::Format_ARGB32);
+            }
+            return img.convertToFormat(QImage::Format_RGB32);
+        } catch (const AppException& e) {
+            return e.message();
+        }
+    });
+}
+
+PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, SmallImageCache& cache,
+                          PhotoFileCache& photos)
 {
     PendingPage pending;
     for (const DisplayItem& item : page.items) {
@@ -157,49 +285,59 @@ PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, S
             continue;
         const ImagePlan p = plan(*image, item.clip);
         if (p.visible.isEmpty()) {
-            pending.images.push_back(QtFuture::makeReadyFuture(Decoded(QImage())));
+            pending.images.push_back({QtFuture::makeReadyFuture(Decoded(QImage())), QRectF()});
             continue;
         }
-        // Only images held as bytes (the logo of every header, signatures) are
-        // kept: photos come from files, are drawn once and would pile up.
-        const bool small = image->source.bytes && SmallImageCache::isSmall(p);
+        const ImageSource source = image->source;
+        auto poolFor = [&](const ImagePlan& decode, qint64& bytes) {
+            bytes = qint64(decode.wanted.width()) * decode.wanted.height() * 4;
+            const qint64 whole = qint64(image->naturalSize.width()) * image->naturalSize.height() * 4;
+            const bool large = whole >= kLargeBytes && ImageDecoder::decodesWhole(source);
+            if (large)
+                bytes += whole; // held whole before it is scaled
+            return large ? &pools.large : &pools.photos;
+        };
+        if (isPhotoFile(source)) {
+            PhotoFileCache::Entry& e = photos.entry(source.path);
+            PendingImage use{QFuture<Decoded>(), p.visible};
+            const QRectF shown = PhotoFileCache::part(e.decode);
+            const QRectF target(p.draw.left() + shown.left() * p.draw.width(), p.draw.top() + shown.top() * p.draw.height(),
+                                shown.width() * p.draw.width(), shown.height() * p.draw.height());
+            if (!sameRect(target, p.visible)) {
+                use.target = target;
+                use.clipToVisible = true;
+            }
+            if (e.kept) {
+                use.decoded = *e.kept;
+            } else {
+                qint64 bytes = 0;
+                QThreadPool* pool = poolFor(e.decode, bytes);
+                pending.bytes += bytes;
+                use.decoded = decodeFor(source, e.decode, pool);
+                const qint64 held = qint64(e.decode.wanted.width()) * e.decode.wanted.height() * 4;
+                if (e.usesLeft > 1 && photos.mayKeep(held))
+                    photos.keep(e, use.decoded, held);
+            }
+            photos.used(e);
+            pending.images.push_back(std::move(use));
+            continue;
+        }
+        // Images held as bytes that are small (the logo of every header,
+        // signatures) are kept by their data and print size.
+        const bool small = source.bytes && SmallImageCache::isSmall(p);
         const QString key = small ? SmallImageCache::key(*image, p) : QString();
         if (small) {
             if (auto kept = cache.find(key)) {
-                pending.images.push_back(*kept);
+                pending.images.push_back({*kept, p.visible});
                 continue;
             }
         }
-        const ImageSource source = image->source;
-        pending.bytes += qint64(p.wanted.width()) * p.wanted.height() * 4;
-        const qint64 whole = qint64(image->naturalSize.width()) * image->naturalSize.height() * 4;
-        const bool large = whole >= kLargeBytes && ImageDecoder::decodesWhole(source);
-        if (large)
-            pending.bytes += whole; // held whole before it is scaled
-        pending.images.push_back(QtConcurrent::run(large ? &pools.large : &pools.photos, [source, p]() -> Decoded {
-            try {
-                QImage img = ImageDecoder::decode(source, p.wanted);
-                // Only the visible part goes into the file (a covered photo
-                // loses what its frame cuts off).
-                const double sx = img.width() / p.draw.width();
-                const double sy = img.height() / p.draw.height();
-                const QRect part = QRectF((p.visible.left() - p.draw.left()) * sx, (p.visible.top() - p.draw.top()) * sy,
-                                          p.visible.width() * sx, p.visible.height() * sy)
-                                       .toAlignedRect()
-                                       .intersected(img.rect());
-                if (part != img.rect())
-                    img = img.copy(part);
-                if (img.hasAlphaChannel()) {
-                    // Transparent logos keep their alpha; opaque photos drop it.
-                    return img.convertToFormat(QImage::Format_ARGB32);
-                }
-                return img.convertToFormat(QImage::Format_RGB32);
-            } catch (const AppException& e) {
-                return e.message();
-            }
-        }));
+        qint64 bytes = 0;
+        QThreadPool* pool = poolFor(p, bytes);
+        pending.bytes += bytes;
+        pending.images.push_back({decodeFor(source, p, pool), p.visible});
         if (small)
-            cache.keep(key, pending.images.back());
+            cache.keep(key, pending.images.back().decoded);
     }
     return pending;
 }
@@ -235,15 +373,17 @@ public:
     {
         // The clip of the previous page's last item must not cut this page's background.
         clip_.reset();
+        clipStale_ = false;
         painter_.setClipping(false);
         if (page.background.isValid())
             painter_.fillRect(dev(QRectF(0, 0, kPageWidth, kPageHeight)), page.background);
         size_t imageIndex = 0;
         for (const DisplayItem& item : page.items) {
             setClip(item.clip);
-            if (const auto* image = std::get_if<ImageItem>(&item.primitive)) {
-                Decoded decoded = pending.images.at(imageIndex).result();
-                pending.images.at(imageIndex++) = QFuture<Decoded>();
+            if (std::holds_alternative<ImageItem>(item.primitive)) {
+                PendingImage& use = pending.images.at(imageIndex++);
+                const Decoded decoded = use.decoded.result();
+                use.decoded = QFuture<Decoded>();
                 if (const auto* error = std::get_if<QString>(&decoded)) {
                     // One unreadable photo never costs the whole document.
                     if (!omitted.contains(*error))
@@ -251,8 +391,14 @@ public:
                     continue;
                 }
                 const QImage& img = std::get<QImage>(decoded);
-                if (!img.isNull())
-                    painter_.drawImage(dev(plan(*image, item.clip).visible), img);
+                if (img.isNull())
+                    continue;
+                if (use.clipToVisible) {
+                    // The clip of the item holds this use's visible part.
+                    painter_.setClipRect(dev(plan(std::get<ImageItem>(item.primitive), item.clip).visible));
+                    clipStale_ = true;
+                }
+                painter_.drawImage(dev(use.target), img);
                 continue;
             }
             std::visit([this](const auto& p) { draw(p); }, item.primitive);
@@ -262,9 +408,10 @@ public:
 private:
     void setClip(const std::optional<QRectF>& clip)
     {
-        if (clip == clip_)
+        if (clip == clip_ && !clipStale_)
             return;
         clip_ = clip;
+        clipStale_ = false;
         if (clip)
             painter_.setClipRect(dev(*clip));
         else
@@ -318,6 +465,7 @@ private:
 
     QPainter& painter_;
     std::optional<QRectF> clip_;
+    bool clipStale_ = false; // the painter's clip is no longer clip_
     std::optional<TextStyle> lastStyle_;
 };
 
@@ -409,6 +557,7 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
         throw AppException(QStringLiteral("PDF kan niet worden aangemaakt"));
     painter.setRenderHint(QPainter::Antialiasing, true);
     SmallImageCache cache;
+    PhotoFileCache photos(list);
     PagePainter pagePainter(painter);
 
     std::deque<PendingPage> ahead;
@@ -419,7 +568,7 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     auto startAhead = [&] {
         while (started < list.pages.size()
                && (ahead.empty() || (bytesAhead < kAheadBytes && imagesAhead < kAheadImagesPerThread * size_t(threads)))) {
-            ahead.push_back(startDecoding(list.pages[started++], pools, cache));
+            ahead.push_back(startDecoding(list.pages[started++], pools, cache, photos));
             bytesAhead += ahead.back().bytes;
             imagesAhead += ahead.back().images.size();
         }

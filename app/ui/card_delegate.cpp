@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/register_model.h"
+#include "app/ui/register_proxy.h"
 #include "app/ui/theme.h"
 #include "app/ui/thumbnail_cache.h"
 
@@ -76,13 +77,30 @@ RegisterItem itemOf(const QModelIndex& index)
     return index.data(RegisterModel::ItemRole).value<RegisterItem>();
 }
 
-int subtitleLines(const QString& subtitle, const QFontMetrics& m, int width)
+// The item of a row of a register, read in place rather than copied through
+// a QVariant: every row is measured at each layout. Null for other models.
+const RegisterItem* cardItemInPlace(const QModelIndex& index)
 {
-    if (subtitle.isEmpty())
-        return 0;
-    const QString flat = flattened(subtitle);
-    return m.horizontalAdvance(flat, int(std::min<qsizetype>(flat.size(), kMeasureLimit))) > width ? 2 : 1;
+    if (const auto* proxy = qobject_cast<const RegisterProxy*>(index.model()); proxy && proxy->registerModel())
+        return &proxy->registerModel()->item(proxy->mapToSource(index).row());
+    if (const auto* model = qobject_cast<const RegisterModel*>(index.model()))
+        return &model->item(index.row());
+    return nullptr;
 }
+
+// Characters whose advances add up to a line's width within a few per cent:
+// Latin letters, digits and punctuation, which shaping only kerns (and joins
+// in a ligature, which is narrower). Others are measured exactly.
+constexpr char16_t kSimpleEnd = 0x0250;
+
+// Exact widths kept per font, enough for the texts of the longest list.
+constexpr qsizetype kMeasuredKept = 100'000;
+
+bool cardSimpleCharacter(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < kSimpleEnd && c != 0xAD);
+}
+
 
 bool hasChipLine(const RegisterItem& item)
 {
@@ -90,6 +108,54 @@ bool hasChipLine(const RegisterItem& item)
 }
 
 } // namespace
+
+CardDelegate::LineFit::LineFit(const QFont& font)
+    : metrics_(font)
+    , exact_(font)
+    , advances_(kSimpleEnd, -1.0)
+{
+}
+
+bool CardDelegate::LineFit::wider(const QString& text, int limit, int width) const
+{
+    const qsizetype n = std::min<qsizetype>(text.size(), limit);
+    if (const auto known = measured_.constFind(text); known != measured_.constEnd())
+        return *known > width;
+    qreal sum = 0.0;
+    bool simple = true;
+    for (qsizetype i = 0; i < n && simple; ++i) {
+        const char16_t c = text.at(i).unicode();
+        simple = cardSimpleCharacter(c);
+        if (simple) {
+            qreal& advance = advances_[c];
+            if (advance < 0.0)
+                advance = exact_.horizontalAdvance(QChar(c));
+            sum += advance;
+        }
+    }
+    // Kerning moves a Latin line by a few per cent at most: outside that band
+    // the sum decides as the measure would.
+    if (simple) {
+        const qreal band = std::max<qreal>(4.0, sum * 0.1);
+        if (sum + band <= width)
+            return false;
+        if (sum - band > width)
+            return true;
+    }
+    const int measured = metrics_.horizontalAdvance(text, int(n));
+    if (measured_.size() > kMeasuredKept)
+        measured_.clear();
+    measured_.insert(text, measured);
+    return measured > width;
+}
+
+int CardDelegate::Fonts::badgeWidth(const QString& badge) const
+{
+    auto known = badgeWidths.constFind(badge);
+    if (known == badgeWidths.constEnd())
+        known = badgeWidths.insert(badge, badgeM.horizontalAdvance(badge));
+    return *known;
+}
 
 CardDelegate::Fonts::Fonts(const QFont& font)
     : base(font)
@@ -105,6 +171,8 @@ CardDelegate::Fonts::Fonts(const QFont& font)
     , asideM(aside)
     , chipM(chip)
     , badgeM(badge)
+    , titleFit(title)
+    , subtitleFit(subtitle)
 {
 }
 
@@ -175,7 +243,7 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
     if (checkable_ || reorderable_)
         left += (checkable_ ? kLeadingColumn : 0) + (reorderable_ ? kLeadingColumn : 0) + kLeadingGap;
     if (!item.badge.isEmpty()) {
-        const int w = std::max(kBadgeMin, f.badgeM.horizontalAdvance(item.badge) + 2 * kBadgePadX);
+        const int w = std::max(kBadgeMin, f.badgeWidth(item.badge) + 2 * kBadgePadX);
         g.badge = QRect(left, cy - kBadgeMin / 2, w, kBadgeMin);
         left += w + kBadgeSpacing;
     } else if (item.icon) {
@@ -199,6 +267,14 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
     return g;
 }
 
+// No lines for no text, else one, or two when it is wider than the line.
+int CardDelegate::lineCount(const QString& text, const LineFit& fit, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    return fit.wider(flattened(text), kMeasureLimit, width) ? 2 : 1;
+}
+
 int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLineCount) const
 {
     int h = 0;
@@ -207,8 +283,8 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
             h += f.overlineM.height() + kLineSpacing;
     }
     // A title that does not fit beside the row's parts wraps onto a second line.
-    h += std::max(1, subtitleLines(item.title, f.titleM, textWidth)) * f.titleM.height();
-    const int lines = std::min(subtitleLines(item.subtitle, f.subtitleM, textWidth), maxSubtitleLines_);
+    h += std::max(1, lineCount(item.title, f.titleFit, textWidth)) * f.titleM.height();
+    const int lines = std::min(lineCount(item.subtitle, f.subtitleFit, textWidth), maxSubtitleLines_);
     if (lines > 0)
         h += kLineSpacing + lines * f.subtitleM.height();
     if (hasChipLine(item))
@@ -227,7 +303,9 @@ int CardDelegate::textWidthFor(const QStyleOptionViewItem& option)
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const RegisterItem item = itemOf(index);
+    std::optional<RegisterItem> copy;
+    const RegisterItem* inPlace = cardItemInPlace(index);
+    const RegisterItem& item = inPlace ? *inPlace : copy.emplace(itemOf(index));
     const Fonts& f = fonts(option.font);
     const int width = std::max(kOuterX * 2 + 200, textWidthFor(option) - indentOf(item));
     const Geometry g = geometry(QRect(0, 0, width, 0), item, f);
@@ -372,7 +450,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         line(text.left(firstLength).trimmed(), font, m, colour);
         line(text.mid(firstLength).trimmed(), font, m, colour);
     };
-    lines(flattened(item.title), std::max(1, subtitleLines(item.title, f.titleM, w)), f.title, f.titleM, c.onSurface);
+    lines(flattened(item.title), std::max(1, lineCount(item.title, f.titleFit, w)), f.title, f.titleM, c.onSurface);
     if (subtitleLineCount > 0) {
         y += kLineSpacing;
         lines(flattened(item.subtitle), subtitleLineCount, f.subtitle, f.subtitleM, c.onSurfaceVariant);

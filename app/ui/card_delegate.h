@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dovalek {
 
@@ -77,6 +79,21 @@ protected:
     QRect trailingRect(const QRect& rowRect, const RegisterItem& item) const;
 
 private:
+    // Whether a text is wider than a line, asked for every row of a long list
+    // at each layout: decided from its characters' advances where that is
+    // certain, measured exactly (and kept) only near the line's end.
+    class LineFit {
+    public:
+        explicit LineFit(const QFont& font);
+        // Whether the first `limit` characters of `text` are wider than `width`.
+        bool wider(const QString& text, int limit, int width) const;
+
+    private:
+        QFontMetrics metrics_;
+        QFontMetricsF exact_;
+        mutable std::vector<qreal> advances_; // by character, -1 until asked
+        mutable QHash<QString, int> measured_;
+    };
     struct Fonts {
         QFont base;
         QFont overline;
@@ -91,7 +108,11 @@ private:
         QFontMetrics asideM;
         QFontMetrics chipM;
         QFontMetrics badgeM;
+        LineFit titleFit;
+        LineFit subtitleFit;
+        mutable QHash<QString, int> badgeWidths; // a few badge texts, on every row
         explicit Fonts(const QFont& font);
+        int badgeWidth(const QString& badge) const;
     };
     // Where everything of one item goes inside its row.
     struct Geometry {
@@ -109,6 +130,7 @@ private:
     Geometry geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const;
     int leadingLeft(const QRect& card) const;
     int textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLines) const;
+    static int lineCount(const QString& text, const LineFit& fit, int width);
     static int textWidthFor(const QStyleOptionViewItem& option);
 
     bool checkable_ = false;

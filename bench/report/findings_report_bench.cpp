@@ -1,14 +1,17 @@
 // The findings report of a large inspection: 200 defects, most with two
 // phone photos (4000 x 3000 and 4000 x 2250) carrying a labelled rectangle,
 // an arrow and a double arrow each; every seventh defect without photos.
-// Prints the time of the report on one decoding thread and on every core and
-// the peak memory of the process.
+// Prints the time of the report on one decoding thread and on every core
+// against the floor of its photos (photo_floor.h), measured in the same run,
+// best of three, and the peak memory of the process.
 //
 // Usage: bench_findings_report [defects] [copy-of-the-pdf]
 
 #include "app/db/database_service.h"
 #include "app/models/company_details.h"
+#include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
+#include "bench/report/photo_floor.h"
 #include "app/reports/pdf_export_service.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
@@ -22,6 +25,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace dovalek;
@@ -33,6 +37,32 @@ double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// The peak resident size since the last resetPeak (Linux), so that a report's
+// peak is not the fixture's or the floor's.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double statusMegabytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+double peakSinceResetMegabytes()
+{
+    return statusMegabytes("VmHWM");
 }
 
 DefectAnnotation mark(std::int64_t defectId, int photo, int order, double x, double y, double w, double h,
@@ -120,22 +150,50 @@ int main(int argc, char** argv)
     const std::int64_t id = fill(db, files, defects);
     std::printf("fixture (%d defects): %.1f s\n", defects, timer.elapsed() / 1000.0);
 
+    QStringList photos;
+    for (const Defect& d : db.getDefects(id)) {
+        for (const auto& path : {d.photo1Path, d.photo2Path}) {
+            if (path)
+                photos << *path;
+        }
+    }
+    // Two photos side by side on a findings page print at most 240 x 180 pt.
+    const QSize wanted(int(240 * ImageDecoder::kPixelsPerPoint), int(180 * ImageDecoder::kPixelsPerPoint));
+
     // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generateConstateriungPdf(id);
-    for (int threads : {1, 0}) {
-        PdfPainter::setDecodeThreads(threads);
-        timer.restart();
-        const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
-        const double seconds = timer.elapsed() / 1000.0;
-        std::printf("findings report, %s: %.2f s, %.1f MB, %lld omitted\n",
-                    threads == 1 ? "one decoding thread"
-                                 : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
-                    seconds, QFileInfo(report.path).size() / 1e6, qlonglong(report.omitted.size()));
-        for (const QString& note : report.omitted)
-            std::printf("  %s\n", qPrintable(note));
-        if (argc > 2 && threads == 0)
-            QFile::copy(report.path, QString::fromLocal8Bit(argv[2]));
+    double floor[2] = {1e9, 1e9}; // one thread, every core
+    double best[2] = {1e9, 1e9};
+    double peak[2] = {0, 0};
+    double before[2] = {0, 0}; // resident when the report started
+    GeneratedReport report;
+    for (int run = 0; run < 3; ++run) {
+        for (int k = 0; k < 2; ++k) {
+            floor[k] = std::min(floor[k], bench::photoFloorSeconds(photos, wanted, k == 0 ? 1 : 0));
+            PdfPainter::setDecodeThreads(k == 0 ? 1 : 0);
+            resetPeak();
+            before[k] = std::max(before[k], statusMegabytes("VmRSS"));
+            timer.restart();
+            report = PdfExportService(db).generateConstateriungPdf(id);
+            best[k] = std::min(best[k], timer.elapsed() / 1000.0);
+            peak[k] = std::max(peak[k], peakSinceResetMegabytes());
+        }
     }
+    const QString cores = QStringLiteral("%1 cores").arg(QThread::idealThreadCount());
+    std::printf("%lld photos\n", qlonglong(photos.size()));
+    for (int k = 0; k < 2; ++k) {
+        std::printf("floor, %s: %.2f s\n", k == 0 ? "one thread" : qPrintable(cores), floor[k]);
+        std::printf("findings report, %s: %.2f s (%.2f x the one-thread floor, %.2f x the floor on as many threads)\n",
+                    k == 0 ? "one decoding thread" : qPrintable(cores), best[k], best[k] / floor[0],
+                    best[k] / floor[k]);
+        std::printf("  peak memory while it ran: %.0f MB (resident when it started: %.0f MB)\n", peak[k], before[k]);
+    }
+    std::printf("report file: %.1f MB, %lld omitted\n", QFileInfo(report.path).size() / 1e6,
+                qlonglong(report.omitted.size()));
+    for (const QString& note : report.omitted)
+        std::printf("  %s\n", qPrintable(note));
+    if (argc > 2)
+        QFile::copy(report.path, QString::fromLocal8Bit(argv[2]));
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -1,10 +1,17 @@
 // The inspection report of a large inspection: 50 switchboards, 200 defects
-// with two 12-megapixel photos each, 5 PDF drawings and 10 PDF attachments.
-// Prints the time of the whole report on one decoding thread and on every
-// core, the time of decoding just the 400 defect photos at print size on one
-// thread, their ratio and the peak memory of the process. "One decoding
-// thread" holds for everything the report does on other threads: the photos
-// and the rendering of the PDF drawings and attachments.
+// with two 12-megapixel phone photos each (a quarter of them classed Rd, so
+// their photos print again on the dangerous-situation pages), 5 PDF drawings
+// and 10 PDF attachments. Prints the time of the whole report on one decoding
+// thread and on every core against the floor of its photos (photo_floor.h:
+// each of the 400 defect photos decoded once and encoded again), measured in
+// the same run, and the peak memory of the process. "One decoding thread"
+// holds for everything the report does on other threads: the photos and the
+// rendering of the PDF drawings and attachments.
+//
+// Usage: bench_report [defects] [copy-of-the-pdf] [peak|peak1]
+// With "peak" (every core) or "peak1" (one decoding thread) it makes one
+// report right after the fixture and prints the peak memory of that alone,
+// since memory the runs before it freed stays with the process.
 
 #include "app/db/database_service.h"
 #include "app/pdf/image_decoder.h"
@@ -12,6 +19,7 @@
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/reports/report_gatherer.h"
+#include "bench/report/photo_floor.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -44,6 +52,32 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The peak resident size since the last resetPeak (Linux), so that a report's
+// peak is not the fixture's or the floor's.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double statusMegabytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+double peakSinceResetMegabytes()
+{
+    return statusMegabytes("VmHWM");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,7 +92,7 @@ int main(int argc, char** argv)
 
     test::ReportFixture fixture;
     fixture.switchboards = 50;
-    fixture.defects = 200;
+    fixture.defects = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
     fixture.pdfDrawings = 5;
     fixture.pdfAttachments = 10;
     fixture.imageAttachments = 0;
@@ -76,42 +110,61 @@ int main(int argc, char** argv)
     if (getloadavg(loads, 3) > 0)
         std::printf("load average: %.2f %.2f %.2f\n", loads[0], loads[1], loads[2]);
 
-    // The floor: the 400 defect photos decoded at print size on one thread.
+    // The floor: the defect photos decoded once at print size and encoded again.
     const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint), int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
-    const std::vector<Defect> defects = db.getDefects(id);
-    auto decodeFloor = [&] {
-        timer.restart();
-        for (const Defect& d : defects) {
-            for (const auto& path : {d.photo1Path, d.photo2Path})
-                ImageDecoder::decode(ImageDecoder::fromFile(*path), wanted);
-        }
-        return timer.elapsed() / 1000.0;
-    };
+    QStringList photos;
+    for (const Defect& d : db.getDefects(id)) {
+        for (const auto& path : {d.photo1Path, d.photo2Path})
+            photos << *path;
+    }
+    qint64 photoBytes = 0;
+    for (const QString& path : photos)
+        photoBytes += QFileInfo(path).size();
+    std::printf("%lld defect photos, %.1f MB each on average\n", qlonglong(photos.size()),
+                photoBytes / 1e6 / std::max<qsizetype>(1, photos.size()));
 
-    // The first report makes the 200 repair records; it warms up and is not counted.
+    if (argc > 3 && QByteArray(argv[3]).startsWith("peak")) {
+        PdfPainter::setDecodeThreads(QByteArray(argv[3]) == "peak1" ? 1 : 0);
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        timer.restart();
+        PdfExportService(db).generatePdf(id);
+        std::printf("one report, %s: %.2f s, peak memory %.0f MB (resident before it: %.0f MB)\n",
+                    QByteArray(argv[3]) == "peak1" ? "one decoding thread" : "every core", timer.elapsed() / 1000.0,
+                    peakSinceResetMegabytes(), start);
+        return 0;
+    }
+    // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generatePdf(id);
-    double floor = 1e9;
-    double best[2] = {1e9, 1e9}; // one decoding thread, every core
+    double floor[2] = {1e9, 1e9}; // one thread, every core
+    double best[2] = {1e9, 1e9};
+    double peak[2] = {0, 0};
+    double before[2] = {0, 0}; // resident when the report started
     GeneratedReport report;
     for (int run = 0; run < kRuns; ++run) {
-        floor = std::min(floor, decodeFloor());
         for (int k = 0; k < 2; ++k) {
+            floor[k] = std::min(floor[k], bench::photoFloorSeconds(photos, wanted, k == 0 ? 1 : 0));
             PdfPainter::setDecodeThreads(k == 0 ? 1 : 0);
+            resetPeak();
+            before[k] = std::max(before[k], statusMegabytes("VmRSS"));
             timer.restart();
             report = PdfExportService(db).generatePdf(id);
             best[k] = std::min(best[k], timer.elapsed() / 1000.0);
+            peak[k] = std::max(peak[k], peakSinceResetMegabytes());
         }
     }
-    std::printf("decode 400 photos, one thread: %.2f s\n", floor);
+    const QString cores = QStringLiteral("%1 cores").arg(QThread::idealThreadCount());
     for (int k = 0; k < 2; ++k) {
-        std::printf("report, %s: %.2f s (ratio to the floor %.2f)\n",
-                    k == 0 ? "one decoding thread" : qPrintable(QStringLiteral("%1 cores").arg(QThread::idealThreadCount())),
-                    best[k], best[k] / floor);
+        std::printf("floor, %s: %.2f s\n", k == 0 ? "one thread" : qPrintable(cores), floor[k]);
+        std::printf("report, %s: %.2f s (%.2f x the one-thread floor, %.2f x the floor on as many threads)\n",
+                    k == 0 ? "one decoding thread" : qPrintable(cores), best[k], best[k] / floor[0],
+                    best[k] / floor[k]);
+        std::printf("  peak memory while it ran: %.0f MB (resident when it started: %.0f MB)\n", peak[k], before[k]);
     }
     std::printf("report file: %.1f MB, %lld omitted\n", QFileInfo(report.path).size() / 1e6,
                 qlonglong(report.omitted.size()));
-    if (argc > 1)
-        QFile::copy(report.path, QString::fromLocal8Bit(argv[1]));
+    if (argc > 2)
+        QFile::copy(report.path, QString::fromLocal8Bit(argv[2]));
     const double oneThread = best[0];
     // Where the time goes, on every core.
     timer.restart();
@@ -125,7 +178,7 @@ int main(int argc, char** argv)
     PdfExportService::writeDocumentNoting(document, QDir(dirs.documents()).filePath(QStringLiteral("fasen.pdf")));
     std::printf("phases: gathering %.2f s, building %.2f s, layout and writing %.2f s\n", gather, build,
                 timer.elapsed() / 1000.0);
-    std::printf("one-thread report / floor: %.2f\n", oneThread / floor);
+    std::printf("one-thread report / floor: %.2f\n", oneThread / floor[0]);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -1,7 +1,9 @@
 // The home screen with many inspections: time from the window's first frame
 // to a usable list (loaded, painted) and to a list scrolled to its end and
-// painted, for 500 and 5,000 inspections that each have a title page and
-// general data; and the time of writing a ZIP package of a large report.
+// painted, and the longest time the event loop was blocked on the way (a
+// frame is 16 ms), for 100, 1,000 and 10,000 inspections that each have a
+// title page and general data; and the time of writing a ZIP package of a
+// large report.
 // bench_home_list [package megabytes]
 #include "app/db/database_service.h"
 #include "app/exchange/inspection_package.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +63,29 @@ void settle()
 struct Run {
     qint64 usableMs;
     qint64 scrolledMs;
+    qint64 stallMs;
+};
+
+// The longest gap between two turns of the event loop while it lives.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        ticker_.setInterval(1);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_.restart()); });
+        since_.start();
+        ticker_.start();
+    }
+    qint64 longest()
+    {
+        longest_ = std::max(longest_, since_.restart());
+        return longest_;
+    }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
 };
 
 Run openHome()
@@ -72,6 +98,7 @@ Run openHome()
     settle();
     QElapsedTimer timer;
     timer.start();
+    StallMeter stalls;
     auto* home = new HomePage;
     QSignalSpy loaded(home, &HomePage::loaded);
     root.setHomePage(home);
@@ -84,9 +111,17 @@ Run openHome()
     settle();
     root.repaint();
     const qint64 scrolled = timer.elapsed();
+    // A resize lays the rows out again.
+    root.resize(1000, 720);
+    settle();
+    root.repaint();
+    root.resize(1280, 720);
+    settle();
+    root.repaint();
+    const qint64 stall = stalls.longest();
     if (list->verticalScrollBar()->value() != list->verticalScrollBar()->maximum())
         std::printf("warning: the list did not reach its end\n");
-    return {usable, scrolled};
+    return {usable, scrolled, stall};
 }
 
 } // namespace
@@ -100,7 +135,7 @@ int main(int argc, char** argv)
     AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
 
     int stored = 0;
-    for (int count : {500, 5000}) {
+    for (int count : {100, 1000, 10000}) {
         DatabaseService::resetInstance();
         fill(count - stored);
         stored = count;
@@ -109,16 +144,17 @@ int main(int argc, char** argv)
         const auto summaries = DatabaseService::instance().getInspectionSummaries();
         const qint64 readMs = reads.elapsed();
         // Best of three: the first run also warms the fonts and the style.
-        Run best{1 << 30, 1 << 30};
+        Run best{1 << 30, 1 << 30, 1 << 30};
         for (int i = 0; i < 3; ++i) {
             const Run run = openHome();
             best.usableMs = std::min(best.usableMs, run.usableMs);
             best.scrolledMs = std::min(best.scrolledMs, run.scrolledMs);
+            best.stallMs = std::min(best.stallMs, run.stallMs);
         }
         std::printf("inspections %d: summary-read-ms %lld, first-frame-to-usable-list-ms %lld, "
-                    "first-frame-to-scrolled-list-ms %lld\n",
+                    "first-frame-to-scrolled-list-ms %lld, longest-stall-ms %lld\n",
                     int(summaries.size()), static_cast<long long>(readMs), static_cast<long long>(best.usableMs),
-                    static_cast<long long>(best.scrolledMs));
+                    static_cast<long long>(best.scrolledMs), static_cast<long long>(best.stallMs));
     }
 
     // A report with many photos is mostly incompressible image data.

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -20,8 +21,11 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 #include "tests/runner/test_main.h"
 
 namespace pdf_writer_test_unit {
@@ -180,6 +184,108 @@ private slots:
         const QByteArray bytes = render(doc);
         QCOMPARE(bytes.count("/Type /Page\n"), 4);
         QCOMPARE(bytes.count("/Subtype /Image"), 1);
+    }
+
+    // A photo file that several pages print is decoded once, at the largest
+    // size any of them prints it, and the file holds that one image.
+    void photoOnTwoPagesIsDecodedOnceAtItsLargestSize_data()
+    {
+        QTest::addColumn<double>("firstWidth");
+        QTest::addColumn<double>("secondWidth");
+        QTest::newRow("same size") << 200.0 << 200.0;
+        QTest::newRow("larger on the second page") << 120.0 << 300.0;
+        QTest::newRow("larger on the first page") << 300.0 << 120.0;
+    }
+    void photoOnTwoPagesIsDecodedOnceAtItsLargestSize()
+    {
+        QFETCH(double, firstWidth);
+        QFETCH(double, secondWidth);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("foto.jpg"));
+        QImage stored(1200, 900, QImage::Format_RGB32);
+        stored.fill(Qt::darkCyan);
+        QVERIFY(stored.save(photo, "JPEG", 90));
+
+        std::mutex lock;
+        std::vector<QSize> decodes;
+        ImageDecoder::setDecodeHook([&](const ImageSource& source, const QSize& wanted) {
+            const std::lock_guard guard(lock);
+            if (source.path == photo)
+                decodes.push_back(wanted);
+        });
+        PdfDocument doc;
+        // Each use from a source of its own, as every section makes its own.
+        doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, firstWidth),
+                        std::make_shared<PageBreakBlock>(),
+                        std::make_shared<ParagraphBlock>(QStringLiteral("tussenpagina"), style(10)),
+                        std::make_shared<PageBreakBlock>(),
+                        std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, secondWidth)});
+        const QByteArray bytes = render(doc);
+        ImageDecoder::setDecodeHook({});
+
+        const double largest = std::max(firstWidth, secondWidth);
+        const QSize wanted(qCeil(largest * ImageDecoder::kPixelsPerPoint),
+                           qCeil(largest * 0.75 * ImageDecoder::kPixelsPerPoint));
+        QCOMPARE(decodes, std::vector<QSize>{wanted});
+        QCOMPARE(bytes.count("/Type /Page\n"), 3);
+        QCOMPARE(bytes.count("/Subtype /Image"), 1);
+        QVERIFY(bytes.contains("/Width " + QByteArray::number(wanted.width()) + "\n"));
+    }
+
+    // Decoded once for two uses that show different parts of it, the photo
+    // holds what both show, and each page shows only its own part.
+    void photoCoveredOnOnePageAndWholeOnAnotherShowsItsPartOnEach()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("foto.png"));
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(Qt::red);
+        for (int y = 0; y < stored.height(); ++y)
+            for (int x = stored.width() / 2; x < stored.width(); ++x)
+                stored.setPixel(x, y, qRgb(0, 0, 255));
+        QVERIFY(stored.save(photo));
+        std::atomic<int> decodes = 0;
+        ImageDecoder::setDecodeHook([&](const ImageSource& source, const QSize&) { decodes += source.path == photo; });
+        PdfDocument doc;
+        // Page 1: a 100 pt square that the photo covers (its middle shows);
+        // page 2: the whole photo 200 pt wide.
+        doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Cover, 100.0, 100.0),
+                        std::make_shared<PageBreakBlock>(),
+                        std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 200.0)});
+        const QByteArray bytes = render(doc);
+        ImageDecoder::setDecodeHook({});
+        QCOMPARE(decodes.load(), 1);
+        QCOMPARE(bytes.count("/Subtype /Image"), 1);
+
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument pdf;
+        pdf.load(&buffer);
+        QCOMPARE(pdf.pageCount(), 2);
+        // One pixel per point.
+        const QSize pageSize(qRound(kPageWidth), qRound(kPageHeight));
+        const double m = PdfDocument::kMargin;
+        auto colourAt = [&](const QImage& rendered, double x, double y) {
+            // The renderer leaves blank paper transparent.
+            QImage page(rendered.size(), QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter(&page).drawImage(0, 0, rendered);
+            const QColor c = page.pixelColor(int(m + x), int(m + y));
+            return c.red() > 200 && c.blue() < 80 ? 'r' : c.blue() > 200 && c.red() < 80 ? 'b'
+                                                    : c.lightness() > 240               ? 'w'
+                                                                                        : '?';
+        };
+        const QImage covered = pdf.render(0, pageSize);
+        QCOMPARE(colourAt(covered, 20, 50), 'r');
+        QCOMPARE(colourAt(covered, 80, 50), 'b');
+        // The rest of the photo, cut off by its frame, is not drawn.
+        QCOMPARE(colourAt(covered, 130, 50), 'w');
+        QCOMPARE(colourAt(covered, 50, 130), 'w');
+        const QImage whole = pdf.render(1, pageSize);
+        QCOMPARE(colourAt(whole, 20, 50), 'r');
+        QCOMPARE(colourAt(whole, 180, 50), 'b');
+        QCOMPARE(colourAt(whole, 230, 50), 'w');
     }
 
     void failedWriteLeavesTheTargetAsItWas()

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <limits>
 #include "tests/runner/test_main.h"
 
 namespace register_view_test_unit {
@@ -344,6 +346,57 @@ private Q_SLOTS:
         QCOMPARE(height(twoLines), height(oneLine));
         view_->delegate()->setSubtitleLines(2);
         QVERIFY(height(twoLines) > height(oneLine));
+    }
+
+    // Whether a title takes a second line is decided without measuring most
+    // Latin titles; it must agree with their measured widths. Greek titles
+    // are always measured, so where they start to wrap shows the line's width.
+    void latinTitlesWrapWhereMeasuredTitlesDo()
+    {
+        const QString latin = QStringLiteral("Wandcontactdoos AV-To Waterleiding één kWh Tijdelijke Voorziening "
+                                             "fijnafstelling « Yvette » ffi-kast, tweede verdieping WAVE Tâche");
+        const QString greek = QStringLiteral("Ηλεκτρικός πίνακας διανομής στον δεύτερο όροφο, γραμμή φωτισμού "
+                                             "και πρίζες του γραφείου, έλεγχος μόνωσης");
+        std::vector<RegisterItem> items;
+        for (const QString& text : {greek, latin}) {
+            for (int length = 8; length <= text.size(); ++length) {
+                RegisterItem it = item(std::int64_t(items.size()) + 1, "");
+                it.overline.clear();
+                it.aside.clear();
+                it.chip.clear();
+                it.title = text.left(length);
+                items.push_back(it);
+            }
+        }
+        view_->model()->setItems(items);
+        QFont title = view_->listView()->font();
+        title.setPixelSize(15);
+        title.setWeight(QFont::DemiBold);
+        const QFontMetrics m(title);
+        const int oneLine = rowRect(0).height();
+        auto wraps = [&](int row) { return rowRect(row).height() > oneLine; };
+        // The line's width lies between the widest Greek title on one line and
+        // the narrowest on two.
+        int below = 0;
+        int above = std::numeric_limits<int>::max();
+        const int greekRows = int(greek.size()) - 7;
+        for (int row = 0; row < greekRows; ++row) {
+            const int width = m.horizontalAdvance(items[std::size_t(row)].title);
+            if (wraps(row))
+                above = std::min(above, width);
+            else
+                below = std::max(below, width);
+        }
+        QVERIFY(below > 0 && above < std::numeric_limits<int>::max());
+        int decided = 0;
+        for (int row = greekRows; row < int(items.size()); ++row) {
+            const int width = m.horizontalAdvance(items[std::size_t(row)].title);
+            if (width > below && width < above)
+                continue;
+            QVERIFY2(wraps(row) == (width >= above), qPrintable(items[std::size_t(row)].title));
+            ++decided;
+        }
+        QVERIFY(decided > 50);
     }
 
     void arrivingPhotoRepaintsOnlyItsRows()

@@ -7,11 +7,20 @@ namespace dovalek {
 MeasurementListData MeasurementListData::read(DatabaseService& db, const MeasurementListScope& scope)
 {
     MeasurementListData data;
-    data.groups = scope.switchboardId ? db.getMeasurementGroupsForSwitchboard(*scope.switchboardId)
-                                      : db.getMeasurementGroups(scope.inspectionId);
-    for (const MeasurementGroup& group : data.groups) {
-        if (group.id)
-            data.readings[*group.id] = db.getMeasurementReadings(*group.id);
+    std::vector<MeasurementReading> readings;
+    // Groups and readings as one state of the database.
+    db.runInTransaction([&] {
+        data.groups = scope.switchboardId ? db.getMeasurementGroupsForSwitchboard(*scope.switchboardId)
+                                          : db.getMeasurementGroups(scope.inspectionId);
+        readings = db.getMeasurementReadingsOfGroups(scope.inspectionId, scope.switchboardId);
+    });
+    // Ordered by group: each group's readings are one run.
+    auto hint = data.readings.end();
+    for (MeasurementReading& reading : readings) {
+        auto& list = hint != data.readings.end() && hint->first == reading.groupId
+                         ? hint->second
+                         : (hint = data.readings.try_emplace(hint, reading.groupId))->second;
+        list.push_back(std::move(reading));
     }
     return data;
 }

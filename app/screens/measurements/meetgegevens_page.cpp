@@ -10,6 +10,7 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/spinner.h"
 #include "app/ui/theme.h"
 #include "app/workbooks/measurement_import_service.h"
 
@@ -41,7 +42,12 @@ MeetgegevensPage::MeetgegevensPage(std::int64_t inspectionId, QWidget* parent)
     faces_->addWidget(list_);
     empty_ = buildEmptyState();
     faces_->addWidget(empty_);
+    progress_ = buildImportProgress();
+    faces_->addWidget(progress_);
     setContent(faces_);
+    // A failed reload leaves the face it had; once the import is over that
+    // must not be its progress.
+    connect(this, &DataPage::loaded, this, &MeetgegevensPage::showFace);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).measLoadFailed() + error; });
     retranslate();
     reload();
@@ -89,6 +95,25 @@ QWidget* MeetgegevensPage::buildEmptyState()
     return box;
 }
 
+QWidget* MeetgegevensPage::buildImportProgress()
+{
+    auto* box = new QWidget(faces_);
+    box->setObjectName(QStringLiteral("MeasurementsImportProgress"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    auto* spinner = new Spinner(40, box);
+    spinner->setColor(Theme::colors().primary);
+    layout->addWidget(spinner, 0, Qt::AlignHCenter);
+    progressText_ = new QLabel(box);
+    progressText_->setAlignment(Qt::AlignCenter);
+    progressText_->setWordWrap(true);
+    layout->addWidget(progressText_);
+    layout->addStretch(2);
+    return box;
+}
+
 void MeetgegevensPage::retranslate()
 {
     const AppLocalizations t = AppLocalizations::of(this);
@@ -100,6 +125,7 @@ void MeetgegevensPage::retranslate()
     emptyText_->setText(t.measEmptyText());
     emptyImport_->setText(t.measImportFile());
     emptyAdd_->setText(t.measAddGroupManually());
+    progressText_->setText(t.measImporting());
 }
 
 void MeetgegevensPage::reload()
@@ -113,8 +139,23 @@ void MeetgegevensPage::reload()
 void MeetgegevensPage::apply(MeasurementListData data)
 {
     list_->setListData(std::move(data));
-    faces_->setCurrentWidget(list_->listData().groups.empty() ? empty_ : list_);
+    showFace();
     updateActions();
+}
+
+// The list when there are groups; else, while an import runs, its progress
+// rather than "Nog geen meetgegevens."; else the empty state.
+void MeetgegevensPage::showFace()
+{
+    if (!list_->listData().groups.empty())
+        faces_->setCurrentWidget(list_);
+    else
+        faces_->setCurrentWidget(importing_ ? progress_ : empty_);
+}
+
+bool MeetgegevensPage::showsImportProgress() const
+{
+    return faces_->currentWidget() == progress_;
 }
 
 bool MeetgegevensPage::showsEmptyState() const
@@ -144,6 +185,7 @@ void MeetgegevensPage::pickAndImport()
         return;
     importing_ = true;
     updateActions();
+    showFace();
     const QString fileName = QFileInfo(*path).fileName();
     runAsync(
         this,

@@ -39,6 +39,8 @@ public:
     QPushButton* emptyAddButton() const { return emptyAdd_; }
     // Whether the empty state shows instead of the list.
     bool showsEmptyState() const;
+    // Whether the import's progress shows in place of the empty state.
+    bool showsImportProgress() const;
 
 Q_SIGNALS:
     // An import has ended, stored or failed (its snack bar is up).
@@ -47,13 +49,17 @@ Q_SIGNALS:
 private:
     void apply(MeasurementListData data);
     void updateActions();
+    void showFace();
     QWidget* buildEmptyState();
+    QWidget* buildImportProgress();
 
     std::int64_t inspectionId_;
     bool importing_ = false;
     MeasurementListView* list_ = nullptr;
     QStackedWidget* faces_ = nullptr;
     QWidget* empty_ = nullptr;
+    QWidget* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;
     QLabel* emptyTitle_ = nullptr;
     QLabel* emptyText_ = nullptr;
     QPushButton* emptyImport_ = nullptr;

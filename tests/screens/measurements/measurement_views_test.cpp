@@ -170,6 +170,40 @@ private Q_SLOTS:
         QCOMPARE(model.kind(model.index(1, 0, model.index(0, 0))), MeasurementListModel::RowKind::AddReading);
     }
 
+    // One read gives each group of the view its own readings, in their order,
+    // and nothing of the other view's or another inspection's groups.
+    void listReadsEveryGroupsReadings()
+    {
+        const std::int64_t other = db().createInspection();
+        const std::int64_t a = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("A")));
+        const std::int64_t b = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("B"), 1));
+        const std::int64_t board = db().insertMeasurementGroup(group(inspection_, switchboard_, QStringLiteral("V")));
+        const std::int64_t elsewhere = db().insertMeasurementGroup(group(other, std::nullopt, QStringLiteral("E")));
+        for (const std::int64_t g : {b, a, board, elsewhere, a}) {
+            db().insertMeasurementReading(reading(g, QStringLiteral("2"), 1));
+            db().insertMeasurementReading(reading(g, QStringLiteral("1"), 0));
+        }
+        const std::int64_t empty = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("C"), 2));
+        for (const auto& [scope, groups] :
+             {std::pair{MeasurementListScope{inspection_, std::nullopt}, std::vector<std::int64_t>{a, b, empty}},
+              std::pair{MeasurementListScope{inspection_, switchboard_}, std::vector<std::int64_t>{board}}}) {
+            const MeasurementListData data = MeasurementListData::read(db(), scope);
+            std::vector<std::int64_t> read;
+            for (const MeasurementGroup& g : data.groups) {
+                read.push_back(*g.id);
+                std::vector<std::int64_t> ids;
+                for (const MeasurementReading& r : data.readingsOf(g))
+                    ids.push_back(*r.id);
+                std::vector<std::int64_t> expected;
+                for (const MeasurementReading& r : readingsOf(*g.id))
+                    expected.push_back(*r.id);
+                QCOMPARE(ids, expected);
+            }
+            QCOMPARE(read, groups);
+            QCOMPARE(data.readings.count(elsewhere), std::size_t(0));
+        }
+    }
+
     // A page's group never shows in a section and the reverse; delete-all keeps the switchboard's.
     void pageAndSectionKeepApart()
     {
@@ -324,11 +358,18 @@ private Q_SLOTS:
         QVERIFY(!page->emptyAddButton()->isEnabled());
         QVERIFY(!page->addGroupAction()->isEnabled());
         QVERIFY(!page->deleteAllAction()->isEnabled());
+        // Progress, not "Nog geen meetgegevens.", until the list is read again.
+        QVERIFY(page->showsImportProgress());
+        QVERIFY(!page->showsEmptyState());
         page->pickAndImport();
         QCOMPARE(ChosenFile::asked, 1);
+        QSignalSpy loaded(page, &MeetgegevensPage::loaded);
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(fx_->messenger()->currentText(), snack);
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(!page->showsImportProgress());
+        QCOMPARE(page->showsEmptyState(), page->listView()->listData().groups.empty());
         QVERIFY(page->importAction()->isEnabled());
         QVERIFY(page->addGroupAction()->isEnabled());
         QVERIFY(page->emptyImportButton()->isEnabled());
@@ -351,6 +392,7 @@ private Q_SLOTS:
         QVERIFY(fx_->messenger()->currentText().size() > QStringLiteral("Import mislukt: ").size());
         QVERIFY(db().getMeasurementGroups(inspection_).empty());
         QVERIFY(!page->isImporting());
+        QTRY_VERIFY(page->showsEmptyState());
     }
 
     void cancelledPickStops()

@@ -1,0 +1,139 @@
+// The measurement page through an instrument import of 24,000 groups with
+// 20,000 readings (an XLSX of two sheets, 44,000 rows): the time of the import,
+// the time from its end to the list painted, the longest time the window's
+// event loop was blocked meanwhile, and whether the page showed progress
+// while the import ran (instead of "Nog geen meetgegevens.").
+#include "app/db/database_service.h"
+#include "app/platform/app_paths.h"
+#include "app/platform/widgets/file_dialogs.h"
+#include "app/platform/xlsx_writer.h"
+#include "app/screens/measurements/meetgegevens_page.h"
+#include "app/screens/measurements/measurement_list_view.h"
+#include "app/ui/theme.h"
+#include "app/veltrano.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace dovalek;
+
+namespace {
+
+class ChosenWorkbook : public FileDialogs {
+public:
+    explicit ChosenWorkbook(QString path) : path_(std::move(path)) {}
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return path_; }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    QString path_;
+};
+
+void writeWorkbook(const QString& path, int groups, int readings)
+{
+    XlsxWriter w;
+    int written = 0;
+    int read = 0;
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        w.addSheet(QStringLiteral("Verdeler %1").arg(sheet + 1));
+        w.appendRow({XlsxCell::text(QStringLiteral("Verdeler %1").arg(sheet + 1))});
+        w.appendRow({XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))});
+        const int until = groups * (sheet + 1) / 2;
+        for (; written < until; ++written) {
+            w.appendRow({XlsxCell::integer(written + 1), XlsxCell::integer(1),
+                         XlsxCell::text(QStringLiteral("Eindgroep %1 verlichting").arg(written + 1))});
+            // Readings spread over the groups.
+            if (qint64(read) * groups < qint64(written + 1) * readings) {
+                w.appendRow({XlsxCell(), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("Riso 500 V")),
+                             XlsxCell::text(QStringLiteral("L1-N")), XlsxCell::text(QStringLiteral("250")),
+                             XlsxCell::text(QStringLiteral("Mê")), XlsxCell::text(QStringLiteral("N-PE")),
+                             XlsxCell::text(QStringLiteral("180")), XlsxCell::text(QStringLiteral("Mê"))});
+                ++read;
+            }
+        }
+    }
+    w.save(path);
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    QTemporaryDir dir;
+    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
+    DatabaseService::resetInstance();
+    const int groups = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 24000;
+    const int readings = groups * 5 / 6;
+    const QString workbook = dir.filePath(QStringLiteral("meting.xlsx"));
+    writeWorkbook(workbook, groups, readings);
+    FileDialogs::install(std::make_unique<ChosenWorkbook>(workbook));
+    const std::int64_t inspection = DatabaseService::instance().createInspection();
+
+    Veltrano root;
+    root.resize(1280, 720);
+    root.show();
+    if (!QTest::qWaitForWindowExposed(&root))
+        std::printf("warning: the window was not exposed\n");
+    auto* page = new MeetgegevensPage(inspection);
+    QSignalSpy loaded(page, &MeetgegevensPage::loaded);
+    root.setHomePage(page);
+    loaded.wait(60000);
+    settle();
+    root.repaint();
+
+    // The longest gap between two turns of the event loop.
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    bool progressShown = false;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, sinceTick.restart());
+        if (page->isImporting() && page->showsImportProgress())
+            progressShown = true;
+    });
+    sinceTick.start();
+    ticker.start();
+
+    QSignalSpy finished(page, &MeetgegevensPage::importFinished);
+    QElapsedTimer timer;
+    timer.start();
+    page->pickAndImport();
+    finished.wait(600000);
+    const qint64 importMs = timer.restart();
+    loaded.clear();
+    if (!loaded.wait(600000))
+        std::printf("warning: the list did not load\n");
+    settle();
+    root.repaint();
+    const qint64 listMs = timer.elapsed();
+    ticker.stop();
+    const int shown = page->listView()->tree()->model()->rowCount();
+    std::printf("groups %d, readings %d: import-ms %lld, import-end-to-painted-list-ms %lld, longest-stall-ms %lld, "
+                "progress shown while importing: %s, rows listed %d\n",
+                groups, readings, static_cast<long long>(importMs), static_cast<long long>(listMs),
+                static_cast<long long>(longestStall), progressShown ? "yes" : "no", shown);
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
