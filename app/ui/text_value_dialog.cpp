@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
+#include "app/ui/sentence_capitals.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,36 +28,6 @@ NextAnswer<std::optional<QString>, TextValueQuestion>& textValueDialogAnswer()
     return hook;
 }
 
-// Turns a lower-case letter typed at the start of a sentence into a capital;
-// what was already there or pasted elsewhere stays as it is.
-class SentenceCapitalsValidator final : public QValidator {
-public:
-    SentenceCapitalsValidator(qsizetype startSize, QObject* parent)
-        : QValidator(parent)
-        , size_(startSize)
-    {
-    }
-    State validate(QString& input, int& pos) const override
-    {
-        // Only a letter just typed: deleting never changes what stays.
-        const bool grew = input.size() > std::exchange(size_, input.size());
-        const int typed = pos - 1;
-        if (!grew || typed < 0 || typed >= input.size() || !input.at(typed).isLower())
-            return Acceptable;
-        int before = typed - 1;
-        while (before >= 0 && input.at(before).isSpace())
-            --before;
-        const bool startsSentence = before < 0
-            || (before < typed - 1 && QStringView(u".!?").contains(input.at(before)));
-        if (startsSentence)
-            input[typed] = input.at(typed).toUpper();
-        return Acceptable;
-    }
-
-private:
-    mutable qsizetype size_;
-};
-
 } // namespace
 
 TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, const QString& initial, Write write)
@@ -72,7 +43,7 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
     bodyLayout()->addWidget(caption_);
     bodyLayout()->addWidget(field_);
     if (texts_().sentenceCapitals)
-        field_->setValidator(new SentenceCapitalsValidator(initial.size(), field_));
+        capitaliseSentences(field_);
     cancel_ = new QPushButton(this);
     cancel_->setProperty("flat", true);
     cancel_->setAutoDefault(false);

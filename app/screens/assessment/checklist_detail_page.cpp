@@ -10,6 +10,7 @@
 #include "app/ui/load_state_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
+#include "app/ui/sentence_capitals.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/widgets/text_field.h"
 
@@ -33,6 +34,7 @@ ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(8);
     name_ = new TextField(QString());
+    capitaliseSentences(name_->lineEdit());
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(16, 0, 16, 0);
     nameRow->addWidget(name_);
@@ -136,7 +138,7 @@ void ChecklistDetailPage::addItem()
         return;
     const std::optional<QString> answer = TextValueDialog::ask(this, [this] {
         const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.checklistAddItem(), t.checklistItemHint(), t.checklistItemConfirm()};
+        return TextValueDialog::Texts{t.checklistAddItem(), QString(), t.checklistItemConfirm(), t.checklistItemHint(), true};
     });
     const QString label = answer.value_or(QString()).trimmed();
     if (label.isEmpty())

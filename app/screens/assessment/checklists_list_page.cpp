@@ -135,7 +135,7 @@ void ChecklistsListPage::createChecklist()
         this,
         [this] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.checklistNew(), t.checklistNameHint(), t.checklistCreate()};
+            return TextValueDialog::Texts{t.checklistNew(), QString(), t.checklistCreate(), t.checklistNameHint(), true};
         },
         {},
         [list, id](const QString& typed) mutable {
