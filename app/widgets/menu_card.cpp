@@ -13,6 +13,7 @@ namespace dovalek {
 
 MenuCard::MenuCard(IconKind icon, QWidget* parent)
     : QFrame(parent)
+    , icon_(icon)
 {
     setObjectName(QStringLiteral("CardRow"));
     setCursor(Qt::PointingHandCursor);
@@ -20,10 +21,10 @@ MenuCard::MenuCard(IconKind icon, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(16);
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setObjectName(QStringLiteral("MenuCardIcon"));
-    iconLabel->setPixmap(Icons::pixmap(icon, Theme::colors().accent, 26, devicePixelRatioF()));
-    row->addWidget(iconLabel);
+    iconLabel_ = new QLabel(this);
+    iconLabel_->setObjectName(QStringLiteral("MenuCardIcon"));
+    iconLabel_->setPixmap(Icons::pixmap(icon, Theme::colors().accent, 26, devicePixelRatioF()));
+    row->addWidget(iconLabel_);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
     title_ = new QLabel(this);
@@ -43,6 +44,11 @@ MenuCard::MenuCard(IconKind icon, QWidget* parent)
     chevron->setPixmap(Icons::pixmap(IconKind::ChevronDown, Theme::colors().mutedText, 18, devicePixelRatioF())
                            .transformed(QTransform().rotate(-90)));
     row->addWidget(chevron);
+}
+
+void MenuCard::setIconColour(const QColor& colour)
+{
+    iconLabel_->setPixmap(Icons::pixmap(icon_, colour, 26, devicePixelRatioF()));
 }
 
 void MenuCard::setTexts(const QString& title, const QString& subtitle)

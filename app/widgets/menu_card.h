@@ -2,6 +2,7 @@
 
 #include "app/ui/icons.h"
 
+#include <QColor>
 #include <QFrame>
 
 class QLabel;
@@ -17,6 +18,8 @@ public:
     MenuCard(IconKind icon, QWidget* parent = nullptr);
 
     void setTexts(const QString& title, const QString& subtitle);
+    // The icon in another colour than the accent (a warning card's red).
+    void setIconColour(const QColor& colour);
     void setBadges(bool empty, bool warning);
     QString title() const;
     QString subtitle() const;
@@ -31,6 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    IconKind icon_;
+    QLabel* iconLabel_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QLabel* badge_ = nullptr;

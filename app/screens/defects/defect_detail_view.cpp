@@ -15,6 +15,7 @@
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/theme.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/menu_card.h"
@@ -212,6 +213,7 @@ void DefectDetailView::build()
     meldingCard_ = form_->addField(new MenuCard(IconKind::Warning));
     meldingCard_->setProperty("defectCard", QStringLiteral("melding"));
     meldingCard_->setProperty("tone", QStringLiteral("danger"));
+    meldingCard_->setIconColour(Theme::colors().attention);
     connect(meldingCard_, &MenuCard::clicked, this, [this] {
         binder_.save();
         Page* page = EntryPoints::instance().makeMeldingPage(inspectionId_, binder_.draft(),

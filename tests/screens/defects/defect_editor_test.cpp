@@ -7,6 +7,7 @@
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_proxy.h"
+#include "app/ui/theme.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -180,6 +182,13 @@ private Q_SLOTS:
 
         view->setClassification(QStringLiteral("Rd"));
         QVERIFY(!view->meldingCard()->isHidden());
+        // The card warns in red, not in the accent of the other cards.
+        const QImage icon = view->meldingCard()->findChild<QLabel*>(QStringLiteral("MenuCardIcon"))->pixmap().toImage();
+        bool red = false;
+        for (int y = 0; y < icon.height() && !red; ++y)
+            for (int x = 0; x < icon.width() && !red; ++x)
+                red = icon.pixelColor(x, y).alpha() == 255 && icon.pixelColor(x, y).rgb() == Theme::colors().attention.rgb();
+        QVERIFY(red);
         settle();
         for (const DefectAnnotation& a : db().getAllAnnotationsForDefect(d))
             QCOMPARE(a.color, QStringLiteral("Rd"));
