@@ -316,6 +316,8 @@ QPushButton[warning="true"] { background: @warningStrong; color: @onPrimary; bor
 QPushButton[flat="true"] { color: @primary; }
 QPushButton[flat="true"]:hover { background: @hoverTint; }
 QPushButton[destructive="true"]:hover { background: @errorHover; }
+QPushButton[flat="true"][tone="danger"] { color: @error; }
+QPushButton[flat="true"][tone="muted"] { color: @onSurfaceVariant; }
 QPushButton[destructiveOutlined="true"] { background: transparent; color: @error; border: 1px solid @error; }
 QPushButton[destructiveOutlined="true"]:hover { background: @errorContainer; }
 QPushButton[destructiveOutlined="true"]:disabled { color: @outline; border-color: @outline; }

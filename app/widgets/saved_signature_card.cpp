@@ -1,6 +1,7 @@
 #include "app/widgets/saved_signature_card.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
 #include "app/ui/theme.h"
 #include "app/widgets/signature_pad.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -42,6 +44,21 @@ SavedSignatureCard::SavedSignatureCard(QWidget* parent)
     row->addWidget(clear_);
     layout->addLayout(row);
     retranslate();
+}
+
+void SavedSignatureCard::setBoxHeight(int height)
+{
+    box_->setFixedHeight(height);
+}
+
+void SavedSignatureCard::showClearAsTextButton()
+{
+    clear_->setProperty("destructive", false);
+    clear_->setProperty("flat", true);
+    clear_->setProperty("tone", QStringLiteral("danger"));
+    clear_->setIcon(Icons::icon(IconKind::Delete, Theme::colors().error, 18));
+    clear_->style()->unpolish(clear_);
+    clear_->style()->polish(clear_);
 }
 
 void SavedSignatureCard::setSignature(const QString& signature)

@@ -22,6 +22,10 @@ public:
     bool canShow() const { return !image_.isNull(); }
     QLabel* notice() const { return notice_; }
     QPushButton* clearButton() const { return clear_; }
+    // The box's height (the pad's unless a page's form asks another).
+    void setBoxHeight(int height);
+    // "Handtekening wissen" as a red text button with a bin, where a page shows it so.
+    void showClearAsTextButton();
 
 Q_SIGNALS:
     void clearRequested();

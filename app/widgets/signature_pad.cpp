@@ -1,6 +1,7 @@
 #include "app/widgets/signature_pad.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
 #include <QBuffer>
@@ -60,6 +61,18 @@ SignaturePad::SignaturePad(QWidget* parent)
     buttons->addWidget(save_);
     layout->addLayout(buttons);
     retranslate();
+}
+
+void SignaturePad::setPadHeight(int height)
+{
+    canvas_->setFixedHeight(height);
+}
+
+void SignaturePad::showButtonIcons()
+{
+    clear_->setProperty("tone", QStringLiteral("muted"));
+    clear_->setIcon(Icons::icon(IconKind::Delete, Theme::colors().onSurfaceVariant, 18));
+    save_->setIcon(Icons::icon(IconKind::Check, Theme::colors().onPrimary, 18));
 }
 
 void SignaturePad::clear()

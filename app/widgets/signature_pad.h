@@ -37,6 +37,11 @@ public:
     // Does what the save button does.
     void save();
 
+    // The drawing area's height (padHeight unless a page's form asks another).
+    void setPadHeight(int height);
+    // A bin on "Wissen" and a check on "Opslaan", where a page shows them.
+    void showButtonIcons();
+
     // The grey text of the empty pad; empty: the usual "Teken hier...".
     void setPlaceholderText(const QString& text);
     QString placeholderText() const { return placeholder_; }

@@ -146,6 +146,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     inspectorName_ = new TextField(QString());
     inspectorName_->setObjectName(QStringLiteral("MeldingInspectorName"));
     inspectorPad_ = new SignaturePad;
+    inspectorPad_->showButtonIcons();
     inspectorPad_->setObjectName(QStringLiteral("MeldingInspectorPad"));
     inspectorCard_ = new SavedSignatureCard;
     inspectorCard_->setObjectName(QStringLiteral("MeldingInspectorSignature"));
@@ -159,6 +160,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     customerName_ = new TextField(QString());
     binder_.text(customerName_, QStringLiteral("melding_naam_klant"), &Defect::meldingNaamKlant);
     customerPad_ = new SignaturePad;
+    customerPad_->showButtonIcons();
     customerPad_->setObjectName(QStringLiteral("MeldingCustomerPad"));
     customerCard_ = new SavedSignatureCard;
     customerCard_->setObjectName(QStringLiteral("MeldingCustomerSignature"));

@@ -36,12 +36,16 @@ InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspect
     functie_->setText(before_.functie);
     signatureHeader_ = form->addSection(QString());
     card_ = form->addField(new SavedSignatureCard(column));
+    card_->setBoxHeight(signatureBoxHeight);
+    card_->showClearAsTextButton();
     connect(card_, &SavedSignatureCard::clearRequested, this, [this] {
         signature_.clear();
         pad_->clear();
         showSignature();
     });
     pad_ = form->addField(new SignaturePad(column));
+    pad_->setPadHeight(signatureBoxHeight);
+    pad_->showButtonIcons();
     connect(pad_, &SignaturePad::saved, this, [this](const QString& signature) {
         signature_ = signature;
         showSignature();

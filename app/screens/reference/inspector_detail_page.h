@@ -22,6 +22,9 @@ class InspectorDetailPage : public ExplicitSavePage<Page> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InspectorDetailPage)
 public:
+    // The signature's box on this page, a little taller than the report pads'.
+    static constexpr int signatureBoxHeight = 160;
+
     explicit InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget* parent = nullptr);
 
     bool isNew() const { return !before_.id; }

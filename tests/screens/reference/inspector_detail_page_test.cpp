@@ -44,6 +44,19 @@ private Q_SLOTS:
     }
     void cleanup() { f_.reset(); }
 
+    // The signature's box is 160 high here, whether it shows the pad or the
+    // stored signature; the pad's buttons carry their bin and check.
+    void theSignatureBoxIsOneSixtyHigh()
+    {
+        auto* page = f_->open(new InspectorDetailPage(std::nullopt));
+        idle();
+        QCOMPARE(page->pad()->canvas()->height(), 160);
+        QVERIFY(!page->pad()->clearButton()->icon().isNull());
+        QVERIFY(!page->pad()->saveButton()->icon().isNull());
+        QVERIFY(!page->signatureCard()->clearButton()->icon().isNull());
+        QCOMPARE(page->signatureCard()->findChild<QWidget*>(QStringLiteral("SavedSignatureBox"))->maximumHeight(), 160);
+    }
+
     void editing_data()
     {
         QTest::addColumn<bool>("existing");
