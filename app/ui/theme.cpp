@@ -358,6 +358,7 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
 #CardRow[focusRing="true"]:focus { border: 2px solid @primary; }
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
+#CardTitle[tone="accent"] { font-weight: bold; color: @primary; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
 #Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,6 +98,13 @@ void SectionCard::setExpanded(bool expanded)
         }
     }
     ScrollColumn::fitAround(this);
+}
+
+void SectionCard::setAccentTitle()
+{
+    title_->setProperty("tone", QStringLiteral("accent"));
+    title_->style()->unpolish(title_);
+    title_->style()->polish(title_);
 }
 
 } // namespace dovalek

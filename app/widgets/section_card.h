@@ -13,6 +13,8 @@ class SectionCard : public QFrame {
     Q_OBJECT
 public:
     explicit SectionCard(const QString& title, QWidget* parent = nullptr);
+    // The title bold in the theme's blue, for a form whose sections are headings.
+    void setAccentTitle();
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);

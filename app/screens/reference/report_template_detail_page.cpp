@@ -82,6 +82,7 @@ ReportTemplateDetailPage::ReportTemplateDetailPage(std::optional<ReportTemplate>
     QWidget* column = form->columnWidget();
     for (std::size_t s = 0; s < sectionTitles().size(); ++s) {
         auto* card = form->addField(new SectionCard(QString(), column));
+        card->setAccentTitle();
         card->setObjectName(QStringLiteral("TemplateSection%1").arg(s));
         card->setExpanded(s == 0);
         sections_.push_back(card);
