@@ -46,6 +46,12 @@ SavedSignatureCard::SavedSignatureCard(QWidget* parent)
     retranslate();
 }
 
+void SavedSignatureCard::setClearText(QString (AppLocalizations::*text)() const)
+{
+    clearText_ = text;
+    retranslate();
+}
+
 void SavedSignatureCard::setBoxHeight(int height)
 {
     box_->setFixedHeight(height);
@@ -81,7 +87,7 @@ void SavedSignatureCard::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     notice_->setText(t.signatureCannotShow());
-    clear_->setText(t.clearSignature());
+    clear_->setText(clearText_ ? (t.*clearText_)() : t.clearSignature());
 }
 
 bool SavedSignatureCard::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,8 @@ namespace dovalek {
 // A stored signature (standard Base64 of a PNG) fitted into a white box 150
 // high, with the red "Handtekening wissen" under it. A text that does not
 // decode to an image says so in the box; it can be cleared all the same.
+class AppLocalizations;
+
 class SavedSignatureCard : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SavedSignatureCard)
@@ -24,6 +26,8 @@ public:
     QPushButton* clearButton() const { return clear_; }
     // The box's height (the pad's unless a page's form asks another).
     void setBoxHeight(int height);
+    // "Handtekening wissen" in a page's own wording (a page kept in Dutch).
+    void setClearText(QString (AppLocalizations::*text)() const);
     // "Handtekening wissen" as a red text button with a bin, where a page shows it so.
     void showClearAsTextButton();
 
@@ -40,6 +44,7 @@ private:
     QWidget* box_ = nullptr;
     QLabel* notice_ = nullptr;
     QPushButton* clear_ = nullptr;
+    QString (AppLocalizations::*clearText_)() const = nullptr;
     QString signature_;
     QImage image_;
 };

@@ -68,6 +68,12 @@ void SignaturePad::setPadHeight(int height)
     canvas_->setFixedHeight(height);
 }
 
+void SignaturePad::setSaveText(QString (AppLocalizations::*text)() const)
+{
+    saveText_ = text;
+    retranslate();
+}
+
 void SignaturePad::showButtonIcons()
 {
     clear_->setProperty("tone", QStringLiteral("muted"));
@@ -152,7 +158,7 @@ void SignaturePad::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     clear_->setText(t.fieldClear());
-    save_->setText(t.save());
+    save_->setText(saveText_ ? (t.*saveText_)() : t.save());
     canvas_->update();
 }
 

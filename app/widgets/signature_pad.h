@@ -14,6 +14,8 @@ namespace dovalek {
 // Base64 of a PNG: black strokes 2 wide on white, cropped to the strokes plus
 // 2 on every side, one pixel per logical unit at any screen scale) and empties
 // the pad; saving an empty pad does nothing.
+class AppLocalizations;
+
 class SignaturePad : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SignaturePad)
@@ -39,6 +41,9 @@ public:
 
     // The drawing area's height (padHeight unless a page's form asks another).
     void setPadHeight(int height);
+    // "Opslaan" in a page's own wording (a page kept in Dutch), read in the
+    // current language like every other text.
+    void setSaveText(QString (AppLocalizations::*text)() const);
     // A bin on "Wissen" and a check on "Opslaan", where a page shows them.
     void showButtonIcons();
 
@@ -64,6 +69,7 @@ private:
     QWidget* canvas_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* save_ = nullptr;
+    QString (AppLocalizations::*saveText_)() const = nullptr;
     std::vector<QPolygonF> strokes_;
     bool drawing_ = false;
     QString placeholder_;

@@ -147,8 +147,10 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     inspectorName_->setObjectName(QStringLiteral("MeldingInspectorName"));
     inspectorPad_ = new SignaturePad;
     inspectorPad_->showButtonIcons();
+    inspectorPad_->setSaveText(&AppLocalizations::meldingSignatureSave);
     inspectorPad_->setObjectName(QStringLiteral("MeldingInspectorPad"));
     inspectorCard_ = new SavedSignatureCard;
+    inspectorCard_->setClearText(&AppLocalizations::meldingSignatureClear);
     inspectorCard_->setObjectName(QStringLiteral("MeldingInspectorSignature"));
     const SignatoryColumn inspector = signatoryColumn(inspectorHeader_, inspectorName_, inspectorPad_, inspectorCard_);
     inspectorStack_ = inspector.stack;
@@ -161,8 +163,10 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     binder_.text(customerName_, QStringLiteral("melding_naam_klant"), &Defect::meldingNaamKlant);
     customerPad_ = new SignaturePad;
     customerPad_->showButtonIcons();
+    customerPad_->setSaveText(&AppLocalizations::meldingSignatureSave);
     customerPad_->setObjectName(QStringLiteral("MeldingCustomerPad"));
     customerCard_ = new SavedSignatureCard;
+    customerCard_->setClearText(&AppLocalizations::meldingSignatureClear);
     customerCard_->setObjectName(QStringLiteral("MeldingCustomerSignature"));
     const SignatoryColumn customer = signatoryColumn(customerHeader_, customerName_, customerPad_, customerCard_);
     customerStack_ = customer.stack;
@@ -257,7 +261,7 @@ void MeldingGevaarlijkeSituatiePage::retranslate()
     const auto t = AppLocalizations::of(this);
     appBar()->setTitle(t.defectMelding());
     banner_->setText(t.meldingWarningPrefix() + opened_.classification);
-    responsibleHeader_->setTitle(t.installationResponsible());
+    responsibleHeader_->setTitle(t.meldingResponsibleHeading());
     responsibleName_->setLabel(t.meldingNameLabel());
     responsiblePhone_->setLabel(t.meldingPhoneLabel());
     messageHeader_->setTitle(t.meldingMessageHeading());

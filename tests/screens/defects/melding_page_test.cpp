@@ -8,6 +8,7 @@
 #include "app/ui/choice_list_dialog.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/saved_signature_card.h"
+#include "app/widgets/section_header.h"
 #include "app/widgets/signature_pad.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -193,6 +194,21 @@ private Q_SLOTS:
         settle();
         QCOMPARE(db().getDefect(defect_)->meldingHandtekeningKlant, QString());
         QCOMPARE(db().getDefect(defect_)->description, QStringLiteral("Elders gewijzigd"));
+    }
+
+    // The page stays Dutch in English, its signature buttons and headings too.
+    void staysDutchInEnglish()
+    {
+        f_->root->setLocale(QStringLiteral("en"));
+        auto* page = openPage();
+        QCOMPARE(page->inspectorPad()->saveButton()->text(), QStringLiteral("Opslaan"));
+        QCOMPARE(page->customerPad()->clearButton()->text(), QStringLiteral("Wissen"));
+        QCOMPARE(page->customerCard()->clearButton()->text(), QStringLiteral("Handtekening wissen"));
+        QStringList headings;
+        for (const SectionHeader* header : page->findChildren<SectionHeader*>())
+            headings << header->title();
+        QVERIFY2(headings.contains(QStringLiteral("Installatieverantwoordelijke")), qPrintable(headings.join(u'|')));
+        f_->root->setLocale(QStringLiteral("nl"));
     }
 
     void emptyPadSaveDoesNothing()
