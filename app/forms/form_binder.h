@@ -6,6 +6,7 @@
 #include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
+#include "app/utils/host_text.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
@@ -220,6 +221,24 @@ public:
             const bool read = readDecimal(t).valid;
             markRead(field, read, AppLocalizations::of(field).numberDecimalOnly());
             change(member, read ? t : record_.before().*member);
+        });
+    }
+
+    // A text column that holds a host name (a web domain): what is typed is
+    // stored as the host it names ("https://x.web.app/" as "x.web.app"); a
+    // text that names no host leaves the member at the value last stored.
+    void hostText(TextField* field, const QString& column, QString R::*member,
+                  QString (AppLocalizations::*reason)() const)
+    {
+        const QPointer<TextField> f(field);
+        bindFill(field, column, member, [f, member](const R& r) {
+            if (f)
+                f->setText(r.*member);
+        });
+        connect(field, &TextField::edited, this, [this, field, member, reason](const QString& t) {
+            const std::optional<QString> host = readHostName(t);
+            markRead(field, host.has_value(), (AppLocalizations::of(field).*reason)());
+            change(member, host ? *host : record_.before().*member);
         });
     }
 

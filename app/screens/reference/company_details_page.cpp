@@ -269,7 +269,10 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget* parent)
         TextField::Options options;
         options.keyboardType = kFields[i].keyboard;
         auto* field = form_->addField(new TextField(QString(), options, column));
-        binder_.text(field, QLatin1String(kFields[i].column), kFields[i].member);
+        if (kFields[i].member == &CompanyDetails::herstelWebDomain)
+            binder_.hostText(field, QLatin1String(kFields[i].column), kFields[i].member, &L::refWebDomainOnly);
+        else
+            binder_.text(field, QLatin1String(kFields[i].column), kFields[i].member);
         fields_.push_back(field);
     }
     firebaseNote_ = form_->addField(note(column, "FirebaseNote"));

@@ -6,6 +6,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/import_result_dialog.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/widgets/card_list_row.h"
 #include "app/widgets/photo_slot.h"
@@ -165,6 +166,33 @@ private Q_SLOTS:
         const CompanyDetails stored = *db().getCompanyDetails();
         QCOMPARE(stored.companyName, QStringLiteral("Voltera "));
         QCOMPARE(stored.phone, QStringLiteral("06-123"));
+    }
+
+    // The web-form domain is stored as the host it names, so a report never
+    // fails on it later; a text that names no host is marked and not stored.
+    void theWebFormDomainIsStoredAsAHost_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("an address") << " https://herstel.web.app/ " << "herstel.web.app" << false;
+        QTest::newRow("a blank inside") << "herstel web.app" << "" << true;
+    }
+    void theWebFormDomainIsStoredAsAHost()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, marked);
+        CompanyDetailsPage* page = open();
+        auto* domain = page->findChild<TextField*>(QStringLiteral("herstel_web_domain"));
+        QVERIFY(domain);
+        QTest::keyClicks(domain->lineEdit(), typed);
+        QCOMPARE(domain->isInvalid(), marked);
+        if (marked)
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        f_->nav()->pop();
+        idle();
+        QCOMPARE(db().getCompanyDetails()->herstelWebDomain, stored);
     }
 
     void drops_data()
