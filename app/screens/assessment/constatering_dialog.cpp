@@ -178,8 +178,8 @@ void ConstateringDialog::retranslate()
     kwalificatie_->setLabel(t.libraryQualification());
     norm_->setLabel(t.libraryNorm());
     toelichting_->setLabel(t.libraryExplanation());
-    cancel_->setText(t.cancel());
-    save_->setText(t.save());
+    cancel_->setText(t.dutchCancel());
+    save_->setText(t.dutchSave());
 }
 
 } // namespace dovalek

@@ -283,7 +283,7 @@ void InspectionDetailsPage::retranslate()
     bagButton_->setText(lookupBusy_ ? t.bagLookupInProgress() : t.fetchFromBag());
     scopePick_->setText(t.chooseFromStandards());
     steekproefTitle_->setText(t.steekproevenTitle());
-    addSteekproef_->setText(t.add());
+    addSteekproef_->setText(t.dutchAdd());
     noSteekproef_->setText(t.steekproefNone());
     next_->setText(t.next());
 }

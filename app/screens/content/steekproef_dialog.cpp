@@ -183,8 +183,8 @@ void SteekproefDialog::retranslate()
     resultHeaders_[1]->setText(t.steekproefG());
     resultHeaders_[2]->setText(t.steekproefF());
     range_->setText(t.steekproefOutOfRange());
-    cancel_->setText(t.cancel());
-    add_->setText(t.add());
+    cancel_->setText(t.dutchCancel());
+    add_->setText(t.dutchAdd());
 }
 
 } // namespace dovalek

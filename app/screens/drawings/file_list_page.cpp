@@ -73,7 +73,7 @@ void FileListPage::retranslate()
     }
     if (menu_) {
         renameAction_->setText(t.drawingsRename());
-        deleteAction_->setText(t.deleteLabel());
+        deleteAction_->setText(t.dutchDelete());
     }
 }
 
@@ -171,7 +171,7 @@ std::optional<QString> FileListPage::askName(const QString& current, std::functi
         [this] {
             const auto t = AppLocalizations::of(this);
             // "Naam" stays above the field once the current name fills it.
-            return TextValueDialog::Texts{t.drawingsRename(), QString(), t.save(), t.drawingsNameLabel(), true};
+            return TextValueDialog::Texts{t.drawingsRename(), QString(), t.dutchSave(), t.drawingsNameLabel(), true};
         },
         current,
         [write = std::move(write)](const QString& typed) {
@@ -196,7 +196,7 @@ bool FileListPage::confirmDelete(Text title, const QString& name, Text extra)
                 + t.drawingsDeleteQuestionEnd();
             if (extra)
                 text += QLatin1Char('\n') + (t.*extra)();
-            return ConfirmDialog::Texts{(t.*title)(), text, t.deleteLabel(), t.cancel()};
+            return ConfirmDialog::Texts{(t.*title)(), text, t.dutchDelete(), t.dutchCancel()};
         },
         true);
 }

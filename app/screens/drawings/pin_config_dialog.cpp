@@ -338,8 +338,8 @@ void PinConfigDialog::retranslate()
     unitField_->setLabel(t.pinDialogUnit());
     zsField_->setLabel(t.pinDialogZsValue());
     zsField_->setHint(QStringLiteral("Ω"));
-    cancel_->setText(t.cancel());
-    confirm_->setText(input_.existing ? t.save() : t.pinDialogPlace());
+    cancel_->setText(t.dutchCancel());
+    confirm_->setText(input_.existing ? t.dutchSave() : t.pinDialogPlace());
     colours_->updateGeometry();
     updateKind();
     if (!loadingDefects_)

@@ -247,6 +247,26 @@ private Q_SLOTS:
         QCOMPARE(DatabaseService::instance().getDefects(inspection).size(), std::size_t(1));
     }
 
+    // The drawing pages stay Dutch in English, their dialogs' buttons too.
+    void thePinDialogKeepsItsButtonsDutch()
+    {
+        ShellFixture f;
+        f.root->setLocale(QStringLiteral("en"));
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        TekeningDetailPage* page = openDrawing(f, t);
+        page->showPinDialog(std::nullopt, QPointF(0.3, 0.4));
+        PinConfigDialog* dialog = page->openDialog();
+        QVERIFY(dialog);
+        QStringList buttons;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << b->text();
+        QVERIFY2(buttons.contains(QStringLiteral("Annuleren")) && !buttons.contains(QStringLiteral("Cancel")),
+                 qPrintable(buttons.join(u'|')));
+        dialog->reject();
+        f.root->setLocale(QStringLiteral("nl"));
+    }
+
     // A measured value takes what a value is written with, nothing else; Zi
     // and Zs show their unit after the value, "Overig" has a unit field.
     void pinValuesTakeOnlyNumbers_data()
