@@ -11,6 +11,7 @@
 #include "app/models/company_details.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
+#include "bench/report/peak_memory.h"
 #include "bench/report/photo_floor.h"
 #include "app/reports/pdf_export_service.h"
 #include "tests/support/report_fixture.h"
@@ -23,47 +24,14 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 
 using namespace dovalek;
+using namespace dovalek::bench;
 
 namespace {
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// The peak resident size since the last resetPeak (Linux), so that a report's
-// peak is not the fixture's or the floor's.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double statusMegabytes(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0.0;
-}
-
-double peakSinceResetMegabytes()
-{
-    return statusMegabytes("VmHWM");
-}
 
 DefectAnnotation mark(std::int64_t defectId, int photo, int order, double x, double y, double w, double h,
                       const QString& shape, const QString& color, const QString& label = QString())

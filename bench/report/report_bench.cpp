@@ -19,6 +19,7 @@
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/reports/report_gatherer.h"
+#include "bench/report/peak_memory.h"
 #include "bench/report/photo_floor.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
@@ -30,7 +31,6 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,45 +38,13 @@
 #include <vector>
 
 using namespace dovalek;
+using namespace dovalek::bench;
 
 namespace {
 
 // Two 4:3 photos side by side on a findings page print at 240 x 180 pt each.
 constexpr double kPhotoWidth = 240.0;
 constexpr double kPhotoHeight = 180.0;
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// The peak resident size since the last resetPeak (Linux), so that a report's
-// peak is not the fixture's or the floor's.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double statusMegabytes(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0.0;
-}
-
-double peakSinceResetMegabytes()
-{
-    return statusMegabytes("VmHWM");
-}
 
 } // namespace
 
