@@ -336,7 +336,10 @@ QPushButton[destructiveOutlined="true"]:disabled { color: @outline; border-color
 }
 /* The choices drop below the field, all of them up to ten: a list placed over
    the field with scroll arrows moves under the pointer and takes the wrong click */
-QComboBox#OutlinedEditor { padding-right: 4px; combobox-popup: 0; }
+QComboBox#OutlinedEditor { padding-right: 4px; }
+/* Every choice list opens as a list under its box, whole up to ten rows,
+   instead of over the current entry, where a dialog's list was cut. */
+QComboBox { combobox-popup: 0; }
 QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
 QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
 QComboBox#OutlinedEditor QAbstractItemView { background: white; border: 1px solid @outlineVariant; padding: 4px 0;

@@ -2,12 +2,15 @@
 #include "app/screens/shell/home_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/load_state_view.h"
+#include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include "tests/runner/test_main.h"
 
 namespace copy_sections_dialog_test_unit {
@@ -132,6 +135,28 @@ private Q_SLOTS:
         dialog->sectionBox(Section::Solar)->setChecked(true);
         dialog->sectionBox(Section::Defects)->setChecked(true);
         QVERIFY(!dialog->confirmButton()->isEnabled());
+    }
+
+    // The source list opens whole, as every choice list does.
+    void theSourceListOpensWhole()
+    {
+        test::applyProgramLook();
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t target = db.createInspection();
+        std::vector<CopySectionsDialog::CopySource> sources;
+        for (int i = 0; i < 6; ++i)
+            sources.push_back({db.createInspection(), {}, {}, {}});
+        CopySectionsDialog dialog(home_, target, sources);
+        QSignalSpy settled(&dialog, &CopySectionsDialog::settled);
+        dialog.show();
+        QVERIFY(settled.wait(10000));
+        dialog.sourceChoice()->showPopup();
+        QAbstractItemView* list = dialog.sourceChoice()->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        for (int row = 0; row < dialog.sourceChoice()->count(); ++row)
+            QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))), qPrintable(QString::number(row)));
+        dialog.sourceChoice()->hidePopup();
     }
 
     void aSourceWithNothingToCopyCannotBeConfirmed()
