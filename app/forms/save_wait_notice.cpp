@@ -13,8 +13,12 @@ SaveWaitNotice::SaveWaitNotice(QWidget* owner)
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (count_ > 0 && owner_)
-            SnackMessenger::post(owner_, SnackMessage(AppLocalizations::of(owner_).saveWaiting()));
+        if (count_ == 0 || !owner_)
+            return;
+        // Only on a free bar: queued behind another message, the notice would
+        // show after the wait it reports had ended.
+        if (SnackMessenger* messenger = SnackMessenger::of(owner_); messenger && !messenger->isShowing())
+            messenger->show(SnackMessage(AppLocalizations::of(owner_).saveWaiting()));
     });
 }
 

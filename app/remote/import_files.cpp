@@ -17,7 +17,7 @@ qint64 importFilesFreeStamp(const QString& folder, const QString& prefix)
 {
     const QDir dir(folder);
     for (qint64 stamp = QDateTime::currentMSecsSinceEpoch();; ++stamp) {
-        if (dir.entryList({QStringLiteral("%1_%2_*").arg(prefix).arg(stamp)}, QDir::Files).isEmpty())
+        if (dir.entryList({QStringLiteral("%1_%2_*").arg(prefix, QString::number(stamp))}, QDir::Files).isEmpty())
             return stamp;
     }
 }
