@@ -1,5 +1,7 @@
 #include "app/db/sql_exception.h"
 
+#include <sqlite3.h>
+
 namespace dovalek {
 
 SqlException::SqlException(int code, QString sqliteMessage)
@@ -7,6 +9,21 @@ SqlException::SqlException(int code, QString sqliteMessage)
     , code_(code)
     , sqliteMessage_(std::move(sqliteMessage))
 {
+}
+
+FailureCause SqlException::cause() const noexcept
+{
+    switch (primaryCode()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return FailureCause::Locked;
+    case SQLITE_FULL: return FailureCause::DiskFull;
+    case SQLITE_READONLY: return FailureCause::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return FailureCause::Damaged;
+    case SQLITE_IOERR: return FailureCause::DiskError;
+    case SQLITE_CANTOPEN: return FailureCause::CannotOpen;
+    default: return FailureCause::Unknown;
+    }
 }
 
 } // namespace dovalek

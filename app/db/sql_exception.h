@@ -17,6 +17,8 @@ public:
     // The primary result code (the extended code's low byte).
     int primaryCode() const noexcept { return code_ & 0xff; }
     const QString& sqliteMessage() const noexcept { return sqliteMessage_; }
+    FailureCause cause() const noexcept override;
+    int causeCode() const noexcept override { return code_; }
 
 private:
     int code_;

@@ -1,10 +1,8 @@
 #include "app/ui/failure_texts.h"
 
-#include "app/db/sql_exception.h"
 #include "app/l10n/app_localizations.h"
+#include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
-
-#include <sqlite3.h>
 
 namespace dovalek {
 
@@ -12,24 +10,22 @@ namespace {
 
 std::optional<QString> databaseCause(const std::exception& failure)
 {
-    const auto* sql = dynamic_cast<const SqlException*>(&failure);
-    if (!sql)
+    const auto* known = dynamic_cast<const AppException*>(&failure);
+    if (!known)
         return std::nullopt;
     const AppLocalizations t = AppLocalizations::of();
     QString cause;
-    switch (sql->primaryCode()) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: cause = t.dbCauseLocked(); break;
-    case SQLITE_FULL: cause = t.dbCauseFull(); break;
-    case SQLITE_READONLY: cause = t.dbCauseReadOnly(); break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: cause = t.dbCauseDamaged(); break;
-    case SQLITE_IOERR: cause = t.dbCauseDisk(); break;
-    case SQLITE_CANTOPEN: cause = t.dbCauseCannotOpen(); break;
-    default: return std::nullopt;
+    switch (known->cause()) {
+    case FailureCause::Locked: cause = t.dbCauseLocked(); break;
+    case FailureCause::DiskFull: cause = t.dbCauseFull(); break;
+    case FailureCause::ReadOnly: cause = t.dbCauseReadOnly(); break;
+    case FailureCause::Damaged: cause = t.dbCauseDamaged(); break;
+    case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
+    case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
+    case FailureCause::Unknown: return std::nullopt;
     }
     // The code stays for a support question; the words are the user's.
-    return QStringLiteral("%1 (SQLite %2)").arg(cause, QString::number(sql->code()));
+    return QStringLiteral("%1 (SQLite %2)").arg(cause, QString::number(known->causeCode()));
 }
 
 } // namespace

@@ -7,15 +7,23 @@
 
 namespace dovalek {
 
+// What went wrong, in terms the user can act on, where a failure knows it (a
+// database names its file's state); the toolkit puts it into the user's words.
+enum class FailureCause { Unknown, Locked, DiskFull, ReadOnly, Damaged, DiskError, CannotOpen };
+
 // A general failure with a Dutch message. Pages show displayText(), which reads
 // "Exception: " + message, the form in which the program reports such failures.
 class AppException : public std::exception {
 public:
     explicit AppException(QString message);
+    ~AppException() override = default;
 
     const QString& message() const noexcept { return message_; }
     QString displayText() const { return QStringLiteral("Exception: ") + message_; }
     const char* what() const noexcept override { return what_.c_str(); }
+    virtual FailureCause cause() const noexcept { return FailureCause::Unknown; }
+    // A code kept for a support question beside the cause (0 when there is none).
+    virtual int causeCode() const noexcept { return 0; }
 
 private:
     QString message_;
