@@ -3,6 +3,7 @@
 #include "app/pdf/recording_backend.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/reports/report_findings.h"
+#include "app/screens/defects/annotated_photo_view.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/defect_photo_annotator.h"
 #include "tests/support/report_fixture.h"
@@ -151,6 +152,41 @@ private slots:
         }
         QVERIFY2(near(printedA, screenA), qPrintable(text(printedA) + " " + text(screenA)));
         QVERIFY2(near(printedB, screenB), qPrintable(text(printedB) + " " + text(screenB)));
+    }
+
+    // The photo slot shows its marks as a reduced copy of a larger photo's: the
+    // share of the photo that mark and label cover stays the same when the slot
+    // is half as wide, instead of a full-size label covering a small photo.
+    void slotMarksShrinkWithThePhoto()
+    {
+        DefectAnnotation a = mark(QStringLiteral("rect"), 0.35, 0.3, 0.3, 0.35);
+        a.orderNumber = 1;
+        a.label = QStringLiteral("Afdekking ontbreekt bij de klemmen");
+        auto coveredShare = [&](int width) {
+            AnnotatedPhotoView view;
+            view.resize(width, width * 3 / 4);
+            view.setPhoto(photo43_, {a});
+            QImage shot;
+            // The photo arrives from the thumbnail cache.
+            if (!QTest::qWaitFor([&] {
+                    shot = view.grab().toImage();
+                    return QColor(shot.pixel(3, shot.height() / 2)).green() > 100;
+                }))
+                return -1.0;
+            int red = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c(shot.pixel(x, y));
+                    red += c.red() > 150 && c.green() < 110;
+                }
+            }
+            return double(red) / (shot.width() * shot.height());
+        };
+        QCOMPARE(AnnotatedPhotoView::markScale(2 * AnnotatedPhotoView::markFrameWidth), 1.0);
+        const double small = coveredShare(300);
+        const double large = coveredShare(600);
+        QVERIFY(small > 0 && large > 0);
+        QVERIFY2(std::abs(small / large - 1.0) < 0.25, qPrintable(QStringLiteral("%1 / %2").arg(small).arg(large)));
     }
 
     // A photo stored turned by its EXIF tag shows upright, at the size the

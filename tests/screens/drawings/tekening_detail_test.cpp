@@ -32,11 +32,11 @@ using namespace dovalek::test;
 
 namespace {
 
-Tekening storedDrawing(const QString& documents, std::int64_t inspection)
+Tekening storedDrawing(const QString& documents, std::int64_t inspection, QSize size = {400, 200})
 {
     QDir().mkpath(documents + QStringLiteral("/tekeningen"));
     const QString path = documents + QStringLiteral("/tekeningen/plan.png");
-    QImage image(400, 200, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.save(path);
     Tekening t;
@@ -160,6 +160,30 @@ private Q_SLOTS:
         QCOMPARE(page->pinPanel()->isVisibleTo(page), true);
         QCOMPARE(page->pinList()->model()->rowCount(), 2);
         QVERIFY(page->marker(first));
+    }
+
+    // The first pin brings the pin list, which takes height from the drawing:
+    // the drawing is fitted again to what is left, whole and in the middle.
+    void theDrawingRefitsWhenThePinListAppears()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection, QSize(200, 400));
+        TekeningDetailPage* page = openDrawing(f, t);
+        QVERIFY(page->isImageReady());
+        QWidget* viewport = page->view()->viewport();
+        const double before = page->displaySize().height();
+        QCOMPARE(before, double(viewport->height()));
+
+        addPin(*t.id, 0.5, 0.5, 1);
+        QSignalSpy loaded(page, &DataPage::loaded);
+        page->reload();
+        QVERIFY(loaded.wait(10000));
+        QTRY_VERIFY(page->pinPanel()->isVisible() && viewport->height() < before);
+        QTRY_COMPARE(page->displaySize().height(), double(viewport->height()));
+        const QRectF shown = page->view()->mapFromScene(QRectF(QPointF(0, 0), page->displaySize())).boundingRect();
+        QVERIFY2(shown.top() >= -1 && shown.bottom() <= viewport->height() + 1,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(shown.top()).arg(shown.bottom()).arg(viewport->height())));
     }
 
     void selectionSurvivesDeletingAnotherPin()
