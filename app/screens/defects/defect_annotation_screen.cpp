@@ -259,7 +259,10 @@ void DefectAnnotationScreen::fitList()
 {
     // As high as its rows, up to the limit; the photo takes the rest. Left to
     // its own size hint the list would get a row and a half.
-    const int rows = rows_->sizeHint().height();
+    // Summed row by row: a row just added counts in the layout only once shown.
+    int rows = 0;
+    for (const AnnotationListRow* r : rowWidgets_)
+        rows += r->sizeHint().height();
     list_->setFixedHeight(std::min(rows + 2 * list_->frameWidth(), int(listMaxHeight)));
 }
 

@@ -170,7 +170,8 @@ private slots:
             // The photo arrives from the thumbnail cache.
             if (!QTest::qWaitFor([&] {
                     shot = view.grab().toImage();
-                    return QColor(shot.pixel(3, shot.height() / 2)).green() > 100;
+                    const QColor edge(shot.pixel(3, shot.height() / 2));
+                    return edge.green() > 100 && edge.red() < 60; // the photo, not the grey box
                 }))
                 return -1.0;
             int red = 0;
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(AnnotatedPhotoView::markScale(2 * AnnotatedPhotoView::markFrameWidth), 1.0);
         const double small = coveredShare(300);
         const double large = coveredShare(600);
-        QVERIFY(small > 0 && large > 0);
+        QVERIFY2(small > 0 && large > 0, qPrintable(QStringLiteral("%1 / %2").arg(small).arg(large)));
         QVERIFY2(std::abs(small / large - 1.0) < 0.25, qPrintable(QStringLiteral("%1 / %2").arg(small).arg(large)));
     }
 

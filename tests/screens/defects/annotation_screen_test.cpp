@@ -160,7 +160,7 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(loaded.wait());
         QTRY_COMPARE(list->height(), DefectAnnotationScreen::listMaxHeight);
-        QVERIFY(rowsHigh() > list->viewport()->height());
+        QTRY_VERIFY2(rowsHigh() > list->viewport()->height(), qPrintable(QStringLiteral("%1 %2").arg(rowsHigh()).arg(list->viewport()->height())));
     }
 
     // Numbers run on across the two photos, and the question names the number.

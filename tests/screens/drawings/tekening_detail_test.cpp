@@ -144,7 +144,10 @@ private Q_SLOTS:
         QVERIFY(page->openDialog());
         const std::int64_t first = confirmDialog(page);
         QVERIFY(first > 0);
-        page->handleTap(QPointF(size.width(), size.height()));
+        // The pin list now takes height, and the drawing is fitted to what is left.
+        QTRY_VERIFY(page->pinPanel()->isVisible() && page->displaySize() != size);
+        const QSizeF smaller = page->displaySize();
+        page->handleTap(QPointF(smaller.width(), smaller.height()));
         QVERIFY(page->openDialog());
         const std::int64_t second = confirmDialog(page);
         QVERIFY(second > 0);
