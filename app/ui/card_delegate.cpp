@@ -302,8 +302,17 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     first.setLineWidth(width);
     const int length = first.isValid() ? first.textLength() : int(text.size());
     layout.endLayout();
-    return {m.elidedText(text.left(length).trimmed(), Qt::ElideRight, width),
-            m.elidedText(text.mid(length).trimmed(), Qt::ElideRight, width)};
+    QString head = text.left(length).trimmed();
+    QString rest = text.mid(length).trimmed();
+    // A short first line ("2.") before a word that fits no line takes that
+    // word, cut by the ellipsis, rather than leave it to fill the second.
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    const QString next = blank < 0 ? rest : rest.left(blank);
+    if (m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width) {
+        head += QLatin1Char(' ') + next;
+        rest = rest.mid(next.size()).trimmed();
+    }
+    return {m.elidedText(head, Qt::ElideRight, width), m.elidedText(rest, Qt::ElideRight, width)};
 }
 
 int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLineCount) const

@@ -417,6 +417,12 @@ private Q_SLOTS:
         const QString title = QStringLiteral("Noodverlichting #1 gang");
         QCOMPARE(CardDelegate::titleLines(title, font, m.horizontalAdvance(title.left(18)) + 2, 2),
                  QStringList({QStringLiteral("Noodverlichting #1"), QStringLiteral("gang")}));
+        // A number alone on the first line takes the long word after it.
+        const QStringList numbered = CardDelegate::titleLines(QStringLiteral("2. ") + word + QStringLiteral(" gang"),
+                                                              font, narrow, 2);
+        QVERIFY2(numbered[0].startsWith(QStringLiteral("2. Nood")) && numbered[0].endsWith(QChar(0x2026)),
+                 qPrintable(numbered[0]));
+        QCOMPARE(numbered[1], QStringLiteral("gang"));
 
         RegisterItem shortTitle = item(1, "Kantoor");
         RegisterItem oneLongWord = item(2, "");

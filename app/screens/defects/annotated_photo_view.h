@@ -17,9 +17,9 @@ class AnnotatedPhotoView : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnnotatedPhotoView)
 public:
-    // About the width at which the annotation screen shows a photo in the
+    // About the width at which the annotation screen shows a 4:3 photo in the
     // start-up window; a smaller photo shows its marks reduced from there.
-    static constexpr double markFrameWidth = 640.0;
+    static constexpr double markFrameWidth = 560.0;
 
     explicit AnnotatedPhotoView(QWidget* parent = nullptr);
 
