@@ -305,10 +305,10 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     QString head = text.left(length).trimmed();
     QString rest = text.mid(length).trimmed();
     // A short first line ("2.") before a word that fits no line takes that
-    // word, cut by the ellipsis, rather than leave it to fill the second.
+    // word, cut by the ellipsis, when more follows it for the second line.
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
     const QString next = blank < 0 ? rest : rest.left(blank);
-    if (m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width) {
+    if (blank > 0 && m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width) {
         head += QLatin1Char(' ') + next;
         rest = rest.mid(next.size()).trimmed();
     }

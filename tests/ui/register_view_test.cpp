@@ -423,6 +423,10 @@ private Q_SLOTS:
         QVERIFY2(numbered[0].startsWith(QStringLiteral("2. Nood")) && numbered[0].endsWith(QChar(0x2026)),
                  qPrintable(numbered[0]));
         QCOMPARE(numbered[1], QStringLiteral("gang"));
+        // With nothing after that word it keeps the second line.
+        const QStringList coded = CardDelegate::titleLines(QStringLiteral("NV-1 ") + word, font, narrow, 2);
+        QCOMPARE(coded[0], QStringLiteral("NV-1"));
+        QVERIFY2(coded[1].endsWith(QChar(0x2026)) && word.startsWith(coded[1].chopped(1)), qPrintable(coded[1]));
 
         RegisterItem shortTitle = item(1, "Kantoor");
         RegisterItem oneLongWord = item(2, "");
