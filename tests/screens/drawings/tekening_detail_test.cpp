@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 #include "tests/runner/test_main.h"
 
 namespace tekening_detail_test_unit {
@@ -185,8 +187,9 @@ private Q_SLOTS:
         QTRY_VERIFY(page->pinPanel()->isVisible() && viewport->height() < before);
         QTRY_COMPARE(page->displaySize().height(), double(viewport->height()));
         const QRectF shown = page->view()->mapFromScene(QRectF(QPointF(0, 0), page->displaySize())).boundingRect();
-        QVERIFY2(shown.top() >= -1 && shown.bottom() <= viewport->height() + 1,
-                 qPrintable(QStringLiteral("%1..%2 of %3").arg(shown.top()).arg(shown.bottom()).arg(viewport->height())));
+        const QPointF off = shown.center() - QRectF(viewport->rect()).center();
+        QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2 off the middle").arg(off.x()).arg(off.y())));
     }
 
     void selectionSurvivesDeletingAnotherPin()
