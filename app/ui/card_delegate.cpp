@@ -275,6 +275,46 @@ int CardDelegate::lineCount(const QString& text, const LineFit& fit, int width)
     return fit.wider(flattened(text), kMeasureLimit, width) ? 2 : 1;
 }
 
+// A title without a blank cannot wrap between words: it keeps to one line.
+int CardDelegate::titleLineCount(const QString& title, const LineFit& fit, int width)
+{
+    const int lines = std::max(1, lineCount(title, fit, width));
+    if (lines < 2)
+        return lines;
+    const QString flat = flattened(title).left(kMeasureLimit).trimmed();
+    return std::any_of(flat.cbegin(), flat.cend(), [](QChar c) { return c.isSpace(); }) ? 2 : 1;
+}
+
+QStringList CardDelegate::titleLines(const QString& title, const QFont& font, int width, int lines)
+{
+    const QFontMetrics m(font);
+    const QString text = flattened(title).left(kPaintLimit);
+    if (lines < 2)
+        return {m.elidedText(text, Qt::ElideRight, width)};
+    // Word wrap alone puts a word wider than the line on the line whole; the
+    // ellipsis then ends it, instead of a break inside the word.
+    QTextLayout layout(text, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    const int length = first.isValid() ? first.textLength() : int(text.size());
+    layout.endLayout();
+    QString head = text.left(length).trimmed();
+    QString rest = text.mid(length).trimmed();
+    // A short first line ("2.") before a word that fits no line takes that
+    // word, cut by the ellipsis, when more follows it for the second line.
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    const QString next = blank < 0 ? rest : rest.left(blank);
+    if (blank > 0 && m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width) {
+        head += QLatin1Char(' ') + next;
+        rest = rest.mid(next.size()).trimmed();
+    }
+    return {m.elidedText(head, Qt::ElideRight, width), m.elidedText(rest, Qt::ElideRight, width)};
+}
+
 int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLineCount) const
 {
     int h = 0;
@@ -283,7 +323,7 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
             h += f.overlineM.height() + kLineSpacing;
     }
     // A title that does not fit beside the row's parts wraps onto a second line.
-    h += std::max(1, lineCount(item.title, f.titleFit, textWidth)) * f.titleM.height();
+    h += titleLineCount(item.title, f.titleFit, textWidth) * f.titleM.height();
     const int lines = std::min(lineCount(item.subtitle, f.subtitleFit, textWidth), maxSubtitleLines_);
     if (lines > 0)
         h += kLineSpacing + lines * f.subtitleM.height();
@@ -450,7 +490,8 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         line(text.left(firstLength).trimmed(), font, m, colour);
         line(text.mid(firstLength).trimmed(), font, m, colour);
     };
-    lines(flattened(item.title), std::max(1, lineCount(item.title, f.titleFit, w)), f.title, f.titleM, c.onSurface);
+    for (const QString& titleLine : titleLines(item.title, f.title, w, titleLineCount(item.title, f.titleFit, w)))
+        line(titleLine, f.title, f.titleM, c.onSurface);
     if (subtitleLineCount > 0) {
         y += kLineSpacing;
         lines(flattened(item.subtitle), subtitleLineCount, f.subtitle, f.subtitleM, c.onSurfaceVariant);

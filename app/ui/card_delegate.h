@@ -55,6 +55,10 @@ public:
     // The photo's box, in logical pixels.
     static QSize thumbnailSize();
 
+    // The title as painted in `lines` lines (1 or 2) of `width`: it wraps only
+    // between words, and a word wider than its line ends in an ellipsis.
+    static QStringList titleLines(const QString& title, const QFont& font, int width, int lines);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -131,6 +135,7 @@ private:
     int leadingLeft(const QRect& card) const;
     int textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLines) const;
     static int lineCount(const QString& text, const LineFit& fit, int width);
+    static int titleLineCount(const QString& title, const LineFit& fit, int width);
     static int textWidthFor(const QStyleOptionViewItem& option);
 
     bool checkable_ = false;

@@ -1,6 +1,7 @@
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/ui/document_ready_dialog.h"
+#include "app/ui/language_scope.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -72,6 +73,11 @@ private Q_SLOTS:
                  QStringLiteral("Niet in het document opgenomen:\n• Foto 2 van gebrek 3\n• Tekening B"));
         DocumentReadyDialog complete(nullptr, document_, {});
         QVERIFY(complete.leftOutText().isEmpty());
+        // The notices speak the document's language, Dutch, and so does their heading.
+        LanguageScope::apply(QStringLiteral("en"));
+        DocumentReadyDialog english(nullptr, document_, {QStringLiteral("Tekening B")});
+        LanguageScope::apply(QStringLiteral("nl"));
+        QCOMPARE(english.leftOutText(), QStringLiteral("Niet in het document opgenomen:\n• Tekening B"));
     }
 
     void aFailedOpenKeepsTheDialogAndSaysWhy()

@@ -399,6 +399,43 @@ private Q_SLOTS:
         QVERIFY(decided > 50);
     }
 
+    // A title wraps only between words: a word wider than its line ends in an
+    // ellipsis there ("Noodverlich…" over "#1"), never cut onto the next line,
+    // and a title of one such word keeps to one line.
+    void titlesWrapOnlyBetweenWords()
+    {
+        QFont font = view_->listView()->font();
+        font.setPixelSize(15);
+        font.setWeight(QFont::DemiBold);
+        const QFontMetrics m(font);
+        const QString word = QStringLiteral("Noodverlichting");
+        const int narrow = m.horizontalAdvance(word) - 12;
+        const QStringList cut = CardDelegate::titleLines(word + QStringLiteral(" #1"), font, narrow, 2);
+        QCOMPARE(cut.size(), 2);
+        QVERIFY2(cut[0].endsWith(QChar(0x2026)) && word.startsWith(cut[0].chopped(1)), qPrintable(cut[0]));
+        QCOMPARE(cut[1], QStringLiteral("#1"));
+        const QString title = QStringLiteral("Noodverlichting #1 gang");
+        QCOMPARE(CardDelegate::titleLines(title, font, m.horizontalAdvance(title.left(18)) + 2, 2),
+                 QStringList({QStringLiteral("Noodverlichting #1"), QStringLiteral("gang")}));
+        // A number alone on the first line takes the long word after it.
+        const QStringList numbered = CardDelegate::titleLines(QStringLiteral("2. ") + word + QStringLiteral(" gang"),
+                                                              font, narrow, 2);
+        QVERIFY2(numbered[0].startsWith(QStringLiteral("2. Nood")) && numbered[0].endsWith(QChar(0x2026)),
+                 qPrintable(numbered[0]));
+        QCOMPARE(numbered[1], QStringLiteral("gang"));
+        // With nothing after that word it keeps the second line.
+        const QStringList coded = CardDelegate::titleLines(QStringLiteral("NV-1 ") + word, font, narrow, 2);
+        QCOMPARE(coded[0], QStringLiteral("NV-1"));
+        QVERIFY2(coded[1].endsWith(QChar(0x2026)) && word.startsWith(coded[1].chopped(1)), qPrintable(coded[1]));
+
+        RegisterItem shortTitle = item(1, "Kantoor");
+        RegisterItem oneLongWord = item(2, "");
+        oneLongWord.title = QStringLiteral("Hoofdverdeelinrichting").repeated(4);
+        view_->model()->setItems({shortTitle, oneLongWord});
+        QVERIFY(m.horizontalAdvance(oneLongWord.title) > view_->width());
+        QCOMPARE(rowRect(1).height(), rowRect(0).height());
+    }
+
     void arrivingPhotoRepaintsOnlyItsRows()
     {
         ThumbnailCache::instance().clear();

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace dovalek {
 
 AnnotatedPhotoView::AnnotatedPhotoView(QWidget* parent)
@@ -51,7 +53,17 @@ void AnnotatedPhotoView::paintEvent(QPaintEvent* /*event*/)
     // Marks go on the photo's own rectangle (it may reach past the box).
     const QRectF target = photoRect(photo.size());
     p.drawPixmap(target, photo, QRectF(photo.rect()));
-    DefectAnnotationPainter::paint(p, target, annotations_);
+    // The marks as on a photo markFrameWidth wide, reduced with the photo, so
+    // a label keeps its size against its mark instead of covering a small photo.
+    const double scale = markScale(target.width());
+    p.translate(target.topLeft());
+    p.scale(scale, scale);
+    DefectAnnotationPainter::paint(p, QRectF(QPointF(0, 0), target.size() / scale), annotations_);
+}
+
+double AnnotatedPhotoView::markScale(double photoWidth)
+{
+    return photoWidth > 0 ? std::min(1.0, photoWidth / markFrameWidth) : 1.0;
 }
 
 void AnnotatedPhotoView::mouseReleaseEvent(QMouseEvent* event)

@@ -262,6 +262,9 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
     column(1, QStringLiteral("DescriptionList"), descriptionTitle_, descriptionList_, descriptionModel_,
            descriptionEmpty_);
     grid->setRowStretch(1, 1);
+    // Two equal columns, whichever shows a list and whichever only its empty text.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     bodyLayout()->addWidget(band);
 
     model_ = new QStandardItemModel(this);

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace dovalek {
@@ -132,7 +133,6 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     list_->setObjectName(QStringLiteral("AnnotationList"));
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setMaximumHeight(listMaxHeight);
     rowsHost_ = new QWidget;
     rows_ = new QVBoxLayout(rowsHost_);
     rows_->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +222,8 @@ void DefectAnnotationScreen::setEditing(bool editing)
     canvas_->setEditing(editing_);
     for (AnnotationListRow* r : rowWidgets_)
         r->setEditing(editing_);
+    // The rows lose their buttons, and with them some height.
+    fitList();
     updateStrip();
 }
 
@@ -249,7 +251,19 @@ void DefectAnnotationScreen::rebuildList()
         rowWidgets_.push_back(r);
     }
     list_->parentWidget()->setVisible(!rowWidgets_.empty());
+    fitList();
     updateSelection();
+}
+
+void DefectAnnotationScreen::fitList()
+{
+    // As high as its rows, up to the limit; the photo takes the rest. Left to
+    // its own size hint the list would get a row and a half.
+    // Summed row by row: a row just added counts in the layout only once shown.
+    int rows = 0;
+    for (const AnnotationListRow* r : rowWidgets_)
+        rows += r->sizeHint().height();
+    list_->setFixedHeight(std::min(rows + 2 * list_->frameWidth(), int(listMaxHeight)));
 }
 
 void DefectAnnotationScreen::updateSelection()

@@ -76,6 +76,7 @@ private:
     void afterStored(std::optional<std::int64_t> select);
     void storeChange(const DefectAnnotation& changed);
     void rebuildList();
+    void fitList();
     void updateSelection();
     void updateStrip();
 

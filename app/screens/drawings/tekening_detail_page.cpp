@@ -104,7 +104,10 @@ TekeningDetailPage::TekeningDetailPage(const Tekening& tekening, QWidget* parent
     view_->setPanMargin(kPanMargin);
     view_->setScene(scene_);
     view_->setBackgroundBrush(Theme::colors().surfaceVariant);
-    view_->installEventFilter(this);
+    // The viewport, not the view: when the view is resized its viewport still
+    // has the old size, so a fit taken then is cut at top and bottom.
+    viewport_ = view_->viewport();
+    viewport_->installEventFilter(this);
     drawing_ = scene_->addPixmap(QPixmap());
     drawing_->setTransformationMode(Qt::SmoothTransformation);
     drawing_->setZValue(-1);
@@ -242,7 +245,7 @@ void TekeningDetailPage::reload()
 
 bool TekeningDetailPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         layoutDrawing();
     return DataPage::eventFilter(watched, event);
 }

@@ -90,6 +90,8 @@ private:
 
     TekeningDocument* document_ = nullptr;
     ZoomPanView* view_ = nullptr;
+    // Kept from the constructor: the filter may see events while the view goes.
+    QWidget* viewport_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     QGraphicsPixmapItem* drawing_ = nullptr;
     QHash<std::int64_t, PinMarkerItem*> markers_;

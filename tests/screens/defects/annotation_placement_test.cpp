@@ -3,6 +3,7 @@
 #include "app/pdf/recording_backend.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/reports/report_findings.h"
+#include "app/screens/defects/annotated_photo_view.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/defect_photo_annotator.h"
 #include "tests/support/report_fixture.h"
@@ -151,6 +152,44 @@ private slots:
         }
         QVERIFY2(near(printedA, screenA), qPrintable(text(printedA) + " " + text(screenA)));
         QVERIFY2(near(printedB, screenB), qPrintable(text(printedB) + " " + text(screenB)));
+    }
+
+    // The photo slot shows its marks as a reduced copy of a larger photo's: the
+    // share of the photo that mark and label cover stays the same when the slot
+    // is half as wide, instead of a full-size label covering a small photo.
+    void slotMarksShrinkWithThePhoto()
+    {
+        DefectAnnotation a = mark(QStringLiteral("rect"), 0.35, 0.3, 0.3, 0.35);
+        a.orderNumber = 1;
+        a.label = QStringLiteral("Afdekking ontbreekt bij de klemmen");
+        auto coveredShare = [&](int width) {
+            AnnotatedPhotoView view;
+            view.resize(width, width * 3 / 4);
+            view.setPhoto(photo43_, {a});
+            QImage shot;
+            // The photo arrives from the thumbnail cache.
+            if (!QTest::qWaitFor([&] {
+                    shot = view.grab().toImage();
+                    const QColor edge(shot.pixel(3, shot.height() / 2));
+                    return edge.green() > 100 && edge.red() < 60; // the photo, not the grey box
+                }))
+                return -1.0;
+            // Red over the green photo, summed: linear in what a mark covers,
+            // so thin antialiased lines count at their share.
+            double red = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c(shot.pixel(x, y));
+                    red += std::max(0, c.red() - c.green());
+                }
+            }
+            return red / (shot.width() * shot.height());
+        };
+        QCOMPARE(AnnotatedPhotoView::markScale(2 * AnnotatedPhotoView::markFrameWidth), 1.0);
+        const double small = coveredShare(240);
+        const double large = coveredShare(480);
+        QVERIFY2(small > 0 && large > 0, qPrintable(QStringLiteral("%1 / %2").arg(small).arg(large)));
+        QVERIFY2(std::abs(small / large - 1.0) < 0.4, qPrintable(QStringLiteral("%1 / %2").arg(small).arg(large)));
     }
 
     // A photo stored turned by its EXIF tag shows upright, at the size the

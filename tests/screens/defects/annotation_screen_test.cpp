@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +136,31 @@ private Q_SLOTS:
         QVERIFY(placeholder->isVisible());
         QCOMPARE(placeholder->height(), DefectAnnotationScreen::photoPlaceholderHeight);
         QVERIFY(!broken->canvas()->isPhotoReady());
+    }
+
+    // The list is as high as its rows, in either mode, up to its limit; past
+    // that it scrolls. The photo takes the rest.
+    void theListShowsItsRowsUpToItsLimit()
+    {
+        for (int i = 0; i < 3; ++i)
+            annotate(1);
+        DefectAnnotationScreen* screen = openScreen(1);
+        QScrollArea* list = screen->list();
+        QTRY_VERIFY(list->isVisible());
+        auto rowsHigh = [list] { return list->widget()->sizeHint().height(); };
+        QCOMPARE(list->viewport()->height(), rowsHigh());
+        screen->setEditing(false);
+        QTRY_COMPARE(list->viewport()->height(), rowsHigh());
+        screen->setEditing(true);
+        QTRY_COMPARE(list->viewport()->height(), rowsHigh());
+
+        for (int i = 0; i < 6; ++i)
+            annotate(1);
+        QSignalSpy loaded(screen, &DataPage::loaded);
+        screen->reload();
+        QVERIFY(loaded.wait());
+        QTRY_COMPARE(list->height(), DefectAnnotationScreen::listMaxHeight);
+        QTRY_VERIFY2(rowsHigh() > list->viewport()->height(), qPrintable(QStringLiteral("%1 %2").arg(rowsHigh()).arg(list->viewport()->height())));
     }
 
     // Numbers run on across the two photos, and the question names the number.

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QTest>
 #include <QWidget>
+
+#include <cstdlib>
 #include "tests/runner/test_main.h"
 
 namespace constateringen_picker_test_unit {
@@ -60,6 +62,27 @@ private Q_SLOTS:
         // A text of many lines, wrapped or broken, takes two lines and no more.
         QCOMPARE(height(3), oneLine + line);
         QCOMPARE(height(4), oneLine + line);
+    }
+
+    // The description column is as wide as the group column, before a group
+    // is chosen (only its empty text) and after.
+    void bothColumnsShareTheWidth()
+    {
+        QWidget parent;
+        ConstateringenPicker picker(&parent, {pickerEntry(QStringLiteral("Kabel los"), QStringLiteral("Los")),
+                                              pickerEntry(QStringLiteral("Kabel beschadigd"), QString())});
+        picker.resize(700, 700);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* groups = picker.findChild<QListView*>(QStringLiteral("GroupList"));
+        auto* descriptions = picker.findChild<QListView*>(QStringLiteral("DescriptionList"));
+        auto* chooseFirst = picker.findChild<QWidget*>(QStringLiteral("DescriptionListEmpty"));
+        QVERIFY(groups && descriptions && chooseFirst);
+        QVERIFY(chooseFirst->isVisible());
+        QVERIFY(std::abs(chooseFirst->width() - groups->width()) <= 1);
+        picker.selectGroup(QStringLiteral("Kabels"));
+        QTRY_VERIFY(descriptions->isVisible());
+        QVERIFY(std::abs(descriptions->width() - groups->width()) <= 1);
     }
 };
 

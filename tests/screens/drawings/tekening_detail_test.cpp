@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 #include "tests/runner/test_main.h"
 
 namespace tekening_detail_test_unit {
@@ -32,11 +34,11 @@ using namespace dovalek::test;
 
 namespace {
 
-Tekening storedDrawing(const QString& documents, std::int64_t inspection)
+Tekening storedDrawing(const QString& documents, std::int64_t inspection, QSize size = {400, 200})
 {
     QDir().mkpath(documents + QStringLiteral("/tekeningen"));
     const QString path = documents + QStringLiteral("/tekeningen/plan.png");
-    QImage image(400, 200, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.save(path);
     Tekening t;
@@ -144,7 +146,10 @@ private Q_SLOTS:
         QVERIFY(page->openDialog());
         const std::int64_t first = confirmDialog(page);
         QVERIFY(first > 0);
-        page->handleTap(QPointF(size.width(), size.height()));
+        // The pin list now takes height, and the drawing is fitted to what is left.
+        QTRY_VERIFY(page->pinPanel()->isVisible() && page->displaySize() != size);
+        const QSizeF smaller = page->displaySize();
+        page->handleTap(QPointF(smaller.width(), smaller.height()));
         QVERIFY(page->openDialog());
         const std::int64_t second = confirmDialog(page);
         QVERIFY(second > 0);
@@ -160,6 +165,31 @@ private Q_SLOTS:
         QCOMPARE(page->pinPanel()->isVisibleTo(page), true);
         QCOMPARE(page->pinList()->model()->rowCount(), 2);
         QVERIFY(page->marker(first));
+    }
+
+    // The first pin brings the pin list, which takes height from the drawing:
+    // the drawing is fitted again to what is left, whole and in the middle.
+    void theDrawingRefitsWhenThePinListAppears()
+    {
+        ShellFixture f;
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection, QSize(200, 400));
+        TekeningDetailPage* page = openDrawing(f, t);
+        QVERIFY(page->isImageReady());
+        QWidget* viewport = page->view()->viewport();
+        const double before = page->displaySize().height();
+        QCOMPARE(before, double(viewport->height()));
+
+        addPin(*t.id, 0.5, 0.5, 1);
+        QSignalSpy loaded(page, &DataPage::loaded);
+        page->reload();
+        QVERIFY(loaded.wait(10000));
+        QTRY_VERIFY(page->pinPanel()->isVisible() && viewport->height() < before);
+        QTRY_COMPARE(page->displaySize().height(), double(viewport->height()));
+        const QRectF shown = page->view()->mapFromScene(QRectF(QPointF(0, 0), page->displaySize())).boundingRect();
+        const QPointF off = shown.center() - QRectF(viewport->rect()).center();
+        QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2 off the middle").arg(off.x()).arg(off.y())));
     }
 
     void selectionSurvivesDeletingAnotherPin()
