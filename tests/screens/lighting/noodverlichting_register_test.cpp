@@ -1,3 +1,4 @@
+#include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
@@ -15,12 +16,14 @@
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/held_database_lock.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
 #include "tests/screens/register_pane_support.h"
@@ -243,6 +246,31 @@ private Q_SLOTS:
         // The new one opened in the pane; the copy left the selection alone.
         QCOMPARE(page->shownId(), created.id);
         QCOMPARE(page->list()->model()->ids(), (Ids{b, c, *created.id, *copy.id}));
+    }
+
+    // "New" pressed while another program holds the database: the editor
+    // beside the list stays where the inspector scrolled it.
+    void creatingWhileTheDatabaseIsBusyKeepsTheEditorsScroll()
+    {
+        const auto a = insert(QStringLiteral("A"));
+        auto* page = openPage(1200);
+        page->openRecord(a);
+        auto* editor = qobject_cast<NoodverlichtingDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        QScrollBar* scroll = editor->findChild<FormColumn*>()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+
+        test::HeldDatabaseLock lock(db().path());
+        QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(page->layoutView()->editor(), editor);
+        lock.release();
+        settle();
+        QCOMPARE(storedIds().size(), std::size_t(2));
     }
 
     void deleteAllAsksWithTheCount()
