@@ -17,6 +17,8 @@ struct PhotoPickerSettings {
     int imageQuality = 85;
     bool preferRearCamera = true;
     bool requestFullMetadata = true;
+    // The gallery's file dialog title; empty: the dialog's own.
+    QString title;
 };
 
 // Gives one image file from the gallery or the camera, or nothing when the

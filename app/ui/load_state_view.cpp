@@ -89,13 +89,15 @@ void LoadStateView::show(State state)
 {
     state_ = state;
     // The state pages count for the view's size only while shown: a section
-    // on a longer form is as tall as its content, not as its error page.
+    // on a longer form is as tall as its content, not as its error page, and
+    // an editor beside a list is as wide as its form needs, not as the error
+    // page's two buttons side by side.
     for (int i = 0; i < count(); ++i) {
         QWidget* page = widget(i);
         if (page == content_)
             continue;
-        const bool shown = i == int(state);
-        page->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        const QSizePolicy::Policy policy = i == int(state) ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
     }
     setCurrentIndex(int(state));
 }

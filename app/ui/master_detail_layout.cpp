@@ -28,6 +28,10 @@ MasterDetailLayout::MasterDetailLayout(QWidget* parent)
 
     pane_ = new QWidget(this);
     pane_->setObjectName(QStringLiteral("MasterDetailPane"));
+    // The pane takes the width the window leaves it: an editor's minimum
+    // would otherwise widen the window and hold it above the narrow layout's
+    // width. The editor's own column fits itself into what it gets.
+    pane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     paneLayout_ = new QVBoxLayout(pane_);
     paneLayout_->setContentsMargins(paneMargin, paneMargin, paneMargin, paneMargin);
     hint_ = new QLabel(pane_);

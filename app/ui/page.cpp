@@ -75,6 +75,11 @@ std::shared_ptr<void> Page::holdFloatingButton()
 {
     if (!fab_)
         return {};
+    // A disabled button hands its focus on as if by Tab, which would take it
+    // into an editor beside the list and scroll that to its first field; the
+    // page keeps it instead.
+    if (fab_->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     fab_->setEnabled(false);
     const QPointer<FloatingActionButton> button(fab_);
     return std::shared_ptr<void>(static_cast<void*>(nullptr), [button](void*) {

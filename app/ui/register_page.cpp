@@ -2,12 +2,15 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
+#include "app/ui/async_job.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/detail_view.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
 #include "app/ui/record_list_view.h"
+#include "app/ui/register_model.h"
 #include "app/ui/save_state.h"
 
 #include <QPointer>
@@ -47,21 +50,16 @@ RegisterPage::RegisterPage(QWidget* parent)
 
 void RegisterPage::openRecord(std::int64_t id)
 {
-    if (layout_->isWide()) {
-        if (!mayReplaceEditor(id))
-            return;
-        list_->open(id);
-        layout_->showKey(QString::number(id));
-    } else {
+    if (layout_->isWide() && list_->model()->rowOf(id) >= 0)
+        list_->open(id); // marks the row and comes back through activated()
+    else
         activated(id);
-    }
 }
 
 void RegisterPage::activated(std::int64_t id)
 {
     if (layout_->isWide()) {
-        if (mayReplaceEditor(id))
-            layout_->showKey(QString::number(id));
+        showInPane(id);
         return;
     }
     list_->clearCurrent();
@@ -76,31 +74,46 @@ void RegisterPage::activated(std::int64_t id)
     }
 }
 
-bool RegisterPage::mayReplaceEditor(std::int64_t id)
+void RegisterPage::showInPane(std::int64_t id)
 {
     const std::optional<std::int64_t> shown = shownId();
     DetailView* editor = layout_->editor();
-    if (!editor || !shown || *shown == id)
-        return true;
-    const auto states = editor->findChildren<SaveState*>();
-    if (std::none_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); }))
-        return true;
+    const auto states = editor ? editor->findChildren<SaveState*>() : QList<SaveState*>();
+    const bool failed
+        = std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+    if (!editor || !shown || *shown == id || !failed) {
+        layout_->showKey(QString::number(id));
+        return;
+    }
     // Another record in the pane would drop the editor with what it could not store.
     switch (LeaveQuestion::ask(this, LeaveQuestion::Kind::SaveFailed)) {
     case LeaveQuestion::Answer::Discard:
         for (SaveState* state : states)
             state->discardUnsaved();
-        return true;
+        layout_->showKey(QString::number(id));
+        return;
     case LeaveQuestion::Answer::Save:
         for (SaveState* state : states)
             state->saveNow();
+        // Behind those saves: once they are stored the record asked for
+        // comes; failed again, the editor stays with their message.
+        DbQueue::of(this).run(
+            this, [] {},
+            [this, id, shownKey = QString::number(*shown), editor = QPointer<DetailView>(editor)] {
+                if (!editor || layout_->editor() != editor || layout_->key() != shownKey || selecting_)
+                    return;
+                const auto after = editor->findChildren<SaveState*>();
+                if (std::none_of(after.begin(), after.end(),
+                                 [](const SaveState* s) { return s->lastSaveFailed() || s->hasPendingSave(); }))
+                    openRecord(id);
+            },
+            ignoreFailure());
         break;
     case LeaveQuestion::Answer::Stay:
         break;
     }
-    // The row of the record still in the pane is marked again.
+    // Meanwhile the row of the record still in the pane is the marked one.
     list_->open(*shown);
-    return false;
 }
 
 std::optional<std::int64_t> RegisterPage::shownId() const

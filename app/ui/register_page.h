@@ -56,8 +56,9 @@ protected:
 
 private:
     void activated(std::int64_t id);
-    // Asks before another record replaces an editor whose last save failed.
-    bool mayReplaceEditor(std::int64_t id);
+    // Shows the record in the pane. An editor whose last save failed is asked
+    // about first; its retried save, once stored, lets the record come.
+    void showInPane(std::int64_t id);
 
     MasterDetailLayout* layout_ = nullptr;
     RecordListView* list_ = nullptr;

@@ -170,6 +170,10 @@ void RegisterView::open(std::int64_t id)
     if (model_->rowOf(id) < 0)
         return;
     currentId_ = id;
+    // The keyboard goes on from the opened row, and the focused row's ring is
+    // on it: a row clicked but not opened keeps no mark of its own.
+    if (const QModelIndex index = proxyIndexOf(id); index.isValid() && list_->currentIndex() != index)
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     markCurrentRow();
     Q_EMIT opened(id);
 }

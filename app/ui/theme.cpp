@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLayout>
@@ -615,7 +616,9 @@ namespace {
 //   by someone, and markup in it is text, never formatting;
 // - the focus ring shows where the keyboard is: a control focused by Tab or a
 //   shortcut carries `focusRing` (the style sheet draws the ring only then),
-//   one focused by a click does not.
+//   one focused by a click does not. The keyboard is in use from a Tab or a
+//   shortcut until the next click; focus that moves by itself meanwhile (a
+//   page shown, a dialog closed) rings only while it is.
 class ThemeInputWatcher : public QObject {
 public:
     explicit ThemeInputWatcher(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("ThemeInputWatcher")); }
@@ -653,9 +656,27 @@ protected:
         }
     }
 
+    static void setFocusRing(QWidget* widget, bool ring)
+    {
+        if (widget->property("focusRing").toBool() != ring) {
+            widget->setProperty("focusRing", ring);
+            Theme::repolish(widget);
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                keyboard_ = true;
+        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+            if (keyboard_) {
+                keyboard_ = false;
+                if (QWidget* focused = QApplication::focusWidget(); focused && takesFocusRing(focused))
+                    setFocusRing(focused, false);
+            }
+        } else if (event->type() == QEvent::Polish) {
             if (auto* label = qobject_cast<QLabel*>(watched); label && label->textFormat() == Qt::AutoText)
                 label->setTextFormat(Qt::PlainText);
         } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
@@ -665,27 +686,28 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             bool ring = false;
             switch (reason) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason:
+                keyboard_ = true;
                 ring = true;
                 break;
             case Qt::MouseFocusReason:
                 ring = false;
                 break;
             default:
-                // Focus given back (a dialog closed, a page shown): as the
-                // keyboard last left it in this window.
-                ring = widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+                // Tab, or focus moved on by itself: a hidden page passes its
+                // focus on as if by Tab, a shown page or a closed dialog gives
+                // it to a control. Qt's own keyboard flag on the window stays
+                // set after the first Tab, so it cannot tell.
+                ring = keyboard_;
                 break;
             }
-            if (widget->property("focusRing").toBool() != ring) {
-                widget->setProperty("focusRing", ring);
-                Theme::repolish(widget);
-            }
+            setFocusRing(widget, ring);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool keyboard_ = false;
 };
 
 } // namespace

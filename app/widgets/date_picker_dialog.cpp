@@ -110,7 +110,13 @@ void DatePickerDialog::retranslate()
     cancel_->setText(l10n.cancel());
     confirm_->setText(l10n.datePickerConfirm());
     // Day and month names follow the program's language, not the system's.
+    // A new locale also resets the calendar's first weekday (Sunday in
+    // English) without moving its selection and focus cell, which then sit on
+    // the day before the selected date; setting the weekday again puts both
+    // back on the selected date.
     calendar_->setLocale(QLocale(l10n.isNl() ? QLocale::Dutch : QLocale::English));
+    calendar_->setFirstDayOfWeek(Qt::Monday);
+    calendar_->setSelectedDate(calendar_->selectedDate());
 }
 
 } // namespace dovalek

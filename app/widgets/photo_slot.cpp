@@ -368,7 +368,9 @@ void PhotoSlot::pick()
     // The picker is a dialog and stays on the UI thread; only the copy moves off it.
     std::optional<QString> picked;
     try {
-        picked = PhotoPicker::instance().pickImage(source, PhotoPickerSettings{});
+        PhotoPickerSettings settings;
+        settings.title = AppLocalizations::of(this).fileDialogPhotoTitle();
+        picked = PhotoPicker::instance().pickImage(source, settings);
     } catch (const std::exception& e) {
         showFailure(errorText(e));
         return;

@@ -5,13 +5,19 @@
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/screens/solar/solar_installations_list_page.h"
+#include "app/screens/solar/solar_items.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
+#include "app/ui/record_list_view.h"
+#include "app/ui/register_page.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -21,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -541,6 +548,94 @@ private Q_SLOTS:
         settle();
         QCOMPARE(page->shownId(), std::optional<std::int64_t>(second));
         QCOMPARE(storedText(c, first), QString());
+    }
+
+    // The window keeps the width the user gives it while a register shows an
+    // editor beside its list: a width too small for the two takes the list
+    // alone, and an editor opened just above that width does not widen it.
+    void aRegisterWithAnEditorKeepsTheWindowsWidth_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::newRow("defects") << int(EditorKind::Defect);
+        QTest::newRow("switchboards") << int(EditorKind::Switchboard);
+        QTest::newRow("solar") << int(EditorKind::SolarInstallation);
+        QTest::newRow("emergency lighting") << int(EditorKind::Fitting);
+    }
+    void aRegisterWithAnEditorKeepsTheWindowsWidth()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        const std::int64_t id = insert(kind);
+        RegisterPage* page = nullptr;
+        std::int64_t key = id;
+        switch (kind) {
+        case EditorKind::Defect: page = new DefectsListPage(insp_); break;
+        case EditorKind::Switchboard: page = new SwitchboardsListPage(insp_); break;
+        case EditorKind::SolarInstallation:
+            page = new SolarInstallationsListPage(insp_);
+            key = SolarItems::itemId(SolarItems::Kind::Installation, id);
+            break;
+        default: page = new NoodverlichtingListPage(insp_); break;
+        }
+        f_->root->resize(MasterDetailLayout::wideWidth + 20, 720);
+        f_->open(page);
+        QTRY_VERIFY(page->layoutView()->isWide());
+        page->openRecord(key);
+        QVERIFY(page->layoutView()->editor());
+        settle();
+        QCOMPARE(f_->root->width(), MasterDetailLayout::wideWidth + 20);
+
+        f_->root->resize(700, 720);
+        settle();
+        QCOMPARE(f_->root->width(), 700);
+        QVERIFY(!page->layoutView()->isWide());
+        QVERIFY(!page->layoutView()->editor());
+        QVERIFY(f_->root->minimumSizeHint().width() <= 700);
+    }
+
+    // "Opnieuw proberen" on the question of a click on another row: refused
+    // again, the editor stays; stored, the clicked record comes, and its row
+    // is the one marked and focused.
+    void aRetriedSaveInThePaneCarriesOutTheClick()
+    {
+        const EditorCase c = caseOf(EditorKind::Defect);
+        const std::int64_t first = insert(EditorKind::Defect);
+        const std::int64_t second = insert(EditorKind::Defect);
+        f_->root->resize(1200, 720);
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        QListView* rows = page->list()->listView();
+        QTRY_COMPARE(rows->model()->rowCount(), 2);
+        const auto clickRow = [rows](int row) {
+            const QRect rect = rows->visualRect(rows->model()->index(row, 0));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+        };
+        clickRow(0);
+        auto* editor = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        settle();
+        executeSql(refuseUpdates(c));
+        typeAtEnd(editor->findChild<TextField*>(QLatin1String(c.column)), QStringLiteral("Niet kwijt"));
+        editor->saveAndClose();
+        settle();
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        clickRow(1);
+        settle();
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(first));
+        QCOMPARE(page->layoutView()->editor(), editor);
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(first));
+        QCOMPARE(rows->currentIndex().row(), 0);
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        clickRow(1);
+        settle();
+        QCOMPARE(storedText(c, first), QStringLiteral("Niet kwijt"));
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(second));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(second));
+        QCOMPARE(rows->currentIndex().row(), 1);
     }
 
     // "Verwerpen" leaves without the text, and leaving writes none of it.

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 
@@ -175,6 +176,50 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(otherEdge(), Theme::colors().primary.name());
+    }
+
+    // After a Tab, a click ends the keyboard's turn: a page that the click
+    // brings gets its focus without a ring, as does the button the focus
+    // left; the next Tab rings again.
+    void aClickEndsTheKeyboardsRing()
+    {
+        QWidget window;
+        auto* pages = new QStackedWidget(&window);
+        auto* first = new QWidget;
+        auto* firstButton = new QPushButton(QStringLiteral("Eerst"), first);
+        auto* opener = new QPushButton(QStringLiteral("Openen"), first);
+        opener->move(0, 50);
+        auto* second = new QWidget;
+        auto* back = new QPushButton(QStringLiteral("Terug"), second);
+        auto* next = new QPushButton(QStringLiteral("Verder"), second);
+        next->move(0, 50);
+        pages->addWidget(first);
+        pages->addWidget(second);
+        connect(opener, &QPushButton::clicked, pages, [pages, second] { pages->setCurrentWidget(second); });
+        window.resize(300, 140);
+        pages->resize(300, 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto ringed = [](QPushButton* button) {
+            const QImage image = button->grab().toImage();
+            return image.pixelColor(0, image.height() / 2).name() == Theme::colors().primary.name();
+        };
+        QTest::mouseClick(firstButton, Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(opener->hasFocus());
+        QVERIFY(ringed(opener));
+
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QTRY_VERIFY(back->hasFocus());
+        QVERIFY(!ringed(back));
+        QVERIFY(!back->property("focusRing").toBool());
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(next->hasFocus());
+        QVERIFY(ringed(next));
+        // A click that takes no focus still ends the ring where the focus is.
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(250, 120));
+        QVERIFY(next->hasFocus());
+        QVERIFY(!ringed(next));
     }
 
     // A card of the inspection menu reached by Tab shows the ring too.

@@ -1,4 +1,5 @@
 #include "app/forms/form_column.h"
+#include "app/ui/language_scope.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/flow_layout.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
     void datePickerMarksTheDayItGives()
     {
         QFETCH(bool, dutch);
-        QLocale::setDefault(QLocale(dutch ? QLocale::Dutch : QLocale::English));
+        LanguageScope::apply(dutch ? QStringLiteral("nl") : QStringLiteral("en"));
         const QDate day(2026, 12, 17);
         DatePickerDialog dialog(nullptr, day, QDate(2000, 1, 1), QDate(2100, 1, 1));
         dialog.show();
@@ -232,7 +233,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(dialog.date(), day.addDays(1));
         QCOMPARE(view->selectionModel()->selectedIndexes().value(0).data().toInt(), day.addDays(1).day());
-        QLocale::setDefault(QLocale::c());
+        LanguageScope::apply(QStringLiteral("nl"));
     }
 
     void toggleSwitchTogglesOnAClickAnywhereOnIt()

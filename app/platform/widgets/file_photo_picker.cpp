@@ -7,12 +7,12 @@
 
 namespace dovalek {
 
-std::optional<QString> FilePhotoPicker::pickImage(PhotoSource source, const PhotoPickerSettings& /*settings*/)
+std::optional<QString> FilePhotoPicker::pickImage(PhotoSource source, const PhotoPickerSettings& settings)
 {
     if (source == PhotoSource::Camera)
         throw AppException(QStringLiteral("Er is geen camera beschikbaar op deze computer"));
     return FileDialogs::instance().openFile(
-        QApplication::activeWindow(), QStringLiteral("Foto kiezen"),
+        QApplication::activeWindow(), settings.title,
         {QStringLiteral("Images (%1)").arg(FileCheck::filterPatterns(FileCheck::Kind::Photo))});
 }
 

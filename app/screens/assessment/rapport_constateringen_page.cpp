@@ -367,7 +367,7 @@ void RapportConstateringenPage::pickAndImport()
     const auto t = AppLocalizations::of(this);
     std::optional<QString> path;
     try {
-        path = FileDialogs::instance().openFile(this, t.libraryImport(), {t.libraryExcelFilter()});
+        path = FileDialogs::instance().openFile(this, t.fileDialogExcelTitle(), {t.libraryExcelFilter()});
     } catch (const std::exception& e) {
         showError(t.libraryImportFailed() + errorText(e));
         return;

@@ -166,6 +166,9 @@ void DefectDetailView::build()
     classLayout->addWidget(classification_, 1);
     classLayout->addWidget(findingButton_);
     form_->addRow({classRow, scopeBox});
+    // The chips keep their whole text (a cut "S1" reads as another scope):
+    // in a narrow pane the classification gives up the room instead.
+    scopeBox->setSizePolicy(QSizePolicy::Minimum, scopeBox->sizePolicy().verticalPolicy());
 
     TextField::Options lines;
     lines.maxLines = 5;

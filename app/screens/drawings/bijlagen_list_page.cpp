@@ -14,7 +14,8 @@ namespace dovalek {
 
 BijlagenListPage::BijlagenListPage(std::int64_t inspectionId, QWidget* parent)
     : FileListPage(inspectionId, IconKind::PaperClip,
-                   {&AppLocalizations::bijlagenTitle, &AppLocalizations::bijlageAdd, &AppLocalizations::bijlagenEmpty,
+                   {&AppLocalizations::bijlagenTitle, &AppLocalizations::bijlageAdd,
+                    &AppLocalizations::fileDialogAttachmentTitle, &AppLocalizations::bijlagenEmpty,
                     &AppLocalizations::bijlagenEmptyHint, &AppLocalizations::bijlagenFilter},
                    parent)
 {

@@ -108,7 +108,7 @@ void FileListPage::pickAndAdd()
 {
     std::optional<QString> picked;
     try {
-        picked = FileDialogs::instance().openFile(this, (AppLocalizations::of(this).*texts_.add)(), filters());
+        picked = FileDialogs::instance().openFile(this, (AppLocalizations::of(this).*texts_.pickTitle)(), filters());
     } catch (...) {
         showFailure(errorText(std::current_exception()));
         Q_EMIT addFinished();

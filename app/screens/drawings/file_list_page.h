@@ -38,6 +38,8 @@ public:
     struct Texts {
         Text title;
         Text add;
+        // The open-file dialog's title, in the window's language.
+        Text pickTitle;
         Text empty;
         Text emptyHint;
         Text filterLabel;

@@ -11,7 +11,7 @@ namespace dovalek {
 TekeningenListPage::TekeningenListPage(std::int64_t inspectionId, QWidget* parent)
     : FileListPage(inspectionId, IconKind::Map,
                    {&AppLocalizations::tekeningenTitle, &AppLocalizations::tekeningAdd,
-                    &AppLocalizations::tekeningenEmpty, &AppLocalizations::tekeningenEmptyHint,
+                    &AppLocalizations::fileDialogDrawingTitle, &AppLocalizations::tekeningenEmpty, &AppLocalizations::tekeningenEmptyHint,
                     &AppLocalizations::tekeningenFilter},
                    parent)
 {

@@ -240,7 +240,7 @@ void NoodverlichtingListPage::importExcel()
     const AppLocalizations t = AppLocalizations::of(this);
     std::optional<QString> path;
     try {
-        path = FileDialogs::instance().openFile(this, t.lightingImportExcel(), {t.lightingExcelFilter()});
+        path = FileDialogs::instance().openFile(this, t.fileDialogExcelTitle(), {t.lightingExcelFilter()});
     } catch (const std::exception& e) {
         showError(t.lightingImportFailed() + errorText(e));
         return;

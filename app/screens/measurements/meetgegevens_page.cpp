@@ -180,7 +180,7 @@ void MeetgegevensPage::pickAndImport()
     if (importing_)
         return;
     const AppLocalizations t = AppLocalizations::of(this);
-    const auto path = FileDialogs::instance().openFile(this, t.measImportFile(), {t.measFileFilter()});
+    const auto path = FileDialogs::instance().openFile(this, t.fileDialogExcelTitle(), {t.measFileFilter()});
     if (!path)
         return;
     importing_ = true;

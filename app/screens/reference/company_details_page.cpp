@@ -199,7 +199,7 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget* parent)
     exportAction_ = appBar()->addAction(IconKind::Table, QString(), [this] { exportToExcel(); });
     exportAction_->setObjectName(QStringLiteral("CompanyExportAction"));
     workbook_ = new WorkbookActions(this, importAction_, exportAction_,
-                                    {&L::importFromExcel, &L::selectXlsxFile, &L::refImportFailed, &L::refExportFailed});
+                                    {&L::selectXlsxFile, &L::refImportFailed, &L::refExportFailed});
 
     form_ = new FormColumn;
     form_->setObjectName(QStringLiteral("CompanyForm"));

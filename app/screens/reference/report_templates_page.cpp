@@ -60,8 +60,7 @@ ReportTemplatesPage::ReportTemplatesPage(QWidget* parent)
     deleteAllAction_ = appBar()->addAction(IconKind::Sweep, QString(), [this] { deleteAll(); });
     deleteAllAction_->setObjectName(QStringLiteral("TemplatesDeleteAllAction"));
     workbook_ = new WorkbookActions(this, importAction_, exportAction_,
-                                    {&L::refTemplatesImport, &L::refTemplatesSelectXlsx, &L::refTemplatesImportFailed,
-                                     &L::refTemplatesExportFailed});
+                                    {&L::refTemplatesSelectXlsx, &L::refTemplatesImportFailed, &L::refTemplatesExportFailed});
     connect(workbook_, &WorkbookActions::exportFinished, this, &ReportTemplatesPage::updateActions);
 
     body_ = new QStackedWidget;

@@ -189,7 +189,7 @@ StandardsPage::StandardsPage(QWidget* parent)
     exportAction_ = appBar()->addAction(IconKind::Table, QString(), [this] { exportToExcel(); });
     exportAction_->setObjectName(QStringLiteral("StandardsExportAction"));
     workbook_ = new WorkbookActions(this, importAction_, exportAction_,
-                                    {&L::importFromExcel, &L::selectXlsxFile, &L::refImportFailed, &L::refExportFailed});
+                                    {&L::selectXlsxFile, &L::refImportFailed, &L::refExportFailed});
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("StandardsBody"));

@@ -34,7 +34,7 @@ std::optional<QString> WorkbookActions::pick()
         return std::nullopt;
     }
     try {
-        return FileDialogs::instance().openFile(page_, (t.*texts_.pickTitle)(), {t.refExcelFilter()});
+        return FileDialogs::instance().openFile(page_, t.fileDialogExcelTitle(), {t.refExcelFilter()});
     } catch (const std::exception& e) {
         page_->showError((t.*texts_.importFailed)() + errorText(e));
         return std::nullopt;

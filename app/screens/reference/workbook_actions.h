@@ -26,7 +26,6 @@ class WorkbookActions : public QObject {
 public:
     using Text = QString (AppLocalizations::*)() const;
     struct Texts {
-        Text pickTitle;
         Text pickXlsx;
         Text importFailed;
         Text exportFailed;

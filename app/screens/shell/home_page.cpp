@@ -465,7 +465,7 @@ void HomePage::importZip()
     const auto t = AppLocalizations::of(this);
     std::optional<QString> chosen;
     try {
-        chosen = FileDialogs::instance().openFile(this, t.importZipTooltip(), {t.zipFilter()});
+        chosen = FileDialogs::instance().openFile(this, t.fileDialogZipTitle(), {t.zipFilter()});
     } catch (const std::exception& e) {
         showError(t.importFailed() + errorText(e));
         return;

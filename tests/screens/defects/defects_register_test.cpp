@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QPushButton>
 #include "tests/runner/test_main.h"
 #include "tests/screens/register_pane_support.h"
 
@@ -83,6 +84,33 @@ private Q_SLOTS:
         insp_ = db().createInspection();
     }
     void cleanup() { f_.reset(); }
+
+    // Beside the list at the narrowest two-pane width, the scope chips (ticked
+    // ones with their check) keep room for their whole text.
+    void scopeChipsStayWholeBesideTheList()
+    {
+        Defect d;
+        d.inspectionId = insp_;
+        d.classification = QStringLiteral("Ge");
+        d.scope8 = true;
+        d.scopeEos = true;
+        const std::int64_t id = db().insertDefect(d);
+        auto* page = openPage(MasterDetailLayout::wideWidth);
+        QVERIFY(page->layoutView()->isWide());
+        page->openRecord(id);
+        auto* editor = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        settle();
+        for (const char* name : {"scope8", "scope10", "scope12", "scope_eos"}) {
+            auto* chip = editor->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(chip);
+            QVERIFY2(chip->width() >= chip->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 px").arg(QLatin1String(name)).arg(chip->width())
+                                    .arg(chip->sizeHint().width())));
+        }
+        QCOMPARE(f_->root->width(), MasterDetailLayout::wideWidth);
+    }
 
     void classificationOrderPutsUnknownCodesFirstAndKeepsTies_data()
     {

@@ -1,5 +1,6 @@
 #include "app/forms/record_page.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
+#include "app/ui/language_scope.h"
 #include "app/ui/leave_question.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
@@ -8,12 +9,16 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include "tests/runner/test_main.h"
 
@@ -105,7 +110,11 @@ private Q_SLOTS:
         // The pages under test go above a root, so leaving them is a pop.
         f_->open(new Page);
     }
-    void cleanup() { f_.reset(); }
+    void cleanup()
+    {
+        f_.reset();
+        LanguageScope::apply(QStringLiteral("nl"));
+    }
 
     void componentNumberIsReadAsAWholeNumber_data()
     {
@@ -210,6 +219,46 @@ private Q_SLOTS:
         QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(), QString());
         leave();
         QCOMPARE(stored(id).inspectieDatum, QStringLiteral("29-02-2024"));
+    }
+
+    // Opened from its field as the inspector does, in either language: the
+    // calendar marks today and its keyboard focus is there, so an arrow key
+    // moves on from today and OK stores the day it marks.
+    void theInspectionDatePickerMarksTheDayItStores_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::newRow("nl") << QStringLiteral("nl") << QStringLiteral("Datum kiezen");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Choose a date");
+    }
+    void theInspectionDatePickerMarksTheDayItStores()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expectedTitle);
+        const auto id = insert();
+        NoodverlichtingDetailView* view = openEditor(id);
+        LanguageScope::apply(language);
+        const QDate today = QDate::currentDate();
+        int marked = 0;
+        int focused = 0;
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<DatePickerDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto* cells = dialog->calendar()->findChild<QTableView*>();
+            marked = cells->selectionModel()->selectedIndexes().value(0).data().toInt();
+            focused = cells->currentIndex().data().toInt();
+            QTest::keyClick(cells, Qt::Key_Right);
+            dialog->findChild<QPushButton*>(QStringLiteral("DatePickerConfirm"))->click();
+        });
+        QTest::mouseClick(view->findChild<TextField*>(QStringLiteral("inspectie_datum"))->lineEdit(), Qt::LeftButton);
+        QCOMPARE(marked, today.day());
+        QCOMPARE(focused, today.day());
+        QCOMPARE(title, expectedTitle);
+        leave();
+        QCOMPARE(stored(id).inspectieDatum, today.addDays(1).toString(QStringLiteral("dd-MM-yyyy")));
     }
 
     // A copy shares its photo files: removing the photo from one keeps the

@@ -1,3 +1,4 @@
+#include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/platform/widgets/file_dialogs.h"
@@ -8,6 +9,7 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/language_scope.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
@@ -15,12 +17,14 @@
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/held_database_lock.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include "tests/runner/test_main.h"
 #include "tests/screens/register_pane_support.h"
@@ -57,8 +61,9 @@ private:
 class ChosenFile : public FileDialogs {
 public:
     explicit ChosenFile(std::optional<QString> path) : path_(std::move(path)) {}
-    std::optional<QString> openFile(QWidget*, const QString&, const QStringList& filters) override
+    std::optional<QString> openFile(QWidget*, const QString& title, const QStringList& filters) override
     {
+        lastTitle = title;
         lastFilters = filters;
         return path_;
     }
@@ -66,6 +71,7 @@ public:
     {
         return std::nullopt;
     }
+    static inline QString lastTitle;
     static inline QStringList lastFilters;
 
 private:
@@ -243,6 +249,54 @@ private Q_SLOTS:
         // The new one opened in the pane; the copy left the selection alone.
         QCOMPARE(page->shownId(), created.id);
         QCOMPARE(page->list()->model()->ids(), (Ids{b, c, *created.id, *copy.id}));
+    }
+
+    // The page stays Dutch in English, but the file dialog speaks the
+    // window's language (Qt's own buttons), and so does its title.
+    void theImportsFileDialogIsTitledInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("nl") << QStringLiteral("nl") << QStringLiteral("Excel-bestand kiezen");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Choose an Excel file");
+    }
+    void theImportsFileDialogIsTitledInTheWindowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        FileDialogs::install(std::make_unique<ChosenFile>(std::nullopt));
+        auto* page = openPage(1200);
+        LanguageScope::apply(language);
+        page->importExcel();
+        LanguageScope::apply(QStringLiteral("nl"));
+        FileDialogs::uninstall();
+        QCOMPARE(ChosenFile::lastTitle, title);
+        QCOMPARE(ChosenFile::lastFilters, QStringList{QStringLiteral("Excel (*.xlsx)")});
+    }
+
+    // "New" pressed while another program holds the database: the editor
+    // beside the list stays where the inspector scrolled it.
+    void creatingWhileTheDatabaseIsBusyKeepsTheEditorsScroll()
+    {
+        const auto a = insert(QStringLiteral("A"));
+        auto* page = openPage(1200);
+        page->openRecord(a);
+        auto* editor = qobject_cast<NoodverlichtingDetailView*>(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isLoaded());
+        QScrollBar* scroll = editor->findChild<FormColumn*>()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+
+        test::HeldDatabaseLock lock(db().path());
+        QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(page->layoutView()->editor(), editor);
+        lock.release();
+        settle();
+        QCOMPARE(storedIds().size(), std::size_t(2));
     }
 
     void deleteAllAsksWithTheCount()
