@@ -249,8 +249,8 @@ QString comboArrowFile(const QColor& colour)
 }
 
 // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
-// never eats the start of "@primaryContainer". An unknown name stays in the
-// sheet, where Qt drops the declaration, and is reported with its source.
+// never eats the start of "@primaryContainer". An unknown name is left as it
+// stands, where it styles nothing, and reported with the sheet it came from.
 QString resolveRoles(const QString& css, const QString& source)
 {
     const ThemeColors& c = Theme::colors();
