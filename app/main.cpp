@@ -3,6 +3,7 @@
 #include "app/platform/app_paths.h"
 #include "app/single_instance.h"
 #include "app/platform/sqlite_library.h"
+#include "app/screens/entry_points.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/theme.h"
 #include "app/utils/already_running_exception.h"
@@ -32,6 +33,9 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
         throw AlreadyRunningException(AlreadyRunningException::Reason::NoAnswer);
     }
 
+    // Each area adds its style rules as it registers its pages: the home page
+    // below is built directly, so the areas register before the theme is set.
+    EntryPoints::instance();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         Theme::apply(*app);
 

@@ -1,11 +1,13 @@
 #include "app/ui/theme.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/style_fragments.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFont>
@@ -247,6 +249,32 @@ QString comboArrowFile(const QColor& colour)
     return written;
 }
 
+// Each "@name" is replaced by its role's colour as a whole word, so "@primary"
+// never eats the start of "@primaryContainer". An unknown name is left as it
+// stands, where it styles nothing, and reported with the sheet it came from.
+QString resolveRoles(const QString& css, const QString& source)
+{
+    const ThemeColors& c = Theme::colors();
+    static const QRegularExpression reference(QStringLiteral("@([A-Za-z]+)"));
+    QString resolved;
+    qsizetype done = 0;
+    for (auto it = reference.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        resolved += QStringView(css).mid(done, m.capturedStart() - done);
+        const auto role = std::find_if(std::begin(kSheetRoles), std::end(kSheetRoles),
+                                       [&](const auto& r) { return m.capturedView(1) == r.first; });
+        if (role == std::end(kSheetRoles)) {
+            qWarning("Style sheet %s names no colour role: %s", qPrintable(source), qPrintable(m.captured()));
+            resolved += m.captured();
+        } else {
+            resolved += cssColor(c.*(role->second));
+        }
+        done = m.capturedEnd();
+    }
+    resolved += QStringView(css).mid(done);
+    return resolved;
+}
+
 } // namespace
 
 QString Theme::styleSheet()
@@ -279,8 +307,8 @@ QPushButton[destructive="true"] { background: @error; color: @onError; border: n
 /* The keyboard's place is always visible: a 2 px ring, the padding one less so nothing moves */
 /* Only where the keyboard put it (focusRing, set by the theme); a click leaves no ring */
 QPushButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 17px; }
-QPushButton[flat="true"][focusRing="true"]:focus, QPushButton[destructive="true"][focusRing="true"]:focus {
-    border: 2px solid @onSurface; padding: 6px 16px; }
+QPushButton[flat="true"][focusRing="true"]:focus, QPushButton[destructive="true"][focusRing="true"]:focus,
+QPushButton[warning="true"][focusRing="true"]:focus { border: 2px solid @onSurface; padding: 6px 16px; }
 QPushButton[raised="true"][focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
 QToolButton[focusRing="true"]:focus { border: 2px solid @primary; border-radius: 8px; }
 
@@ -396,11 +424,6 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #InfoCard[tone="error"] #InfoCardText { color: @onErrorContainer; }
 #InfoCard[tone="success"] { background: @successContainer; }
 #InfoCard[tone="success"] #InfoCardText { color: @onSuccessContainer; }
-/* The dangerous-situation banner: the error card with a red border and bold text */
-#MeldingBanner { background: @errorContainer; border: 1px solid @error; border-radius: 8px; }
-#MeldingBanner #InfoCardText { color: @onErrorContainer; font-weight: 600; }
-/* A photo still decoding */
-#PhotoLoadingPlaceholder { background: @surfaceVariant; border-radius: 8px; }
 
 /* Photo slot */
 #PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
@@ -411,7 +434,7 @@ QPushButton#Segment:checked { background: @secondaryContainer; color: @onSeconda
 #AppBarOverflow::menu-indicator, #CardRowOverflow::menu-indicator { image: none; width: 0; }
 
 /* Lines and empty faces */
-QFrame#Divider { color: @divider; }
+QFrame[divider="true"] { color: @divider; }
 QLabel#EmptyText { color: @mutedText; font-size: 16px; }
 QLabel[muted="true"] { color: @mutedText; font-size: 13px; }
 QLabel[tableHeading="true"] { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; }
@@ -424,67 +447,18 @@ QLineEdit[tableEditor="true"] {
 QLineEdit[tableEditor="true"][invalid="true"] { color: @error; border-bottom-color: @error; }
 QComboBox[tableEditor="true"] { font-size: 13px; padding: 0px 4px; }
 
-/* Inspection menu: section cards with their badges, the report type card, the completion button */
+/* Inspection menu: section cards with their badges */
 #MenuCardIcon, #MenuCardChevron { background: transparent; }
 dovalek--MenuCard #CardTitle { font-weight: 500; }
 #MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
 #MenuCardBadge[badge="warning"] { background: @attention; }
 #MenuCardBadge[badge="empty"] { background: @warningStrong; }
-/* Defect editor: the dangerous-situation card, the follow-up button, the picker buttons */
+/* A card row that warns (a dangerous situation) */
 #CardRow[tone="danger"] { background: @errorContainer; border-color: @error; }
-QPushButton#DefectSimilarButton { background: @warningStrong; color: @onPrimary; border: none; }
-#PickNaamCodeButton, #PickFindingButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
-#PickNaamCodeButton:disabled, #PickFindingButton:disabled { border-color: @outlineVariant; background: transparent; }
-/* Switchboard editor: main-switch cards, checklist headers, the measurement grid, the defect button */
-#HoofdschakelaarCard { border: 1px solid @primaryContainer; border-radius: 12px; background: @card; }
-#HoofdschakelaarTitle { font-weight: bold; color: @primary; background: transparent; }
-QPushButton#SwitchboardDefectButton { background: @warningStrong; color: @onPrimary; border: none; }
-#SwitchboardIncludeSubtitle { color: @onSurfaceVariant; font-size: 12px; }
-#ChecklistHeaderTitle { font-weight: bold; font-size: 15px; }
-QPushButton#ChecklistSetAll {
-    padding: 2px 4px; font-size: 12px; border: 1px solid @outline; border-radius: 12px; background: transparent;
-}
-#GridHeader { font-weight: bold; color: @onSurfaceVariant; background: transparent; }
-#GridRowLabel { font-weight: 600; background: transparent; }
-#GridBlank { background: @surfaceVariant; border-radius: 4px; }
-QLineEdit[gridCell="true"] {
-    border: none; border-bottom: 1px solid @outlineVariant; border-radius: 0; background: @card; padding: 0;
-}
-QLineEdit[gridCell="true"]:focus { border: none; border-bottom: 2px solid @primary; }
-QComboBox[gridUnit="true"] { padding: 1px 2px; font-size: 12px; }
-#ReportTypeCard { background: @accentContainer; border-radius: 12px; }
-#ReportTypeHeading { color: @accent; font-weight: 600; font-size: 15px; }
-QComboBox#ReportTypeChoice, QComboBox#ReportTypeChoice:focus {
-    background: @card; border: 1px solid @outline; border-radius: 4px; padding: 10px 12px; font-size: 14px;
-}
-#ReportTypeHint { color: @mutedText; font-size: 12px; }
-QPushButton#CompletionButton {
-    background: @success; color: @onPrimary; border: none; border-radius: 20px; font-size: 16px; padding: 12px 24px;
-}
-QPushButton#CompletionButton:hover { background: @successHover; }
-QPushButton#CompletionButton[completed="true"] {
-    background: @card; color: @warningStrong; border: 1px solid @warningStrong;
-}
-QPushButton#CompletionButton[completed="true"]:hover { background: @warningContainer; }
-/* Buttons styled by their name would lose the keyboard's ring to that rule: it
+/* A button styled by its name would lose the keyboard's ring to that rule: it
    comes back here, the padding one less per side so nothing moves */
-QPushButton#CompletionButton[focusRing="true"]:focus { border: 2px solid @onSurface; padding: 10px 22px; }
-QPushButton#DefectSimilarButton[focusRing="true"]:focus, QPushButton#SwitchboardDefectButton[focusRing="true"]:focus {
-    border: 2px solid @onSurface; padding: 6px 16px; }
 #FloatingActionButton[focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }
 #FloatingActionButton[extended="false"][focusRing="true"]:focus { padding: 0; }
-
-/* Home screen */
-QPushButton#LanguageButton { font-weight: bold; font-size: 16px; }
-#PageNavigationBar { background: @card; border-bottom: 1px solid @divider; }
-QToolButton#NavBarButton {
-    color: @accent; font-size: 10pt; border: none; border-radius: 8px; padding: 4px 8px; background: transparent;
-}
-QToolButton#NavBarButton[compact="true"] { font-size: 9pt; padding: 4px 6px; }
-QToolButton#NavBarButton:hover { background: @accentHover; }
-QToolButton#NavBarButton:pressed { background: @accentPressed; }
-QToolButton#NavBarButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px 6px; }
-QToolButton#NavBarButton[compact="true"][focusRing="true"]:focus { padding: 2px 4px; }
 
 /* Segments: round outer ends, square joints, neighbours share one border line */
 QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
@@ -493,20 +467,6 @@ QPushButton#Segment[segment="last"] {
     border-left: none; border-top-right-radius: 16px; border-bottom-right-radius: 16px;
 }
 QPushButton#Segment[segment="only"] { border-radius: 16px; }
-
-/* Settings, guide and privacy statement */
-QPushButton#SettingsEntry {
-    text-align: left; padding: 14px 16px; font-size: 15px; background: @card; color: @onSurface;
-    border: 1px solid @divider; border-radius: 12px;
-}
-QPushButton#SettingsEntry:hover { background: @cardHover; }
-#GuideCardTitle { font-weight: bold; font-size: 15px; color: @primary; background: transparent; }
-#GuideText { font-size: 14px; background: transparent; }
-#PrivacyHeading { font-size: 26px; font-weight: bold; }
-#PrivacyUpdated { font-size: 12px; color: @mutedText; }
-#PrivacySectionTitle { font-size: 17px; font-weight: bold; }
-#PrivacyText { font-size: 14px; }
-#PrivacyBullet { font-size: 16px; }
 
 /* Snack bars and the busy overlay */
 #SnackBar { background: @inverseSurface; border-radius: 8px; }
@@ -538,73 +498,34 @@ QPushButton#SettingsEntry:hover { background: @cardHover; }
 #ShareSheetStatus { color: @onSurfaceVariant; }
 #ShareSheetStatus[failure="true"] { color: @error; }
 
-/* The title-page preview, its position rows and the title page's colour rows */
+/* The title-page preview and its position rows */
 #TitlePreviewHeading { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
 #TitlePreviewHint { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #TitlePreviewLock { border: none; border-radius: 16px; padding: 4px; background: transparent; }
 #TitlePreviewLock:hover { background: @hoverTint; }
 #PositionRowLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #PositionRowLabel[locked="true"] { color: @outline; }
-#TextColorLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 
-/* A remote run's log: light monospaced text on a dark panel */
-#ImportLogPanel { background: @inverseSurface; }
-QPlainTextEdit#ImportLogView {
-    background: @inverseSurface; color: @inverseOnSurface; border: none; border-radius: 0;
-    font-family: monospace; font-size: 12pt; padding: 8px;
-}
-#ImportLogCancelled { color: @outline; background: transparent; font-size: 14px; }
-QProgressBar#ImportLogProgress { border: none; background: transparent; max-height: 4px; }
-QProgressBar#ImportLogProgress::chunk { background: @primary; }
-
-/* The copy-sections dialog */
-#CopySectionNote { color: @outline; font-size: 12px; margin-left: 26px; }
-QFrame#CopyEntryDivider { color: @surfaceVariant; }
-#CopyEntryTitle { font-weight: bold; }
-#CopyEntryExisting { font-size: 12px; color: @onSurfaceVariant; }
-
-/* The report text pages: captions, the sampling table and the multi-select field */
-#InspectorsCaption, #NoInspectors, #NoInstruments { font-size: 12px; color: @secondaryText; }
-QLabel[referenceNote="true"] { font-size: 12px; color: @secondaryText; }
-#NoSteekproef { color: @secondaryText; }
-#SteekproefTitle { font-size: 15px; font-weight: 600; color: @onSurface; }
-#MethodeHeading { font-size: 13px; font-weight: 600; color: @onSurface; }
-QFrame#SteekproefTable { border: 1px solid @outlineVariant; background: white; }
-#SteekproefCell { font-size: 13px; border-top: 1px solid @outlineVariant; background: white; }
-#SteekproefHeaderCell { font-size: 13px; font-weight: 600; background: @surfaceVariant; }
-#SteekproefOutOfRange { font-size: 12px; color: @error; }
+/* A write that failed, and the note under a signature */
 #WriteFailure { color: @error; }
-#MultiSelectSummary { font-size: 14px; color: @onSurface; background: transparent; }
-#MultiSelectSummary[empty="true"] { color: @secondaryText; }
-#MultiSelectHeader { font-size: 12px; font-weight: bold; color: @primary; }
-
-/* The final assessment's term tool and signatures */
-QPushButton[termYears="true"] { padding: 0; border: 1px solid @outline; border-radius: 6px; background: @surface; }
-QPushButton[termYears="true"]:checked { background: @primary; color: @onPrimary; border: none; }
 #SignatureNotice { color: @onSurfaceVariant; }
-
-/* The download page's photo log: light text on a dark panel */
-QLabel#DownloadPhotoLog { background: @onSurface; color: @onPrimary; padding: 12px; border-radius: 8px; }
 )");
-    // Each "@name" is replaced by its role's colour as a whole word, so "@primary"
-    // never eats the start of "@primaryContainer"; an unknown name stays visible.
-    static const QRegularExpression reference(QStringLiteral("@([A-Za-z]+)"));
-    QString resolved;
-    qsizetype done = 0;
-    for (auto it = reference.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        resolved += QStringView(css).mid(done, m.capturedStart() - done);
-        const auto role = std::find_if(std::begin(kSheetRoles), std::end(kSheetRoles),
-                                       [&](const auto& r) { return m.capturedView(1) == r.first; });
-        resolved += role == std::end(kSheetRoles) ? m.captured() : cssColor(c.*(role->second));
-        done = m.capturedEnd();
-    }
-    resolved += QStringView(css).mid(done);
+    QString resolved = resolveRoles(css, QStringLiteral("of the toolkit"));
     // A styled drop-down loses the platform's arrow: plain drop-downs get the
     // program's chevron, drawn once into a file the style sheet can name. The
     // outlined fields draw their own and keep theirs hidden by a closer rule.
     if (const QString arrow = comboArrowFile(c.onSurfaceVariant); !arrow.isEmpty())
         resolved += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 16px; height: 16px; }\n").arg(arrow);
+    // The areas' own rules come last: where an area's rule and a toolkit rule
+    // of equal weight match one widget, the area's wins.
+    for (const QString& path : StyleFragments::paths()) {
+        QFile fragment(path);
+        if (!fragment.open(QIODevice::ReadOnly)) {
+            qWarning("Style sheet %s cannot be read: %s", qPrintable(path), qPrintable(fragment.errorString()));
+            continue;
+        }
+        resolved += resolveRoles(QString::fromUtf8(fragment.readAll()), path);
+    }
     return resolved;
 }
 
@@ -717,6 +638,7 @@ void Theme::apply(QApplication& app)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
+    StyleFragments::restyleOnChange(&app);
     if (!app.findChild<QObject*>(QStringLiteral("ThemeInputWatcher"), Qt::FindDirectChildrenOnly))
         app.installEventFilter(new ThemeInputWatcher(&app));
 }

@@ -2,7 +2,6 @@
 // (and of the dialogs, messages and modes) as PNG files, so that the look can be
 // checked by eye: control_gallery <output folder>
 #include "app/l10n/app_localizations.h"
-#include "app/screens/defects/info_card.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/busy_overlay.h"
 #include "app/ui/confirm_dialog.h"
@@ -20,6 +19,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/info_card.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/photo_slot.h"

@@ -2,18 +2,23 @@
 // misspelt selector in the application style sheet would silently leave a
 // control unstyled. These cases polish real widgets under the sheet and read
 // back the colours and fonts that the rules give them.
+#include "app/screens/entry_points.h"
+#include "app/ui/style_fragments.h"
 #include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -46,7 +51,12 @@ std::unique_ptr<QWidget> make(const QString& kind)
 class ThemeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Theme::apply(*qApp); }
+    void initTestCase()
+    {
+        // The areas add their own rules when the program's entry points are built.
+        EntryPoints::instance();
+        Theme::apply(*qApp);
+    }
 
     void styleSheetResolvesEveryRole()
     {
@@ -80,7 +90,8 @@ private Q_SLOTS:
                                        << QVariant(false) << fill << &ThemeColors::success;
         QTest::newRow("empty text") << "label" << "EmptyText" << QByteArray() << QVariant() << text
                                     << &ThemeColors::mutedText;
-        QTest::newRow("divider") << "line" << "Divider" << QByteArray() << QVariant() << text << &ThemeColors::divider;
+        QTest::newRow("divider") << "line" << QString() << QByteArray("divider") << QVariant(true) << text
+                                 << &ThemeColors::divider;
         QTest::newRow("section badge: something to see") << "label" << "MenuCardBadge" << QByteArray("badge")
                                                          << QVariant("warning") << int(QPalette::Window)
                                                          << &ThemeColors::attention;
@@ -130,6 +141,7 @@ private Q_SLOTS:
         QTest::newRow("plain") << QByteArray() << QString() << &ThemeColors::primary;
         QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QString() << &ThemeColors::onSurface;
         QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("warning (a defect to make)") << QByteArray("warning") << QString() << &ThemeColors::onSurface;
         QTest::newRow("styled by its name (the menu's completion)")
             << QByteArray() << QStringLiteral("CompletionButton") << &ThemeColors::onSurface;
     }
@@ -315,6 +327,37 @@ private Q_SLOTS:
         widget->ensurePolished();
         QCOMPARE(widget->font().pixelSize(), pixelSize);
         QCOMPARE(widget->font().bold(), bold);
+    }
+
+    // An area's rules live in a resource of their own: one that is not
+    // embedded would leave the area's pages unstyled without a word.
+    void everyAreaFragmentIsEmbedded()
+    {
+        const QStringList paths = StyleFragments::paths();
+        QVERIFY(paths.contains(QStringLiteral(":/styles/shell.qss")));
+        for (const QString& path : paths) {
+            QFile fragment(path);
+            QVERIFY2(fragment.open(QIODevice::ReadOnly), qPrintable(path));
+            QVERIFY2(!fragment.readAll().trimmed().isEmpty(), qPrintable(path));
+        }
+    }
+
+    // Last: the fragment it adds stays in the sheet. A fragment that joins
+    // after the theme was applied still styles its widgets, with its colour
+    // roles filled in, and a role that does not exist is reported.
+    void aFragmentAddedLaterTakesEffect()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("late.qss")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#LateProbe { color: @error; }\n#LateProbe[broken=\"true\"] { color: @errorish; }\n");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("late\\.qss.*@errorish")));
+        StyleFragments::add(file.fileName());
+        QLabel probe;
+        probe.setObjectName(QStringLiteral("LateProbe"));
+        probe.ensurePolished();
+        QCOMPARE(probe.palette().color(QPalette::WindowText), Theme::colors().error);
     }
 };
 

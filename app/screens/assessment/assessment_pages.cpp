@@ -4,11 +4,13 @@
 #include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/assessment/rapport_constateringen_page.h"
 #include "app/screens/entry_points.h"
+#include "app/ui/style_fragments.h"
 
 namespace dovalek {
 
 void registerAssessmentPages(EntryPoints& entries)
 {
+    StyleFragments::add(QStringLiteral(":/styles/assessment.qss"));
     entries.setPage(PageEntry::Eindbeoordeling,
                     [](std::int64_t inspectionId) { return new EindbeoordelingPage(inspectionId); });
     entries.setPage(PageEntry::ChecklistsList,

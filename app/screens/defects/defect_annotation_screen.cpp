@@ -140,7 +140,7 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     rows_->addStretch();
     list_->setWidget(rowsHost_);
     auto* divider = new QFrame;
-    divider->setObjectName(QStringLiteral("Divider"));
+    divider->setProperty("divider", true);
     divider->setFrameShape(QFrame::HLine);
     auto* listPanel = new QWidget;
     listPanel->setObjectName(QStringLiteral("AnnotationListPanel"));

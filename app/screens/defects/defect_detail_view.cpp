@@ -229,6 +229,7 @@ void DefectDetailView::build()
 
     similarButton_ = new QPushButton;
     similarButton_->setObjectName(QStringLiteral("DefectSimilarButton"));
+    similarButton_->setProperty("warning", true);
     similarButton_->setIcon(Icons::icon(IconKind::Add, {}, 20));
     connect(similarButton_, &QPushButton::clicked, this, &DefectDetailView::createSimilar);
     saveButton_ = new QPushButton;

@@ -6,11 +6,13 @@
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
+#include "app/ui/style_fragments.h"
 
 namespace dovalek {
 
 void registerDefectsPages(EntryPoints& entries)
 {
+    StyleFragments::add(QStringLiteral(":/styles/defects.qss"));
     entries.setPage(PageEntry::DefectsList, [](std::int64_t inspectionId) -> Page* {
         return new DefectsListPage(inspectionId);
     });

@@ -121,7 +121,7 @@ TekeningDetailPage::TekeningDetailPage(const Tekening& tekening, QWidget* parent
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
     auto* border = new QFrame;
-    border->setObjectName(QStringLiteral("Divider"));
+    border->setProperty("divider", true);
     border->setFrameShape(QFrame::HLine);
     panel->addWidget(border);
     pinHeading_ = new QLabel;

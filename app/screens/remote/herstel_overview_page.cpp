@@ -95,7 +95,7 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     list_->setUniformItemSizes(true);
     layout->addWidget(list_);
     auto* divider = new QFrame;
-    divider->setObjectName(QStringLiteral("Divider"));
+    divider->setProperty("divider", true);
     divider->setFrameShape(QFrame::VLine);
     layout->addWidget(divider);
     pane_ = new QStackedWidget;

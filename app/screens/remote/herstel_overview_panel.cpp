@@ -75,7 +75,7 @@ HerstelOverviewPanel::HerstelOverviewPanel(const Defect& defect, QWidget* parent
     photos->addWidget(defectPhoto2_, 1);
     layout->addLayout(photos);
     auto* divider = new QFrame;
-    divider->setObjectName(QStringLiteral("Divider"));
+    divider->setProperty("divider", true);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
 

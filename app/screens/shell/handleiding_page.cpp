@@ -57,7 +57,7 @@ QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& c
     header->addWidget(title, 1);
     layout->addLayout(header);
     auto* divider = new QFrame(card);
-    divider->setObjectName(QStringLiteral("Divider"));
+    divider->setProperty("divider", true);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
     content = layout;

@@ -123,7 +123,7 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     for (const CardEntry& entry : kMenuCards) {
         if (entry.dividerBefore) {
             auto* divider = new QFrame(list);
-            divider->setObjectName(QStringLiteral("Divider"));
+            divider->setProperty("divider", true);
             divider->setFrameShape(QFrame::HLine);
             layout->addSpacing(4);
             layout->addWidget(divider);

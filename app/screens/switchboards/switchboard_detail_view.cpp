@@ -276,6 +276,7 @@ void SwitchboardDetailView::build()
 
     defectButton_ = new QPushButton;
     defectButton_->setObjectName(QStringLiteral("SwitchboardDefectButton"));
+    defectButton_->setProperty("warning", true);
     defectButton_->setIcon(Icons::icon(IconKind::Warning, Theme::colors().onPrimary, 20));
     connect(defectButton_, &QPushButton::clicked, this, &SwitchboardDetailView::createDefect);
     saveButton_ = new QPushButton;

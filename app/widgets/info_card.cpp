@@ -1,4 +1,4 @@
-#include "app/screens/defects/info_card.h"
+#include "app/widgets/info_card.h"
 
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
