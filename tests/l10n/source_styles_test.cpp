@@ -20,7 +20,8 @@ const QStringList kPending = {
 };
 
 // The theme is the one place that holds colours and the style sheet.
-const QStringList kTheme = {QStringLiteral("app/ui/theme.h"), QStringLiteral("app/ui/theme.cpp")};
+const QStringList kTheme = {QStringLiteral("app/ui/theme.h"), QStringLiteral("app/ui/theme.cpp"),
+                            QStringLiteral("app/ui/style_fragments.cpp")};
 
 const QStringList kFolders = {QStringLiteral("app/ui"), QStringLiteral("app/widgets"), QStringLiteral("app/forms"),
                               QStringLiteral("app/screens")};
@@ -125,7 +126,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(offenders.isEmpty(),
-                 qPrintable(QStringLiteral("Colours and styles belong in app/ui/theme.*:\n") + offenders.join('\n')));
+                 qPrintable(QStringLiteral("Colours and styles belong in app/ui/theme.* and the areas' .qss files:\n") + offenders.join('\n')));
         QVERIFY2(pendingClean.isEmpty(),
                  qPrintable(QStringLiteral("These files style nothing inline any more; take them off kPending: ")
                             + pendingClean.join(QStringLiteral(", "))));
