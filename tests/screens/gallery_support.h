@@ -6,8 +6,10 @@
 // with PNGs named <name>_<language>_<width>.png in $DOVALEK_SCREENSHOTS.
 
 #include "app/ui/data_page.h"
+#include "app/ui/language_scope.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
+#include "app/ui/page.h"
 #include "app/ui/theme.h"
 #include "app/veltrano.h"
 
@@ -57,16 +59,37 @@ inline QString shotSuffix(const QString& language, int width)
     return QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
 }
 
-// The rows of a gallery's data table: each language at the window's width
-// and at a narrow one, as columns "language" and "width".
-inline void addShotRows()
+// The rows of a gallery's data table: each language at each of `widths` (the
+// window's width and a narrow one unless told), as columns "language" and "width".
+inline void addShotRows(std::initializer_list<int> widths = {1280, 600})
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
     for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-        for (int width : {1280, 600})
+        for (int width : widths)
             QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
 }
+
+// A program window of a gallery's own for one row: the row's language, a blank
+// first page, shown at the row's width. Dutch again once it goes, so the next
+// test starts as the program does.
+class ShotWindow {
+public:
+    ShotWindow(const QString& language, int width)
+        : suffix(shotSuffix(language, width))
+    {
+        LanguageScope::apply(language);
+        root.setHomePage(new Page);
+        root.resize(width, 720);
+        root.show();
+    }
+    ~ShotWindow() { LanguageScope::apply(QStringLiteral("nl")); }
+    ShotWindow(const ShotWindow&) = delete;
+    ShotWindow& operator=(const ShotWindow&) = delete;
+
+    Veltrano root;
+    const QString suffix;
+};
 
 // Writes `widget` as <name>.png into the gallery folder, when there is one.
 // Returns false only when a PNG was asked for and could not be written.

@@ -200,20 +200,16 @@ private Q_SLOTS:
         PdfRenderer::uninstall();
     }
 
-    void shots_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void shots_data() { test::addShotRows({1280}); }
 
     void shots()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(1280, 720);
-        const QString suffix = test::shotSuffix(language, 1280);
+        root->resize(width, 720);
+        const QString suffix = test::shotSuffix(language, width);
 
         push(new TekeningenListPage(fx_.emptyInspection));
         save(root, QStringLiteral("TekeningenList_empty") + suffix);

@@ -9,10 +9,8 @@
 #include "app/screens/switchboards/measurement_instrument_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "app/veltrano.h"
 #include "app/widgets/section_card.h"
 #include "tests/screens/gallery_support.h"
@@ -133,57 +131,52 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            for (const int width : {1280, 600}) {
-                root.resize(width, 720);
-                root.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&root));
-                auto* page = new SwitchboardsListPage(insp_);
-                root.navigator()->push(page);
-                QVERIFY(test::waitUntilLoaded(page));
-                const QString suffix = test::shotSuffix(language, width);
-                QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
-                if (width >= 800) {
-                    page->openRecord(first_);
-                    QTest::qWait(400);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_two_panes") + suffix));
-                    auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-                    QVERIFY(pane);
-                    QTRY_VERIFY(pane->isLoaded());
-                    pane->measurementDataCard()->setExpanded(true);
-                    QTest::qWait(400);
-                    QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
-                } else {
-                    auto* editor = SwitchboardDetailView::makePage(first_, insp_);
-                    root.navigator()->push(editor);
-                    QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
-                    editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
-                    QTest::qWait(400);
-                    QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
-                                          suffix));
-                    root.navigator()->pop();
-                }
-                for (const bool existing : {false, true}) {
-                    auto* instrumentPage = new MeasurementInstrumentPage(
-                        existing ? std::optional<MeasurementInstrument>(instrument_) : std::nullopt);
-                    root.navigator()->push(instrumentPage);
-                    QVERIFY(test::waitUntilLoaded(instrumentPage));
-                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
-                                                      + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
-                                                      + suffix));
-                    root.navigator()->pop();
-                }
-                root.navigator()->pop();
-                root.queue()->waitForIdle();
-                test::settle();
-            }
-            LanguageScope::apply(QStringLiteral("nl"));
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
+        auto* page = new SwitchboardsListPage(insp_);
+        root.navigator()->push(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
+        if (width >= 800) {
+            page->openRecord(first_);
+            QTest::qWait(400);
+            QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_two_panes") + suffix));
+            auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+            QVERIFY(pane);
+            QTRY_VERIFY(pane->isLoaded());
+            pane->measurementDataCard()->setExpanded(true);
+            QTest::qWait(400);
+            QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
+        } else {
+            auto* editor = SwitchboardDetailView::makePage(first_, insp_);
+            root.navigator()->push(editor);
+            QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
+            editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
+            QTest::qWait(400);
+            QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
+                                  suffix));
+            root.navigator()->pop();
         }
+        for (const bool existing : {false, true}) {
+            auto* instrumentPage = new MeasurementInstrumentPage(
+                existing ? std::optional<MeasurementInstrument>(instrument_) : std::nullopt);
+            root.navigator()->push(instrumentPage);
+            QVERIFY(test::waitUntilLoaded(instrumentPage));
+            QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
+                                              + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
+                                              + suffix));
+            root.navigator()->pop();
+        }
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
     }
 };
 
