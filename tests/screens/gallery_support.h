@@ -5,12 +5,15 @@
 // main gallery does not reach (a dialog open, an editor scrolled, two panes),
 // with PNGs named <name>_<language>_<width>.png in $DOVALEK_SCREENSHOTS.
 
+#include "app/forms/record_editor.h"
 #include "app/ui/data_page.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/load_state_view.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 #include "app/veltrano.h"
 
 #include <QApplication>
@@ -102,6 +105,16 @@ inline bool saveShot(QWidget* widget, const QString& name)
     return widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// As saveShot, with the photos `widget` shows: a first paint asks for them at
+// the sizes shown and they decode on threads of their own, so the shot waits.
+inline bool saveShotWithPhotos(QWidget* widget, const QString& name)
+{
+    settle();
+    (void)widget->grab();
+    ThumbnailCache::instance().waitForDecodes();
+    return saveShot(widget, name);
+}
+
 // Waits until a data page has shown what it read; false when it failed.
 inline bool waitUntilLoaded(QWidget* page, QString* error = nullptr)
 {
@@ -116,6 +129,20 @@ inline bool waitUntilLoaded(QWidget* page, QString* error = nullptr)
     }
     settle();
     return true;
+}
+
+// Waits until the editor beside a register shows its record; false when none
+// came or it did not load.
+inline bool waitUntilEditorLoaded(MasterDetailLayout* layout)
+{
+    const bool loaded = QTest::qWaitFor(
+        [layout] {
+            auto* editor = qobject_cast<RecordEditor*>(layout->editor());
+            return editor && editor->isLoaded();
+        },
+        10000);
+    settle();
+    return loaded;
 }
 
 } // namespace dovalek::test

@@ -144,7 +144,6 @@ private Q_SLOTS:
         QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding") + suffix));
         if (auto* scroll = melding->findChild<QScrollArea*>()) {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            QTest::qWait(200);
         }
         QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding_end") + suffix));
         root.navigator()->pop();

@@ -130,8 +130,8 @@ private Q_SLOTS:
         QVERIFY(test::saveShot(&root, QStringLiteral("defects_register") + suffix));
         if (width >= 800) {
             page->openRecord(first_);
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("defects_two_panes") + suffix));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_two_panes") + suffix));
             page->enterSelectionMode(first_);
             QVERIFY(test::saveShot(&root, QStringLiteral("defects_selection") + suffix));
             page->exitSelectionMode();
@@ -139,13 +139,11 @@ private Q_SLOTS:
             auto* editor = DefectDetailView::makePage(first_, insp_);
             root.navigator()->push(editor);
             QTRY_VERIFY(editor->editorAs<DefectDetailView>()->isLoaded());
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_editor") + suffix));
             if (auto* scroll = editor->editorAs<DefectDetailView>()->findChild<QScrollArea*>()) {
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                QTest::qWait(200);
             }
-            QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor_end") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_editor_end") + suffix));
 
             SwitchboardPickerDialog boards(&root, editor->editorAs<DefectDetailView>()->boardChoices());
             boards.show();

@@ -239,6 +239,7 @@ private Q_SLOTS:
             TekeningDetailPage* page = openDrawing(*t);
             QVERIFY(page->isImageReady());
             page->document()->select(page->document()->pins().at(1).id);
+            // The chosen pin grows for 150 ms.
             QTest::qWait(200);
             save(root, QStringLiteral("TekeningDetail") + kind + QStringLiteral("_navigation") + suffix);
             page->setPlacing(true);

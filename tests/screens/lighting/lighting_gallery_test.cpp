@@ -122,13 +122,11 @@ private Q_SLOTS:
         }
         QVERIFY(view);
         QTRY_VERIFY(view->isLoaded());
-        QTest::qWait(300);
-        QVERIFY(test::saveShot(&root, QStringLiteral("lighting_editor") + suffix));
+        QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("lighting_editor") + suffix));
         if (auto* scroll = view->findChild<QScrollArea*>()) {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 3);
-            QTest::qWait(300);
         }
-        QVERIFY(test::saveShot(&root, QStringLiteral("lighting_editor_photos") + suffix));
+        QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("lighting_editor_photos") + suffix));
         if (width < 800)
             root.navigator()->pop();
         root.navigator()->pop();

@@ -92,7 +92,6 @@ class SolarGalleryTest : public QObject {
                 break;
             }
         }
-        QTest::qWait(200);
     }
 
 private Q_SLOTS:
@@ -125,13 +124,13 @@ private Q_SLOTS:
         if (width >= 800) {
             QVERIFY(test::saveShot(&root, QStringLiteral("solar_register") + suffix));
             page->openRecord(SolarItems::itemId(Kind::Installation, installations_.front()));
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane") + suffix));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_pane") + suffix));
             scrollToEnd(page->layoutView()->editor());
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane_end") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_pane_end") + suffix));
             page->openRecord(SolarItems::itemId(Kind::Inverter, inverter_));
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_pane") + suffix));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_pane") + suffix));
         } else {
             for (const std::int64_t id : installations_)
                 page->list()->setExpanded(SolarItems::itemId(Kind::Installation, id), true);
@@ -139,18 +138,16 @@ private Q_SLOTS:
             auto* installation = SolarInstallationDetailView::makePage(installations_.front(), insp_);
             root.navigator()->push(installation);
             QTRY_VERIFY(installation->editorAs<SolarInstallationDetailView>()->isLoaded());
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page") + suffix));
             scrollToEnd(installation->editorAs<SolarInstallationDetailView>());
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page_end") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page_end") + suffix));
             root.navigator()->pop();
             auto* inverter = SolarInverterDetailView::makePage(inverter_, insp_);
             root.navigator()->push(inverter);
             QTRY_VERIFY(inverter->editorAs<SolarInverterDetailView>()->isLoaded());
-            QTest::qWait(300);
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_page") + suffix));
             scrollToEnd(inverter->editorAs<SolarInverterDetailView>());
-            QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page_end") + suffix));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_page_end") + suffix));
             root.navigator()->pop();
         }
         root.navigator()->pop();

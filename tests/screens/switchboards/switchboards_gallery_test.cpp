@@ -6,6 +6,7 @@
 #include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
+#include "app/screens/measurements/switchboard_measurements_section.h"
 #include "app/screens/switchboards/measurement_instrument_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
@@ -99,6 +100,17 @@ class SwitchboardsGalleryTest : public QObject {
         instrument_.id = db.insertMeasurementInstrument(instrument_);
     }
 
+    // The measurement card reads its groups once opened: waits until they show.
+    static bool measurementsShown(SwitchboardDetailView* view)
+    {
+        return QTest::qWaitFor(
+            [view] {
+                auto* section = view->findChild<SwitchboardMeasurementsSection*>();
+                return section && section->states()->state() == LoadStateView::State::Content;
+            },
+            10000);
+    }
+
     // Shots of a scrolling form from top to bottom, one per window height.
     bool scrollThrough(QWidget* root, FormColumn* form, const QString& name, const QString& suffix)
     {
@@ -106,8 +118,7 @@ class SwitchboardsGalleryTest : public QObject {
         int shot = 0;
         for (int value = 0;; value += form->viewport()->height() - 40) {
             bar->setValue(std::min(value, bar->maximum()));
-            QTest::qWait(100);
-            if (!test::saveShot(root, name + QString::number(++shot) + suffix))
+            if (!test::saveShotWithPhotos(root, name + QString::number(++shot) + suffix))
                 return false;
             if (value >= bar->maximum() || shot >= 8)
                 return true;
@@ -146,20 +157,19 @@ private Q_SLOTS:
         QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
         if (width >= 800) {
             page->openRecord(first_);
-            QTest::qWait(400);
-            QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_two_panes") + suffix));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("switchboards_two_panes") + suffix));
             auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
             QVERIFY(pane);
-            QTRY_VERIFY(pane->isLoaded());
             pane->measurementDataCard()->setExpanded(true);
-            QTest::qWait(400);
+            QVERIFY(measurementsShown(pane));
             QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
         } else {
             auto* editor = SwitchboardDetailView::makePage(first_, insp_);
             root.navigator()->push(editor);
             QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
             editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
-            QTest::qWait(400);
+            QVERIFY(measurementsShown(editor->editorAs<SwitchboardDetailView>()));
             QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
                                   suffix));
             root.navigator()->pop();
