@@ -192,9 +192,9 @@ private Q_SLOTS:
         settle();
         for (const DefectAnnotation& a : db().getAllAnnotationsForDefect(d))
             QCOMPARE(a.color, QStringLiteral("Rd"));
-        QTest::qWait(1200); // the save a moment after the edit
+        // Stored by the save a moment after the edit.
+        QTRY_COMPARE_WITH_TIMEOUT(db().getDefect(d)->classification, QStringLiteral("Rd"), 5000);
         settle();
-        QCOMPARE(db().getDefect(d)->classification, QStringLiteral("Rd"));
         QTRY_VERIFY(view->photo(1)->isAnnotatedLook());
         QCOMPARE(view->photo(2)->annotations().front().color, QStringLiteral("Rd"));
 
