@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace switchboards_gallery_test_unit {
@@ -100,9 +101,10 @@ class SwitchboardsGalleryTest : public QObject {
         instrument_.id = db.insertMeasurementInstrument(instrument_);
     }
 
-    // The measurement card reads its groups once opened: waits until they show.
-    static bool measurementsShown(SwitchboardDetailView* view)
+    // Opens the measurement card, which reads its groups then: waits until they show.
+    static bool openMeasurements(SwitchboardDetailView* view)
     {
+        test::child<SectionCard>(view, QStringLiteral("MeasurementDataCard"))->setExpanded(true);
         return QTest::qWaitFor(
             [view] {
                 auto* section = view->findChild<SwitchboardMeasurementsSection*>();
@@ -111,9 +113,10 @@ class SwitchboardsGalleryTest : public QObject {
             10000);
     }
 
-    // Shots of a scrolling form from top to bottom, one per window height.
-    bool scrollThrough(QWidget* root, FormColumn* form, const QString& name, const QString& suffix)
+    // Shots of an editor's form from top to bottom, one per window height.
+    bool scrollThrough(QWidget* root, SwitchboardDetailView* view, const QString& name, const QString& suffix)
     {
+        auto* form = test::child<FormColumn>(view, QStringLiteral("FormColumn"));
         QScrollBar* bar = form->verticalScrollBar();
         int shot = 0;
         for (int value = 0;; value += form->viewport()->height() - 40) {
@@ -161,17 +164,15 @@ private Q_SLOTS:
             QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("switchboards_two_panes") + suffix));
             auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
             QVERIFY(pane);
-            pane->measurementDataCard()->setExpanded(true);
-            QVERIFY(measurementsShown(pane));
-            QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
+            QVERIFY(openMeasurements(pane));
+            QVERIFY(scrollThrough(&root, pane, QStringLiteral("switchboards_pane_editor_"), suffix));
         } else {
             auto* editor = SwitchboardDetailView::makePage(first_, insp_);
             root.navigator()->push(editor);
-            QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
-            editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
-            QVERIFY(measurementsShown(editor->editorAs<SwitchboardDetailView>()));
-            QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
-                                  suffix));
+            auto* view = editor->editorAs<SwitchboardDetailView>();
+            QTRY_VERIFY(view->isLoaded());
+            QVERIFY(openMeasurements(view));
+            QVERIFY(scrollThrough(&root, view, QStringLiteral("switchboards_editor_"), suffix));
             root.navigator()->pop();
         }
         for (const bool existing : {false, true}) {
