@@ -5,10 +5,15 @@
 // main gallery does not reach (a dialog open, an editor scrolled, two panes),
 // with PNGs named <name>_<language>_<width>.png in $DOVALEK_SCREENSHOTS.
 
+#include "app/forms/record_editor.h"
 #include "app/ui/data_page.h"
+#include "app/ui/language_scope.h"
 #include "app/ui/load_state_view.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
+#include "app/ui/page.h"
 #include "app/ui/theme.h"
+#include "app/ui/thumbnail_cache.h"
 #include "app/veltrano.h"
 
 #include <QApplication>
@@ -57,16 +62,37 @@ inline QString shotSuffix(const QString& language, int width)
     return QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
 }
 
-// The rows of a gallery's data table: each language at the window's width
-// and at a narrow one, as columns "language" and "width".
-inline void addShotRows()
+// The rows of a gallery's data table: each language at each of `widths` (the
+// window's width and a narrow one unless told), as columns "language" and "width".
+inline void addShotRows(std::initializer_list<int> widths = {1280, 600})
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
     for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-        for (int width : {1280, 600})
+        for (int width : widths)
             QTest::addRow("%s_%d", qPrintable(language), width) << language << width;
 }
+
+// A program window of a gallery's own for one row: the row's language, a blank
+// first page, shown at the row's width. Dutch again once it goes, so the next
+// test starts as the program does.
+class ShotWindow {
+public:
+    ShotWindow(const QString& language, int width)
+        : suffix(shotSuffix(language, width))
+    {
+        LanguageScope::apply(language);
+        root.setHomePage(new Page);
+        root.resize(width, 720);
+        root.show();
+    }
+    ~ShotWindow() { LanguageScope::apply(QStringLiteral("nl")); }
+    ShotWindow(const ShotWindow&) = delete;
+    ShotWindow& operator=(const ShotWindow&) = delete;
+
+    Veltrano root;
+    const QString suffix;
+};
 
 // Writes `widget` as <name>.png into the gallery folder, when there is one.
 // Returns false only when a PNG was asked for and could not be written.
@@ -77,6 +103,16 @@ inline bool saveShot(QWidget* widget, const QString& name)
         return true;
     settle();
     return widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// As saveShot, with the photos `widget` shows: a first paint asks for them at
+// the sizes shown and they decode on threads of their own, so the shot waits.
+inline bool saveShotWithPhotos(QWidget* widget, const QString& name)
+{
+    settle();
+    (void)widget->grab();
+    ThumbnailCache::instance().waitForDecodes();
+    return saveShot(widget, name);
 }
 
 // Waits until a data page has shown what it read; false when it failed.
@@ -93,6 +129,20 @@ inline bool waitUntilLoaded(QWidget* page, QString* error = nullptr)
     }
     settle();
     return true;
+}
+
+// Waits until the editor beside a register shows its record; false when none
+// came or it did not load.
+inline bool waitUntilEditorLoaded(MasterDetailLayout* layout)
+{
+    const bool loaded = QTest::qWaitFor(
+        [layout] {
+            auto* editor = qobject_cast<RecordEditor*>(layout->editor());
+            return editor && editor->isLoaded();
+        },
+        10000);
+    settle();
+    return loaded;
 }
 
 } // namespace dovalek::test

@@ -26,7 +26,6 @@
 #include "app/widgets/section_card.h"
 #include "app/widgets/section_header.h"
 #include "app/widgets/segmented_selector.h"
-#include "app/widgets/status_chip.h"
 #include "app/widgets/text_field.h"
 
 #include <QAbstractItemView>
@@ -142,12 +141,6 @@ public:
         segments->addSegment(QStringLiteral("Pijl"), IconKind::Back);
         segments->addSegment(QStringLiteral("Kop-staart pijl"));
         left->addWidget(segments, 0, Qt::AlignLeft);
-        auto* statuses = new QHBoxLayout;
-        statuses->addWidget(new StatusChip(QStringLiteral("Concept"), StatusChip::Tone::Neutral));
-        statuses->addWidget(new StatusChip(QStringLiteral("Afgerond"), StatusChip::Tone::Success));
-        statuses->addWidget(new StatusChip(QStringLiteral("Geëxporteerd"), StatusChip::Tone::Info));
-        statuses->addStretch(1);
-        left->addLayout(statuses);
         left->addStretch(1);
 
         right->addWidget(new SectionHeader(QStringLiteral("Foto's")));

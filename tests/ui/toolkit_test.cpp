@@ -220,10 +220,9 @@ private Q_SLOTS:
         page->showSnack(saved);
         page->showSnack(QStringLiteral("Tweede"));
         nav->pop();
-        QTest::qWait(20);
 
         SnackMessenger* messenger = root_->messenger();
-        QVERIFY(messenger->isVisible());
+        QTRY_VERIFY(messenger->isVisible());
         QCOMPARE(messenger->currentText(), QStringLiteral("Opgeslagen"));
         QCOMPARE(messenger->queued(), 1);
         // Above the page below, inside the window.
@@ -242,8 +241,7 @@ private Q_SLOTS:
         SnackMessage quick(QStringLiteral("Kort"));
         quick.duration = SnackMessage::short1s;
         messenger->show(quick);
-        QTest::qWait(300);
-        QVERIFY(messenger->isVisible());
+        QTRY_VERIFY(messenger->isVisible());
         QCOMPARE(messenger->currentText(), QStringLiteral("Kort"));
         QTRY_VERIFY_WITH_TIMEOUT(!messenger->isShowing(), 3000);
         QVERIFY(dialog.isVisible());
@@ -264,8 +262,7 @@ private Q_SLOTS:
         done.actionLabel = QStringLiteral("Delen");
         done.onAction = [&shared] { ++shared; };
         page->showSnack(done);
-        QTest::qWait(50);
-        QCOMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
+        QTRY_COMPARE(messenger->currentText(), QStringLiteral("PDF gegenereerd"));
 
         // Covered by the next page: it goes, and the timed message after it shows.
         SnackMessage timed(QStringLiteral("Kort"));
@@ -287,9 +284,9 @@ private Q_SLOTS:
         page->showSnack(done);
         QCOMPARE(messenger->queued(), 2);
         nav->pop();
-        QTest::qWait(50);
-        QCOMPARE(messenger->currentText(), QStringLiteral("Eerst"));
+        QTRY_COMPARE(messenger->currentText(), QStringLiteral("Eerst"));
         messenger->dismiss();
+        // Nothing of the closed page may come up in the time a message takes to show.
         QTest::qWait(300);
         QVERIFY(!messenger->isShowing());
         QCOMPARE(messenger->queued(), 0);

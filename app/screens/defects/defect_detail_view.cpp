@@ -214,6 +214,7 @@ void DefectDetailView::build()
             delete page;
     });
     meldingCard_ = form_->addField(new MenuCard(IconKind::Warning));
+    meldingCard_->setObjectName(QStringLiteral("MeldingCard"));
     meldingCard_->setProperty("defectCard", QStringLiteral("melding"));
     meldingCard_->setProperty("tone", QStringLiteral("danger"));
     meldingCard_->setIconColour(Theme::colors().attention);

@@ -46,12 +46,9 @@ public:
 
     std::int64_t defectId() const { return defectId_; }
     const FormBinder<Defect>& binder() const { return binder_; }
-    LocationFields* locations() const { return locations_; }
     std::int64_t displayNumber() const { return displayNumber_; }
     const std::vector<BoardChoice>& boardChoices() const { return boards_; }
     const std::vector<RapportConstatering>& library() const { return library_; }
-    MenuCard* herstelCard() const { return herstelCard_; }
-    MenuCard* meldingCard() const { return meldingCard_; }
     AnnotatablePhoto* photo(int photoNumber) const { return photos_.at(std::size_t(photoNumber - 1)); }
 
     // What the buttons and pickers do.

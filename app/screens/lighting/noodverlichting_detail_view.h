@@ -50,8 +50,6 @@ public:
 
     std::int64_t fittingId() const { return fittingId_; }
     const FormBinder<NoodverlichtingInstallation>& binder() const { return binder_; }
-    LocationFields* locations() const { return locations_; }
-    QStringList remarkOptions() const { return remarks_; }
     PhotoSlot* photo(int index) const { return photos_.at(std::size_t(index)); }
 
     void setStatus(const QString& code);

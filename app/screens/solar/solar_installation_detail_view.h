@@ -49,9 +49,7 @@ public:
 
     std::int64_t installationId() const { return installationId_; }
     const FormBinder<SolarInstallation>& binder() const { return binder_; }
-    LocationFields* locations() const { return locations_; }
     const std::vector<SolarInverter>& inverters() const { return inverters_; }
-    SolarVereffeningTable* vereffeningTable() const { return vereffening_; }
 
     void storePhoto(int slot, const QString& path);
     void removePhoto(int slot);

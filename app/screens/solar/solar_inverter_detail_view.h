@@ -46,12 +46,8 @@ public:
 
     std::int64_t inverterId() const { return inverterId_; }
     const FormBinder<SolarInverter>& binder() const { return binder_; }
-    LocationFields* locations() const { return locations_; }
     std::vector<SolarStringMeasurement> strings() const { return strings_->records(); }
     RecordTable<SolarStringMeasurement>* stringRecords() const { return strings_; }
-    AutocompleteField* inverterType() const { return inverterType_; }
-    AutocompleteField* panelType() const { return panelType_; }
-    EditableTableView* stringsTable() const { return stringsTable_; }
 
     void createDefect();
     void setShowInverterFields(bool on);

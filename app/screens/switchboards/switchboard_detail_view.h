@@ -65,25 +65,11 @@ public:
     const std::vector<HoofdschakelaarEntry>& mainSwitches() const { return entries_; }
     std::int64_t nextMainSwitchId() const { return nextId_; }
     std::vector<HoofdschakelaarCard*> mainSwitchCards() const;
-    QToolButton* addMainSwitchButton() const { return addSwitch_; }
     LocationRow* locationRow(int level) const;
-    LocationFields* locations() const { return locations_; }
     PhotoSlot* photo(int photoNumber) const { return photos_.at(std::size_t(photoNumber - 1)); }
-    ToggleSwitch* includeSwitch() const { return include_; }
-    QToolButton* checklistButton() const { return eye_; }
     bool checklistsShown() const { return checklistsShown_; }
-    QWidget* checklists() const { return checklists_; }
-    ChecklistHeader* visualHeader() const { return visualHeader_; }
-    ChecklistHeader* measurementHeader() const { return measurementHeader_; }
     ChecklistItem* visualItem(int index) const { return visualItems_.at(std::size_t(index)); }
     ChecklistItem* measurementItem(int index) const { return measurementItems_.at(std::size_t(index)); }
-    SectionCard* electricalCard() const { return electricalCard_; }
-    ElectricalMeasurementsTable* electricalTable() const { return table_; }
-    SectionCard* measurementDataCard() const { return dataCard_; }
-    SwitchboardMeasurementsSection* measurementsSection() const { return section_; }
-    QPushButton* defectButton() const { return defectButton_; }
-    QPushButton* saveButton() const { return saveButton_; }
-    FormColumn* form() const { return form_; }
 
     void createDefect();
     void pickLocation(int level);

@@ -197,7 +197,7 @@ void addInverterFromInstallation(SolarInstallationDetailView* installation, cons
 
     auto* addString = Road::child<QPushButton>(view, QStringLiteral("AddStringButton"));
     QVERIFY(addString);
-    EditableTableView* strings = view->stringsTable();
+    EditableTableView* strings = Road::child<EditableTableView>(view, QStringLiteral("SolarStringsTable"));
     QVERIFY(strings);
     for (std::size_t s = 0; s < typed.strings.size(); ++s) {
         pauseBeforeNextInstallationClick();
@@ -292,7 +292,7 @@ void solarInstallation()
     QTRY_COMPARE_WITH_TIMEOUT(editor->findChildren<QWidget*>(QStringLiteral("SolarInverterCard")).size(), 2, kWait);
 
     // Two bonding rows: a description picked from the list, a conductor and a measured Rlow.
-    SolarVereffeningTable* vereffening = editor->vereffeningTable();
+    auto* vereffening = Road::child<SolarVereffeningTable>(editor, QStringLiteral("SolarVereffeningTable"));
     QVERIFY(vereffening);
     const std::array<int, 2> descriptions = {4, 5}; // Van HAR naar omvormer, Van HAR naar dakrail
     const std::array<QString, 2> rlows = {QStringLiteral("0,08"), QStringLiteral("0,21")};

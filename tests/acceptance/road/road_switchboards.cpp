@@ -177,10 +177,11 @@ void addReadingThroughTheRow(SwitchboardMeasurementsSection* section, std::int64
 void measurementGroupsOfTheBoard(SwitchboardDetailView* editor)
 {
     const std::int64_t board = editor->switchboardId();
-    unfold(editor->measurementDataCard());
+    unfold(Road::child<SectionCard>(editor, QStringLiteral("MeasurementDataCard")));
     if (QTest::currentTestFailed())
         return;
-    SwitchboardMeasurementsSection* section = editor->measurementsSection();
+    auto* section =
+        Road::child<SwitchboardMeasurementsSection>(editor, QStringLiteral("SwitchboardMeasurementsSection"));
     QVERIFY(section);
     QTRY_VERIFY_WITH_TIMEOUT(section->states()->state() != LoadStateView::State::Loading, kWait);
     MeasurementListView* view = section->listView();
@@ -244,8 +245,8 @@ std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
         {QStringLiteral("zcir_l1_pe"), QStringLiteral("0,42")},   {QStringLiteral("ik_l1_n"), QStringLiteral("1,9")},
         {QStringLiteral("i_l1"), QStringLiteral("12")},           {QStringLiteral("riso_n_pe"), QStringLiteral(">500")},
     };
-    unfold(editor->electricalCard());
-    ElectricalMeasurementsTable* table = editor->electricalTable();
+    unfold(Road::child<SectionCard>(editor, QStringLiteral("ElectricalMeasurementsCard")));
+    auto* table = Road::child<ElectricalMeasurementsTable>(editor, QStringLiteral("ElectricalMeasurementsTable"));
     if (!table) {
         qWarning("the grid did not open");
         return {};
@@ -276,7 +277,7 @@ std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
 void saveBoard(SwitchboardDetailView* editor)
 {
     QPointer<SwitchboardDetailView> open(editor);
-    QVERIFY(road().clickSave(editor->saveButton()));
+    QVERIFY(road().clickSave(Road::child<QPushButton>(editor, QStringLiteral("SwitchboardSaveButton"))));
     // "Opslaan" closes the pane once the record is written.
     QTRY_VERIFY_WITH_TIMEOUT(!open || !open->isVisible(), kWait);
 }
@@ -371,7 +372,7 @@ void switchboardsWithMainSwitchesAndMeasurements()
         // A new board starts with one main switch; the second board gets a second one.
         QTRY_COMPARE_WITH_TIMEOUT(editor->mainSwitchCards().size(), std::size_t(1), kWait);
         if (b == 1) {
-            Road::click(editor->addMainSwitchButton());
+            Road::click(Road::child<QToolButton>(editor, QStringLiteral("AddMainSwitchButton")));
             QTRY_COMPARE_WITH_TIMEOUT(editor->mainSwitchCards().size(), std::size_t(2), kWait);
         }
         const auto cards = editor->mainSwitchCards();
@@ -389,7 +390,8 @@ void switchboardsWithMainSwitchesAndMeasurements()
             measurementGroupsOfTheBoard(editor);
             if (QTest::currentTestFailed())
                 return;
-            showInTheEditor(editor->measurementsSection());
+            showInTheEditor(
+                Road::child<SwitchboardMeasurementsSection>(editor, QStringLiteral("SwitchboardMeasurementsSection")));
             road().shot(QStringLiteral("03d-measurements"));
         }
         saveBoard(editor);

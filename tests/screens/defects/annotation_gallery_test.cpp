@@ -12,9 +12,7 @@
 #include "app/screens/defects/defect_photo_annotator.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/entry_points.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "app/widgets/signature_pad.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/support/report_fixture.h"
@@ -118,43 +116,39 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows({1280}); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            root.resize(1280, 720);
-            root.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&root));
-            const QString suffix = test::shotSuffix(language, 1280);
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
 
-            auto* screen = new DefectAnnotationScreen(defect_, 1, photo_, QStringLiteral("Rd"));
-            root.navigator()->push(screen);
-            QVERIFY(test::waitUntilLoaded(screen));
-            QTRY_VERIFY(screen->canvas()->isPhotoReady());
-            screen->document()->select(selected_);
-            QVERIFY(test::saveShot(&root, QStringLiteral("annotation_editing") + suffix));
-            screen->setEditing(false);
-            screen->canvas()->setZoom(2.0, QPointF(screen->canvas()->viewport()->rect().center()));
-            QVERIFY(test::saveShot(&root, QStringLiteral("annotation_view_zoomed") + suffix));
-            root.navigator()->pop();
+        auto* screen = new DefectAnnotationScreen(defect_, 1, photo_, QStringLiteral("Rd"));
+        root.navigator()->push(screen);
+        QVERIFY(test::waitUntilLoaded(screen));
+        QTRY_VERIFY(screen->canvas()->isPhotoReady());
+        screen->document()->select(selected_);
+        QVERIFY(test::saveShot(&root, QStringLiteral("annotation_editing") + suffix));
+        screen->setEditing(false);
+        screen->canvas()->setZoom(2.0, QPointF(screen->canvas()->viewport()->rect().center()));
+        QVERIFY(test::saveShot(&root, QStringLiteral("annotation_view_zoomed") + suffix));
+        root.navigator()->pop();
 
-            auto* melding = new MeldingGevaarlijkeSituatiePage(insp_, *DatabaseService::instance().getDefect(defect_),
-                                                                QStringLiteral("1"));
-            root.navigator()->push(melding);
-            QVERIFY(test::waitUntilLoaded(melding));
-            QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding") + suffix));
-            if (auto* scroll = melding->findChild<QScrollArea*>()) {
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                QTest::qWait(200);
-            }
-            QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding_end") + suffix));
-            root.navigator()->pop();
-            root.queue()->waitForIdle();
-            test::settle();
-            LanguageScope::apply(QStringLiteral("nl"));
+        auto* melding = new MeldingGevaarlijkeSituatiePage(insp_, *DatabaseService::instance().getDefect(defect_),
+                                                            QStringLiteral("1"));
+        root.navigator()->push(melding);
+        QVERIFY(test::waitUntilLoaded(melding));
+        QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding") + suffix));
+        if (auto* scroll = melding->findChild<QScrollArea*>()) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
+        QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding_end") + suffix));
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
     }
 
     // The findings report's page with the photo, as the inspector gets it.

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace defect_editor_test_unit {
@@ -178,12 +179,15 @@ private Q_SLOTS:
         annotate(d, 1);
         annotate(d, 2);
         DefectDetailView* view = openEditorPage(d);
-        QVERIFY(view->meldingCard()->isHidden());
+        QVERIFY(test::child<MenuCard>(view, QStringLiteral("MeldingCard"))->isHidden());
 
         view->setClassification(QStringLiteral("Rd"));
-        QVERIFY(!view->meldingCard()->isHidden());
+        QVERIFY(!test::child<MenuCard>(view, QStringLiteral("MeldingCard"))->isHidden());
         // The card warns in red, not in the accent of the other cards.
-        const QImage icon = view->meldingCard()->findChild<QLabel*>(QStringLiteral("MenuCardIcon"))->pixmap().toImage();
+        const QImage icon = test::child<QLabel>(test::child<MenuCard>(view, QStringLiteral("MeldingCard")),
+                                                QStringLiteral("MenuCardIcon"))
+                                ->pixmap()
+                                .toImage();
         bool red = false;
         for (int y = 0; y < icon.height() && !red; ++y)
             for (int x = 0; x < icon.width() && !red; ++x)
@@ -192,14 +196,14 @@ private Q_SLOTS:
         settle();
         for (const DefectAnnotation& a : db().getAllAnnotationsForDefect(d))
             QCOMPARE(a.color, QStringLiteral("Rd"));
-        QTest::qWait(1200); // the save a moment after the edit
+        // Stored by the save a moment after the edit.
+        QTRY_COMPARE_WITH_TIMEOUT(db().getDefect(d)->classification, QStringLiteral("Rd"), 5000);
         settle();
-        QCOMPARE(db().getDefect(d)->classification, QStringLiteral("Rd"));
         QTRY_VERIFY(view->photo(1)->isAnnotatedLook());
         QCOMPARE(view->photo(2)->annotations().front().color, QStringLiteral("Rd"));
 
         view->setClassification(QStringLiteral("Ge"));
-        QVERIFY(view->meldingCard()->isHidden());
+        QVERIFY(test::child<MenuCard>(view, QStringLiteral("MeldingCard"))->isHidden());
     }
 
     void nieuwGebrekCopiesFiveFields()

@@ -10,10 +10,8 @@
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
 #include "app/screens/entry_points.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -117,66 +115,59 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            for (const int width : {1280, 600}) {
-                root.resize(width, 720);
-                root.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&root));
-                auto* page = new DefectsListPage(insp_);
-                root.navigator()->push(page);
-                QVERIFY(test::waitUntilLoaded(page));
-                const QString suffix = test::shotSuffix(language, width);
-                QVERIFY(test::saveShot(&root, QStringLiteral("defects_register") + suffix));
-                if (width >= 800) {
-                    page->openRecord(first_);
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_two_panes") + suffix));
-                    page->enterSelectionMode(first_);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_selection") + suffix));
-                    page->exitSelectionMode();
-                } else {
-                    auto* editor = DefectDetailView::makePage(first_, insp_);
-                    root.navigator()->push(editor);
-                    QTRY_VERIFY(editor->editorAs<DefectDetailView>()->isLoaded());
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor") + suffix));
-                    if (auto* scroll = editor->editorAs<DefectDetailView>()->findChild<QScrollArea*>()) {
-                        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                        QTest::qWait(200);
-                    }
-                    QVERIFY(test::saveShot(&root, QStringLiteral("defects_editor_end") + suffix));
-
-                    SwitchboardPickerDialog boards(&root, editor->editorAs<DefectDetailView>()->boardChoices());
-                    boards.show();
-                    QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
-                    boards.close();
-                    std::vector<RapportConstatering> library;
-                    for (int i = 0; i < 6; ++i) {
-                        RapportConstatering e;
-                        e.groep = i < 3 ? QStringLiteral("Aarding") : QStringLiteral("Kabels");
-                        e.beschrijving = QStringLiteral("Omschrijving %1").arg(i % 2);
-                        e.tekst = QStringLiteral("Beschermingsleiding ontbreekt bij contactdoos %1.").arg(i);
-                        e.kwalificatie = i % 2 ? QStringLiteral("Er") : QStringLiteral("Ge");
-                        library.push_back(e);
-                    }
-                    ConstateringenPicker findings(&root, library);
-                    findings.selectGroup(QStringLiteral("Aarding"));
-                    findings.show();
-                    QVERIFY(test::saveShot(&findings, QStringLiteral("defects_findings_picker") + suffix));
-                    findings.close();
-                    root.navigator()->pop();
-                }
-                root.navigator()->pop();
-                root.queue()->waitForIdle();
-                test::settle();
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
+        auto* page = new DefectsListPage(insp_);
+        root.navigator()->push(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        QVERIFY(test::saveShot(&root, QStringLiteral("defects_register") + suffix));
+        if (width >= 800) {
+            page->openRecord(first_);
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_two_panes") + suffix));
+            page->enterSelectionMode(first_);
+            QVERIFY(test::saveShot(&root, QStringLiteral("defects_selection") + suffix));
+            page->exitSelectionMode();
+        } else {
+            auto* editor = DefectDetailView::makePage(first_, insp_);
+            root.navigator()->push(editor);
+            QTRY_VERIFY(editor->editorAs<DefectDetailView>()->isLoaded());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_editor") + suffix));
+            if (auto* scroll = editor->editorAs<DefectDetailView>()->findChild<QScrollArea*>()) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             }
-            LanguageScope::apply(QStringLiteral("nl"));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_editor_end") + suffix));
+
+            SwitchboardPickerDialog boards(&root, editor->editorAs<DefectDetailView>()->boardChoices());
+            boards.show();
+            QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
+            boards.close();
+            std::vector<RapportConstatering> library;
+            for (int i = 0; i < 6; ++i) {
+                RapportConstatering e;
+                e.groep = i < 3 ? QStringLiteral("Aarding") : QStringLiteral("Kabels");
+                e.beschrijving = QStringLiteral("Omschrijving %1").arg(i % 2);
+                e.tekst = QStringLiteral("Beschermingsleiding ontbreekt bij contactdoos %1.").arg(i);
+                e.kwalificatie = i % 2 ? QStringLiteral("Er") : QStringLiteral("Ge");
+                library.push_back(e);
+            }
+            ConstateringenPicker findings(&root, library);
+            findings.selectGroup(QStringLiteral("Aarding"));
+            findings.show();
+            QVERIFY(test::saveShot(&findings, QStringLiteral("defects_findings_picker") + suffix));
+            findings.close();
+            root.navigator()->pop();
         }
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
     }
 };
 

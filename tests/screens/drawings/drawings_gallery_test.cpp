@@ -200,20 +200,16 @@ private Q_SLOTS:
         PdfRenderer::uninstall();
     }
 
-    void shots_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void shots_data() { test::addShotRows({1280}); }
 
     void shots()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(1280, 720);
-        const QString suffix = test::shotSuffix(language, 1280);
+        root->resize(width, 720);
+        const QString suffix = test::shotSuffix(language, width);
 
         push(new TekeningenListPage(fx_.emptyInspection));
         save(root, QStringLiteral("TekeningenList_empty") + suffix);
@@ -243,6 +239,7 @@ private Q_SLOTS:
             TekeningDetailPage* page = openDrawing(*t);
             QVERIFY(page->isImageReady());
             page->document()->select(page->document()->pins().at(1).id);
+            // The chosen pin grows for 150 ms.
             QTest::qWait(200);
             save(root, QStringLiteral("TekeningDetail") + kind + QStringLiteral("_navigation") + suffix);
             page->setPlacing(true);

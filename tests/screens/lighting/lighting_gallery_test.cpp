@@ -11,9 +11,7 @@
 #include "app/screens/lighting/noodverlichting_import_log_page.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/ui/confirm_dialog.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "app/widgets/credentials_dialog.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/support/fake_http_server.h"
@@ -100,88 +98,81 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            for (const int width : {1280, 600}) {
-                root.resize(width, 720);
-                root.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&root));
-                auto* page = new NoodverlichtingListPage(insp_);
-                root.navigator()->push(page);
-                QVERIFY(test::waitUntilLoaded(page));
-                const QString suffix = test::shotSuffix(language, width);
-                QVERIFY(test::saveShot(&root, QStringLiteral("lighting_register") + suffix));
-                page->openRecord(first_);
-                NoodverlichtingDetailView* view = nullptr;
-                if (width >= 800) {
-                    view = page->findChild<NoodverlichtingDetailView*>();
-                } else {
-                    auto* editor = qobject_cast<RecordPage*>(root.navigator()->top());
-                    QVERIFY(editor);
-                    view = editor->editorAs<NoodverlichtingDetailView>();
-                }
-                QVERIFY(view);
-                QTRY_VERIFY(view->isLoaded());
-                QTest::qWait(300);
-                QVERIFY(test::saveShot(&root, QStringLiteral("lighting_editor") + suffix));
-                if (auto* scroll = view->findChild<QScrollArea*>()) {
-                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 3);
-                    QTest::qWait(300);
-                }
-                QVERIFY(test::saveShot(&root, QStringLiteral("lighting_editor_photos") + suffix));
-                if (width < 800)
-                    root.navigator()->pop();
-                root.navigator()->pop();
-                root.queue()->waitForIdle();
-                test::settle();
-
-                // A finished remote import of two components, one without photos.
-                test::FakeHttpServer server(test::FakeHttpServer::Mode::Tls);
-                server.setHandler([](const test::FakeHttpServer::Request& r) {
-                    test::FakeHttpServer::Response answer;
-                    answer.contentType = "application/json";
-                    if (r.path.endsWith("/sessions"))
-                        answer.body = R"({"response":{"token":"t"},"messages":[{"code":"0"}]})";
-                    else if (r.path.endsWith("/_find"))
-                        answer.body = R"({"response":{"data":[)"
-                                      R"({"fieldData":{"Component_Naam":"NV-1 vluchtweg","Afbeelding 1":"/f/1.jpg"}},)"
-                                      R"({"fieldData":{"Component_Naam":"NV-2 trappenhuis"}}]}})";
-                    else if (r.path.startsWith("/f/")) {
-                        answer.body = QByteArray("\xFF\xD8\xFF\xE0jpegdata", 12);
-                        answer.contentType = "image/jpeg";
-                    } else
-                        answer.body = R"({"messages":[{"code":"0"}]})";
-                    return answer;
-                });
-                const QString ca = server.caFile();
-                NoodverlichtingImportLogPage::setClientFactory([ca](const QString& host, const QString& database) {
-                    return std::make_unique<FileMakerService>(host, database, HttpClient({ca}));
-                });
-                NoodverlichtingFmCredentials login;
-                login.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
-                login.database = QStringLiteral("Quarvelo-ZOK");
-                login.idEigenaar = QStringLiteral("EIG-1");
-                login.uuidObject = QStringLiteral("OBJ-1");
-                login.userName = QStringLiteral("inspecteur");
-                login.password = QStringLiteral("geheim");
-                CredentialsDialog::setNextNoodverlichtingAnswer(login);
-                ConfirmDialog::setNextAnswer(true);
-                const std::int64_t scratch = DatabaseService::instance().createInspection();
-                auto* log = new NoodverlichtingImportLogPage(scratch);
-                root.navigator()->push(log);
-                QTRY_VERIFY_WITH_TIMEOUT(!log->isRunning(), 20000);
-                QThreadPool::globalInstance()->waitForDone();
-                test::settle();
-                QVERIFY(test::saveShot(&root, QStringLiteral("lighting_import_log") + suffix));
-                root.navigator()->pop();
-                NoodverlichtingImportLogPage::setClientFactory({});
-            }
-            LanguageScope::apply(QStringLiteral("nl"));
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
+        auto* page = new NoodverlichtingListPage(insp_);
+        root.navigator()->push(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        QVERIFY(test::saveShot(&root, QStringLiteral("lighting_register") + suffix));
+        page->openRecord(first_);
+        NoodverlichtingDetailView* view = nullptr;
+        if (width >= 800) {
+            view = page->findChild<NoodverlichtingDetailView*>();
+        } else {
+            auto* editor = qobject_cast<RecordPage*>(root.navigator()->top());
+            QVERIFY(editor);
+            view = editor->editorAs<NoodverlichtingDetailView>();
         }
+        QVERIFY(view);
+        QTRY_VERIFY(view->isLoaded());
+        QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("lighting_editor") + suffix));
+        if (auto* scroll = view->findChild<QScrollArea*>()) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 3);
+        }
+        QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("lighting_editor_photos") + suffix));
+        if (width < 800)
+            root.navigator()->pop();
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
+
+        // A finished remote import of two components, one without photos.
+        test::FakeHttpServer server(test::FakeHttpServer::Mode::Tls);
+        server.setHandler([](const test::FakeHttpServer::Request& r) {
+            test::FakeHttpServer::Response answer;
+            answer.contentType = "application/json";
+            if (r.path.endsWith("/sessions"))
+                answer.body = R"({"response":{"token":"t"},"messages":[{"code":"0"}]})";
+            else if (r.path.endsWith("/_find"))
+                answer.body = R"({"response":{"data":[)"
+                              R"({"fieldData":{"Component_Naam":"NV-1 vluchtweg","Afbeelding 1":"/f/1.jpg"}},)"
+                              R"({"fieldData":{"Component_Naam":"NV-2 trappenhuis"}}]}})";
+            else if (r.path.startsWith("/f/")) {
+                answer.body = QByteArray("\xFF\xD8\xFF\xE0jpegdata", 12);
+                answer.contentType = "image/jpeg";
+            } else
+                answer.body = R"({"messages":[{"code":"0"}]})";
+            return answer;
+        });
+        const QString ca = server.caFile();
+        NoodverlichtingImportLogPage::setClientFactory([ca](const QString& host, const QString& database) {
+            return std::make_unique<FileMakerService>(host, database, HttpClient({ca}));
+        });
+        NoodverlichtingFmCredentials login;
+        login.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        login.database = QStringLiteral("Quarvelo-ZOK");
+        login.idEigenaar = QStringLiteral("EIG-1");
+        login.uuidObject = QStringLiteral("OBJ-1");
+        login.userName = QStringLiteral("inspecteur");
+        login.password = QStringLiteral("geheim");
+        CredentialsDialog::setNextNoodverlichtingAnswer(login);
+        ConfirmDialog::setNextAnswer(true);
+        const std::int64_t scratch = DatabaseService::instance().createInspection();
+        auto* log = new NoodverlichtingImportLogPage(scratch);
+        root.navigator()->push(log);
+        QTRY_VERIFY_WITH_TIMEOUT(!log->isRunning(), 20000);
+        QThreadPool::globalInstance()->waitForDone();
+        test::settle();
+        QVERIFY(test::saveShot(&root, QStringLiteral("lighting_import_log") + suffix));
+        root.navigator()->pop();
+        NoodverlichtingImportLogPage::setClientFactory({});
     }
 };
 

@@ -119,47 +119,44 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { shell_.reset(); }
 
-    void shots_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")})
-            QTest::addRow("%s", qPrintable(language)) << language;
-    }
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(1280, 720);
+        root->resize(width, 720);
+        const QString suffix = test::shotSuffix(language, width);
 
-        auto* empty = new MeetgegevensPage(empty_);
-        root->setHomePage(empty);
-        QVERIFY(test::waitUntilLoaded(empty));
-        QVERIFY(empty->showsEmptyState());
-        QVERIFY(test::saveShot(root, QStringLiteral("MeetgegevensPage_empty") + test::shotSuffix(language, 1280)));
-
-        for (int width : {1280, 600}) {
-            root->resize(width, 720);
-            auto* page = new MeetgegevensPage(filled_);
-            for (std::int64_t id : open_)
-                page->listView()->setGroupOpen(id, true);
-            root->setHomePage(page);
-            QVERIFY(test::waitUntilLoaded(page));
-            QVERIFY(!page->showsEmptyState());
-            QVERIFY(test::saveShot(root, QStringLiteral("MeetgegevensPage_groups") + test::shotSuffix(language, width)));
+        if (width >= 800) {
+            auto* empty = new MeetgegevensPage(empty_);
+            root->setHomePage(empty);
+            QVERIFY(test::waitUntilLoaded(empty));
+            QVERIFY(empty->showsEmptyState());
+            QVERIFY(test::saveShot(root, QStringLiteral("MeetgegevensPage_empty") + suffix));
         }
 
-        root->resize(600, 720);
-        auto* host = new SectionHost(filled_, board_);
-        host->section->listView()->setGroupOpen(boardGroup_, true);
-        root->navigator()->push(host);
-        QVERIFY(QTest::qWaitFor([host] { return host->section->states()->state() != LoadStateView::State::Loading; }, 10000));
-        QCOMPARE(host->section->states()->state(), LoadStateView::State::Content);
-        QVERIFY(test::saveShot(root, QStringLiteral("SwitchboardMeasurementsSection") + test::shotSuffix(language, 600)));
-        root->navigator()->pop();
+        auto* page = new MeetgegevensPage(filled_);
+        for (std::int64_t id : open_)
+            page->listView()->setGroupOpen(id, true);
+        root->setHomePage(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        QVERIFY(!page->showsEmptyState());
+        QVERIFY(test::saveShot(root, QStringLiteral("MeetgegevensPage_groups") + suffix));
 
-        root->resize(1280, 720);
-        const QString suffix = test::shotSuffix(language, 1280);
+        // The section and the dialogs once per language, the section narrow, the dialogs wide.
+        if (width < 800) {
+            auto* host = new SectionHost(filled_, board_);
+            host->section->listView()->setGroupOpen(boardGroup_, true);
+            root->navigator()->push(host);
+            QVERIFY(QTest::qWaitFor([host] { return host->section->states()->state() != LoadStateView::State::Loading; },
+                                    10000));
+            QCOMPARE(host->section->states()->state(), LoadStateView::State::Content);
+            QVERIFY(test::saveShot(root, QStringLiteral("SwitchboardMeasurementsSection") + suffix));
+            root->navigator()->pop();
+            return;
+        }
         {
             MeasurementGroup g;
             g.omschrijving = QStringLiteral("Verlichting keuken");

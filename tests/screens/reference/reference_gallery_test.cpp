@@ -104,22 +104,18 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { shell_.reset(); }
 
-    void pages_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const char* language : {"nl", "en"})
-            QTest::newRow(language) << QString::fromLatin1(language);
-    }
+    void pages_data() { test::addShotRows({1280}); }
     void pages()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(1280, 720);
+        root->resize(width, 720);
         auto* home = new HomePage;
         root->setHomePage(home);
         test::waitUntilLoaded(home);
-        const QString suffix = test::shotSuffix(language, 1280);
+        const QString suffix = test::shotSuffix(language, width);
 
         auto* company = push(new CompanyDetailsPage);
         save(root, QStringLiteral("CompanyDetails") + suffix);

@@ -10,10 +10,8 @@
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
 #include "app/veltrano.h"
 #include "tests/screens/gallery_support.h"
@@ -94,7 +92,6 @@ class SolarGalleryTest : public QObject {
                 break;
             }
         }
-        QTest::qWait(200);
     }
 
 private Q_SLOTS:
@@ -112,57 +109,50 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            for (const int width : {1280, 600}) {
-                root.resize(width, 720);
-                root.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&root));
-                auto* page = new SolarInstallationsListPage(insp_);
-                root.navigator()->push(page);
-                QVERIFY(test::waitUntilLoaded(page));
-                const QString suffix = test::shotSuffix(language, width);
-                if (width >= 800) {
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_register") + suffix));
-                    page->openRecord(SolarItems::itemId(Kind::Installation, installations_.front()));
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane") + suffix));
-                    scrollToEnd(page->layoutView()->editor());
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_pane_end") + suffix));
-                    page->openRecord(SolarItems::itemId(Kind::Inverter, inverter_));
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_pane") + suffix));
-                } else {
-                    for (const std::int64_t id : installations_)
-                        page->list()->setExpanded(SolarItems::itemId(Kind::Installation, id), true);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_register_expanded") + suffix));
-                    auto* installation = SolarInstallationDetailView::makePage(installations_.front(), insp_);
-                    root.navigator()->push(installation);
-                    QTRY_VERIFY(installation->editorAs<SolarInstallationDetailView>()->isLoaded());
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page") + suffix));
-                    scrollToEnd(installation->editorAs<SolarInstallationDetailView>());
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_installation_page_end") + suffix));
-                    root.navigator()->pop();
-                    auto* inverter = SolarInverterDetailView::makePage(inverter_, insp_);
-                    root.navigator()->push(inverter);
-                    QTRY_VERIFY(inverter->editorAs<SolarInverterDetailView>()->isLoaded());
-                    QTest::qWait(300);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page") + suffix));
-                    scrollToEnd(inverter->editorAs<SolarInverterDetailView>());
-                    QVERIFY(test::saveShot(&root, QStringLiteral("solar_inverter_page_end") + suffix));
-                    root.navigator()->pop();
-                }
-                root.navigator()->pop();
-                root.queue()->waitForIdle();
-                test::settle();
-            }
-            LanguageScope::apply(QStringLiteral("nl"));
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
+        auto* page = new SolarInstallationsListPage(insp_);
+        root.navigator()->push(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        if (width >= 800) {
+            QVERIFY(test::saveShot(&root, QStringLiteral("solar_register") + suffix));
+            page->openRecord(SolarItems::itemId(Kind::Installation, installations_.front()));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_pane") + suffix));
+            scrollToEnd(page->layoutView()->editor());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_pane_end") + suffix));
+            page->openRecord(SolarItems::itemId(Kind::Inverter, inverter_));
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_pane") + suffix));
+        } else {
+            for (const std::int64_t id : installations_)
+                page->list()->setExpanded(SolarItems::itemId(Kind::Installation, id), true);
+            QVERIFY(test::saveShot(&root, QStringLiteral("solar_register_expanded") + suffix));
+            auto* installation = SolarInstallationDetailView::makePage(installations_.front(), insp_);
+            root.navigator()->push(installation);
+            QTRY_VERIFY(installation->editorAs<SolarInstallationDetailView>()->isLoaded());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page") + suffix));
+            scrollToEnd(installation->editorAs<SolarInstallationDetailView>());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page_end") + suffix));
+            root.navigator()->pop();
+            auto* inverter = SolarInverterDetailView::makePage(inverter_, insp_);
+            root.navigator()->push(inverter);
+            QTRY_VERIFY(inverter->editorAs<SolarInverterDetailView>()->isLoaded());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_page") + suffix));
+            scrollToEnd(inverter->editorAs<SolarInverterDetailView>());
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_inverter_page_end") + suffix));
+            root.navigator()->pop();
         }
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace solar_installation_editor_test_unit {
@@ -220,7 +221,7 @@ private Q_SLOTS:
         const auto id = insert();
         const auto rows = vereffening(id, rowCount);
         SolarInstallationDetailView* view = openEditor(id);
-        SolarVereffeningTable* table = view->vereffeningTable();
+        auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
         const std::int64_t moved = *rows[std::size_t(from - 1)].id;
         const QString changesBefore = test::shown(sql().scalar(QStringLiteral("SELECT total_changes()")));
         QSignalSpy reordered(table->records(), &RecordTableBase::rowsChanged);
@@ -254,7 +255,7 @@ private Q_SLOTS:
         const auto id = insert();
         const auto rows = vereffening(id, 4);
         SolarInstallationDetailView* view = openEditor(id);
-        SolarVereffeningTable* table = view->vereffeningTable();
+        auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
 
         EditableTableView* grid = table->view();
         // Deleting row 2 of 4 renumbers the rest 1..3.
@@ -301,7 +302,7 @@ private Q_SLOTS:
         const auto id = insert();
         vereffening(id, 1);
         SolarInstallationDetailView* view = openEditor(id);
-        SolarVereffeningTable* table = view->vereffeningTable();
+        auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
         // Three presses (an add, a duplicate, an add) before the queue answered the first.
         table->addRow();
         table->duplicateRow(*table->rows().front().id);
@@ -332,11 +333,11 @@ private Q_SLOTS:
         vereffening(id, stored);
         SolarInstallationDetailView* view = openEditor(id);
         QVERIFY(view->isVisible());
+        auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
         for (int i = 0; i < added; ++i) {
-            test::pressInHeadings(view->vereffeningTable()->view(), QStringLiteral("DuplicateVereffeningButton"));
+            test::pressInHeadings(table->view(), QStringLiteral("DuplicateVereffeningButton"));
             test::settle(*f_);
         }
-        SolarVereffeningTable* table = view->vereffeningTable();
         QCOMPARE(table->rows().size(), std::size_t(stored + added));
         // The table scrolls only sideways: its height holds the last row.
         EditableTableView* grid = table->view();

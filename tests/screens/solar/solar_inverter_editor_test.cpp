@@ -9,6 +9,7 @@
 
 #include <QToolButton>
 #include "tests/support/editable_table_driver.h"
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace solar_inverter_editor_test_unit {
@@ -96,9 +97,10 @@ private Q_SLOTS:
         for (const Standard& s : {entry("SunMax", "Sym 8"), entry("abb", "PVS 5")})
             db().insertStandard(s);
         SolarInverterDetailView* view = openEditor(insert());
-        QCOMPARE(view->inverterType()->suggestions().size(), qsizetype(2));
+        auto* type = test::child<AutocompleteField>(view, QStringLiteral("inverter_type"));
+        QCOMPARE(type->suggestions().size(), qsizetype(2));
         test::retype(view->findChild<QWidget*>(QStringLiteral("inverter_brand")), QStringLiteral("ABB"));
-        QCOMPARE(view->inverterType()->suggestions(), QStringList{QStringLiteral("PVS 5")});
+        QCOMPARE(type->suggestions(), QStringList{QStringLiteral("PVS 5")});
     }
 
     // Hidden fields keep their texts; the serial number has no field and
@@ -210,7 +212,7 @@ private Q_SLOTS:
             test::settle(*f_);
         }
         QCOMPARE(view->strings().size(), 2u);
-        EditableTableView* table = view->stringsTable();
+        EditableTableView* table = test::child<EditableTableView>(view, QStringLiteral("SolarStringsTable"));
         QCOMPARE(table->model()->rowCount(), 2);
         QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
         // The pause after typing stores the row with both cells.

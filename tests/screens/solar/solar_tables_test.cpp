@@ -11,6 +11,7 @@
 #include "tests/support/held_queue.h"
 
 #include <QPointer>
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace solar_tables_test_unit {
@@ -102,8 +103,9 @@ class SolarTablesTest : public QObject {
         if (kind == SolarTable::Bonding) {
             bondingRows(1);
             SolarInstallationDetailView* view = openInstallation(page);
-            records = view->vereffeningTable()->records();
-            return view->vereffeningTable()->view();
+            auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
+            records = table->records();
+            return table->view();
         }
         SolarInverter inverter;
         inverter.solarInstallationId = installation_;
@@ -117,7 +119,7 @@ class SolarTablesTest : public QObject {
             qWarning("the editor did not load");
         settle();
         records = view->stringRecords();
-        return view->stringsTable();
+        return test::child<EditableTableView>(view, QStringLiteral("SolarStringsTable"));
     }
 
     QString storedCell(const SolarTableCase& c)
@@ -238,7 +240,8 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const auto rows = bondingRows(4);
         RecordPage* page = nullptr;
-        SolarVereffeningTable* table = openInstallation(page)->vereffeningTable();
+        SolarInstallationDetailView* view = openInstallation(page);
+        auto* table = test::child<SolarVereffeningTable>(view, QStringLiteral("SolarVereffeningTable"));
         EditableTableView* grid = table->view();
         const auto idOf = [&rows](const QString& n) { return *rows.at(std::size_t(n.toInt() - 1)).id; };
         QString typed;

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include "tests/support/editable_table_driver.h"
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace switchboard_editor_test_unit {
@@ -72,7 +73,9 @@ void choose(ChoiceField* field, const QString& value)
 QStringList misfits(SwitchboardDetailView* view)
 {
     QStringList out;
-    const auto blocks = view->form()->columnWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto blocks = test::child<FormColumn>(view, QStringLiteral("FormColumn"))
+                            ->columnWidget()
+                            ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* block : blocks) {
         const int wished = block->hasHeightForWidth() ? block->heightForWidth(block->width()) : block->sizeHint().height();
         if (block->isVisible() && block->height() != wished)
@@ -204,9 +207,8 @@ private Q_SLOTS:
         choose(view->findChild<ChoiceField*>(QStringLiteral("system")), QStringLiteral("TT"));
         ChecklistItem* first = view->visualItem(0);
         QTest::mouseClick(first, Qt::LeftButton, {}, first->answerRect(1).center());
-        view->electricalCard()->setExpanded(true);
-        QVERIFY(view->electricalTable());
-        ElectricalMeasurementsTable* grid = view->electricalTable();
+        test::child<SectionCard>(view, QStringLiteral("ElectricalMeasurementsCard"))->setExpanded(true);
+        auto* grid = test::child<ElectricalMeasurementsTable>(view, QStringLiteral("ElectricalMeasurementsTable"));
         const QModelIndex cell = grid->indexOf(QStringLiteral("zcir_l1_n"));
         QVERIFY(cell.isValid());
         QVERIFY(test::typeInCell(grid->view(), cell.row(), QStringLiteral("l1_n"), QStringLiteral("0,35")));
@@ -227,7 +229,8 @@ private Q_SLOTS:
     {
         const std::int64_t id = insert(Switchboard{});
         SwitchboardDetailView* view = open(id);
-        QTest::mouseClick(view->measurementHeader()->button(0), Qt::LeftButton);
+        auto* header = test::child<ChecklistHeader>(view, QStringLiteral("MeasurementChecklistHeader"));
+        QTest::mouseClick(header->button(0), Qt::LeftButton);
         leave();
         const Switchboard after = *db().getSwitchboard(id);
         for (const QString& label : Switchboard::defaultMeasurementLabels())
@@ -477,7 +480,7 @@ private Q_SLOTS:
         } else {
             view = open(id);
         }
-        SectionCard* grid = view->electricalCard();
+        SectionCard* grid = test::child<SectionCard>(view, QStringLiteral("ElectricalMeasurementsCard"));
         QVERIFY(!grid->isExpanded());
         // Settled after the load, whatever the number of layout passes it took.
         QTRY_COMPARE(misfits(view).join(u", "), QString());
@@ -485,9 +488,9 @@ private Q_SLOTS:
         QSignalSpy opened(grid, &SectionCard::expandedChanged);
         QTest::mouseClick(grid->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);
         QCOMPARE(opened.count(), 1);
-        QVERIFY(view->electricalTable());
-        QVERIFY(view->electricalTable()->isVisible());
-        QVERIFY(grid->height() > view->electricalTable()->height());
+        auto* table = test::child<ElectricalMeasurementsTable>(view, QStringLiteral("ElectricalMeasurementsTable"));
+        QVERIFY(table->isVisible());
+        QVERIFY(grid->height() > table->height());
         // The checklist headings above and the cards below keep their height
         // in the very next frame, and after the layout requests still posted.
         auto* heading = view->findChild<QWidget*>(QStringLiteral("MeasurementChecklistHeader"));
@@ -510,13 +513,13 @@ private Q_SLOTS:
         const std::int64_t a = insert(Switchboard{});
         SwitchboardDetailView* view = open(a);
         QVERIFY(view->checklistsShown());
-        QTest::mouseClick(view->checklistButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<QToolButton>(view, QStringLiteral("ChecklistVisibilityButton")), Qt::LeftButton);
         QVERIFY(!view->checklistsShown());
         QCOMPARE(f_->settings().values.value(SwitchboardDetailView::showChecklistKey), QVariant(false));
         leave();
         view = open(insert(Switchboard{}));
         QVERIFY(!view->checklistsShown());
-        QVERIFY(view->checklists()->isHidden());
+        QVERIFY(test::child<QWidget>(view, QStringLiteral("SwitchboardChecklists"))->isHidden());
     }
 
     void createDefectSavesFirstAndOpensTheDefect()
@@ -527,7 +530,7 @@ private Q_SLOTS:
         const std::int64_t id = insert(s);
         SwitchboardDetailView* view = open(id);
         QTest::keyClicks(view->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("RK-2"));
-        QTest::mouseClick(view->defectButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(view, QStringLiteral("SwitchboardDefectButton")), Qt::LeftButton);
         settle();
         const std::vector<Defect> defects = db().getDefects(insp_);
         QCOMPARE(defects.size(), std::size_t(1));

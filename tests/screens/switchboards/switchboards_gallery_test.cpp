@@ -6,13 +6,12 @@
 #include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
+#include "app/screens/measurements/switchboard_measurements_section.h"
 #include "app/screens/switchboards/measurement_instrument_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
-#include "app/ui/language_scope.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
-#include "app/ui/page.h"
 #include "app/veltrano.h"
 #include "app/widgets/section_card.h"
 #include "tests/screens/gallery_support.h"
@@ -23,6 +22,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
 
 namespace switchboards_gallery_test_unit {
@@ -101,15 +101,27 @@ class SwitchboardsGalleryTest : public QObject {
         instrument_.id = db.insertMeasurementInstrument(instrument_);
     }
 
-    // Shots of a scrolling form from top to bottom, one per window height.
-    bool scrollThrough(QWidget* root, FormColumn* form, const QString& name, const QString& suffix)
+    // Opens the measurement card, which reads its groups then: waits until they show.
+    static bool openMeasurements(SwitchboardDetailView* view)
     {
+        test::child<SectionCard>(view, QStringLiteral("MeasurementDataCard"))->setExpanded(true);
+        return QTest::qWaitFor(
+            [view] {
+                auto* section = view->findChild<SwitchboardMeasurementsSection*>();
+                return section && section->states()->state() == LoadStateView::State::Content;
+            },
+            10000);
+    }
+
+    // Shots of an editor's form from top to bottom, one per window height.
+    bool scrollThrough(QWidget* root, SwitchboardDetailView* view, const QString& name, const QString& suffix)
+    {
+        auto* form = test::child<FormColumn>(view, QStringLiteral("FormColumn"));
         QScrollBar* bar = form->verticalScrollBar();
         int shot = 0;
         for (int value = 0;; value += form->viewport()->height() - 40) {
             bar->setValue(std::min(value, bar->maximum()));
-            QTest::qWait(100);
-            if (!test::saveShot(root, name + QString::number(++shot) + suffix))
+            if (!test::saveShotWithPhotos(root, name + QString::number(++shot) + suffix))
                 return false;
             if (value >= bar->maximum() || shot >= 8)
                 return true;
@@ -133,57 +145,49 @@ private Q_SLOTS:
         dirs_.reset();
     }
 
+    void shots_data() { test::addShotRows(); }
     void shots()
     {
-        for (const QString& language : {QStringLiteral("nl"), QStringLiteral("en")}) {
-            Veltrano root;
-            LanguageScope::apply(language);
-            root.setHomePage(new Page);
-            for (const int width : {1280, 600}) {
-                root.resize(width, 720);
-                root.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&root));
-                auto* page = new SwitchboardsListPage(insp_);
-                root.navigator()->push(page);
-                QVERIFY(test::waitUntilLoaded(page));
-                const QString suffix = test::shotSuffix(language, width);
-                QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
-                if (width >= 800) {
-                    page->openRecord(first_);
-                    QTest::qWait(400);
-                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_two_panes") + suffix));
-                    auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-                    QVERIFY(pane);
-                    QTRY_VERIFY(pane->isLoaded());
-                    pane->measurementDataCard()->setExpanded(true);
-                    QTest::qWait(400);
-                    QVERIFY(scrollThrough(&root, pane->form(), QStringLiteral("switchboards_pane_editor_"), suffix));
-                } else {
-                    auto* editor = SwitchboardDetailView::makePage(first_, insp_);
-                    root.navigator()->push(editor);
-                    QTRY_VERIFY(editor->editorAs<SwitchboardDetailView>()->isLoaded());
-                    editor->editorAs<SwitchboardDetailView>()->measurementDataCard()->setExpanded(true);
-                    QTest::qWait(400);
-                    QVERIFY(scrollThrough(&root, editor->editorAs<SwitchboardDetailView>()->form(), QStringLiteral("switchboards_editor_"),
-                                          suffix));
-                    root.navigator()->pop();
-                }
-                for (const bool existing : {false, true}) {
-                    auto* instrumentPage = new MeasurementInstrumentPage(
-                        existing ? std::optional<MeasurementInstrument>(instrument_) : std::nullopt);
-                    root.navigator()->push(instrumentPage);
-                    QVERIFY(test::waitUntilLoaded(instrumentPage));
-                    QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
-                                                      + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
-                                                      + suffix));
-                    root.navigator()->pop();
-                }
-                root.navigator()->pop();
-                root.queue()->waitForIdle();
-                test::settle();
-            }
-            LanguageScope::apply(QStringLiteral("nl"));
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::ShotWindow window(language, width);
+        Veltrano& root = window.root;
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString& suffix = window.suffix;
+        auto* page = new SwitchboardsListPage(insp_);
+        root.navigator()->push(page);
+        QVERIFY(test::waitUntilLoaded(page));
+        QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_register") + suffix));
+        if (width >= 800) {
+            page->openRecord(first_);
+            QVERIFY(test::waitUntilEditorLoaded(page->layoutView()));
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("switchboards_two_panes") + suffix));
+            auto* pane = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+            QVERIFY(pane);
+            QVERIFY(openMeasurements(pane));
+            QVERIFY(scrollThrough(&root, pane, QStringLiteral("switchboards_pane_editor_"), suffix));
+        } else {
+            auto* editor = SwitchboardDetailView::makePage(first_, insp_);
+            root.navigator()->push(editor);
+            auto* view = editor->editorAs<SwitchboardDetailView>();
+            QTRY_VERIFY(view->isLoaded());
+            QVERIFY(openMeasurements(view));
+            QVERIFY(scrollThrough(&root, view, QStringLiteral("switchboards_editor_"), suffix));
+            root.navigator()->pop();
         }
+        for (const bool existing : {false, true}) {
+            auto* instrumentPage = new MeasurementInstrumentPage(
+                existing ? std::optional<MeasurementInstrument>(instrument_) : std::nullopt);
+            root.navigator()->push(instrumentPage);
+            QVERIFY(test::waitUntilLoaded(instrumentPage));
+            QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
+                                              + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
+                                              + suffix));
+            root.navigator()->pop();
+        }
+        root.navigator()->pop();
+        root.queue()->waitForIdle();
+        test::settle();
     }
 };
 

@@ -6,7 +6,6 @@
 #include "app/screens/shell/home_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/db_queue.h"
-#include "app/ui/thumbnail_cache.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/text_field.h"
@@ -55,15 +54,6 @@ class TitlePageGalleryTest : public QObject {
         QVERIFY(form);
         test::settle();
         form->verticalScrollBar()->setValue(target->mapTo(form->widget(), QPoint(0, 0)).y() - 8);
-    }
-
-    // A first paint asks for the photos at the sizes shown; the shot waits for them.
-    static bool shot(QWidget* root, const QString& name)
-    {
-        test::settle();
-        (void)root->grab();
-        ThumbnailCache::instance().waitForDecodes();
-        return test::saveShot(root, name);
     }
 
 private Q_SLOTS:
@@ -117,18 +107,18 @@ private Q_SLOTS:
         root->navigator()->push(page);
         QString error;
         QVERIFY2(test::waitUntilLoaded(page, &error), qPrintable(error));
-        QVERIFY(shot(root, QStringLiteral("TitlePage_locked") + suffix));
+        QVERIFY(test::saveShotWithPhotos(root, QStringLiteral("TitlePage_locked") + suffix));
 
         page->preview()->lockButton()->click();
         QTRY_VERIFY(!page->preview()->isLocked());
-        QVERIFY(shot(root, QStringLiteral("TitlePage_unlocked") + suffix));
+        QVERIFY(test::saveShotWithPhotos(root, QStringLiteral("TitlePage_unlocked") + suffix));
 
         page->rowsSection()->setExpanded(true);
         scrollTo(page, page->rowsSection());
-        QVERIFY(shot(root, QStringLiteral("TitlePage_rows") + suffix));
+        QVERIFY(test::saveShotWithPhotos(root, QStringLiteral("TitlePage_rows") + suffix));
 
         scrollTo(page, page->findChild<TextField*>(QStringLiteral("title")));
-        QVERIFY(shot(root, QStringLiteral("TitlePage_fields") + suffix));
+        QVERIFY(test::saveShotWithPhotos(root, QStringLiteral("TitlePage_fields") + suffix));
 
         // Back to locked for the next language and width.
         page->preview()->lockButton()->click();

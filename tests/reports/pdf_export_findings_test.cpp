@@ -2,7 +2,7 @@
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/utils/format_error.h"
-#include "tests/services/qr_scan.h"
+#include "tests/reports/qr_scan.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"

@@ -1,4 +1,4 @@
-#include "tests/services/qr_scan.h"
+#include "tests/reports/qr_scan.h"
 
 #include <zbar.h>
 

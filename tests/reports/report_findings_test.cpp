@@ -4,7 +4,7 @@
 #include "app/reports/report_findings.h"
 #include "app/reports/report_primitives.h"
 #include "app/utils/format_error.h"
-#include "tests/services/qr_scan.h"
+#include "tests/reports/qr_scan.h"
 #include "tests/support/report_fixture.h"
 
 #include <QPainterPath>

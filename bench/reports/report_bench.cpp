@@ -19,8 +19,8 @@
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/pdf_export_service.h"
 #include "app/reports/report_gatherer.h"
-#include "bench/report/peak_memory.h"
-#include "bench/report/photo_floor.h"
+#include "bench/reports/peak_memory.h"
+#include "bench/reports/photo_floor.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
