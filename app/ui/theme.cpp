@@ -395,12 +395,6 @@ QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 
 #Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
 
 /* Status chips */
-#StatusChip { border-radius: 9px; padding: 4px 10px; font-size: 12px; font-weight: 600; }
-#StatusChip[tone="neutral"] { background: @surfaceVariant; color: @onSurfaceVariant; }
-#StatusChip[tone="info"] { background: @infoContainer; color: @info; }
-#StatusChip[tone="success"] { background: @successContainer; color: @onSuccessContainer; }
-#StatusChip[tone="warning"] { background: @warningContainer; color: @onWarningContainer; }
-#StatusChip[tone="error"] { background: @errorContainer; color: @onErrorContainer; }
 
 /* Chips */
 QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
