@@ -18,7 +18,7 @@ void StatusChip::setTone(Tone tone)
 {
     tone_ = tone;
     static const char* const names[] = {"neutral", "info", "success", "warning", "error"};
-    setProperty("tone", names[int(tone)]);
+    setProperty("tone", QLatin1StringView(names[int(tone)]));
     Theme::repolish(this);
 }
 
