@@ -1,6 +1,19 @@
 # Warnings for our own code only; third-party headers come in as SYSTEM includes.
 add_library(dovalek_warnings INTERFACE)
-target_compile_options(dovalek_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(dovalek_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
+# Text crosses between bytes and QString only where the code names the encoding,
+# and a connect never narrows an argument silently. Test programs (property
+# DOVALEK_LITERAL_TEXT) may still turn a literal into a QString: their fixtures
+# spell hundreds of rows, column names and expected texts that way.
+target_compile_definitions(dovalek_warnings INTERFACE QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  $<$<NOT:$<BOOL:$<TARGET_PROPERTY:DOVALEK_LITERAL_TEXT>>>:QT_NO_CAST_FROM_ASCII>)
+# Off by default: a newer compiler's new warning must not break a user's build.
+# The test command turns it on.
+option(DOVALEK_WERROR "Treat compiler warnings in our own code as errors" OFF)
+if(DOVALEK_WERROR)
+  target_compile_options(dovalek_warnings INTERFACE -Werror)
+endif()
 
 # LLVM's linker (Debian package lld) links the many test executables against
 # the static core several times faster than the default BFD linker.

@@ -10,7 +10,8 @@ jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
 
 echo "== building"
-"$root/scripts/build.sh"
+# Warnings are errors here; a user's own build only shows them.
+"$root/scripts/build.sh" -DDOVALEK_WERROR=ON
 
 echo "== building the Windows host module"
 win_build="$build-windows"

@@ -3,24 +3,40 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
+#include <initializer_list>
+#include <tuple>
+
 namespace dovalek {
 
 namespace {
 
-std::vector<OptionEntry> plain(const QStringList& values)
+// The tables below are UTF-8 text.
+std::vector<OptionEntry> plain(std::initializer_list<const char*> values)
 {
     std::vector<OptionEntry> out;
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const QString& v : values)
-        out.push_back({v, v});
+    out.reserve(values.size());
+    for (const char* v : values)
+        out.push_back({QString::fromUtf8(v), QString::fromUtf8(v)});
     return out;
 }
 
-std::vector<OptionEntry> withUnit(const QStringList& values, const QString& prefix, const QString& suffix)
+std::vector<OptionEntry> withUnit(std::initializer_list<const char*> values, const QString& prefix,
+                                  const QString& suffix)
 {
     std::vector<OptionEntry> out;
-    for (const QString& v : values)
-        out.push_back({v, prefix + v + suffix});
+    for (const char* v : values)
+        out.push_back({QString::fromUtf8(v), prefix + QString::fromUtf8(v) + suffix});
+    return out;
+}
+
+template <typename Row, std::size_t N>
+std::vector<Row> seedDataRows(std::initializer_list<std::array<const char*, N>> rows)
+{
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        out.push_back(std::apply([](auto... field) { return Row{QString::fromUtf8(field)...}; }, row));
     return out;
 }
 
@@ -89,19 +105,19 @@ const std::vector<QString>& SeedData::creationCategories()
 // program reads them, so the seed writes these and records the data version.
 const std::vector<NenElementcode>& SeedData::nenElementcodes()
 {
-    static const std::vector<NenElementcode> rows = {
+    static const std::vector<NenElementcode> rows = seedDataRows<NenElementcode, 7>({
         {"111100", "Bodemvoorzieningen", "Grond", "algemeen", "Ontgravingen", "m\u00B2", "A1"},
         {"111200", "Bodemvoorzieningen", "Grond", "algemeen", "Aanvullingen", "m\u00B2", "A1"},
         {"111300", "Bodemvoorzieningen", "Grond", "algemeen", "Sloop- En Rioolwerkzaamheden", "m\u00B2", "A1"},
         {"111500", "Bodemvoorzieningen", "Grond", "algemeen", "Damwanden", "m\u00B2", "A1"},
         {"112000", "Bodemvoorzieningen", "water", "algemeen", "Algemeen", "m\u00B2", "A1"},
-    };
+    });
     return rows;
 }
 
 const std::vector<NenGebrek>& SeedData::nenGebrekenlijst()
 {
-    static const std::vector<NenGebrek> rows = {
+    static const std::vector<NenGebrek> rows = seedDataRows<NenGebrek, 9>({
         {"B1", "611110", "Noodstroomaggregaat",
          "Centrale elektrotechnische voorzieningen,energie,noodstroom,eigen energieopwekking,noodstroomaggregaten",
          "Overmatig trillen", "E1EW01", "E", "", ""},
@@ -111,7 +127,7 @@ const std::vector<NenGebrek>& SeedData::nenGebrekenlijst()
         {"B1", "611130", "Statische nobreak-installatie",
          "Centrale elektrotechnische voorzieningen,energie,noodstroom,eigen energieopwekking,noodstroomaggregaten",
          "Beschadiging in de vorm van scheuren of gaten", "E1EC01", "E", "Eind", ""},
-    };
+    });
     return rows;
 }
 

@@ -6,7 +6,9 @@
 #include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
+#include "app/utils/error_text.h"
 #include "app/utils/host_text.h"
+#include "app/utils/log.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
@@ -518,7 +520,7 @@ private:
                     DatabaseService::instance().deleteFileIfUnreferenced(path);
                 } catch (const std::exception& e) {
                     // The record is saved; a file left over is no reason to say otherwise.
-                    qWarning("Photo file not removed: %s", e.what());
+                    qCWarning(lcForms).noquote() << "Photo file not removed:" << withoutCredentials(errorText(e));
                 }
             }
             if (!keep.empty()) {

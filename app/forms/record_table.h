@@ -404,12 +404,12 @@ private:
             noteEdited();
     }
 
-    void writeRow(Entry& e)
+    void writeRow(Entry& entry)
     {
-        const R snapshot = e.draft;
+        const R snapshot = entry.draft;
         const std::int64_t id = snapshot.id.value_or(0);
-        e.queued = snapshot;
-        ++e.writes;
+        entry.queued = snapshot;
+        ++entry.writes;
         const std::shared_ptr<Chain> chain = chain_;
         const auto members = members_;
         const quint64 generation = generation_;

@@ -4,6 +4,7 @@
 #include "app/platform/url_launcher.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/ui/theme.h"
+#include "app/utils/log.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -92,6 +93,8 @@ QString DocumentReadyDialog::leftOutText() const
 
 void DocumentReadyDialog::showStatus(const QString& text, bool failure)
 {
+    if (failure)
+        logShownFailure(lcUi(), text);
     status_->setText(text);
     status_->setProperty("failure", failure);
     Theme::repolish(status_);

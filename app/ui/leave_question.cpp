@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
+#include "app/utils/log.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +71,8 @@ LeaveQuestion::Answer LeaveQuestion::ask(QWidget* parent, Kind kind, const QStri
 {
     ++leaveQuestionCount();
     leaveQuestionFields() = fields;
+    if (kind == Kind::SaveFailed)
+        logShownFailure(lcUi(), AppLocalizations::of(parent).leaveSaveFailedText());
     if (const std::optional<Answer> answer = leaveQuestionAnswer().take(kind))
         return kind == Kind::Unread && *answer == Answer::Save ? Answer::Stay : *answer;
     LeaveQuestion dialog(parent, kind, fields);

@@ -5,6 +5,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
+#include "app/utils/log.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,6 +110,7 @@ void LoadStateView::showLoading()
 
 void LoadStateView::showError(const QString& text)
 {
+    logShownFailure(lcUi(), text);
     errorText_->setText(text);
     show(State::Error);
 }

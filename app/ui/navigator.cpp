@@ -9,6 +9,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/utils/busy_deadline.h"
 #include "app/utils/error_text.h"
+#include "app/utils/log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ Navigator::~Navigator()
             it->page->markRemoved();
             it->page->leave();
         } catch (const std::exception& e) {
-            qWarning("Last save of a page failed: %s", e.what());
+            qCWarning(lcUi).noquote() << "Last save of a page failed:" << withoutCredentials(errorText(e));
         }
     }
 }

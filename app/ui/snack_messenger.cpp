@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/utils/log.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -66,12 +67,17 @@ void SnackMessenger::post(const QWidget* context, const SnackMessage& message)
 {
     if (SnackMessenger* m = of(context))
         m->show(message);
+    else if (message.error)
+        logShownFailure(lcUi(), message.text);
     else
-        qWarning("%s", qPrintable(message.text));
+        qCWarning(lcUi).noquote() << "Message without a window:" << withoutCredentials(message.text);
 }
 
 void SnackMessenger::show(const SnackMessage& message)
 {
+    // Every failure is logged, also one that the message already showing stands for.
+    if (message.error)
+        logShownFailure(lcUi(), message.text);
     // The same plain message again (a save after each of many defects) says
     // nothing new: the one waiting or showing stands for it, so the queue
     // never holds a minute of "Opgeslagen" after the last save.

@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/theme.h"
+#include "app/utils/log.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +76,7 @@ void WritingDialog::endWrite(const std::optional<QString>& error)
     }
     failure_->setText(failurePrefix() + *error);
     failure_->show();
+    logShownFailure(lcUi(), failure_->text());
     if (isVisible())
         adjustSize();
     Q_EMIT writeEnded(false);

@@ -13,7 +13,9 @@ Chip::Chip(Kind kind, const QString& text, QWidget* parent)
     , kind_(kind)
 {
     setObjectName(QStringLiteral("Chip"));
-    setProperty("chipKind", kind == Kind::Filter ? "filter" : kind == Kind::Input ? "input" : "choice");
+    setProperty("chipKind", kind == Kind::Filter  ? QStringLiteral("filter")
+                            : kind == Kind::Input ? QStringLiteral("input")
+                                                  : QStringLiteral("choice"));
     setCheckable(kind != Kind::Input);
     setAutoExclusive(kind == Kind::Choice);
     setCursor(Qt::PointingHandCursor);

@@ -39,7 +39,7 @@ InfoCard::InfoCard(Tone tone, const QString& text, QWidget* parent)
 {
     const ToneStyle style = styleOf(tone);
     setObjectName(QStringLiteral("InfoCard"));
-    setProperty("tone", style.name);
+    setProperty("tone", QLatin1StringView(style.name));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);

@@ -63,10 +63,10 @@ void MenuCard::setBadges(bool empty, bool warning)
     const AppLocalizations l10n = AppLocalizations::of(this);
     if (warning) {
         badge_->setText(l10n.sectionBadgeWarning());
-        badge_->setProperty("badge", "warning");
+        badge_->setProperty("badge", QStringLiteral("warning"));
     } else if (empty) {
         badge_->setText(l10n.sectionBadgeEmpty());
-        badge_->setProperty("badge", "empty");
+        badge_->setProperty("badge", QStringLiteral("empty"));
     }
     Theme::repolish(badge_);
     badge_->setVisible(warning || empty);

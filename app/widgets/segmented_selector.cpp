@@ -74,7 +74,7 @@ void SegmentedSelector::restyle()
     for (int i = 0; i < n; ++i) {
         QPushButton* b = segment(i);
         const char* place = n == 1 ? "only" : i == 0 ? "first" : i == n - 1 ? "last" : "middle";
-        b->setProperty("segment", place);
+        b->setProperty("segment", QLatin1StringView(place));
         Theme::repolish(b);
     }
 }

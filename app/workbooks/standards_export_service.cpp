@@ -11,6 +11,9 @@
 
 #include <QHash>
 
+#include <array>
+#include <initializer_list>
+
 namespace dovalek {
 
 namespace {
@@ -20,11 +23,22 @@ const QString kCategory = QStringLiteral("Categorie");
 const QString kDisplayName = QStringLiteral("Weergavenaam");
 const QString kValue = QStringLiteral("Waarde");
 
+// The table below is UTF-8 text: key, Dutch name, English name.
+std::vector<StandardsExportService::Category> standardsCategoryRows(
+    std::initializer_list<std::array<const char*, 3>> rows)
+{
+    std::vector<StandardsExportService::Category> out;
+    out.reserve(rows.size());
+    for (const auto& [key, dutch, english] : rows)
+        out.push_back({QString::fromUtf8(key), QString::fromUtf8(dutch), QString::fromUtf8(english)});
+    return out;
+}
+
 } // namespace
 
 const std::vector<StandardsExportService::Category>& StandardsExportService::categories()
 {
-    static const std::vector<Category> list = {
+    static const std::vector<Category> list = standardsCategoryRows({
         {"system", "Stelsel", "System"},
         {"protection", "Voorbeveiliging", "Pre-protection"},
         {"karakteristiek", "Karakteristiek", "Characteristic"},
@@ -51,7 +65,7 @@ const std::vector<StandardsExportService::Category>& StandardsExportService::cat
         {"noodverlichting_hoogte", "Noodverlichting Hoogte", "Emergency lighting height"},
         {"noodverlichting_functie", "Noodverlichting Functie", "Emergency lighting function"},
         {"noodverlichting_montage", "Noodverlichting Montage", "Emergency lighting mounting"},
-    };
+    });
     return list;
 }
 

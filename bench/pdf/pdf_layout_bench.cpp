@@ -170,15 +170,15 @@ int main(int argc, char** argv)
     const int photoCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
     QDir().mkpath(out);
 
-    writeTimed("example report", PdfExportService::buildSampleDocument(), QDir(out).filePath("example.pdf"));
-    writeTimed("title page", titlePageDocument(temp.path()), QDir(out).filePath("title.pdf"));
-    writeTimed("200 pages of tables", tablesDocument(), QDir(out).filePath("tables.pdf"));
+    writeTimed("example report", PdfExportService::buildSampleDocument(), QDir(out).filePath(QStringLiteral("example.pdf")));
+    writeTimed("title page", titlePageDocument(temp.path()), QDir(out).filePath(QStringLiteral("title.pdf")));
+    writeTimed("200 pages of tables", tablesDocument(), QDir(out).filePath(QStringLiteral("tables.pdf")));
 
     QTemporaryDir photoDir;
     QElapsedTimer made;
     made.start();
     const QStringList photos = makePhotos(photoDir.path(), photoCount);
     std::printf("(made %d photos of 12 MP in %lld ms)\n", int(photos.size()), static_cast<long long>(made.elapsed()));
-    writeTimed("photos of 12 MP", photosDocument(photos), QDir(out).filePath("photos.pdf"));
+    writeTimed("photos of 12 MP", photosDocument(photos), QDir(out).filePath(QStringLiteral("photos.pdf")));
     return 0;
 }

@@ -57,10 +57,11 @@ int main(int argc, char** argv)
     QString outcome;
     try {
         outcome = QStringLiteral("%1 records")
-                      .arg(fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{"ID_rapport", "1"}}).size());
+                      .arg(fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{QStringLiteral("ID_rapport"), QStringLiteral("1")}})
+                               .size());
     } catch (const std::exception& e) {
-        const auto* app = dynamic_cast<const AppException*>(&e);
-        outcome = app ? app->message() : QString::fromUtf8(e.what());
+        const auto* refused = dynamic_cast<const AppException*>(&e);
+        outcome = refused ? refused->message() : QString::fromUtf8(e.what());
     }
     std::printf("find answer of %lld MB: %lld ms, peak %lld MiB before the find, %lld MiB after; %s\n",
                 static_cast<long long>(megabytes), static_cast<long long>(timer.elapsed()), before / 1024,

@@ -257,7 +257,7 @@ private Q_SLOTS:
         };
         for (const auto& [editorName, editor] : editors)
             for (const auto& [routeName, route] : routes)
-                QTest::newRow(QByteArray(editorName) + ", " + routeName) << int(editor) << int(route);
+                QTest::newRow((QByteArray(editorName) + ", " + routeName).constData()) << int(editor) << int(route);
     }
     void aRefusedEditorAsksOnEveryRoute()
     {

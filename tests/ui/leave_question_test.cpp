@@ -73,13 +73,14 @@ private Q_SLOTS:
         using M = LeaveQuestionMove;
         for (const auto& [name, kind] : {std::pair{"save failed", K::SaveFailed}, std::pair{"not saved", K::Unsaved}}) {
             const QByteArray k(name);
-            QTest::newRow(k + ", Esc") << int(kind) << int(M::Esc) << int(A::Stay);
-            QTest::newRow(k + ", Enter") << int(kind) << int(M::Enter) << int(A::Stay);
-            QTest::newRow(k + ", Enter on the save button") << int(kind) << int(M::TabThenEnter) << int(A::Stay);
-            QTest::newRow(k + ", window close") << int(kind) << int(M::WindowClose) << int(A::Stay);
-            QTest::newRow(k + ", Annuleren") << int(kind) << int(M::ClickStay) << int(A::Stay);
-            QTest::newRow(k + ", Verwerpen") << int(kind) << int(M::ClickDiscard) << int(A::Discard);
-            QTest::newRow(k + ", save button") << int(kind) << int(M::ClickSave) << int(A::Save);
+            QTest::newRow((k + ", Esc").constData()) << int(kind) << int(M::Esc) << int(A::Stay);
+            QTest::newRow((k + ", Enter").constData()) << int(kind) << int(M::Enter) << int(A::Stay);
+            QTest::newRow((k + ", Enter on the save button").constData())
+                << int(kind) << int(M::TabThenEnter) << int(A::Stay);
+            QTest::newRow((k + ", window close").constData()) << int(kind) << int(M::WindowClose) << int(A::Stay);
+            QTest::newRow((k + ", Annuleren").constData()) << int(kind) << int(M::ClickStay) << int(A::Stay);
+            QTest::newRow((k + ", Verwerpen").constData()) << int(kind) << int(M::ClickDiscard) << int(A::Discard);
+            QTest::newRow((k + ", save button").constData()) << int(kind) << int(M::ClickSave) << int(A::Save);
         }
         QTest::newRow("unread, Esc") << int(K::Unread) << int(M::Esc) << int(A::Stay);
         QTest::newRow("unread, Enter") << int(K::Unread) << int(M::Enter) << int(A::Stay);

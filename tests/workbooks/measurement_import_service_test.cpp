@@ -401,8 +401,8 @@ private Q_SLOTS:
         for (const QString& extension : {QStringLiteral("xlsx"), QStringLiteral("xls")}) {
             for (int column : {0, 2, 3, 5}) {
                 const QByteArray tag = extension.toLatin1() + ", column " + QByteArray::number(column);
-                QTest::newRow(tag + ", 400") << extension << column << 400;
-                QTest::newRow(tag + ", 401") << extension << column << 401;
+                QTest::newRow((tag + ", 400").constData()) << extension << column << 400;
+                QTest::newRow((tag + ", 401").constData()) << extension << column << 401;
             }
         }
     }

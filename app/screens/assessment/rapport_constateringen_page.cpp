@@ -409,9 +409,10 @@ void RapportConstateringenPage::runImport(const QString& path)
             QTimer::singleShot(0, this, [self, result] {
                 if (!self)
                     return;
-                const auto t = AppLocalizations::of(self);
-                ImportResultDialog::show(self, t.libraryImportDone(),
-                                         t.libraryImportResult().arg(QString::number(result.added), QString::number(result.updated)));
+                const auto l10n = AppLocalizations::of(self);
+                ImportResultDialog::show(self, l10n.libraryImportDone(),
+                                         l10n.libraryImportResult().arg(QString::number(result.added),
+                                                                        QString::number(result.updated)));
                 Q_EMIT self->importFinished();
             });
         },

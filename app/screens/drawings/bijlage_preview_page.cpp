@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
+#include "app/utils/log.h"
 
 #include <QLabel>
 #include <QPdfView>
@@ -55,6 +56,8 @@ BijlagePreviewPage::BijlagePreviewPage(const Bijlage& bijlage, QWidget* parent)
     status_ = document_->load(bijlage_.bestandPad);
     faces_->setCurrentWidget(status_ == QPdfDocument::Error::None ? static_cast<QWidget*>(view_) : error_);
     retranslate();
+    if (status_ != QPdfDocument::Error::None)
+        logShownFailure(lcScreens(), error_->text() + QStringLiteral(" (") + bijlage_.bestandPad + QLatin1Char(')'));
 }
 
 QString BijlagePreviewPage::reasonText(QPdfDocument::Error error, const AppLocalizations& t)

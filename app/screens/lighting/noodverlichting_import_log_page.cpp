@@ -7,6 +7,7 @@
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/credentials_dialog.h"
+#include "app/utils/log.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -162,6 +163,9 @@ void NoodverlichtingImportLogPage::appendLine(const QString& line)
         return;
     lines_ << line;
     log_->appendPlainText(line);
+    // A line that starts with "✗" says what failed.
+    if (line.trimmed().startsWith(u'✗'))
+        logShownFailure(lcScreens(), line.trimmed());
     // Once the new line is laid out, show the end.
     QTimer::singleShot(0, log_, [view = log_] {
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());

@@ -369,10 +369,10 @@ void HerstelOverviewPage::pushAll()
             // The panel takes the token the run may have issued.
             if (panel_)
                 panel_->reloadRecord();
-            const auto t = AppLocalizations::of(this);
-            showSnack(pushSummary(result.sent, result.skipped, int(result.failures.size()), t));
+            const auto l10n = AppLocalizations::of(this);
+            showSnack(pushSummary(result.sent, result.skipped, int(result.failures.size()), l10n));
             if (!result.failures.isEmpty()) {
-                const RemoteMessageDialog::Message message{t.herstelPushFailures(),
+                const RemoteMessageDialog::Message message{l10n.herstelPushFailures(),
                                                            result.failures.join(QStringLiteral("\n\n")), false};
                 // Not inside the job's callback: the dialog opens once it has returned.
                 QTimer::singleShot(0, this, [this, message] {

@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/snack_messenger.h"
+#include "app/utils/log.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,6 +61,8 @@ RemoteMessageDialog::RemoteMessageDialog(QWidget* parent, Message message)
 
 void RemoteMessageDialog::inform(QWidget* parent, const Message& message)
 {
+    // Every message of this dialog is a failure: an import's or the uploads'.
+    logShownFailure(lcScreens(), message.title + QStringLiteral(": ") + message.text);
     if (nextAnswer().take(message))
         return;
     RemoteMessageDialog dialog(parent, message);

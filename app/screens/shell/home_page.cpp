@@ -26,6 +26,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/log.h"
 #include "app/veltrano.h"
 
 #include <QCoreApplication>
@@ -365,6 +366,7 @@ void HomePage::exportDocument(DocumentEntry entry, std::int64_t inspectionId)
         [this, busy, inspectionId, sample](const BuiltDocument& document) {
             busy->close();
             if (document.path.isEmpty()) {
+                logShownFailure(lcScreens(), document.reason);
                 showSnack(document.reason);
                 return;
             }

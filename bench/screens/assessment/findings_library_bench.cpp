@@ -36,7 +36,8 @@ void fill(int count)
             e.tekst = QStringLiteral("De beschermingsleiding van eindgroep %1 is niet doorverbonden; herstel de "
                                      "verbinding en meet de aardingsweerstand opnieuw.")
                           .arg(i);
-            e.kwalificatie = QStringList{"Er", "Or", "Ge", "Bl", "NO"}.at(i % 5);
+            static const char* const qualifications[] = {"Er", "Or", "Ge", "Bl", "NO"};
+            e.kwalificatie = QString::fromLatin1(qualifications[i % 5]);
             db.insertRapportConstatering(e);
         }
     });

@@ -259,27 +259,27 @@ private Q_SLOTS:
 
         for (int shift : {9, 12}) {
             const QByteArray tag = shift == 9 ? "512: " : "4096: ";
-            QTest::newRow(tag + "cyclic stream chain")
+            QTest::newRow((tag + "cyclic stream chain").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t s = w.startSector(QStringLiteral("Workbook"));
                        put32(f, w.fatEntryOffset(s + 1), s);
                    })
                 << "een sectorketen loopt in een kring";
-            QTest::newRow(tag + "chain pointing at itself")
+            QTest::newRow((tag + "chain pointing at itself").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t s = w.startSector(QStringLiteral("Workbook"));
                        put32(f, w.fatEntryOffset(s), s);
                    })
                 << "een sectorketen loopt in een kring";
-            QTest::newRow(tag + "cyclic directory chain")
+            QTest::newRow((tag + "cyclic directory chain").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        put32(f, w.fatEntryOffset(w.directoryStart()), w.directoryStart());
                    })
                 << "een sectorketen loopt in een kring";
-            QTest::newRow(tag + "cyclic mini chain")
+            QTest::newRow((tag + "cyclic mini chain").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        // The small stream's first mini FAT entry points at itself.
@@ -288,27 +288,27 @@ private Q_SLOTS:
                        put32(f, w.sectorOffset(miniFat) + 4 * s, s);
                    })
                 << "een keten in de ministream loopt in een kring";
-            QTest::newRow(tag + "cyclic mini FAT chain")
+            QTest::newRow((tag + "cyclic mini FAT chain").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t miniFat = qFromLittleEndian<quint32>(f.constData() + 60);
                        put32(f, w.fatEntryOffset(miniFat), miniFat);
                    })
                 << "de keten van de mini-FAT loopt in een kring";
-            QTest::newRow(tag + "directory name past its field")
+            QTest::newRow((tag + "directory name past its field").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        put16(f, w.directoryEntryOffset(1) + 64, 200);
                    })
                 << "de naam van een directory-item is langer dan zijn veld";
-            QTest::newRow(tag + "DIFAT sector outside the file")
+            QTest::newRow((tag + "DIFAT sector outside the file").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter&) {
                        put32(f, 68, 5000000);
                        put32(f, 72, 1);
                    })
                 << "een DIFAT-sector ligt buiten het bestand";
-            QTest::newRow(tag + "cyclic DIFAT chain")
+            QTest::newRow((tag + "cyclic DIFAT chain").constData())
                 << shift
                 << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        // A DIFAT sector (taken from the data) whose last entry names itself.

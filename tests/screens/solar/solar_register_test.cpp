@@ -185,8 +185,8 @@ private Q_SLOTS:
         std::unique_ptr<QSignalSpy> loaded;
         if (auto* view = qobject_cast<SolarInverterDetailView*>(editor))
             loaded = std::make_unique<QSignalSpy>(view, &SolarInverterDetailView::loaded);
-        else if (auto* view = qobject_cast<SolarInstallationDetailView*>(editor))
-            loaded = std::make_unique<QSignalSpy>(view, &SolarInstallationDetailView::loaded);
+        else if (auto* installationView = qobject_cast<SolarInstallationDetailView*>(editor))
+            loaded = std::make_unique<QSignalSpy>(installationView, &SolarInstallationDetailView::loaded);
         QVERIFY(loaded);
         QVERIFY(loaded->wait(5000));
         QCOMPARE(loaded->count(), 1);
