@@ -729,7 +729,11 @@ XlsxWorkbook XlsxReader::read(const QByteArray& bytes, const Limits& limits)
     try {
         zip.emplace(ZipArchive::fromBytes(bytes));
     } catch (const AppException&) {
-        throw AppException(notAWorkbookMessage());
+        // Every workbook is a ZIP: a file that is none is no workbook at all,
+        // one that starts as a ZIP and does not open is a damaged workbook.
+        if (!bytes.startsWith("PK"))
+            throw AppException(notAWorkbookMessage());
+        damaged(QStringLiteral("het bestand kan niet worden gelezen"));
     }
     return WorkbookParser(*zip, limits).parse();
 }

@@ -197,10 +197,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QString notAWorkbook = XlsxReader::notAWorkbookMessage();
-        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing more") << notAWorkbook;
+        const QString damaged = QStringLiteral("Het Excel-bestand is beschadigd");
+        QTest::newRow("not a zip") << QByteArray("a text saved as .xlsx") << notAWorkbook;
+        QTest::newRow("a zip's header and nothing more") << QByteArray("PK\x03\x04 but nothing more") << damaged;
         QTest::newRow("zip without workbook")
             << ZipArchive::encode({{QStringLiteral("word/document.xml"), "<w/>"}}) << notAWorkbook;
-        QTest::newRow("truncated") << workbookWith(part({})).left(60) << notAWorkbook;
+        QTest::newRow("truncated") << workbookWith(part({})).left(60) << damaged;
         QTest::newRow("no sheets") << workbookWith(part({}), {}) << QStringLiteral("geen werkbladen");
         QTest::newRow("billion cells")
             << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))

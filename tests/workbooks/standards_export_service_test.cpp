@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppException, StandardsExportService(*db_).importExcel(renamed));
         QFile garbage(dirs_->documents() + QStringLiteral("/kapot.XLSX"));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write("PK\x03\x04 not really");
+        garbage.write("a letter saved under a workbook's name");
         garbage.close();
         try {
             StandardsExportService(*db_).importExcel(garbage.fileName());
