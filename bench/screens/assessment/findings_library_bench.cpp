@@ -2,19 +2,17 @@
 // usable, painted list, and the time of one search keystroke (rebuilding the
 // rows from the filtered entries and painting them), best of several runs.
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/assessment/rapport_constateringen_page.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/navigator.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -43,50 +41,31 @@ void fill(int count)
     });
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     fill(1000);
 
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
     root.setHomePage(new HomePage);
-    settle();
+    bench::showWindow(root, 1280);
 
     qint64 usable = 1 << 30;
     double keystroke = 1e9;
     double clearing = 1e9;
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
         auto* page = new RapportConstateringenPage;
-        QSignalSpy loaded(page, &RapportConstateringenPage::loaded);
-        root.navigator()->push(page);
-        loaded.wait(60000);
-        root.repaint();
-        usable = std::min(usable, timer.elapsed());
+        usable = std::min(usable, bench::timeUntilLoaded(root, page));
 
+        QElapsedTimer timer;
         page->appBar()->enterSearch();
         QLineEdit* field = page->appBar()->searchField();
         // One keystroke at a time, each rebuilt and painted before the next.
         const QString typed = QStringLiteral("aarding 1");
-        timer.restart();
+        timer.start();
         for (const QChar c : typed) {
             QTest::keyClick(field, c.toLatin1());
             root.repaint();
@@ -98,7 +77,7 @@ int main(int argc, char** argv)
         root.repaint();
         clearing = std::min(clearing, double(timer.nsecsElapsed()) / 1e6);
         root.navigator()->popToRoot();
-        settle();
+        bench::settle();
     }
     std::printf("findings library 1000 entries: push-to-usable-ms %lld, search-keystroke-ms %.2f, "
                 "search-cleared-ms %.2f\n",

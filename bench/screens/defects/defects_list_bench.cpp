@@ -3,19 +3,17 @@
 // to the classification order and back, each until the list is painted.
 // bench_defects_list
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -51,22 +49,12 @@ std::int64_t fill(int count)
     return inspection;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const std::int64_t inspection = fill(1000);
 
     QElapsedTimer reads;
@@ -81,32 +69,22 @@ int main(int argc, char** argv)
     // Best of three: the first run also warms fonts and style.
     for (int run = 0; run < 3; ++run) {
         Veltrano root;
-        root.resize(1280, 720);
         root.setHomePage(new Page);
-        root.show();
-        if (!QTest::qWaitForWindowExposed(&root))
-            std::printf("warning: the window was not exposed\n");
-        settle();
-        QElapsedTimer timer;
-        timer.start();
+        bench::showWindow(root, 1280);
         auto* page = new DefectsListPage(inspection);
-        QSignalSpy loaded(page, &DataPage::loaded);
-        root.navigator()->push(page);
-        loaded.wait(60000);
-        settle();
-        root.repaint();
-        usable = std::min(usable, timer.elapsed());
+        usable = std::min(usable, bench::timeUntilLoaded(root, page));
         if (page->list()->model()->rowCount() != 1000)
             std::printf("warning: %d rows\n", page->list()->model()->rowCount());
+        QElapsedTimer timer;
 
-        timer.restart();
+        timer.start();
         page->setSortMode(DefectSortMode::Classification);
-        settle();
+        bench::settle();
         root.repaint();
         sortSwitch = std::min(sortSwitch, timer.elapsed());
         timer.restart();
         page->setSortMode(DefectSortMode::Manual);
-        settle();
+        bench::settle();
         root.repaint();
         sortBack = std::min(sortBack, timer.elapsed());
         root.queue()->waitForIdle();

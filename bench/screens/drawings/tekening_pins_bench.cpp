@@ -3,12 +3,11 @@
 // already done and timed apart, for a 4000 × 2800 PNG.
 // bench_tekening_pins [pins]
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/ui/navigator.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +15,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -27,13 +25,6 @@
 using namespace dovalek;
 
 namespace {
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
 
 Tekening makeDrawing(const QString& documents, int pins)
 {
@@ -76,12 +67,10 @@ Tekening makeDrawing(const QString& documents, int pins)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
+    bench::PageBenchEnvironment environment(app);
     const int pins = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
     PdfRenderer::install(std::make_unique<QtPdfRenderer>());
-    const Tekening tekening = makeDrawing(dir.filePath(QStringLiteral("docs")), pins);
+    const Tekening tekening = makeDrawing(environment.filePath(QStringLiteral("docs")), pins);
 
     std::vector<qint64> decode;
     std::vector<qint64> usable;
@@ -92,12 +81,8 @@ int main(int argc, char** argv)
         decode.push_back(timer.elapsed());
 
         Veltrano root;
-        root.resize(1280, 720);
-        root.show();
-        if (!QTest::qWaitForWindowExposed(&root))
-            std::printf("warning: the window was not exposed\n");
         root.setHomePage(new Page);
-        settle();
+        bench::showWindow(root, 1280);
         auto* page = new TekeningDetailPage(tekening);
         QSignalSpy loaded(page, &DataPage::loaded);
         QSignalSpy image(page, &TekeningDetailPage::imageFinished);
@@ -111,7 +96,7 @@ int main(int argc, char** argv)
         timer.restart();
         page->reload();
         loaded.wait(60000);
-        settle();
+        bench::settle();
         root.repaint();
         usable.push_back(timer.elapsed());
         if (page->pinList()->model()->rowCount() != pins)

@@ -3,19 +3,17 @@
 // narrow, best of three runs each.
 // bench_noodverlichting_list
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -50,34 +48,16 @@ std::int64_t fill(int count)
     return inspection;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 qint64 openRegister(std::int64_t inspection, int width)
 {
     qint64 best = 1 << 30;
     // Best of three: the first run also warms fonts and style.
     for (int run = 0; run < 3; ++run) {
         Veltrano root;
-        root.resize(width, 720);
         root.setHomePage(new Page);
-        root.show();
-        if (!QTest::qWaitForWindowExposed(&root))
-            std::printf("warning: the window was not exposed\n");
-        settle();
-        QElapsedTimer timer;
-        timer.start();
+        bench::showWindow(root, width);
         auto* page = new NoodverlichtingListPage(inspection);
-        QSignalSpy loaded(page, &DataPage::loaded);
-        root.navigator()->push(page);
-        loaded.wait(60000);
-        settle();
-        root.repaint();
-        best = std::min(best, timer.elapsed());
+        best = std::min(best, bench::timeUntilLoaded(root, page));
         if (page->list()->model()->rowCount() != 1000)
             std::printf("warning: %d rows\n", page->list()->model()->rowCount());
         root.queue()->waitForIdle();
@@ -90,10 +70,7 @@ qint64 openRegister(std::int64_t inspection, int width)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const std::int64_t inspection = fill(1000);
 
     QElapsedTimer reads;

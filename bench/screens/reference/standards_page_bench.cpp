@@ -2,18 +2,16 @@
 // to a usable page (all 26 lists read and shown, painted) and to that list
 // scrolled to its end and painted. Best of five runs.
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/reference/standards_page.h"
 #include "app/ui/register_model.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -24,13 +22,6 @@ using namespace dovalek;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 struct Run {
     qint64 usableMs;
     qint64 scrolledMs;
@@ -39,24 +30,14 @@ struct Run {
 Run openPage()
 {
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
-    settle();
+    bench::showWindow(root, 1280);
     QElapsedTimer timer;
     timer.start();
     auto* page = new StandardsPage;
-    QSignalSpy loaded(page, &StandardsPage::loaded);
-    root.setHomePage(page);
-    root.repaint();
-    loaded.wait(60000);
-    settle();
-    root.repaint();
-    const qint64 usable = timer.elapsed();
+    const qint64 usable = bench::timeUntilLoaded(root, page, bench::OpenAs::Home);
     QListView* list = page->listView(0);
     list->scrollToBottom();
-    settle();
+    bench::settle();
     root.repaint();
     const qint64 scrolled = timer.elapsed();
     if (page->model(0)->rowCount() != 1000)
@@ -69,10 +50,7 @@ Run openPage()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     DatabaseService& db = DatabaseService::instance();
     db.runInTransaction([&] {
         db.deleteAllStandards(QStringLiteral("system"));

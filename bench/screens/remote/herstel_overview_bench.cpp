@@ -2,18 +2,16 @@
 // record: time from pushing the page to a usable page (list loaded and
 // painted, the first defect's panel showing its record). Best of three.
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/remote/herstel_overview_page.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -67,19 +65,12 @@ qint64 openOverview(Veltrano& root, std::int64_t inspectionId)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const std::int64_t inspectionId = fill(1000);
 
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
     root.setHomePage(new HomePage);
-    QApplication::processEvents();
+    bench::showWindow(root, 1280);
     qint64 best = 1 << 30;
     for (int i = 0; i < 3; ++i)
         best = std::min(best, openOverview(root, inspectionId));

@@ -7,11 +7,10 @@
 // bench_home_list [package megabytes]
 #include "app/db/database_service.h"
 #include "app/exchange/inspection_package.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/register_view.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -50,14 +48,6 @@ void fill(int count)
             db.insertGeneralData(general);
         }
     });
-}
-
-// Paints everything that is due now, as a frame would.
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
 }
 
 struct Run {
@@ -91,32 +81,23 @@ private:
 Run openHome()
 {
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
-    settle();
+    bench::showWindow(root, 1280);
     QElapsedTimer timer;
     timer.start();
     StallMeter stalls;
     auto* home = new HomePage;
-    QSignalSpy loaded(home, &HomePage::loaded);
-    root.setHomePage(home);
-    root.repaint();
-    loaded.wait(60000);
-    root.repaint();
-    const qint64 usable = timer.elapsed();
+    const qint64 usable = bench::timeUntilLoaded(root, home, bench::OpenAs::Home);
     QListView* list = home->list()->listView();
     list->scrollToBottom();
-    settle();
+    bench::settle();
     root.repaint();
     const qint64 scrolled = timer.elapsed();
     // A resize lays the rows out again.
     root.resize(1000, 720);
-    settle();
+    bench::settle();
     root.repaint();
     root.resize(1280, 720);
-    settle();
+    bench::settle();
     root.repaint();
     const qint64 stall = stalls.longest();
     if (list->verticalScrollBar()->value() != list->verticalScrollBar()->maximum())
@@ -129,10 +110,8 @@ Run openHome()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
+    bench::PageBenchEnvironment environment(app);
     const int megabytes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
 
     int stored = 0;
     for (int count : {100, 1000, 10000}) {
@@ -158,8 +137,8 @@ int main(int argc, char** argv)
     }
 
     // A report with many photos is mostly incompressible image data.
-    const QString pdf = dir.filePath(QStringLiteral("rapport_1_1.pdf"));
-    const QString xml = dir.filePath(QStringLiteral("1_1.xml"));
+    const QString pdf = environment.filePath(QStringLiteral("rapport_1_1.pdf"));
+    const QString xml = environment.filePath(QStringLiteral("1_1.xml"));
     {
         QFile f(pdf);
         f.open(QIODevice::WriteOnly);
@@ -174,7 +153,7 @@ int main(int argc, char** argv)
     }
     QElapsedTimer timer;
     timer.start();
-    InspectionPackage::write(pdf, xml, dir.filePath(QStringLiteral("exports")), QStringLiteral("pakket.zip"));
+    InspectionPackage::write(pdf, xml, environment.filePath(QStringLiteral("exports")), QStringLiteral("pakket.zip"));
     std::printf("zip-package-ms %lld (%d MB report)\n", static_cast<long long>(timer.elapsed()), megabytes);
     QThreadPool::globalInstance()->waitForDone();
     return 0;

@@ -3,19 +3,17 @@
 // and narrow (the tiles closed), best of three runs.
 // bench_solar_register
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -51,31 +49,13 @@ std::int64_t fill(int installations, int inverters)
     return inspection;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 qint64 openRegister(std::int64_t inspection, int width, int* rows)
 {
     Veltrano root;
-    root.resize(width, 720);
     root.setHomePage(new Page);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
-    settle();
-    QElapsedTimer timer;
-    timer.start();
+    bench::showWindow(root, width);
     auto* page = new SolarInstallationsListPage(inspection);
-    QSignalSpy loaded(page, &DataPage::loaded);
-    root.navigator()->push(page);
-    loaded.wait(60000);
-    settle();
-    root.repaint();
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = bench::timeUntilLoaded(root, page);
     *rows = page->list()->model()->rowCount();
     root.queue()->waitForIdle();
     return ms;
@@ -86,10 +66,7 @@ qint64 openRegister(std::int64_t inspection, int width, int* rows)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const std::int64_t inspection = fill(50, 20);
 
     qint64 wide = 1 << 30;

@@ -2,20 +2,18 @@
 // the window's first frame to a usable list (read, mapped, painted), best of
 // three, and the list scrolled to its end.
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/record_list_view.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -46,13 +44,6 @@ std::int64_t fill(int count)
     return inspection;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 struct Run {
     qint64 usableMs;
     qint64 scrolledMs;
@@ -61,24 +52,15 @@ struct Run {
 Run openRegister(std::int64_t inspection)
 {
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
     root.setHomePage(new Page);
-    settle();
+    bench::showWindow(root, 1280);
     QElapsedTimer timer;
     timer.start();
     auto* page = new SwitchboardsListPage(inspection);
-    QSignalSpy loaded(page, &DataPage::loaded);
-    root.navigator()->push(page);
-    root.repaint();
-    loaded.wait(60000);
-    root.repaint();
-    const qint64 usable = timer.elapsed();
+    const qint64 usable = bench::timeUntilLoaded(root, page);
     QListView* list = page->list()->listView();
     list->scrollToBottom();
-    settle();
+    bench::settle();
     root.repaint();
     const qint64 scrolled = timer.elapsed();
     if (list->model()->rowCount() == 0)
@@ -91,10 +73,7 @@ Run openRegister(std::int64_t inspection)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const int count = 1000;
     const std::int64_t inspection = fill(count);
     Run best{1 << 30, 1 << 30};

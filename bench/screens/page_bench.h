@@ -1,0 +1,77 @@
+#pragma once
+
+// What the pages' benches share: a process set up as the program is (its
+// theme, its folders in a temporary directory, a fresh database), a shown
+// window, and the time from opening a page to the page loaded and painted.
+
+#include "app/db/database_service.h"
+#include "app/platform/app_paths.h"
+#include "app/ui/navigator.h"
+#include "app/ui/theme.h"
+#include "app/veltrano.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace dovalek::bench {
+
+// Runs everything due now, as a frame would: the events, then the layouts they asked for.
+inline void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+}
+
+class PageBenchEnvironment {
+public:
+    explicit PageBenchEnvironment(QApplication& app)
+    {
+        Theme::apply(app);
+        AppPaths::overrideRoots(dir_.filePath(QStringLiteral("docs")), dir_.filePath(QStringLiteral("data")));
+        DatabaseService::resetInstance();
+    }
+
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Shows the window at the given size and lets it lay itself out.
+inline void showWindow(Veltrano& root, int width, int height = 720)
+{
+    root.resize(width, height);
+    root.show();
+    if (!QTest::qWaitForWindowExposed(&root))
+        std::printf("warning: the window was not exposed\n");
+    settle();
+}
+
+enum class OpenAs { Pushed, Home };
+
+// Milliseconds from opening the page to its first load painted.
+template <class P>
+qint64 timeUntilLoaded(Veltrano& root, P* page, OpenAs how = OpenAs::Pushed)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSignalSpy loaded(page, &P::loaded);
+    if (how == OpenAs::Home)
+        root.setHomePage(page);
+    else
+        root.navigator()->push(page);
+    root.repaint();
+    if (!loaded.wait(60000))
+        std::printf("warning: the page did not load\n");
+    settle();
+    root.repaint();
+    return timer.elapsed();
+}
+
+} // namespace dovalek::bench
