@@ -169,8 +169,18 @@ void HomePage::retranslate()
 
 void HomePage::reload()
 {
-    load([] { return DatabaseService::instance().getInspectionSummaries(); },
-         [this](std::vector<InspectionSummary> summaries) { show(std::move(summaries)); });
+    // The rows are made beside the read, off the window's thread: at 10,000
+    // inspections making them there blocked the window for about 12 ms.
+    const AppLocalizations texts = AppLocalizations::of(this);
+    load(
+        [texts] {
+            Listed listed;
+            listed.summaries = DatabaseService::instance().getInspectionSummaries();
+            listed.items = inspectionItems(listed.summaries, texts);
+            listed.nl = texts.isNl();
+            return listed;
+        },
+        [this](Listed listed) { show(std::move(listed)); });
 }
 
 void HomePage::resumed()
@@ -183,11 +193,15 @@ void HomePage::resumed()
     }
 }
 
-void HomePage::show(std::vector<InspectionSummary> summaries)
+void HomePage::show(Listed listed)
 {
-    summaries_ = std::move(summaries);
+    summaries_ = std::move(listed.summaries);
+    const AppLocalizations texts = AppLocalizations::of(this);
+    // The language may have changed while the rows were made.
+    if (listed.nl != texts.isNl())
+        listed.items = inspectionItems(summaries_, texts);
     // An empty list shows the list's own empty text, with the floating button.
-    list_->model()->setItems(inspectionItems(summaries_, AppLocalizations::of(this)));
+    list_->model()->setItems(std::move(listed.items));
 }
 
 void HomePage::refreshRow(std::int64_t inspectionId)

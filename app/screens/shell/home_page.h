@@ -3,6 +3,7 @@
 #include "app/models/inspection_summary.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/data_page.h"
+#include "app/ui/register_item.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,7 +66,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(std::vector<InspectionSummary> summaries);
+    // What a load hands over: the inspections and their rows in the language named.
+    struct Listed {
+        std::vector<InspectionSummary> summaries;
+        std::vector<RegisterItem> items;
+        bool nl = true;
+    };
+    void show(Listed listed);
     void openMenu(std::int64_t inspectionId);
     void deleteInspection(std::int64_t inspectionId);
     void duplicateInspection(std::int64_t inspectionId);

@@ -248,6 +248,19 @@ private Q_SLOTS:
         QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspectie #%1").arg(id));
     }
 
+    void aLanguageSwitchDuringAReloadIsKept()
+    {
+        const std::int64_t id = addInspection();
+        HomePage* home = openHome();
+        QSignalSpy loaded(home, &HomePage::loaded);
+        // The rows are made off the window's thread in the language of the moment the reload began.
+        home->reload();
+        home->toggleLanguage();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(itemOf(home, id).title, QStringLiteral("Inspection #%1").arg(id));
+        QCOMPARE(itemOf(home, id).chip, QStringLiteral("Draft"));
+    }
+
     void newInspectionOpensTheMenuAndTheListReloadsOnReturn()
     {
         HomePage* home = openHome();
