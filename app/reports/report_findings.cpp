@@ -1,7 +1,7 @@
 #include "app/reports/report_findings.h"
 
 #include "app/models/annotation_geometry.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/pdf/box_block.h"
 #include "app/pdf/canvas.h"
 #include "app/pdf/divider_block.h"
