@@ -3,11 +3,11 @@
 #include "app/models/classification.h"
 #include "app/pdf/canvas.h"
 #include "app/pdf/divider_block.h"
-#include "app/pdf/drawing_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/padding_block.h"
 #include "app/pdf/page_break_block.h"
+#include "app/pdf/painted_block.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/row_block.h"
 #include "app/pdf/slots_block.h"
@@ -116,7 +116,7 @@ BlockPtr drawingArea(const QByteArray& image, const std::vector<TekeningPin>* pi
             canvas.add(TextItem{QPointF(c.x() - w / 2.0, baseline), label, number});
         }
     };
-    return std::make_shared<DrawingBlock>(painter, ReportSections::kDrawingWidth, ReportSections::kDrawingHeight);
+    return std::make_shared<PaintedBlock>(painter, ReportSections::kDrawingWidth, ReportSections::kDrawingHeight);
 }
 
 // An image that fills the rectangle it is given, aspect ratio kept, centred.
@@ -127,7 +127,7 @@ BlockPtr filledImage(const QByteArray& image)
     auto painter = [source, natural](Canvas& canvas, const QRectF& box) {
         canvas.add(ImageItem{box, source, natural, ImageFit::Contain});
     };
-    return std::make_shared<DrawingBlock>(painter, std::nullopt, std::nullopt, 1.0);
+    return std::make_shared<PaintedBlock>(painter, std::nullopt, std::nullopt, 1.0);
 }
 
 } // namespace
