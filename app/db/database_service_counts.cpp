@@ -1,6 +1,7 @@
 // Record counts per section, for the inspection menu and the copy dialog:
 // one COUNT(*) each instead of reading every record with its signatures.
 #include "app/db/record_ops.h"
+#include "app/models/classification.h"
 
 namespace dovalek {
 
@@ -47,7 +48,7 @@ InspectionCounts S::countInspectionSections(std::int64_t inspectionId)
     counts.solar = countSolarInstallations(inspectionId);
     counts.noodverlichting = countNoodverlichtingInstallations(inspectionId);
     counts.defects = countDefects(inspectionId);
-    counts.redDefects = countDefectsWithClassification(inspectionId, QStringLiteral("Rd"));
+    counts.redDefects = countDefectsWithClassification(inspectionId, Classification::danger());
     return counts;
 }
 

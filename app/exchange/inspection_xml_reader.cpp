@@ -1,5 +1,6 @@
 #include "app/exchange/inspection_xml_reader.h"
 
+#include "app/models/classification.h"
 #include "app/utils/app_exception.h"
 
 #include <QStringDecoder>
@@ -502,7 +503,7 @@ Defect readDefect(Parser& p)
     d.location = value(f, "location");
     d.description = value(f, "description");
     const QString classification = value(f, "classification");
-    d.classification = classification.isEmpty() ? QStringLiteral("Ge") : classification;
+    d.classification = classification.isEmpty() ? Classification::standard() : classification;
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/snack_messenger.h"
 
@@ -75,7 +76,7 @@ void RecordEditor::createFollowUpDefect(Defect seed, std::function<void(std::int
         return;
     core_->saveAll();
     seed.id.reset();
-    seed.classification = QStringLiteral("Ge");
+    seed.classification = Classification::standard();
     const QPointer<RecordEditor> self(this);
     // insertDefect places it after the inspection's last defect.
     write([seed] { return DatabaseService::instance().insertDefect(seed); },

@@ -1,5 +1,6 @@
 #include "app/models/defect.h"
 
+#include "app/models/classification.h"
 #include "app/models/location_text.h"
 #include "app/models/record_schema.h"
 
@@ -19,7 +20,7 @@ const RecordSchema<Defect>& defectSchema()
             S::text(QStringLiteral("location_b"), &Defect::locationB),
             S::text(QStringLiteral("installation_component"), &Defect::installationComponent),
             S::text(QStringLiteral("naam_code"), &Defect::naamCode),
-            S::text(QStringLiteral("classification"), &Defect::classification, QStringLiteral("Ge")),
+            S::text(QStringLiteral("classification"), &Defect::classification, Classification::standard()),
             S::text(QStringLiteral("description"), &Defect::description),
             S::optionalText(QStringLiteral("photo1_path"), &Defect::photo1Path),
             S::optionalText(QStringLiteral("photo2_path"), &Defect::photo2Path),

@@ -1,6 +1,6 @@
 #include "app/models/defect_annotation.h"
 
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/models/record_schema.h"
 
 namespace dovalek {
@@ -20,7 +20,7 @@ const RecordSchema<DefectAnnotation>& defectAnnotationSchema()
             S::number(QStringLiteral("width"), &DefectAnnotation::width),
             S::number(QStringLiteral("height"), &DefectAnnotation::height),
             S::text(QStringLiteral("label"), &DefectAnnotation::label),
-            S::text(QStringLiteral("color"), &DefectAnnotation::color, QStringLiteral("Ge")),
+            S::text(QStringLiteral("color"), &DefectAnnotation::color, Classification::standard()),
             S::counter(QStringLiteral("order_number"), &DefectAnnotation::orderNumber, 1),
             S::text(QStringLiteral("shape"), &DefectAnnotation::shape, QStringLiteral("rect")),
         });

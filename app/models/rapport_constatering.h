@@ -3,7 +3,6 @@
 #include "app/models/row.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +22,6 @@ struct RapportConstatering {
 
     static RapportConstatering fromMap(const Row& row);
     Row toMap() const;
-
-    // The label of a qualification code ("Er" is "Ernstig"); other codes show as themselves.
-    static QString kwalificatieLabel(QStringView code);
-    // The defect classification that an entry with this code gives; other codes give "Ge".
-    static QString classificationForKwalificatie(QStringView code);
 
     bool operator==(const RapportConstatering&) const = default;
 };

@@ -1,6 +1,6 @@
 #include "app/models/tekening_pin.h"
 
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/models/record_schema.h"
 
 namespace dovalek {
@@ -16,7 +16,7 @@ const RecordSchema<TekeningPin>& tekeningPinSchema()
             S::requiredInt(QStringLiteral("tekening_id"), &TekeningPin::tekeningId),
             S::number(QStringLiteral("x"), &TekeningPin::x),
             S::number(QStringLiteral("y"), &TekeningPin::y),
-            S::text(QStringLiteral("kleur"), &TekeningPin::kleur, QStringLiteral("Gr")),
+            S::text(QStringLiteral("kleur"), &TekeningPin::kleur, Classification::other()),
             S::text(QStringLiteral("type"), &TekeningPin::type, QStringLiteral("notitie")),
             S::optionalInt(QStringLiteral("defect_id"), &TekeningPin::defectId),
             S::text(QStringLiteral("meting_type"), &TekeningPin::metingType),

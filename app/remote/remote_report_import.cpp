@@ -1,6 +1,7 @@
 #include "app/remote/remote_report_import.h"
 
 #include "app/db/database_service.h"
+#include "app/models/classification.h"
 #include "app/models/title_page.h"
 #include "app/platform/app_paths.h"
 #include "app/remote/import_files.h"
@@ -118,8 +119,6 @@ void RemoteReportImport::applyPlanTexts(InspectionDetail& detail, const std::opt
 Defect RemoteReportImport::defectFrom(const FileMakerRecord& finding, std::int64_t inspectionId,
                                       const std::optional<QString>& photo1, const std::optional<QString>& photo2)
 {
-    static const QStringList classifications{QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                             QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
     Defect defect;
     defect.inspectionId = inspectionId;
     defect.location = joinNonEmpty(finding, {"Locatie_Gebouwdeel", "Locatie_Verdieping", "Locatie_Ruimte"},
@@ -128,7 +127,7 @@ Defect RemoteReportImport::defectFrom(const FileMakerRecord& finding, std::int64
     defect.photo1Path = photo1;
     defect.photo2Path = photo2;
     const QString kwalificatie = finding.field(QStringLiteral("kwalificatie"));
-    defect.classification = classifications.contains(kwalificatie) ? kwalificatie : QStringLiteral("Gr");
+    defect.classification = Classification::isKnown(kwalificatie) ? kwalificatie : Classification::other();
     return defect;
 }
 

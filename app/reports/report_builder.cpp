@@ -1,5 +1,7 @@
 #include "app/reports/report_builder.h"
 
+#include "app/models/classification.h"
+
 #include "app/reports/report_findings.h"
 #include "app/reports/report_primitives.h"
 #include "app/reports/report_sections.h"
@@ -63,7 +65,7 @@ std::vector<MeldingPagesInput> ReportBuilder::dangerInputs(const ReportData& dat
     const FinalAssessment* fa = data.finalAssessment ? &*data.finalAssessment : nullptr;
     for (size_t i = 0; i < data.defects.size(); ++i) {
         const Defect& d = data.defects[i];
-        if (d.classification != u"Rd")
+        if (d.classification != Classification::danger())
             continue;
         if (!messageMade) {
             message = dangerMessage(data, today);

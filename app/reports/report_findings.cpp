@@ -1,13 +1,13 @@
 #include "app/reports/report_findings.h"
 
 #include "app/models/annotation_geometry.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/pdf/box_block.h"
 #include "app/pdf/canvas.h"
 #include "app/pdf/divider_block.h"
-#include "app/pdf/drawing_block.h"
 #include "app/pdf/flow_hint_block.h"
 #include "app/pdf/image_decoder.h"
+#include "app/pdf/painted_block.h"
 #include "app/pdf/qr_block.h"
 #include "app/pdf/row_block.h"
 #include "app/pdf/slots_block.h"
@@ -249,7 +249,7 @@ BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<Defe
     // As wide as the photo at full height, narrower when the cell is; the
     // height follows the width.
     const double fullWidth = kPhotoHeight * shape.width() / shape.height();
-    return std::make_shared<DrawingBlock>(painter, fullWidth, std::nullopt, double(shape.height()) / shape.width());
+    return std::make_shared<PaintedBlock>(painter, fullWidth, std::nullopt, double(shape.height()) / shape.width());
 }
 
 std::vector<DefectAnnotation> ReportFindings::annotationsOf(

@@ -1,6 +1,7 @@
 #include "app/reports/report_gatherer.h"
 
 #include "app/db/database_service.h"
+#include "app/models/classification.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
 #include "app/platform/pdf_renderer.h"
@@ -198,7 +199,7 @@ ReportData ReportGatherer::gather(DatabaseService& db, std::int64_t id)
 
     bool anyDanger = false;
     for (const Defect& d : data.defects)
-        anyDanger = anyDanger || d.classification == u"Rd";
+        anyDanger = anyDanger || d.classification == Classification::danger();
     if (anyDanger && data.detail && !data.detail->typeRapport.isEmpty())
         data.reportTemplates = db.getReportTemplates();
     return data;

@@ -1,13 +1,13 @@
 #include "app/reports/report_sections.h"
 
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/pdf/canvas.h"
 #include "app/pdf/divider_block.h"
-#include "app/pdf/drawing_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/padding_block.h"
 #include "app/pdf/page_break_block.h"
+#include "app/pdf/painted_block.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/row_block.h"
 #include "app/pdf/slots_block.h"
@@ -116,7 +116,7 @@ BlockPtr drawingArea(const QByteArray& image, const std::vector<TekeningPin>* pi
             canvas.add(TextItem{QPointF(c.x() - w / 2.0, baseline), label, number});
         }
     };
-    return std::make_shared<DrawingBlock>(painter, ReportSections::kDrawingWidth, ReportSections::kDrawingHeight);
+    return std::make_shared<PaintedBlock>(painter, ReportSections::kDrawingWidth, ReportSections::kDrawingHeight);
 }
 
 // An image that fills the rectangle it is given, aspect ratio kept, centred.
@@ -127,7 +127,7 @@ BlockPtr filledImage(const QByteArray& image)
     auto painter = [source, natural](Canvas& canvas, const QRectF& box) {
         canvas.add(ImageItem{box, source, natural, ImageFit::Contain});
     };
-    return std::make_shared<DrawingBlock>(painter, std::nullopt, std::nullopt, 1.0);
+    return std::make_shared<PaintedBlock>(painter, std::nullopt, std::nullopt, 1.0);
 }
 
 } // namespace
@@ -343,20 +343,12 @@ std::vector<BlockPtr> ReportSections::inspectionDetails(const InspectionDetail& 
 
 BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
 {
-    static const QStringList kCodes{QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                    QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
-    static const std::array<QRgb, 6> kCell{0xEF5350, 0xFF9800, 0xFFEE58, 0x42A5F5, 0xAB47BC, 0x9E9E9E};
-    static const std::array<QRgb, 6> kHeaderText{0xFFFFFF, 0xFFFFFF, 0x5D4037, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-
     // Every finding the document lists is counted: a code the table has no
     // column of shows in the grey one, as unknown codes look in the report, so
     // the columns add up to the total.
-    constexpr size_t kOther = 5; // "Gr"
-    std::array<int, 6> counts{};
-    for (const QString& c : codes) {
-        const qsizetype i = kCodes.indexOf(c);
-        ++counts[i >= 0 ? size_t(i) : kOther];
-    }
+    std::array<int, Classification::kCount> counts{};
+    for (const QString& c : codes)
+        ++counts[Classification::indexOrOther(c)];
     const int total = int(codes.size());
 
     auto cell = [](const QString& t, const TextStyle& s, double vertical, const QColor& fill) {
@@ -372,9 +364,11 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
     auto table = std::make_shared<TableBlock>(std::vector<double>(7, 1.0), tableStyle);
     std::vector<BlockPtr> header;
     std::vector<BlockPtr> values;
-    for (size_t i = 0; i < 6; ++i) {
-        const QColor fill{QRgb(kCell[i])};
-        header.push_back(cell(kCodes[qsizetype(i)], P::style(9, true, QColor(QRgb(kHeaderText[i]))), 4, fill));
+    for (size_t i = 0; i < Classification::kCount; ++i) {
+        const QString& code = Classification::codes()[qsizetype(i)];
+        const QColor fill = ClassificationColors::reportBadge().colorFor(code);
+        const QColor headerText = ClassificationColors::reportBadgeText().colorFor(code);
+        header.push_back(cell(code, P::style(9, true, headerText), 4, fill));
         const TextStyle countStyle = counts[i] == 0 ? P::style(10, false, QColor(0xBD, 0xBD, 0xBD)) : P::style(10, true, fill);
         values.push_back(cell(QString::number(counts[i]), countStyle, 5, Qt::white));
     }
@@ -640,17 +634,6 @@ std::vector<BlockPtr> ReportSections::solarInstallation(
 
 // ---- Drawings and attachments ----
 
-QString ReportSections::pinColorName(const QString& code)
-{
-    static const std::map<QString, QString> kNames{
-        {QStringLiteral("Rd"), QStringLiteral("Rood")},  {QStringLiteral("Or"), QStringLiteral("Oranje")},
-        {QStringLiteral("Ge"), QStringLiteral("Geel")},  {QStringLiteral("Bl"), QStringLiteral("Blauw")},
-        {QStringLiteral("Pa"), QStringLiteral("Paars")}, {QStringLiteral("Gr"), QStringLiteral("Grijs")},
-    };
-    const auto it = kNames.find(code);
-    return it == kNames.end() ? code : it->second;
-}
-
 BlockPtr ReportSections::pinsLegendTable(const std::vector<TekeningPin>& pins)
 {
     std::vector<QStringList> rows;
@@ -659,7 +642,7 @@ BlockPtr ReportSections::pinsLegendTable(const std::vector<TekeningPin>& pins)
                              : pin.type == u"meting"     ? QStringLiteral("Meetwaarde")
                                                          : QStringLiteral("Notitie");
         const QString value = pin.waardeTekst();
-        rows.push_back({QString::number(pin.volgnummer), type, pinColorName(pin.kleur),
+        rows.push_back({QString::number(pin.volgnummer), type, Classification::colourName(pin.kleur),
                         value.isEmpty() ? pin.label : value});
     }
     return P::standardTable({0.4, 0.8, 0.7, 2.1},

@@ -60,7 +60,6 @@ public:
     static QString dashed(const QString& a, const QString& b, const QString& c);
     static BlockPtr constateringenTabel(const QStringList& codes);
     static BlockPtr pinsLegendTable(const std::vector<TekeningPin>& pins);
-    static QString pinColorName(const QString& code);
 
     static constexpr double kDrawingWidth = 515.0;
     static constexpr double kDrawingHeight = 360.0;

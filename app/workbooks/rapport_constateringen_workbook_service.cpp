@@ -1,6 +1,7 @@
 #include "app/workbooks/rapport_constateringen_workbook_service.h"
 
 #include "app/db/database_service.h"
+#include "app/models/classification.h"
 #include "app/models/rapport_constatering.h"
 #include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
@@ -55,7 +56,7 @@ RapportConstateringenImportResult RapportConstateringenWorkbookService::importEx
     database_.runWorkbookImport([&] {
         counts = TextWorkbookImport::run<RapportConstatering>(
             workbook.sheets.front().rows,
-            {columns(), QStringLiteral("Beschrijving"), {{QStringLiteral("kwalificatie"), QStringLiteral("Ge")}}},
+            {columns(), QStringLiteral("Beschrijving"), {{QStringLiteral("kwalificatie"), Kwalificatie::standard()}}},
             [&](const RapportConstatering& e) { return database_.findRapportConstatering(e.groep, e.beschrijving); },
             [&](const RapportConstatering& e) { database_.insertRapportConstatering(e); },
             [&](const RapportConstatering& before, const RapportConstatering& after) {

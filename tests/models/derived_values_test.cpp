@@ -1,5 +1,5 @@
 #include "app/models/checklist_item_entry.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/models/defect.h"
 #include "app/models/defect_annotation.h"
 #include "app/models/measurement_instrument.h"
@@ -313,8 +313,36 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, label);
         QFETCH(QString, classification);
-        QCOMPARE(RapportConstatering::kwalificatieLabel(code), label);
-        QCOMPARE(RapportConstatering::classificationForKwalificatie(code), classification);
+        QCOMPARE(Kwalificatie::label(code), label);
+        QCOMPARE(Kwalificatie::classificationFor(code), classification);
+    }
+
+    // An unknown code is counted in the grey column of the report's count
+    // table, but its pin keeps its own code in the legend.
+    void classificationFallbacks_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("countedAt");
+        QTest::addColumn<QString>("colourName");
+        QTest::newRow("Rd") << "Rd" << 0 << 0 << "Rood";
+        QTest::newRow("Pa") << "Pa" << 4 << 4 << "Paars";
+        QTest::newRow("Gr") << "Gr" << 5 << 5 << "Grijs";
+        QTest::newRow("other") << "Xx" << -1 << 5 << "Xx";
+        QTest::newRow("lower case") << "rd" << -1 << 5 << "rd";
+        QTest::newRow("empty") << "" << -1 << 5 << "";
+    }
+
+    void classificationFallbacks()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, index);
+        QFETCH(int, countedAt);
+        QFETCH(QString, colourName);
+        QCOMPARE(Classification::codes().size(), qsizetype(Classification::kCount));
+        QCOMPARE(Classification::indexOf(code), index);
+        QCOMPARE(Classification::indexOrOther(code), std::size_t(countedAt));
+        QCOMPARE(Classification::colourName(code), colourName);
     }
 
     void checklistLineIds()

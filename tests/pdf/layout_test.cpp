@@ -1,9 +1,9 @@
 #include "app/pdf/box_block.h"
 #include "app/pdf/canvas.h"
-#include "app/pdf/drawing_block.h"
 #include "app/pdf/image_block.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/page_break_block.h"
+#include "app/pdf/painted_block.h"
 #include "app/pdf/paragraph_block.h"
 #include "app/pdf/pdf_document.h"
 #include "app/pdf/pdf_painter.h"
@@ -314,9 +314,9 @@ private slots:
         QVERIFY(second->baseline.y() > kTop + 100 + slot + 20 && second->baseline.y() < kTop + 100 + slot + 40);
     }
 
-    void drawingIsCutAtItsBoxAndPainted()
+    void paintedBlockIsCutAtItsBoxAndPainted()
     {
-        auto drawing = std::make_shared<DrawingBlock>(
+        auto painted = std::make_shared<PaintedBlock>(
             [](Canvas& canvas, const QRectF& box) {
                 canvas.add(EllipseItem{QRectF(box.right() - 10, box.top(), 20, 20), QColor(0xE5, 0x39, 0x35), QColor(), 0});
                 QPainterPath arrow(box.center());
@@ -325,7 +325,7 @@ private slots:
             },
             200.0, std::nullopt, 0.5);
         PdfDocument doc;
-        doc.addSection({drawing});
+        doc.addSection({painted});
         TextMeasurer m;
         const DisplayList list = doc.layout(m);
         const QRectF box(kTop, kTop, 200, 100);

@@ -1,7 +1,7 @@
 #include "app/screens/assessment/constatering_dialog.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/next_answer.h"
@@ -35,16 +35,9 @@ const QString kSeparator = QStringLiteral(" — ");
 
 } // namespace
 
-const QStringList& ConstateringDialog::codes()
-{
-    static const QStringList list{QStringLiteral("Ge"), QStringLiteral("Or"), QStringLiteral("Bl"),
-                                  QStringLiteral("Er"), QStringLiteral("NO")};
-    return list;
-}
-
 QString ConstateringDialog::codeText(const QString& code)
 {
-    return code + kSeparator + RapportConstatering::kwalificatieLabel(code);
+    return code + kSeparator + Kwalificatie::label(code);
 }
 
 ConstateringDialog::ConstateringDialog(QWidget* parent, const RapportConstatering& entry, bool isNew,
@@ -87,15 +80,16 @@ ConstateringDialog::ConstateringDialog(QWidget* parent, const RapportConstaterin
 
     QStringList items;
     QList<QIcon> icons;
-    for (const QString& code : codes()) {
+    for (const QString& code : Kwalificatie::choices()) {
         items << codeText(code);
         icons << Icons::icon(IconKind::DotFilled, ClassificationColors::kwalificatie().colorFor(code), 16);
     }
     kwalificatie_->setItems(items);
     kwalificatie_->setItemIcons(icons);
     // An unknown code shows no choice and stays as it is until one is chosen.
-    kwalificatie_->setValue(codes().contains(entry.kwalificatie) ? std::optional(codeText(entry.kwalificatie))
-                                                                 : std::nullopt);
+    kwalificatie_->setValue(Kwalificatie::choices().contains(entry.kwalificatie)
+                                ? std::optional(codeText(entry.kwalificatie))
+                                : std::nullopt);
     connect(kwalificatie_, &ChoiceField::chosen, this,
             [this](const QString& text) { code_ = text.section(kSeparator, 0, 0); });
 

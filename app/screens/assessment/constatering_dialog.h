@@ -25,8 +25,6 @@ class TextField;
 class ConstateringDialog : public WritingDialog {
     Q_OBJECT
 public:
-    // The codes in the order offered.
-    static const QStringList& codes();
     // "Ge — Gering": how a code is offered.
     static QString codeText(const QString& code);
 

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/forms/form_column.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/models/reinspection_date.h"
 #include "app/screens/assessment/findings_count_table.h"
 #include "app/screens/assessment/inspectie_termijn_dialog.h"
@@ -62,8 +63,8 @@ EindbeoordelingPage::Data EindbeoordelingPage::read(DatabaseService& db, std::in
         assessment = db.getFinalAssessment(inspectionId).value_or(empty);
     }
     data.assessment = *assessment;
-    for (std::size_t i = 0; i < FindingsCountTable::codes().size(); ++i)
-        data.counts[i] = int(db.countDefectsWithClassification(inspectionId, FindingsCountTable::codes()[i]));
+    for (std::size_t i = 0; i < Classification::kCount; ++i)
+        data.counts[i] = int(db.countDefectsWithClassification(inspectionId, Classification::codes()[qsizetype(i)]));
     for (const Standard& standard : db.getStandards(QStringLiteral("inspection_term_basis")))
         data.termBases << standard.displayName;
     return data;

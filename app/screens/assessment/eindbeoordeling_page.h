@@ -34,7 +34,7 @@ public:
         std::vector<CompanyInspector> inspectors;
         std::optional<TitlePage> titlePage;
         FinalAssessment assessment;
-        // Defects per code of FindingsCountTable::codes(), compared exactly.
+        // Defects per code of Classification::codes(), compared exactly.
         std::array<int, 6> counts{};
         // The display names of the "inspection_term_basis" standards.
         QStringList termBases;

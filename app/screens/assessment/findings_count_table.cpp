@@ -1,7 +1,7 @@
 #include "app/screens/assessment/findings_count_table.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
@@ -28,13 +28,6 @@ QFont sized(const QFont& base, int pixels, bool bold)
 }
 
 } // namespace
-
-const std::array<QString, 6>& FindingsCountTable::codes()
-{
-    static const std::array<QString, 6> list{QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                             QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
-    return list;
-}
 
 FindingsCountTable::FindingsCountTable(QWidget* parent)
     : QFrame(parent)
@@ -110,7 +103,7 @@ void FindingsCountTable::paintEvent(QPaintEvent* /*event*/)
         const QRect head(x0, top, x1 - x0, kRowHeight);
         const QRect cell(x0, top + kRowHeight, x1 - x0, kRowHeight);
         if (i < 6) {
-            const QString& code = codes()[std::size_t(i)];
+            const QString& code = Classification::codes()[i];
             const QColor colour = fill.colorFor(code);
             p.fillRect(head, colour);
             p.setPen(ink.colorFor(code));

@@ -8,15 +8,13 @@ class QLabel;
 
 namespace dovalek {
 
-// "Overzicht constateringen": a card with the six classification codes, the
-// number of defects of each and their total, coloured like the report's
-// findings badges.
+// "Overzicht constateringen": a card with the six classification codes (in the
+// order of Classification::codes()), the number of defects of each and their
+// total, coloured like the report's findings badges.
 class FindingsCountTable : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FindingsCountTable)
 public:
-    static const std::array<QString, 6>& codes();
-
     explicit FindingsCountTable(QWidget* parent = nullptr);
 
     void setCounts(const std::array<int, 6>& counts);

@@ -2,7 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
 #include "app/screens/assessment/constatering_dialog.h"
@@ -78,7 +78,7 @@ std::vector<RegisterItem> RapportConstateringenPage::libraryItems(const std::vec
             row.subtitle = e->tekst;
             row.badge = e->kwalificatie;
             row.badgeColour = colours.colorFor(e->kwalificatie);
-            row.chip = RapportConstatering::kwalificatieLabel(e->kwalificatie);
+            row.chip = Kwalificatie::label(e->kwalificatie);
             items.push_back(std::move(row));
         }
     }

@@ -1,7 +1,7 @@
 #include "app/screens/defects/constateringen_picker.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/ui/icons.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"

@@ -5,6 +5,8 @@
 #include "app/forms/location_fields.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
+#include "app/models/option_lists.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/constateringen_picker.h"
 #include "app/screens/defects/defect_items.h"
@@ -40,14 +42,6 @@ std::optional<QString> Defect::*photoMember(int n)
 }
 
 } // namespace
-
-const QStringList DefectDetailView::components = {
-    QStringLiteral("Verdeler"),          QStringLiteral("Productielijn"),      QStringLiteral("Machine"),
-    QStringLiteral("Gebouw"),            QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
-    QStringLiteral("Regelkast"),         QStringLiteral("Zonnestroom"),        QStringLiteral("Omvormer"),
-};
-const QStringList DefectDetailView::classifications = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                                       QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
 
 DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent)
     : RecordEditor(parent)
@@ -111,7 +105,7 @@ void DefectDetailView::build()
     locations_->bind(binder_);
 
     component_ = new ChoiceField(QString());
-    component_->setItems(components);
+    component_->setItems(option_lists::defectComponents());
     binder_.choice(component_, QStringLiteral("installation_component"), &Defect::installationComponent);
     naamCode_ = new TextField(QString());
     binder_.text(naamCode_, QStringLiteral("naam_code"), &Defect::naamCode);
@@ -127,7 +121,7 @@ void DefectDetailView::build()
     form_->addRow({component_, naamRow});
 
     classification_ = new ChoiceField(QString());
-    classification_->setItems(classifications);
+    classification_->setItems(Classification::codes());
     classification_->setObjectName(QStringLiteral("classification"));
     connect(classification_, &ChoiceField::chosen, this, &DefectDetailView::setClassification);
     findingButton_ = new QToolButton;
@@ -295,7 +289,7 @@ void DefectDetailView::fillChips()
 
 void DefectDetailView::updateRedCard()
 {
-    meldingCard_->setVisible(binder_.draft().classification == u"Rd");
+    meldingCard_->setVisible(binder_.draft().classification == Classification::danger());
 }
 
 void DefectDetailView::setClassification(const QString& code)
@@ -348,7 +342,7 @@ void DefectDetailView::openAnnotations(int photoNumber)
 
 void DefectDetailView::applyFinding(const RapportConstatering& entry)
 {
-    const QString code = RapportConstatering::classificationForKwalificatie(entry.kwalificatie);
+    const QString code = Kwalificatie::classificationFor(entry.kwalificatie);
     description_->setText(entry.tekst);
     toelichting_->setText(entry.toelichting);
     binder_.edit(&Defect::description, entry.tekst);

@@ -36,8 +36,6 @@ class TextField;
 class DefectDetailView : public RecordEditor {
     Q_OBJECT
 public:
-    static const QStringList components;
-    static const QStringList classifications;
     using BoardChoice = SwitchboardChoice;
 
     DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent = nullptr);

@@ -1,11 +1,10 @@
 #include "app/screens/defects/defect_items.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/ui/theme.h"
 
 #include <algorithm>
-#include <array>
 
 namespace dovalek {
 
@@ -14,10 +13,7 @@ const QString DefectItems::repairedKey = QStringLiteral("repaired");
 
 int DefectItems::classificationRank(const QString& code)
 {
-    static const std::array<QString, 6> order = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                                 QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
-    const auto it = std::find(order.begin(), order.end(), code);
-    return it == order.end() ? -1 : int(it - order.begin());
+    return Classification::indexOf(code);
 }
 
 std::vector<Defect> DefectItems::sorted(std::vector<Defect> defects, DefectSortMode mode)

@@ -20,8 +20,8 @@ public:
     static const QString deleteKey;
     static const QString repairedKey;
 
-    // Position of a code in "Rd", "Or", "Ge", "Bl", "Pa", "Gr"; -1 for any
-    // other code, which so comes first.
+    // Position of a code in Classification::codes(); -1 for any other code,
+    // which so comes first.
     static int classificationRank(const QString& code);
     // The defects in display order: as stored, or stably by classification
     // (equal codes keep their manual order).

@@ -3,7 +3,7 @@
 #include "app/pdf/image_decoder.h"
 #include "app/screens/defects/annotation_document.h"
 #include "app/screens/defects/annotation_mark_item.h"
-#include "app/screens/defects/drawing_preview_painter.h"
+#include "app/screens/defects/mark_preview_painter.h"
 #include "app/ui/async_job.h"
 #include "app/ui/theme.h"
 
@@ -21,9 +21,9 @@ namespace dovalek {
 namespace {
 
 // Paints the shape being drawn; its area is the photo's with room for an arrow head.
-class DrawingPreviewItem final : public QGraphicsItem {
+class MarkPreviewItem final : public QGraphicsItem {
 public:
-    explicit DrawingPreviewItem(std::function<void(QPainter&)> paint)
+    explicit MarkPreviewItem(std::function<void(QPainter&)> paint)
         : paint_(std::move(paint))
     {
     }
@@ -55,9 +55,9 @@ DefectPhotoAnnotator::DefectPhotoAnnotator(AnnotationDocument* document, QWidget
     photo_ = scene_->addPixmap(QPixmap());
     photo_->setTransformationMode(Qt::SmoothTransformation);
     photo_->setZValue(-1);
-    auto* preview = new DrawingPreviewItem([this](QPainter& painter) {
+    auto* preview = new MarkPreviewItem([this](QPainter& painter) {
         if (gesture_.mode() == AnnotationGesture::Mode::Drawing)
-            DrawingPreviewPainter::paint(painter, gesture_.drawFrom(), gesture_.drawTo(), tool_);
+            MarkPreviewPainter::paint(painter, gesture_.drawFrom(), gesture_.drawTo(), tool_);
     });
     preview->setZValue(-0.5);
     scene_->addItem(preview);
@@ -128,7 +128,7 @@ void DefectPhotoAnnotator::layoutPhoto()
         photo_->setTransform(QTransform::fromScale(displaySize_.width() / photoSize_.width(),
                                                    displaySize_.height() / photoSize_.height()));
     setContentRect(QRectF(QPointF(0, 0), displaySize_));
-    static_cast<DrawingPreviewItem*>(preview_)->setArea(QRectF(QPointF(0, 0), displaySize_));
+    static_cast<MarkPreviewItem*>(preview_)->setArea(QRectF(QPointF(0, 0), displaySize_));
     if (qFuzzyCompare(zoom(), 1.0))
         centerOn(QRectF(QPointF(0, 0), displaySize_).center());
     for (AnnotationMarkItem* item : std::as_const(items_))

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/page_navigation_bar.h"
@@ -197,7 +198,7 @@ void DefectsListPage::createDefect()
     const bool wide = layoutView()->isWide();
     Defect fresh;
     fresh.inspectionId = inspectionId_;
-    fresh.classification = QStringLiteral("Ge");
+    fresh.classification = Classification::standard();
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertDefect(fresh); },
         [this, wide, hold = holdFloatingButton()](std::int64_t id) {

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/screens/drawings/pin_rules.h"
 #include "app/screens/entry_points.h"
 #include "app/ui/db_queue.h"
@@ -64,9 +65,9 @@ const MetingKind kMetingKinds[] = {{"Zi", &AppLocalizations::pinDialogZi},
 
 QColor defectColour(const QString& classification)
 {
-    static const QStringList known = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                      QStringLiteral("Bl"), QStringLiteral("Pa")};
-    return known.contains(classification) ? TekeningPin::getColor(classification) : Theme::colors().outline;
+    // A grey defect is drawn in the outline colour, as an unknown code is.
+    const bool coloured = Classification::isKnown(classification) && classification != Classification::other();
+    return coloured ? TekeningPin::getColor(classification) : Theme::colors().outline;
 }
 
 QIcon dot(const QColor& colour)
@@ -175,7 +176,7 @@ void PinConfigDialog::build()
     kleurHeading_ = heading(column);
     layout->addWidget(kleurHeading_);
     std::vector<ColorCirclePicker::Entry> entries;
-    for (const QString& code : pin_rules::colourCodes())
+    for (const QString& code : Classification::codes())
         entries.push_back({code, TekeningPin::getColor(code)});
     colours_ = new ColorCirclePicker(std::move(entries), true, column);
     colours_->setObjectName(QStringLiteral("PinColours"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/classification.h"
 #include "app/models/defect.h"
 #include "app/models/tekening_pin.h"
 #include "app/ui/writing_dialog.h"
@@ -39,7 +40,7 @@ public:
         std::optional<TekeningPin> existing;
         double x = 0.5;
         double y = 0.5;
-        QString kleur = QStringLiteral("Gr");
+        QString kleur = Classification::other();
         std::int64_t volgnummer = 1;
     };
     // What the dialog holds; switching kinds keeps every text typed.

@@ -1,33 +1,24 @@
 #include "app/screens/drawings/pin_rules.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 
 #include <QLineF>
 
 #include <algorithm>
+#include <iterator>
 
 namespace dovalek::pin_rules {
 
-const std::vector<QString>& colourCodes()
-{
-    static const std::vector<QString> codes = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
-                                               QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
-    return codes;
-}
-
 QString colourName(const QString& code, const AppLocalizations& t)
 {
-    if (code == QLatin1String("Rd"))
-        return t.pinColourRood();
-    if (code == QLatin1String("Or"))
-        return t.pinColourOranje();
-    if (code == QLatin1String("Ge"))
-        return t.pinColourGeel();
-    if (code == QLatin1String("Bl"))
-        return t.pinColourBlauw();
-    if (code == QLatin1String("Pa"))
-        return t.pinColourPaars();
-    return t.pinColourGrijs();
+    using Name = QString (AppLocalizations::*)() const;
+    // In the order of Classification::codes().
+    static constexpr Name kPinColourNames[] = {&AppLocalizations::pinColourRood,  &AppLocalizations::pinColourOranje,
+                                               &AppLocalizations::pinColourGeel,  &AppLocalizations::pinColourBlauw,
+                                               &AppLocalizations::pinColourPaars, &AppLocalizations::pinColourGrijs};
+    static_assert(std::size(kPinColourNames) == Classification::kCount);
+    return (t.*kPinColourNames[Classification::indexOrOther(code)])();
 }
 
 std::optional<std::int64_t> hitTest(const std::vector<TekeningPin>& pins, QPointF point, QSizeF size)

@@ -21,9 +21,7 @@ namespace pin_rules {
 // A tap hits a pin within this distance of its centre, in display units.
 inline constexpr double kHitRadius = 18.0;
 
-// The colour codes in the order the choosers offer them.
-const std::vector<QString>& colourCodes();
-// The Dutch name of a colour code ("Rood").
+// The Dutch name of a colour code ("Rood"); any other code is "Grijs".
 QString colourName(const QString& code, const AppLocalizations& texts);
 
 // The pin a tap at `point` hits on a drawing shown at `size`: the last in the

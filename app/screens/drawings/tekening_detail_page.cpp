@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/platform/image_loading.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/screens/drawings/pin_config_dialog.h"
@@ -86,7 +87,7 @@ TekeningDetailPage::TekeningDetailPage(const Tekening& tekening, QWidget* parent
     modeText_ = new QLabel;
     modeText_->setObjectName(QStringLiteral("PinModeText"));
     std::vector<ColorCirclePicker::Entry> entries;
-    for (const QString& code : pin_rules::colourCodes())
+    for (const QString& code : Classification::codes())
         entries.push_back({code, TekeningPin::getColor(code)});
     newColours_ = new ColorCirclePicker(std::move(entries), false);
     newColours_->setObjectName(QStringLiteral("NewPinColours"));

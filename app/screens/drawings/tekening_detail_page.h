@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/classification.h"
 #include "app/models/tekening.h"
 #include "app/models/tekening_pin.h"
 #include "app/ui/data_page.h"
@@ -112,7 +113,7 @@ private:
     bool imageReady_ = false;
     bool imageFailed_ = false;
     bool placing_ = false;
-    QString newKleur_ = QStringLiteral("Gr");
+    QString newKleur_ = Classification::other();
     QString errorTextShown_;
 };
 

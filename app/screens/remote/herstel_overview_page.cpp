@@ -2,7 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
-#include "app/models/classification_colors.h"
+#include "app/models/classification.h"
 #include "app/remote/herstel_sync_service.h"
 #include "app/screens/defects/defect_items.h"
 #include "app/screens/remote/herstel_form.h"

@@ -5,6 +5,7 @@
 #include "app/forms/location_fields.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/option_lists.h"
 #include "app/screens/page_navigation_bar.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
@@ -38,25 +39,6 @@ const std::array<const char*, 4> kPhotoColumns = {"photo_roof1_path", "photo_roo
                                                   "photo_inverter2_path"};
 
 } // namespace
-
-const QStringList SolarInstallationDetailView::buildingTypes = {
-    QStringLiteral("Residentieel"),     QStringLiteral("Utiliteitsgebouw"), QStringLiteral("Industriegebouw"),
-    QStringLiteral("Lichte industrie"), QStringLiteral("Veestal"),          QStringLiteral("Open veld")};
-const QStringList SolarInstallationDetailView::roofTypes = {QStringLiteral("Plat dak"), QStringLiteral("Hellend dak"),
-                                                            QStringLiteral("In dak"), QStringLiteral("Op water"),
-                                                            QStringLiteral("Open veld")};
-const QStringList SolarInstallationDetailView::orientations = {QStringLiteral("Zuid"), QStringLiteral("Oost/ west"),
-                                                               QStringLiteral("Oost"), QStringLiteral("West"),
-                                                               QStringLiteral("Noord")};
-const QStringList SolarInstallationDetailView::frames = {QStringLiteral("Volledig geleidend"),
-                                                         QStringLiteral("Kunststof gedeelten")};
-const QStringList SolarInstallationDetailView::cloudCovers = {QStringLiteral("Zwaarbewolkt"), QStringLiteral("Half bewolkt"),
-                                                              QStringLiteral("Lichtbewolkt"), QStringLiteral("Onbewolkt")};
-const QStringList SolarInstallationDetailView::temperatures = {
-    QStringLiteral("30° of warmer"), QStringLiteral("15° - 30°"), QStringLiteral("5° - 15°"),
-    QStringLiteral("0° - 5°"),       QStringLiteral("-10° - 0°")};
-const QStringList SolarInstallationDetailView::yesNo = {QStringLiteral("Ja"), QStringLiteral("Nee"),
-                                                        QStringLiteral("N.v.t.")};
 
 SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installationId, std::int64_t inspectionId,
                                                          QWidget* parent)
@@ -112,22 +94,30 @@ void SolarInstallationDetailView::build()
     };
     // The labels of the descriptive questions are Dutch in both languages.
     form_->addSection(t.solarSetup());
-    choice(t.solarBuildingType(), buildingTypes, QStringLiteral("building_type"), &SolarInstallation::buildingType);
-    choice(t.solarRoofType(), roofTypes, QStringLiteral("roof_type"), &SolarInstallation::roofType);
-    choice(t.solarOrientation(), orientations, QStringLiteral("orientation"), &SolarInstallation::orientation);
+    choice(t.solarBuildingType(), option_lists::solarBuildingTypes(), QStringLiteral("building_type"),
+           &SolarInstallation::buildingType);
+    choice(t.solarRoofType(), option_lists::solarRoofTypes(), QStringLiteral("roof_type"),
+           &SolarInstallation::roofType);
+    choice(t.solarOrientation(), option_lists::solarOrientations(), QStringLiteral("orientation"),
+           &SolarInstallation::orientation);
     binder_.optionalText(form_->addField(new TextField(t.solarTiltAngle(), numeric)), QStringLiteral("tilt_angle"),
                          &SolarInstallation::tiltAngle);
-    choice(t.solarFrame(), frames, QStringLiteral("frame"), &SolarInstallation::frame);
+    choice(t.solarFrame(), option_lists::solarFrames(), QStringLiteral("frame"), &SolarInstallation::frame);
     form_->addSection(t.solarWeather());
-    choice(t.solarCloudCover(), cloudCovers, QStringLiteral("cloud_cover"), &SolarInstallation::cloudCover);
-    choice(t.solarTemperature(), temperatures, QStringLiteral("temperature"), &SolarInstallation::temperature);
+    choice(t.solarCloudCover(), option_lists::solarCloudCovers(), QStringLiteral("cloud_cover"),
+           &SolarInstallation::cloudCover);
+    choice(t.solarTemperature(), option_lists::solarTemperatures(), QStringLiteral("temperature"),
+           &SolarInstallation::temperature);
     form_->addSection(t.solarDocumentation());
-    choice(t.solarLayoutPlan(), yesNo, QStringLiteral("layout_plan"), &SolarInstallation::layoutPlan);
-    choice(t.solarBallastPlan(), yesNo, QStringLiteral("ballast_plan"), &SolarInstallation::ballastPlan);
-    choice(t.solarCablePlan(), yesNo, QStringLiteral("cable_plan"), &SolarInstallation::cablePlan);
-    choice(t.solarConstructionDeclaration(), yesNo, QStringLiteral("construction_declaration"),
+    choice(t.solarLayoutPlan(), option_lists::solarYesNo(), QStringLiteral("layout_plan"),
+           &SolarInstallation::layoutPlan);
+    choice(t.solarBallastPlan(), option_lists::solarYesNo(), QStringLiteral("ballast_plan"),
+           &SolarInstallation::ballastPlan);
+    choice(t.solarCablePlan(), option_lists::solarYesNo(), QStringLiteral("cable_plan"), &SolarInstallation::cablePlan);
+    choice(t.solarConstructionDeclaration(), option_lists::solarYesNo(), QStringLiteral("construction_declaration"),
            &SolarInstallation::constructionDeclaration);
-    choice(t.solarInstallationData(), yesNo, QStringLiteral("installation_data"), &SolarInstallation::installationData);
+    choice(t.solarInstallationData(), option_lists::solarYesNo(), QStringLiteral("installation_data"),
+           &SolarInstallation::installationData);
 
     form_->addSection(t.solarInverters());
     invertersHost_ = new QWidget;

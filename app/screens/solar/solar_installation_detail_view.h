@@ -35,14 +35,6 @@ class TextField;
 class SolarInstallationDetailView : public RecordEditor {
     Q_OBJECT
 public:
-    static const QStringList buildingTypes;
-    static const QStringList roofTypes;
-    static const QStringList orientations;
-    static const QStringList frames;
-    static const QStringList cloudCovers;
-    static const QStringList temperatures;
-    static const QStringList yesNo;
-
     SolarInstallationDetailView(std::int64_t installationId, std::int64_t inspectionId, QWidget* parent = nullptr);
     // "Zonnestroominstallatie" as a page of its own.
     static RecordPage* makePage(std::int64_t installationId, std::int64_t inspectionId);

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/option_lists.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
@@ -24,18 +25,6 @@ enum VereffeningColumn {
 };
 
 } // namespace
-
-const QStringList SolarVereffeningTable::descriptions = {
-    QStringLiteral("Van HAR naar gasleiding"),      QStringLiteral("Van HAR naar waterleiding"),
-    QStringLiteral("Van HAR naar constructie"),     QStringLiteral("Van HAR naar dakconstructie"),
-    QStringLiteral("Van HAR naar omvormer"),        QStringLiteral("Van HAR naar dakrail"),
-    QStringLiteral("Tussen omvormers"),             QStringLiteral("Van HAR naar aardleiding"),
-    QStringLiteral("Van HAR naar aardingselektrode")};
-const QStringList SolarVereffeningTable::conductorTypes = {QStringLiteral("Cu"), QStringLiteral("Al"),
-                                                       QStringLiteral("Cu/Al")};
-const QStringList SolarVereffeningTable::crossSections = {
-    QStringLiteral("4"),  QStringLiteral("6"),  QStringLiteral("10"), QStringLiteral("16"),  QStringLiteral("25"),
-    QStringLiteral("35"), QStringLiteral("50"), QStringLiteral("70"), QStringLiteral("95"), QStringLiteral("120")};
 
 SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, EditCore* core, QWidget* parent)
     : QWidget(parent)
@@ -73,7 +62,9 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, EditCo
             Kind::Choice, 80);
         conductor.group = text(&AppLocalizations::solarVereffeningConductor);
         conductor.groupUnderlined = true;
-        conductor.options = [type](int) { return type ? conductorTypes : crossSections; };
+        conductor.options = [type](int) {
+            return type ? option_lists::vereffeningConductorTypes() : option_lists::vereffeningCrossSections();
+        };
     }
     columns[kVereffeningRlow]
         = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow), Kind::Decimal, 80);
@@ -137,13 +128,13 @@ void SolarVereffeningTable::addRow()
 void SolarVereffeningTable::pickDescription(std::int64_t id)
 {
     std::vector<ChoiceListDialog::Entry> entries;
-    for (const QString& d : descriptions)
+    for (const QString& d : option_lists::vereffeningDescriptions())
         entries.push_back({d, {}, {}});
     const std::optional<int> chosen = ChoiceListDialog::choose(
         this, [this] { return AppLocalizations::of(this).solarPickDescription(); }, std::move(entries));
-    if (!chosen || *chosen < 0 || *chosen >= descriptions.size())
+    if (!chosen || *chosen < 0 || *chosen >= option_lists::vereffeningDescriptions().size())
         return;
-    records_->setText(id, &SolarVereffening::omschrijving, descriptions.at(*chosen));
+    records_->setText(id, &SolarVereffening::omschrijving, option_lists::vereffeningDescriptions().at(*chosen));
 }
 
 } // namespace dovalek

@@ -23,10 +23,6 @@ class SolarVereffeningTable : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SolarVereffeningTable)
 public:
-    static const QStringList descriptions;
-    static const QStringList conductorTypes;
-    static const QStringList crossSections;
-
     // `core` is the installation editor's: its failure policy serves the writes.
     SolarVereffeningTable(std::int64_t installationId, EditCore* core, QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "app/forms/editable_table.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/option_lists.h"
 
 #include <QVBoxLayout>
 
@@ -60,18 +61,6 @@ QStringList ElectricalMeasurementsTable::cellKeys()
     return keys;
 }
 
-const QStringList& ElectricalMeasurementsTable::zcirUnits()
-{
-    static const QStringList list = {QStringLiteral("Ω"), QStringLiteral("mΩ"), QStringLiteral("kΩ")};
-    return list;
-}
-
-const QStringList& ElectricalMeasurementsTable::ikUnits()
-{
-    static const QStringList list = {QStringLiteral("kA"), QStringLiteral("A")};
-    return list;
-}
-
 namespace {
 
 constexpr int kGridFirstPair = 2; // after the row heading and the unit
@@ -102,7 +91,9 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(const OrderedStringMap&
     unit.key = QStringLiteral("unit");
     unit.kind = Kind::Choice;
     unit.width = unitWidth;
-    unit.options = [](int row) { return row == 1 ? zcirUnits() : row == 2 ? ikUnits() : QStringList(); };
+    unit.options = [](int row) {
+        return row == 1 ? option_lists::zcirUnits() : row == 2 ? option_lists::ikUnits() : QStringList();
+    };
     columns.push_back(unit);
     // Header line one: the first conductor over its run of columns (the lone
     // "l1" column a run of its own); line two: the second conductor.
@@ -144,9 +135,9 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(const OrderedStringMap&
         TableRow row{r, {QString(), QString()}};
         // A unit that is none of the offered ones shows no choice and stays stored.
         if (r == 1)
-            row.cells[1] = values.value(QStringLiteral("zcir_unit"), zcirUnits().first());
+            row.cells[1] = values.value(QStringLiteral("zcir_unit"), option_lists::zcirUnits().first());
         else if (r == 2)
-            row.cells[1] = values.value(QStringLiteral("ik_unit"), ikUnits().first());
+            row.cells[1] = values.value(QStringLiteral("ik_unit"), option_lists::ikUnits().first());
         for (const QString& pair : pairs())
             row.cells << (isEditable(quantity, pair) ? values.value(quantity + QLatin1Char('_') + pair) : QString());
         rows.push_back(std::move(row));

@@ -35,8 +35,6 @@ public:
     static bool isEditable(const QString& quantity, const QString& pair);
     // The keys of the editable cells, row by row.
     static QStringList cellKeys();
-    static const QStringList& zcirUnits();
-    static const QStringList& ikUnits();
 
     explicit ElectricalMeasurementsTable(const OrderedStringMap& values, QWidget* parent = nullptr);
 

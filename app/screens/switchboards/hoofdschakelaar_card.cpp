@@ -1,6 +1,7 @@
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/models/option_lists.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
@@ -43,13 +44,6 @@ const std::array<Label, 8>& labels()
 
 } // namespace
 
-const QStringList& HoofdschakelaarCard::cores()
-{
-    static const QStringList list = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                     QStringLiteral("4"), QStringLiteral("5")};
-    return list;
-}
-
 const std::array<const char*, 8>& HoofdschakelaarCard::fieldNames()
 {
     static const std::array<const char*, 8> names = {
@@ -81,9 +75,11 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
     head->addWidget(remove_);
     layout->addLayout(head);
 
-    const std::array<QStringList, 8> lists = {options.cableTypes, options.crossSections, cores(),
-                                              options.lengths,    options.ratings,       options.poles,
-                                              options.characteristics, options.protections};
+    const std::array<QStringList, 8> lists = {options.cableTypes,      options.crossSections,
+                                              option_lists::hoofdschakelaarCores(),
+                                              options.lengths,         options.ratings,
+                                              options.poles,           options.characteristics,
+                                              options.protections};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         auto* field = new ChoiceField(QString(), this);
         field->setObjectName(QString::fromLatin1(fieldNames()[i]));

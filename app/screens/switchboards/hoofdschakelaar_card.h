@@ -37,8 +37,6 @@ public:
     // Below this width the card shows two fields a line instead of four.
     static constexpr int narrowWidth = 600;
 
-    // The fixed choice of cores: "1" to "5".
-    static const QStringList& cores();
     // The field names, in card order: "leiding_type", "leiding_doorsnede",
     // "leiding_aders", "leiding_lengte", "hoofdschakelaar", "aantal_polen",
     // "karakteristiek", "voorbeveiliging".

@@ -6,6 +6,7 @@
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
 #include "app/models/defect.h"
+#include "app/models/option_lists.h"
 #include "app/platform/settings_store.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/measurements/switchboard_measurements_section.h"
@@ -57,22 +58,6 @@ OrderedStringMap allAnswered(const std::vector<QString>& labels, const QString& 
 } // namespace
 
 const QString SwitchboardDetailView::showChecklistKey = QStringLiteral("switchboard_show_checklist");
-
-const QStringList& SwitchboardDetailView::components()
-{
-    static const QStringList list = {
-        QStringLiteral("Verdeler"),          QStringLiteral("Productielijn"),      QStringLiteral("Machine"),
-        QStringLiteral("Gebouw"),            QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
-        QStringLiteral("Regelkast"),         QStringLiteral("Zonnestroom"),
-    };
-    return list;
-}
-
-const QStringList& SwitchboardDetailView::beschermingsklassen()
-{
-    static const QStringList list = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("I/II")};
-    return list;
-}
 
 const std::vector<std::pair<QString, QStringList>>& SwitchboardDetailView::optionCategories()
 {
@@ -152,7 +137,7 @@ void SwitchboardDetailView::build()
     form_ = new FormColumn;
 
     component_ = new ChoiceField(QString());
-    component_->setItems(components());
+    component_->setItems(option_lists::switchboardComponents());
     binder_.choice(component_, QStringLiteral("installation_component"), &Switchboard::installationComponent);
     name_ = new TextField(QString());
     binder_.text(name_, QStringLiteral("name"), &Switchboard::name);
@@ -165,7 +150,7 @@ void SwitchboardDetailView::build()
     system_ = new ChoiceField(QString());
     binder_.choice(system_, QStringLiteral("system"), &Switchboard::system);
     klasse_ = new ChoiceField(QString());
-    klasse_->setItems(beschermingsklassen());
+    klasse_->setItems(option_lists::beschermingsklassen());
     binder_.choice(klasse_, QStringLiteral("beschermingsklasse"), &Switchboard::beschermingsklasse);
     protectionClass_ = new ChoiceField(QString());
     binder_.choice(protectionClass_, QStringLiteral("protection_class"), &Switchboard::protectionClass);

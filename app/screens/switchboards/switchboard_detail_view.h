@@ -47,8 +47,6 @@ class SwitchboardDetailView : public RecordEditor {
 public:
     // The settings key of the checklists' visibility, one for all switchboards.
     static const QString showChecklistKey;
-    static const QStringList& components();
-    static const QStringList& beschermingsklassen();
     // The standards categories the editor reads, and the lists it offers when
     // a category has no rows.
     static const std::vector<std::pair<QString, QStringList>>& optionCategories();

@@ -6,6 +6,7 @@
 
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/classification.h"
 #include "app/pdf/image_decoder.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/annotation_document.h"
@@ -294,7 +295,7 @@ void defectsOfEveryClassificationWithPhotos()
     QVERIFY(list);
 
     // The road makes defects of every classification the drop-down offers.
-    for (const QString& code : DefectDetailView::classifications) {
+    for (const QString& code : Classification::codes()) {
         QVERIFY2(std::any_of(roadDefects().begin(), roadDefects().end(),
                              [&](const RoadDefect& d) { return d.code == code; }),
                  qPrintable(code));

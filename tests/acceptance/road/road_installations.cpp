@@ -5,6 +5,7 @@
 
 #include "app/db/database_service.h"
 #include "app/forms/editable_table.h"
+#include "app/models/option_lists.h"
 #include "app/screens/assessment/checklist_detail_page.h"
 #include "app/screens/assessment/checklist_line_delegate.h"
 #include "app/screens/assessment/checklists_list_page.h"
@@ -377,9 +378,9 @@ void solarInstallation()
     QCOMPARE(rows.size(), std::size_t(2));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QCOMPARE(rows[r].volgnummer, std::int64_t(r) + 1);
-        QCOMPARE(rows[r].omschrijving, SolarVereffeningTable::descriptions.at(descriptions[r]));
+        QCOMPARE(rows[r].omschrijving, option_lists::vereffeningDescriptions().at(descriptions[r]));
         QCOMPARE(rows[r].leidingType, QStringLiteral("Cu"));
-        QCOMPARE(rows[r].leidingMm2, SolarVereffeningTable::crossSections.at(1 + qsizetype(r)));
+        QCOMPARE(rows[r].leidingMm2, option_lists::vereffeningCrossSections().at(1 + qsizetype(r)));
         QCOMPARE(rows[r].rlow, rlows[r]);
     }
     QVERIFY(road().backToMenu());

@@ -1,6 +1,6 @@
 #include "app/models/defect_annotation.h"
 #include "app/screens/defects/defect_annotation_painter.h"
-#include "app/screens/defects/drawing_preview_painter.h"
+#include "app/screens/defects/mark_preview_painter.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -152,7 +152,7 @@ private slots:
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            DrawingPreviewPainter::paint(p, QPointF(20, 20), QPointF(120, 150), AnnotationShape::Rectangle);
+            MarkPreviewPainter::paint(p, QPointF(20, 20), QPointF(120, 150), AnnotationShape::Rectangle);
         }
         QVERIFY2(close(image.pixel(20, 80), QColor(0x21, 0x96, 0xF3), 40), qPrintable(describe(image.pixel(20, 80))));
         QVERIFY(close(image.pixel(70, 80), overWhite(QColor(0x21, 0x96, 0xF3), 0.15), 6));

@@ -1,4 +1,5 @@
 #include "app/forms/record_page.h"
+#include "app/models/classification.h"
 #include "app/screens/defects/annotatable_photo.h"
 #include "app/screens/defects/constateringen_picker.h"
 #include "app/screens/defects/defect_detail_view.h"
@@ -263,7 +264,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kwalificatie);
         QFETCH(QString, classification);
-        QCOMPARE(RapportConstatering::classificationForKwalificatie(kwalificatie), classification);
+        QCOMPARE(Kwalificatie::classificationFor(kwalificatie), classification);
     }
 
     void aFindingFillsClassificationTextAndExplanation()

@@ -174,6 +174,26 @@ private Q_SLOTS:
         QCOMPARE(pin_rules::pinDescription(pin, nl()), text);
     }
 
+    // The chooser's names follow the codes' order; any other code is grey.
+    void colourNames_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Rd") << "Rd" << "Rood";
+        QTest::newRow("Or") << "Or" << "Oranje";
+        QTest::newRow("Ge") << "Ge" << "Geel";
+        QTest::newRow("Bl") << "Bl" << "Blauw";
+        QTest::newRow("Pa") << "Pa" << "Paars";
+        QTest::newRow("Gr") << "Gr" << "Grijs";
+        QTest::newRow("other") << "Xx" << "Grijs";
+    }
+    void colourNames()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QCOMPARE(pin_rules::colourName(code, nl()), name);
+    }
+
     void buildPin_data()
     {
         using Draft = PinConfigDialog::Draft;

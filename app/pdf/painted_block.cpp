@@ -1,4 +1,4 @@
-#include "app/pdf/drawing_block.h"
+#include "app/pdf/painted_block.h"
 
 #include "app/pdf/canvas.h"
 
@@ -6,19 +6,19 @@
 
 namespace dovalek {
 
-DrawingBlock::DrawingBlock(Painter painter, std::optional<double> width, std::optional<double> height, double aspect)
+PaintedBlock::PaintedBlock(Painter painter, std::optional<double> width, std::optional<double> height, double aspect)
     : painter_(std::move(painter)), width_(width), height_(height), aspect_(aspect)
 {
 }
 
-double DrawingBlock::height(TextMeasurer&, double width)
+double PaintedBlock::height(TextMeasurer&, double width)
 {
     if (height_)
         return *height_;
     return (width_ ? std::min(*width_, width) : width) * aspect_;
 }
 
-void DrawingBlock::paint(Canvas& canvas, const QRectF& rect)
+void PaintedBlock::paint(Canvas& canvas, const QRectF& rect)
 {
     const QRectF box(rect.topLeft(), QSizeF(width_ ? std::min(*width_, rect.width()) : rect.width(), rect.height()));
     canvas.pushClip(box);

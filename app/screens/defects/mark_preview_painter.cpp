@@ -1,4 +1,4 @@
-#include "app/screens/defects/drawing_preview_painter.h"
+#include "app/screens/defects/mark_preview_painter.h"
 
 #include "app/models/annotation_geometry.h"
 #include "app/screens/defects/defect_annotation_painter.h"
@@ -9,7 +9,7 @@
 
 namespace dovalek {
 
-void DrawingPreviewPainter::paint(QPainter& p, const QPointF& from, const QPointF& to, AnnotationShape tool)
+void MarkPreviewPainter::paint(QPainter& p, const QPointF& from, const QPointF& to, AnnotationShape tool)
 {
     const QColor colour = Theme::colors().annotationPreview;
     p.save();
