@@ -2,7 +2,8 @@
 
 // What the pages' benches share: a process set up as the program is (its
 // theme, its folders in a temporary directory, a fresh database), a shown
-// window, and the time from opening a page to the page loaded and painted.
+// window, the time from opening a page to the page loaded and painted, and
+// the longest time the window was blocked.
 
 #include "app/db/database_service.h"
 #include "app/platform/app_paths.h"
@@ -15,7 +16,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dovalek::bench {
@@ -52,6 +55,28 @@ inline void showWindow(Veltrano& root, int width, int height = 720)
         std::printf("warning: the window was not exposed\n");
     settle();
 }
+
+// The longest gap between two turns of the event loop while it lives.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        ticker_.setInterval(1);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_.restart()); });
+        since_.start();
+        ticker_.start();
+    }
+    qint64 longest()
+    {
+        longest_ = std::max(longest_, since_.restart());
+        return longest_;
+    }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
 
 enum class OpenAs { Pushed, Home };
 

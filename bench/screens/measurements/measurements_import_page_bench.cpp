@@ -4,18 +4,16 @@
 // event loop was blocked meanwhile, and whether the page showed progress
 // while the import ran (instead of "Nog geen meetgegevens.").
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/xlsx_writer.h"
 #include "app/screens/measurements/meetgegevens_page.h"
 #include "app/screens/measurements/measurement_list_view.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -67,54 +65,34 @@ void writeWorkbook(const QString& path, int groups, int readings)
     w.save(path);
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const int groups = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 24000;
     const int readings = groups * 5 / 6;
-    const QString workbook = dir.filePath(QStringLiteral("meting.xlsx"));
+    const QString workbook = environment.filePath(QStringLiteral("meting.xlsx"));
     writeWorkbook(workbook, groups, readings);
     FileDialogs::install(std::make_unique<ChosenWorkbook>(workbook));
     const std::int64_t inspection = DatabaseService::instance().createInspection();
 
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
+    bench::showWindow(root, 1280);
     auto* page = new MeetgegevensPage(inspection);
+    bench::timeUntilLoaded(root, page, bench::OpenAs::Home);
     QSignalSpy loaded(page, &MeetgegevensPage::loaded);
-    root.setHomePage(page);
-    loaded.wait(60000);
-    settle();
-    root.repaint();
 
-    // The longest gap between two turns of the event loop.
-    QElapsedTimer sinceTick;
-    qint64 longestStall = 0;
     bool progressShown = false;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.restart());
+    QTimer watcher;
+    watcher.setInterval(1);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (page->isImporting() && page->showsImportProgress())
             progressShown = true;
     });
-    sinceTick.start();
-    ticker.start();
+    watcher.start();
+    bench::StallMeter stalls;
 
     QSignalSpy finished(page, &MeetgegevensPage::importFinished);
     QElapsedTimer timer;
@@ -125,10 +103,11 @@ int main(int argc, char** argv)
     loaded.clear();
     if (!loaded.wait(600000))
         std::printf("warning: the list did not load\n");
-    settle();
+    bench::settle();
     root.repaint();
     const qint64 listMs = timer.elapsed();
-    ticker.stop();
+    const qint64 longestStall = stalls.longest();
+    watcher.stop();
     const int shown = page->listView()->tree()->model()->rowCount();
     std::printf("groups %d, readings %d: import-ms %lld, import-end-to-painted-list-ms %lld, longest-stall-ms %lld, "
                 "progress shown while importing: %s, rows listed %d\n",

@@ -2,15 +2,13 @@
 // time from opening the page to a usable list (read, laid out, painted), with
 // the time of the read alone, best of three.
 #include "app/db/database_service.h"
-#include "app/platform/app_paths.h"
 #include "app/screens/measurements/meetgegevens_page.h"
-#include "app/ui/theme.h"
 #include "app/veltrano.h"
+#include "bench/screens/page_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -51,24 +49,9 @@ std::int64_t fill(int groups, int readings)
     return inspection;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-}
-
 qint64 openPage(Veltrano& root, std::int64_t inspection)
 {
-    QElapsedTimer timer;
-    timer.start();
-    auto* page = new MeetgegevensPage(inspection);
-    QSignalSpy loaded(page, &MeetgegevensPage::loaded);
-    root.setHomePage(page);
-    loaded.wait(60000);
-    settle();
-    root.repaint();
-    return timer.elapsed();
+    return bench::timeUntilLoaded(root, new MeetgegevensPage(inspection), bench::OpenAs::Home);
 }
 
 } // namespace
@@ -76,10 +59,7 @@ qint64 openPage(Veltrano& root, std::int64_t inspection)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    QTemporaryDir dir;
-    AppPaths::overrideRoots(dir.filePath(QStringLiteral("docs")), dir.filePath(QStringLiteral("data")));
-    DatabaseService::resetInstance();
+    bench::PageBenchEnvironment environment(app);
     const std::int64_t inspection = fill(200, 5);
 
     qint64 readMs = 1 << 30;
@@ -93,11 +73,7 @@ int main(int argc, char** argv)
     }
 
     Veltrano root;
-    root.resize(1280, 720);
-    root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
-        std::printf("warning: the window was not exposed\n");
-    settle();
+    bench::showWindow(root, 1280);
     qint64 usableMs = 1 << 30;
     for (int i = 0; i < 3; ++i)
         usableMs = std::min(usableMs, openPage(root, inspection));

@@ -56,35 +56,13 @@ struct Run {
     qint64 stallMs;
 };
 
-// The longest gap between two turns of the event loop while it lives.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        ticker_.setInterval(1);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_.restart()); });
-        since_.start();
-        ticker_.start();
-    }
-    qint64 longest()
-    {
-        longest_ = std::max(longest_, since_.restart());
-        return longest_;
-    }
-
-private:
-    QTimer ticker_;
-    QElapsedTimer since_;
-    qint64 longest_ = 0;
-};
-
 Run openHome()
 {
     Veltrano root;
     bench::showWindow(root, 1280);
     QElapsedTimer timer;
     timer.start();
-    StallMeter stalls;
+    bench::StallMeter stalls;
     auto* home = new HomePage;
     const qint64 usable = bench::timeUntilLoaded(root, home, bench::OpenAs::Home);
     QListView* list = home->list()->listView();
