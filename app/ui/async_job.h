@@ -61,7 +61,8 @@ void runOn(QThreadPool* pool, QObject* context, Job job, OnDone onDone, AsyncErr
     QPointer<QObject> guard(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, guard, onDone = std::move(onDone), onError = std::move(onError)]() mutable {
-                         AsyncOutcome<T> outcome = watcher->result();
+                         // Taken, not copied: a long list of records is moved to the window's thread whole.
+                         AsyncOutcome<T> outcome = watcher->future().takeResult();
                          watcher->deleteLater();
                          if (!contextStillWants(guard))
                              return;
