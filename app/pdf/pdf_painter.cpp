@@ -24,6 +24,11 @@
 #include <utility>
 #include <variant>
 
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace dovalek {
 
 namespace {
@@ -153,7 +158,9 @@ constexpr size_t kAheadImagesPerThread = 4;
 // through is that of one image however many cores there are.
 constexpr qint64 kLargeBytes = 4LL * 1024 * 1024;
 // Photos that later pages print again are kept decoded up to this much, so
-// that the file stores each once; past it a later use decodes again.
+// that the file stores each once; past it a later use decodes again. (Where
+// the system takes pages back, a kept photo holds its pixels only until its
+// first page is written.)
 constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
 
 bool isPhotoFile(const ImageSource& source)
@@ -365,6 +372,25 @@ void paintQr(QPainter& painter, const QrItem& qr)
     painter.fillPath(path, qr.color);
 }
 
+// Once the writer has an image its pixels are never read again: a later page
+// that draws it again (a kept photo, a logo) is matched by the image's cache
+// key. So the pages that lie wholly inside them go back to the system at
+// once (reading as zero from then on): a photo kept for later pages costs its
+// header, not its pixels, and the allocator keeps no freed photo for later.
+void releasePrintedPixels(const QImage& image)
+{
+#ifdef Q_OS_UNIX
+    static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<quintptr>(image.constBits());
+    const quintptr first = (begin + page - 1) / page * page;
+    const quintptr last = (begin + quintptr(image.sizeInBytes())) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_DONTNEED);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
 class PagePainter {
 public:
     explicit PagePainter(QPainter& painter) : painter_(painter) {}
@@ -399,6 +425,7 @@ public:
                     clipStale_ = true;
                 }
                 painter_.drawImage(dev(use.target), img);
+                releasePrintedPixels(img);
                 continue;
             }
             std::visit([this](const auto& p) { draw(p); }, item.primitive);
