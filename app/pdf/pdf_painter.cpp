@@ -1,6 +1,7 @@
 #include "app/pdf/pdf_painter.h"
 
 #include "app/pdf/image_decoder.h"
+#include "app/pdf/info_free_device.h"
 #include "app/pdf/text_measurer.h"
 #include "app/utils/app_exception.h"
 
@@ -566,7 +567,8 @@ int PdfPainter::decodeThreadCount()
 QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
     QStringList omitted;
-    QPdfWriter writer(device);
+    InfoFreeDevice out(device);
+    QPdfWriter writer(&out);
     writer.setResolution(TextMeasurer::kDeviceDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QString());
@@ -582,6 +584,9 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     QPainter painter;
     if (!painter.begin(&writer))
         throw AppException(QStringLiteral("PDF kan niet worden aangemaakt"));
+    // The writer has put its Info dictionary at the start: blanked, then on.
+    if (!out.release())
+        throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
     painter.setRenderHint(QPainter::Antialiasing, true);
     SmallImageCache cache;
     PhotoFileCache photos(list);
