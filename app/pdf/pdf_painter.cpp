@@ -143,6 +143,8 @@ struct PendingImage {
     // The image shows more than this use of it does (another page prints
     // more of the photo): drawn clipped to what this use shows.
     bool clipToVisible = false;
+    // The first use of a photo kept for later pages, which draw it again.
+    bool keptForLater = false;
 };
 
 struct PendingPage {
@@ -323,8 +325,10 @@ PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, S
                 pending.bytes += bytes;
                 use.decoded = decodeFor(source, e.decode, pool);
                 const qint64 held = qint64(e.decode.wanted.width()) * e.decode.wanted.height() * 4;
-                if (e.usesLeft > 1 && photos.mayKeep(held))
+                if (e.usesLeft > 1 && photos.mayKeep(held)) {
                     photos.keep(e, use.decoded, held);
+                    use.keptForLater = true;
+                }
             }
             photos.used(e);
             pending.images.push_back(std::move(use));
@@ -374,10 +378,12 @@ void paintQr(QPainter& painter, const QrItem& qr)
 }
 
 // Once the writer has an image its pixels are never read again: a later page
-// that draws it again (a kept photo, a logo) is matched by the image's cache
-// key. So the pages that lie wholly inside them go back to the system at
-// once (reading as zero from then on): a photo kept for later pages costs its
-// header, not its pixels, and the allocator keeps no freed photo for later.
+// that draws it again is matched by the image's cache key. So the pages that
+// lie wholly inside the pixels of a photo kept for later pages go back to the
+// system at once (reading as zero from then on), and the photo costs its
+// header, not its pixels, until its last page. Photos drawn once are simply
+// freed: the allocator hands their memory to the next decode without a page
+// fault.
 void releasePrintedPixels(const QImage& image)
 {
 #ifdef Q_OS_UNIX
@@ -426,7 +432,8 @@ public:
                     clipStale_ = true;
                 }
                 painter_.drawImage(dev(use.target), img);
-                releasePrintedPixels(img);
+                if (use.keptForLater)
+                    releasePrintedPixels(img);
                 continue;
             }
             std::visit([this](const auto& p) { draw(p); }, item.primitive);
