@@ -1,6 +1,7 @@
 #include "app/pdf/pdf_painter.h"
 
 #include "app/pdf/image_decoder.h"
+#include "app/pdf/info_free_device.h"
 #include "app/pdf/text_measurer.h"
 #include "app/utils/app_exception.h"
 
@@ -23,6 +24,11 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace dovalek {
 
@@ -137,6 +143,8 @@ struct PendingImage {
     // The image shows more than this use of it does (another page prints
     // more of the photo): drawn clipped to what this use shows.
     bool clipToVisible = false;
+    // The first use of a photo kept for later pages, which draw it again.
+    bool keptForLater = false;
 };
 
 struct PendingPage {
@@ -153,7 +161,9 @@ constexpr size_t kAheadImagesPerThread = 4;
 // through is that of one image however many cores there are.
 constexpr qint64 kLargeBytes = 4LL * 1024 * 1024;
 // Photos that later pages print again are kept decoded up to this much, so
-// that the file stores each once; past it a later use decodes again.
+// that the file stores each once; past it a later use decodes again. (Where
+// the system takes pages back, a kept photo holds its pixels only until its
+// first page is written.)
 constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
 
 bool isPhotoFile(const ImageSource& source)
@@ -315,8 +325,10 @@ PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, S
                 pending.bytes += bytes;
                 use.decoded = decodeFor(source, e.decode, pool);
                 const qint64 held = qint64(e.decode.wanted.width()) * e.decode.wanted.height() * 4;
-                if (e.usesLeft > 1 && photos.mayKeep(held))
+                if (e.usesLeft > 1 && photos.mayKeep(held)) {
                     photos.keep(e, use.decoded, held);
+                    use.keptForLater = true;
+                }
             }
             photos.used(e);
             pending.images.push_back(std::move(use));
@@ -365,6 +377,27 @@ void paintQr(QPainter& painter, const QrItem& qr)
     painter.fillPath(path, qr.color);
 }
 
+// Once the writer has an image its pixels are never read again: a later page
+// that draws it again is matched by the image's cache key. So the pages that
+// lie wholly inside the pixels of a photo kept for later pages go back to the
+// system at once (reading as zero from then on), and the photo costs its
+// header, not its pixels, until its last page. Photos drawn once are simply
+// freed: the allocator hands their memory to the next decode without a page
+// fault.
+void releasePrintedPixels(const QImage& image)
+{
+#ifdef Q_OS_UNIX
+    static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<quintptr>(image.constBits());
+    const quintptr first = (begin + page - 1) / page * page;
+    const quintptr last = (begin + quintptr(image.sizeInBytes())) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_DONTNEED);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
 class PagePainter {
 public:
     explicit PagePainter(QPainter& painter) : painter_(painter) {}
@@ -399,6 +432,8 @@ public:
                     clipStale_ = true;
                 }
                 painter_.drawImage(dev(use.target), img);
+                if (use.keptForLater)
+                    releasePrintedPixels(img);
                 continue;
             }
             std::visit([this](const auto& p) { draw(p); }, item.primitive);
@@ -539,7 +574,8 @@ int PdfPainter::decodeThreadCount()
 QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
     QStringList omitted;
-    QPdfWriter writer(device);
+    InfoFreeDevice out(device);
+    QPdfWriter writer(&out);
     writer.setResolution(TextMeasurer::kDeviceDpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QString());
@@ -555,6 +591,9 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     QPainter painter;
     if (!painter.begin(&writer))
         throw AppException(QStringLiteral("PDF kan niet worden aangemaakt"));
+    // The writer has put its Info dictionary at the start: blanked, then on.
+    if (!out.release())
+        throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
     painter.setRenderHint(QPainter::Antialiasing, true);
     SmallImageCache cache;
     PhotoFileCache photos(list);

@@ -137,6 +137,72 @@ private slots:
         QVERIFY(!bytes.contains("/Author"));
     }
 
+    // The writer names itself and the time of writing; the file as written
+    // says neither, and it still reads: every cross-reference entry points
+    // at its object, and a renderer opens it.
+    void documentCarriesNoMetadataAndStillOpens()
+    {
+        QTemporaryDir dir;
+        QImage stored(60, 40, QImage::Format_RGB32);
+        stored.fill(Qt::darkCyan);
+        const QString photo = dir.filePath(QStringLiteral("foto.jpg"));
+        QVERIFY(stored.save(photo, "JPEG", 90));
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(QStringLiteral("Rapport"), style(10)),
+                        std::make_shared<PageBreakBlock>(),
+                        std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 100.0)});
+        TextMeasurer m;
+        const QString path = dir.filePath(QStringLiteral("rapport.pdf"));
+        PdfFileBackend(path).render(doc.layout(m));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        for (const char* key : {"/Producer", "/CreationDate", "/ModDate", "/Creator", "/Title", "/Author", "/Metadata"})
+            QVERIFY2(!bytes.contains(key), key);
+
+        // The trailer's Info is an empty dictionary.
+        const qsizetype trailer = bytes.lastIndexOf("trailer");
+        QVERIFY(trailer > 0);
+        const qsizetype infoKey = bytes.indexOf("/Info ", trailer);
+        QVERIFY(infoKey > 0);
+        const int info = bytes.mid(infoKey + 6, 12).split(' ').value(0).toInt();
+        const QByteArray infoObject = QByteArray::number(info) + " 0 obj";
+        const qsizetype infoAt = bytes.indexOf("\n" + infoObject) + 1;
+        QVERIFY(infoAt > 0);
+        const qsizetype open = bytes.indexOf("<<", infoAt);
+        const qsizetype close = bytes.indexOf(">>", open);
+        QVERIFY(open > 0 && close > open);
+        QVERIFY2(bytes.mid(open + 2, close - open - 2).trimmed().isEmpty(), bytes.mid(infoAt, close - infoAt + 2).constData());
+
+        // Every object sits where the cross-reference table says.
+        const qsizetype startxref = bytes.lastIndexOf("startxref\n");
+        QVERIFY(startxref > 0);
+        const qsizetype xref = bytes.mid(startxref + 10, 20).split('\n').value(0).toLongLong();
+        QVERIFY(bytes.mid(xref).startsWith("xref\n0 "));
+        const qsizetype countAt = xref + 7;
+        const qsizetype lineEnd = bytes.indexOf('\n', countAt);
+        const int count = bytes.mid(countAt, lineEnd - countAt).trimmed().toInt();
+        QVERIFY(count > info);
+        int checked = 0;
+        for (int object = 1; object < count; ++object) {
+            const QByteArray entry = bytes.mid(lineEnd + 1 + qsizetype(object) * 20, 20);
+            if (entry.mid(17, 1) != "n")
+                continue;
+            const qsizetype offset = entry.left(10).toLongLong();
+            QVERIFY2(bytes.mid(offset).startsWith(QByteArray::number(object) + " 0 obj"), entry.constData());
+            ++checked;
+        }
+        QVERIFY(checked > info);
+
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 2);
+        QVERIFY(pdf.metaData(QPdfDocument::MetaDataField::Producer).toString().isEmpty());
+        QVERIFY(!pdf.metaData(QPdfDocument::MetaDataField::CreationDate).toDateTime().isValid());
+        QVERIFY(!pdf.render(1, QSize(200, 280)).isNull());
+    }
+
     void decodesPhotosUprightAndAtPrintSize()
     {
         QImage stored(400, 200, QImage::Format_RGB32);
