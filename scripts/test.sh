@@ -36,7 +36,7 @@ cmake -S "$root/host/windows" -B "$win_build" -G Ninja \
 cmake --build "$win_build"
 
 # Wine keeps its own registry in a prefix of the test run, quiet and headless.
-export WINEPREFIX="$build/wineprefix"
+export WINEPREFIX="$win_build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export DISPLAY=
