@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config git lld
+  # the layout check (.clang-format, scripts/format.sh)
+  clang-format
   # Qt 6 (widgets, PDF reading, SVG for the icon, translations of Qt's own texts)
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-translations-l10n
   qt6-qpa-plugins libgl-dev

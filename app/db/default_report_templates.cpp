@@ -502,6 +502,7 @@ std::vector<Row> build()
         + QStringLiteral("\n\n") + uitwendig.toUpper() + QStringLiteral("\n") + t(kUitwendigeInvloeden)
         + QStringLiteral("\n\n") + uitschakelen.toUpper() + QStringLiteral("\n") + t(kAutomatischUitschakelen);
 
+    // clang-format off
     const std::vector<Entry> entries = {
         {"~ZOK_SCOPE_8_PI", "Inspectie SCIOS SCOPE 8 PI", "Elektrische laagspanningsinstallatie",
          t(kInleidingScope8Pi), verdict(QStringLiteral("SCIOS SCOPE 8 PI")),
@@ -547,6 +548,7 @@ std::vector<Row> build()
          QStringLiteral("SCIOS SCOPE 8"), combinedVisueel, {}, QStringLiteral("SCIOS SCOPE 10"), combinedMetingen, {},
          {}, {}, n, {}, {}, k},
     };
+    // clang-format on
     std::vector<Row> rows;
     rows.reserve(entries.size());
     for (const Entry& e : entries)

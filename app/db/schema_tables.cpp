@@ -10,6 +10,7 @@ namespace dovalek {
 
 namespace {
 
+// clang-format off
 const std::vector<TableDef> kTables = {
     {"inspections",
      {
@@ -572,6 +573,7 @@ const std::vector<TableDef> kTables = {
       {"data_version", "INTEGER NOT NULL DEFAULT 0"}},
      {}},
 };
+// clang-format on
 
 } // namespace
 

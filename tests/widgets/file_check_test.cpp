@@ -147,9 +147,9 @@ QByteArray pngOf(QSize size)
     return bytes;
 }
 
-// A lossless WebP of one pixel.
+// A lossless WebP of one pixel: 34 bytes, as its RIFF header (26 after the first 8) says.
 const QByteArray kWebp("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00",
-                       38);
+                       34);
 
 using Maker = std::function<void(const QString& path)>;
 
