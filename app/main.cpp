@@ -1,10 +1,10 @@
 #include "app/main.h"
 
 #include "app/platform/app_paths.h"
-#include "app/single_instance.h"
 #include "app/platform/sqlite_library.h"
 #include "app/screens/entry_points.h"
 #include "app/screens/shell/home_page.h"
+#include "app/single_instance.h"
 #include "app/ui/theme.h"
 #include "app/utils/already_running_exception.h"
 #include "app/veltrano.h"
@@ -23,12 +23,9 @@ std::unique_ptr<QWidget> runApp(const QStringList& /*arguments*/)
     // would show lists that go stale.
     auto instance = std::make_unique<SingleInstance>(AppPaths::appDataDir());
     switch (instance->claim()) {
-    case SingleInstance::Claim::First:
-        break;
-    case SingleInstance::Claim::HandedOver:
-        throw AlreadyRunningException(AlreadyRunningException::Reason::HandedOver);
-    case SingleInstance::Claim::Busy:
-        throw AlreadyRunningException(AlreadyRunningException::Reason::Busy);
+    case SingleInstance::Claim::First: break;
+    case SingleInstance::Claim::HandedOver: throw AlreadyRunningException(AlreadyRunningException::Reason::HandedOver);
+    case SingleInstance::Claim::Busy: throw AlreadyRunningException(AlreadyRunningException::Reason::Busy);
     case SingleInstance::Claim::AlreadyRunning:
         throw AlreadyRunningException(AlreadyRunningException::Reason::NoAnswer);
     }

@@ -27,7 +27,9 @@ QString canonicalFolder(const QString& folder)
 } // namespace
 
 SingleInstance::SingleInstance(QString dataFolder, QObject* parent)
-    : QObject(parent), folder_(canonicalFolder(dataFolder)), lock_(lockFilePath(folder_))
+    : QObject(parent)
+    , folder_(canonicalFolder(dataFolder))
+    , lock_(lockFilePath(folder_))
 {
     // Never stale by age: only a lock whose program has died is taken over.
     lock_.setStaleLockTime(0);
@@ -43,8 +45,8 @@ QString SingleInstance::lockFilePath(const QString& dataFolder)
 QString SingleInstance::serverName(const QString& dataFolder)
 {
     // A hash keeps the name short enough for a socket path, whatever the folder.
-    const QByteArray hash
-        = QCryptographicHash::hash(canonicalFolder(dataFolder).toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QByteArray hash =
+        QCryptographicHash::hash(canonicalFolder(dataFolder).toUtf8(), QCryptographicHash::Sha256).toHex();
     return QStringLiteral("veltrano-") + QString::fromLatin1(hash.left(32));
 }
 

@@ -21,9 +21,9 @@ class SingleInstance : public QObject {
     Q_DISABLE_COPY_MOVE(SingleInstance)
 public:
     enum class Claim {
-        First,          // this start holds the folder
-        HandedOver,     // the running program was asked for its window
-        Busy,           // the running program answered that it is busy ending
+        First, // this start holds the folder
+        HandedOver, // the running program was asked for its window
+        Busy, // the running program answered that it is busy ending
         AlreadyRunning, // a running program holds the folder but could not be reached
     };
 

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #ifdef Q_OS_WIN
-#include "host/windows/system_theme.h"
 #include <windows.h>
+#include "host/windows/system_theme.h"
 #endif
 
 namespace dovalek {

@@ -36,8 +36,8 @@ DatabaseService& DatabaseService::instance()
     auto& slot = instanceSlot();
     if (!slot) {
         const QString path = instancePathOverride().isEmpty()
-            ? AppPaths::databasesDir() + QStringLiteral("/inspections.db")
-            : instancePathOverride();
+                                 ? AppPaths::databasesDir() + QStringLiteral("/inspections.db")
+                                 : instancePathOverride();
         slot = std::make_unique<DatabaseService>(path);
     }
     return *slot;

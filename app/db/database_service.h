@@ -12,8 +12,8 @@
 #include "app/models/general_data.h"
 #include "app/models/herstel.h"
 #include "app/models/inspection.h"
-#include "app/models/inspection_summary.h"
 #include "app/models/inspection_detail.h"
+#include "app/models/inspection_summary.h"
 #include "app/models/measurement_group.h"
 #include "app/models/measurement_instrument.h"
 #include "app/models/measurement_reading.h"
@@ -34,13 +34,13 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
-#include <utility>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dovalek {

@@ -19,10 +19,10 @@ const TitlePageLayout& S::builtInTitlePageLayout()
             double x, y, w, h;
         };
         const Block blocks[] = {
-            {"title", 0.5, 0.15, 0.8, 0.1},      {"subtitle", 0.5, 0.26, 0.7, 0.07},
-            {"photo", 0.5, 0.5, 0.6, 0.35},      {"date", 0.5, 0.78, 0.7, 0.065},
-            {"code", 0.5, 0.86, 0.7, 0.065},     {"project", 0.5, 0.93, 0.7, 0.065},
-            {"logo", 0.82, 0.07, 0.3, 0.12},     {"address_name", 0.5, 0.72, 0.7, 0.065},
+            {"title", 0.5, 0.15, 0.8, 0.1},  {"subtitle", 0.5, 0.26, 0.7, 0.07},
+            {"photo", 0.5, 0.5, 0.6, 0.35},  {"date", 0.5, 0.78, 0.7, 0.065},
+            {"code", 0.5, 0.86, 0.7, 0.065}, {"project", 0.5, 0.93, 0.7, 0.065},
+            {"logo", 0.82, 0.07, 0.3, 0.12}, {"address_name", 0.5, 0.72, 0.7, 0.065},
         };
         TitlePageLayout values;
         for (const Block& b : blocks) {
@@ -41,9 +41,18 @@ std::optional<TitlePage> S::getTitlePage(std::int64_t inspectionId)
 {
     return R::one<TitlePage>(*this, R::titlePages, QStringLiteral("inspection_id = ?"), {inspectionId});
 }
-std::int64_t S::insertTitlePage(const TitlePage& r) { return R::insert(*this, R::titlePages, r); }
-void S::updateTitlePage(const TitlePage& r) { R::update(*this, R::titlePages, r); }
-void S::saveChanges(const TitlePage& b, const TitlePage& a) { R::saveChanges(*this, R::titlePages, b, a); }
+std::int64_t S::insertTitlePage(const TitlePage& r)
+{
+    return R::insert(*this, R::titlePages, r);
+}
+void S::updateTitlePage(const TitlePage& r)
+{
+    R::update(*this, R::titlePages, r);
+}
+void S::saveChanges(const TitlePage& b, const TitlePage& a)
+{
+    R::saveChanges(*this, R::titlePages, b, a);
+}
 
 TitlePage S::getOrCreateTitlePage(std::int64_t inspectionId)
 {
@@ -131,15 +140,27 @@ void S::saveCompanyDetails(const CompanyDetails& record)
             db.update(table, record.toMap(), QStringLiteral("id = ?"), {rows.front().value(u"id")});
     });
 }
-void S::saveChanges(const CompanyDetails& b, const CompanyDetails& a) { R::saveChanges(*this, R::companyDetails, b, a); }
+void S::saveChanges(const CompanyDetails& b, const CompanyDetails& a)
+{
+    R::saveChanges(*this, R::companyDetails, b, a);
+}
 
 std::vector<CompanyInspector> S::getCompanyInspectors()
 {
     return R::list<CompanyInspector>(*this, R::companyInspectors, {}, {}, QStringLiteral("id ASC"));
 }
-std::int64_t S::insertCompanyInspector(const CompanyInspector& r) { return R::insert(*this, R::companyInspectors, r); }
-void S::updateCompanyInspector(const CompanyInspector& r) { R::update(*this, R::companyInspectors, r); }
-void S::deleteCompanyInspector(std::int64_t id) { R::deleteById(*this, R::companyInspectors, id); }
+std::int64_t S::insertCompanyInspector(const CompanyInspector& r)
+{
+    return R::insert(*this, R::companyInspectors, r);
+}
+void S::updateCompanyInspector(const CompanyInspector& r)
+{
+    R::update(*this, R::companyInspectors, r);
+}
+void S::deleteCompanyInspector(std::int64_t id)
+{
+    R::deleteById(*this, R::companyInspectors, id);
+}
 void S::saveChanges(const CompanyInspector& b, const CompanyInspector& a)
 {
     R::saveChanges(*this, R::companyInspectors, b, a);
@@ -154,8 +175,14 @@ std::int64_t S::insertMeasurementInstrument(const MeasurementInstrument& r)
 {
     return R::insert(*this, R::measurementInstruments, r);
 }
-void S::updateMeasurementInstrument(const MeasurementInstrument& r) { R::update(*this, R::measurementInstruments, r); }
-void S::deleteMeasurementInstrument(std::int64_t id) { R::deleteById(*this, R::measurementInstruments, id); }
+void S::updateMeasurementInstrument(const MeasurementInstrument& r)
+{
+    R::update(*this, R::measurementInstruments, r);
+}
+void S::deleteMeasurementInstrument(std::int64_t id)
+{
+    R::deleteById(*this, R::measurementInstruments, id);
+}
 void S::saveChanges(const MeasurementInstrument& b, const MeasurementInstrument& a)
 {
     R::saveChanges(*this, R::measurementInstruments, b, a);

@@ -122,8 +122,8 @@ void S::copySwitchboardsToInspection(const std::vector<Switchboard>& sources, st
                                      const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
     SectionCopy::run<Switchboard>(
-        *this, targetInspectionId, sources, actions, replaceTargets,
-        {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getSwitchboard(id); },
+        *this, targetInspectionId, sources, actions, replaceTargets, {"photo1_path", "photo2_path"},
+        [this](std::int64_t id) { return getSwitchboard(id); },
         [this](std::int64_t id) {
             deleteSwitchboard(id);
             return std::vector<QString>{};
@@ -134,11 +134,13 @@ void S::copySwitchboardsToInspection(const std::vector<Switchboard>& sources, st
 void S::copySolarInstallationsToInspection(std::int64_t sourceInspectionId, std::int64_t targetInspectionId,
                                            const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
-    copySolarInstallationsToInspection(getSolarInstallations(sourceInspectionId), targetInspectionId, actions, replaceTargets);
+    copySolarInstallationsToInspection(getSolarInstallations(sourceInspectionId), targetInspectionId, actions,
+                                       replaceTargets);
 }
 
-void S::copySolarInstallationsToInspection(const std::vector<SolarInstallation>& sources, std::int64_t targetInspectionId,
-                                           const CopyActions& actions, const ReplaceTargets& replaceTargets)
+void S::copySolarInstallationsToInspection(const std::vector<SolarInstallation>& sources,
+                                           std::int64_t targetInspectionId, const CopyActions& actions,
+                                           const ReplaceTargets& replaceTargets)
 {
     SectionCopy::run<SolarInstallation>(
         *this, targetInspectionId, sources, actions, replaceTargets,
@@ -192,8 +194,8 @@ void S::copyDefectsToInspection(const std::vector<Defect>& sources, std::int64_t
                                 const CopyActions& actions, const ReplaceTargets& replaceTargets)
 {
     SectionCopy::run<Defect>(
-        *this, targetInspectionId, sources, actions, replaceTargets,
-        {"photo1_path", "photo2_path"}, [this](std::int64_t id) { return getDefect(id); },
+        *this, targetInspectionId, sources, actions, replaceTargets, {"photo1_path", "photo2_path"},
+        [this](std::int64_t id) { return getDefect(id); },
         [this](std::int64_t id) {
             deleteDefect(id);
             return std::vector<QString>{};

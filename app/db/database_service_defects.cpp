@@ -18,15 +18,30 @@ std::vector<Defect> S::getDefects(std::int64_t inspectionId)
     return R::list<Defect>(*this, R::defects, QStringLiteral("inspection_id = ?"), {inspectionId},
                            QStringLiteral("sort_order ASC, id ASC"));
 }
-std::optional<Defect> S::getDefect(std::int64_t id) { return R::byId<Defect>(*this, R::defects, id); }
-std::int64_t S::insertDefect(const Defect& r) { return R::insertLast(*this, R::defects, r); }
-std::int64_t S::insertDefect(Defect&& r) { return R::insertLastTaken(*this, R::defects, std::move(r)); }
+std::optional<Defect> S::getDefect(std::int64_t id)
+{
+    return R::byId<Defect>(*this, R::defects, id);
+}
+std::int64_t S::insertDefect(const Defect& r)
+{
+    return R::insertLast(*this, R::defects, r);
+}
+std::int64_t S::insertDefect(Defect&& r)
+{
+    return R::insertLastTaken(*this, R::defects, std::move(r));
+}
 std::int64_t S::insertDefectAt(Defect&& r, std::int64_t sortOrder)
 {
     return R::insertTakenAt(*this, R::defects, std::move(r), sortOrder);
 }
-void S::updateDefect(const Defect& r) { R::update(*this, R::defects, r); }
-void S::saveChanges(const Defect& b, const Defect& a) { R::saveChanges(*this, R::defects, b, a); }
+void S::updateDefect(const Defect& r)
+{
+    R::update(*this, R::defects, r);
+}
+void S::saveChanges(const Defect& b, const Defect& a)
+{
+    R::saveChanges(*this, R::defects, b, a);
+}
 std::vector<QString> S::deleteDefectRows_(SqlDatabase& db, const QString& where, const SqlArgs& args)
 {
     // The children first, found through the defects that the condition names.
@@ -43,7 +58,10 @@ std::vector<QString> S::deleteDefectRows_(SqlDatabase& db, const QString& where,
     return files;
 }
 
-void S::deleteDefect(std::int64_t id) { deleteDefects({id}); }
+void S::deleteDefect(std::int64_t id)
+{
+    deleteDefects({id});
+}
 
 void S::deleteDefects(const std::vector<std::int64_t>& ids)
 {
@@ -89,7 +107,10 @@ void S::removeDefectPhoto(std::int64_t defectId, int photoNumber)
     });
 }
 
-void S::updateDefectOrder(const std::vector<std::int64_t>& ids) { R::reorder(*this, R::defects, ids); }
+void S::updateDefectOrder(const std::vector<std::int64_t>& ids)
+{
+    R::reorder(*this, R::defects, ids);
+}
 
 void S::freezeDefectNumbers(std::int64_t inspectionId)
 {
@@ -120,8 +141,8 @@ namespace {
 
 void updateHasAnnotations(SqlDatabase& db, std::int64_t defectId)
 {
-    const SqlValue count =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM defect_annotations WHERE defect_id = ?"), {defectId});
+    const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM defect_annotations WHERE defect_id = ?"),
+                                     {defectId});
     const auto* n = std::get_if<std::int64_t>(&count);
     db.update(QStringLiteral("defects"), Row{{QStringLiteral("has_annotations"), std::int64_t{n && *n > 0 ? 1 : 0}}},
               QStringLiteral("id = ?"), {defectId});
@@ -161,8 +182,14 @@ std::int64_t S::insertAnnotation(const DefectAnnotation& record)
     return id;
 }
 
-void S::updateAnnotation(const DefectAnnotation& r) { R::update(*this, R::annotations, r); }
-void S::saveChanges(const DefectAnnotation& b, const DefectAnnotation& a) { R::saveChanges(*this, R::annotations, b, a); }
+void S::updateAnnotation(const DefectAnnotation& r)
+{
+    R::update(*this, R::annotations, r);
+}
+void S::saveChanges(const DefectAnnotation& b, const DefectAnnotation& a)
+{
+    R::saveChanges(*this, R::annotations, b, a);
+}
 
 void S::deleteAnnotation(std::int64_t annotationId, std::int64_t defectId)
 {
@@ -210,17 +237,26 @@ std::optional<Herstel> S::getHerstel(std::int64_t defectId)
 std::map<std::int64_t, Herstel> S::getHerstelForInspection(std::int64_t inspectionId)
 {
     std::map<std::int64_t, Herstel> byDefect;
-    for (const Herstel& h : R::list<Herstel>(*this, R::herstel,
-                                             QStringLiteral("defect_id IN (SELECT id FROM defects WHERE inspection_id = ?)"),
-                                             {inspectionId}, QStringLiteral("id ASC"))) {
+    for (const Herstel& h : R::list<Herstel>(
+             *this, R::herstel, QStringLiteral("defect_id IN (SELECT id FROM defects WHERE inspection_id = ?)"),
+             {inspectionId}, QStringLiteral("id ASC"))) {
         // The first record of a defect, as getHerstel reads it.
         byDefect.try_emplace(h.defectId, h);
     }
     return byDefect;
 }
-std::int64_t S::insertHerstel(const Herstel& r) { return R::insert(*this, R::herstel, r); }
-void S::updateHerstel(const Herstel& r) { R::update(*this, R::herstel, r); }
-void S::saveChanges(const Herstel& b, const Herstel& a) { R::saveChanges(*this, R::herstel, b, a); }
+std::int64_t S::insertHerstel(const Herstel& r)
+{
+    return R::insert(*this, R::herstel, r);
+}
+void S::updateHerstel(const Herstel& r)
+{
+    R::update(*this, R::herstel, r);
+}
+void S::saveChanges(const Herstel& b, const Herstel& a)
+{
+    R::saveChanges(*this, R::herstel, b, a);
+}
 
 QString S::newHerstelToken()
 {

@@ -73,10 +73,11 @@ std::int64_t DatabaseService::duplicateInspection(std::int64_t inspectionId, con
     std::int64_t copy = 0;
     transaction_([&](SqlDatabase& db) {
         const QString now = currentTimestamp();
-        copy = db.insert(QStringLiteral("inspections"), Row{{QStringLiteral("created_at"), now},
-                                                             {QStringLiteral("updated_at"), now},
-                                                             {QStringLiteral("status"), QStringLiteral("draft")},
-                                                             {QStringLiteral("sync_status"), QStringLiteral("pending")}});
+        copy = db.insert(QStringLiteral("inspections"),
+                         Row{{QStringLiteral("created_at"), now},
+                             {QStringLiteral("updated_at"), now},
+                             {QStringLiteral("status"), QStringLiteral("draft")},
+                             {QStringLiteral("sync_status"), QStringLiteral("pending")}});
         const QString byInspection = QStringLiteral("inspection_id");
         auto copyOfInspection = [&](const char* table, const Mutate& mutate = {}, const OnCopied& onCopied = {}) {
             copyRows(db, QString::fromLatin1(table), byInspection, inspectionId, copy, mutate, onCopied);

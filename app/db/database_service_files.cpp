@@ -15,7 +15,7 @@ namespace dovalek {
 bool DatabaseService::isPathColumn_(const QString& column)
 {
     return column.endsWith(QLatin1String("_path")) || column == QLatin1String("bestand_pad")
-        || column == QLatin1String("foto_path");
+           || column == QLatin1String("foto_path");
 }
 
 std::vector<QString> DatabaseService::pathsOfRows_(SqlDatabase& db, const QString& table, const QString& where,
@@ -56,12 +56,10 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
     const QString documents = QDir::cleanPath(AppPaths::documentsDir());
     // Earlier emergency-lighting and remote report imports wrote their photos
     // straight into Documents.
-    const QStringList ownFolders = {documents + QStringLiteral("/photos/"),
-                                    documents + QStringLiteral("/tekeningen/"),
-                                    documents + QStringLiteral("/bijlagen/"),
-                                    documents + QStringLiteral("/noodverlichting_"),
-                                    documents + QStringLiteral("/constatering_"),
-                                    documents + QStringLiteral("/verdeler_")};
+    const QStringList ownFolders = {
+        documents + QStringLiteral("/photos/"),       documents + QStringLiteral("/tekeningen/"),
+        documents + QStringLiteral("/bijlagen/"),     documents + QStringLiteral("/noodverlichting_"),
+        documents + QStringLiteral("/constatering_"), documents + QStringLiteral("/verdeler_")};
     QStringList failed;
     QSet<QString> seen;
     for (const QString& path : paths) {
@@ -78,7 +76,8 @@ void DatabaseService::deleteUnreferencedFiles_(const std::vector<QString>& paths
     }
     if (!failed.isEmpty())
         throw AppException(QStringLiteral("De gegevens zijn verwijderd, maar deze bestanden konden niet worden "
-                                          "verwijderd: %1").arg(failed.join(QStringLiteral(", "))));
+                                          "verwijderd: %1")
+                               .arg(failed.join(QStringLiteral(", "))));
 }
 
 void DatabaseService::deleteUnreferencedFilesAfterCommit_(const std::vector<QString>& paths)

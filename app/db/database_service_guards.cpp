@@ -1,8 +1,8 @@
 // The schema guards: each completes one group of tables before its first use
 // in a process.
 #include "app/db/database_service.h"
-#include "app/db/sql_batch.h"
 #include "app/db/default_report_templates.h"
+#include "app/db/sql_batch.h"
 
 #include <QRegularExpression>
 
@@ -31,19 +31,22 @@ std::int64_t count(SqlDatabase& db, const QString& sql)
 }
 
 const Columns kReportTemplateGuardColumns = {
-    {"inspectie_uitgevoerd_volgens", "TEXT DEFAULT ''"},
-    {"elektrisch_materieel_getoetst", "TEXT DEFAULT ''"},
-    {"inleiding_toelichting", "TEXT DEFAULT ''"},
-    {"volgend_inspectie", "TEXT DEFAULT ''"},
-    {"eindbeoordeling_oke", "TEXT DEFAULT ''"},
-    {"melding_gevaarlijke_situatie", "TEXT DEFAULT ''"},
+    {"inspectie_uitgevoerd_volgens", "TEXT DEFAULT ''"}, {"elektrisch_materieel_getoetst", "TEXT DEFAULT ''"},
+    {"inleiding_toelichting", "TEXT DEFAULT ''"},        {"volgend_inspectie", "TEXT DEFAULT ''"},
+    {"eindbeoordeling_oke", "TEXT DEFAULT ''"},          {"melding_gevaarlijke_situatie", "TEXT DEFAULT ''"},
     {"herstel_verklaring", "TEXT DEFAULT ''"},
 };
 
 } // namespace
 
-void DatabaseService::ensureAnnotationSchema_() { runGuard_(AnnotationGuard, &doEnsureAnnotationSchema_); }
-void DatabaseService::ensureCompanySchema_() { runGuard_(CompanyGuard, &doEnsureCompanySchema_); }
+void DatabaseService::ensureAnnotationSchema_()
+{
+    runGuard_(AnnotationGuard, &doEnsureAnnotationSchema_);
+}
+void DatabaseService::ensureCompanySchema_()
+{
+    runGuard_(CompanyGuard, &doEnsureCompanySchema_);
+}
 void DatabaseService::ensureCompanyInspectorsSchema_()
 {
     runGuard_(CompanyInspectorsGuard, &doEnsureCompanyInspectorsSchema_);
@@ -72,7 +75,10 @@ void DatabaseService::ensureSolarInstallationSchema_()
 {
     runGuard_(SolarInstallationGuard, &doEnsureSolarInstallationSchema_);
 }
-void DatabaseService::ensureSolarInverterSchema_() { runGuard_(SolarInverterGuard, &doEnsureSolarInverterSchema_); }
+void DatabaseService::ensureSolarInverterSchema_()
+{
+    runGuard_(SolarInverterGuard, &doEnsureSolarInverterSchema_);
+}
 void DatabaseService::ensureSolarStringMeasurementSchema_()
 {
     runGuard_(SolarStringMeasurementGuard, &doEnsureSolarStringMeasurementSchema_);
@@ -96,12 +102,13 @@ void DatabaseService::doEnsureAnnotationSchema_(DatabaseService&, SqlDatabase& d
 void DatabaseService::doEnsureCompanySchema_(DatabaseService& service, SqlDatabase& db)
 {
     createIfMissing(db, "company_details");
-    addGuardedColumns(db, "company_details", {{"logo_titelpagina_path", "TEXT"},
-                                       {"logo_scios_path", "TEXT"},
-                                       {"herstel_firebase_project_id", "TEXT DEFAULT ''"},
-                                       {"herstel_firebase_storage_bucket", "TEXT DEFAULT ''"},
-                                       {"herstel_web_domain", "TEXT DEFAULT ''"},
-                                       {"final_responsible", "TEXT DEFAULT ''"}});
+    addGuardedColumns(db, "company_details",
+                      {{"logo_titelpagina_path", "TEXT"},
+                       {"logo_scios_path", "TEXT"},
+                       {"herstel_firebase_project_id", "TEXT DEFAULT ''"},
+                       {"herstel_firebase_storage_bucket", "TEXT DEFAULT ''"},
+                       {"herstel_web_domain", "TEXT DEFAULT ''"},
+                       {"final_responsible", "TEXT DEFAULT ''"}});
     service.ensureCompanyInspectorsSchema_();
 }
 
@@ -166,11 +173,11 @@ void DatabaseService::seedReportTemplates_(SqlDatabase& db)
 void DatabaseService::doEnsureInspectionDetailMethodeSchema_(DatabaseService&, SqlDatabase& db)
 {
     Columns columns;
-    for (const char* name : {"performed_according_to", "tested_against", "type_rapport", "inleiding",
-                             "methode_visuele_inspectie", "methode_metingen", "methode_aanvullend_onderzoek",
-                             "methode_criteria", "inleiding_toelichting", "herstel_verklaring", "aardingsstelsel",
-                             "netaansluiting", "hoofdaansluiting", "gebouwfunctie", "bijzondere_installatie",
-                             "bouwjaar", "oppervlakte", "gebouwhoogte"})
+    for (const char* name :
+         {"performed_according_to", "tested_against", "type_rapport", "inleiding", "methode_visuele_inspectie",
+          "methode_metingen", "methode_aanvullend_onderzoek", "methode_criteria", "inleiding_toelichting",
+          "herstel_verklaring", "aardingsstelsel", "netaansluiting", "hoofdaansluiting", "gebouwfunctie",
+          "bijzondere_installatie", "bouwjaar", "oppervlakte", "gebouwhoogte"})
         columns.push_back({name, "TEXT DEFAULT ''"});
     addGuardedColumns(db, "inspection_details", columns);
 }
@@ -188,9 +195,9 @@ void DatabaseService::doEnsureRapportConstateringenSchema_(DatabaseService&, Sql
 void DatabaseService::doEnsureSolarInstallationSchema_(DatabaseService&, SqlDatabase& db)
 {
     Columns columns = {{"location_a", "TEXT NOT NULL DEFAULT ''"}, {"location_b", "TEXT NOT NULL DEFAULT ''"}};
-    for (const char* name : {"building_type", "roof_type", "orientation", "tilt_angle", "frame", "cloud_cover",
-                             "temperature", "layout_plan", "ballast_plan", "cable_plan", "construction_declaration",
-                             "installation_data"})
+    for (const char* name :
+         {"building_type", "roof_type", "orientation", "tilt_angle", "frame", "cloud_cover", "temperature",
+          "layout_plan", "ballast_plan", "cable_plan", "construction_declaration", "installation_data"})
         columns.push_back({name, "TEXT"});
     columns.push_back({"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"});
     addGuardedColumns(db, "solar_installations", columns);
@@ -199,12 +206,13 @@ void DatabaseService::doEnsureSolarInstallationSchema_(DatabaseService&, SqlData
 void DatabaseService::doEnsureSolarInverterSchema_(DatabaseService&, SqlDatabase& db)
 {
     createIfMissing(db, "solar_inverters");
-    addGuardedColumns(db, "solar_inverters", {{"location_a", "TEXT NOT NULL DEFAULT ''"},
-                                       {"location_b", "TEXT NOT NULL DEFAULT ''"},
-                                       {"inverter_name", "TEXT NOT NULL DEFAULT ''"},
-                                       {"type_plaatje_path", "TEXT"},
-                                       {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1"},
-                                       {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1"}});
+    addGuardedColumns(db, "solar_inverters",
+                      {{"location_a", "TEXT NOT NULL DEFAULT ''"},
+                       {"location_b", "TEXT NOT NULL DEFAULT ''"},
+                       {"inverter_name", "TEXT NOT NULL DEFAULT ''"},
+                       {"type_plaatje_path", "TEXT"},
+                       {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1"},
+                       {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1"}});
 }
 
 void DatabaseService::doEnsureSolarStringMeasurementSchema_(DatabaseService&, SqlDatabase& db)
@@ -221,17 +229,17 @@ void DatabaseService::doEnsureNoodverlichtingSchema_(DatabaseService&, SqlDataba
 {
     createIfMissing(db, "noodverlichting_installations");
     addGuardedColumns(db, "noodverlichting_installations",
-               {{"component_nr", "INTEGER"},
-                {"name_code", "TEXT DEFAULT ''"},
-                {"type_steker", "TEXT DEFAULT ''"},
-                {"type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'"},
-                {"installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'"},
-                {"component_functie", "TEXT DEFAULT 'Noodverlichting'"},
-                {"jaar_van_aanleg", "TEXT DEFAULT ''"},
-                {"inspectie_datum", "TEXT DEFAULT ''"},
-                {"inspectie_interval", "TEXT DEFAULT ''"},
-                {"status", "TEXT DEFAULT 'G'"},
-                {"opmerking_optie", "TEXT DEFAULT ''"}});
+                      {{"component_nr", "INTEGER"},
+                       {"name_code", "TEXT DEFAULT ''"},
+                       {"type_steker", "TEXT DEFAULT ''"},
+                       {"type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'"},
+                       {"installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'"},
+                       {"component_functie", "TEXT DEFAULT 'Noodverlichting'"},
+                       {"jaar_van_aanleg", "TEXT DEFAULT ''"},
+                       {"inspectie_datum", "TEXT DEFAULT ''"},
+                       {"inspectie_interval", "TEXT DEFAULT ''"},
+                       {"status", "TEXT DEFAULT 'G'"},
+                       {"opmerking_optie", "TEXT DEFAULT ''"}});
     createIfMissing(db, "noodverlichting_defecten");
 }
 

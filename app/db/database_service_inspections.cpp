@@ -50,17 +50,19 @@ std::int64_t DatabaseService::createInspection()
 {
     std::lock_guard lock(mutex_);
     const QString now = currentTimestamp();
-    return database_().insert(QStringLiteral("inspections"), Row{{QStringLiteral("created_at"), now},
-                                                                 {QStringLiteral("updated_at"), now},
-                                                                 {QStringLiteral("status"), QStringLiteral("draft")},
-                                                                 {QStringLiteral("sync_status"), QStringLiteral("pending")}});
+    return database_().insert(QStringLiteral("inspections"),
+                              Row{{QStringLiteral("created_at"), now},
+                                  {QStringLiteral("updated_at"), now},
+                                  {QStringLiteral("status"), QStringLiteral("draft")},
+                                  {QStringLiteral("sync_status"), QStringLiteral("pending")}});
 }
 
 std::vector<Inspection> DatabaseService::getInspections()
 {
     std::lock_guard lock(mutex_);
     std::vector<Inspection> list;
-    for (const Row& row : database_().query(QStringLiteral("inspections"), {.orderBy = QStringLiteral("created_at DESC")}))
+    for (const Row& row :
+         database_().query(QStringLiteral("inspections"), {.orderBy = QStringLiteral("created_at DESC")}))
         list.push_back(Inspection::fromMap(row));
     return list;
 }
@@ -114,7 +116,8 @@ std::vector<InspectionSummary> DatabaseService::getInspectionSummaries()
 std::optional<Inspection> DatabaseService::getInspection(std::int64_t id)
 {
     std::lock_guard lock(mutex_);
-    const auto rows = database_().query(QStringLiteral("inspections"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+    const auto rows = database_().query(QStringLiteral("inspections"),
+                                        {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
     if (rows.empty())
         return std::nullopt;
     return Inspection::fromMap(rows.front());

@@ -1,8 +1,8 @@
 // The version transaction's two paths: the creation sequence of a new file and
 // the numbered steps that bring an older file forward.
 #include "app/db/database_service.h"
-#include "app/db/sql_batch.h"
 #include "app/db/seed_data.h"
+#include "app/db/sql_batch.h"
 
 #include <functional>
 
@@ -45,52 +45,66 @@ struct Step {
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> list = {
-        {2, [](SqlDatabase& db) {
+        {2,
+         [](SqlDatabase& db) {
              db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
              db.execute(SchemaTables::createStatement(QStringLiteral("defect_annotations"), false));
          }},
-        {3, [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"title_x", "REAL NOT NULL DEFAULT 0.5"},
-                                            {"title_y", "REAL NOT NULL DEFAULT 0.15"},
-                                            {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
-                                            {"photo_y", "REAL NOT NULL DEFAULT 0.5"}});
+        {3,
+         [](SqlDatabase& db) {
+             addColumns(db, "title_pages",
+                        {{"title_x", "REAL NOT NULL DEFAULT 0.5"},
+                         {"title_y", "REAL NOT NULL DEFAULT 0.15"},
+                         {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
+                         {"photo_y", "REAL NOT NULL DEFAULT 0.5"}});
          }},
-        {4, [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"date_x", "REAL NOT NULL DEFAULT 0.5"},
-                                            {"date_y", "REAL NOT NULL DEFAULT 0.78"},
-                                            {"code_x", "REAL NOT NULL DEFAULT 0.5"},
-                                            {"code_y", "REAL NOT NULL DEFAULT 0.86"},
-                                            {"project_x", "REAL NOT NULL DEFAULT 0.5"},
-                                            {"project_y", "REAL NOT NULL DEFAULT 0.93"}});
+        {4,
+         [](SqlDatabase& db) {
+             addColumns(db, "title_pages",
+                        {{"date_x", "REAL NOT NULL DEFAULT 0.5"},
+                         {"date_y", "REAL NOT NULL DEFAULT 0.78"},
+                         {"code_x", "REAL NOT NULL DEFAULT 0.5"},
+                         {"code_y", "REAL NOT NULL DEFAULT 0.86"},
+                         {"project_x", "REAL NOT NULL DEFAULT 0.5"},
+                         {"project_y", "REAL NOT NULL DEFAULT 0.93"}});
          }},
-        {5, [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"title_w", "REAL NOT NULL DEFAULT 0.8"},
-                                            {"title_h", "REAL NOT NULL DEFAULT 0.1"},
-                                            {"photo_w", "REAL NOT NULL DEFAULT 0.6"},
-                                            {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
-                                            {"date_w", "REAL NOT NULL DEFAULT 0.7"},
-                                            {"date_h", "REAL NOT NULL DEFAULT 0.065"},
-                                            {"code_w", "REAL NOT NULL DEFAULT 0.7"},
-                                            {"code_h", "REAL NOT NULL DEFAULT 0.065"},
-                                            {"project_w", "REAL NOT NULL DEFAULT 0.7"},
-                                            {"project_h", "REAL NOT NULL DEFAULT 0.065"}});
+        {5,
+         [](SqlDatabase& db) {
+             addColumns(db, "title_pages",
+                        {{"title_w", "REAL NOT NULL DEFAULT 0.8"},
+                         {"title_h", "REAL NOT NULL DEFAULT 0.1"},
+                         {"photo_w", "REAL NOT NULL DEFAULT 0.6"},
+                         {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
+                         {"date_w", "REAL NOT NULL DEFAULT 0.7"},
+                         {"date_h", "REAL NOT NULL DEFAULT 0.065"},
+                         {"code_w", "REAL NOT NULL DEFAULT 0.7"},
+                         {"code_h", "REAL NOT NULL DEFAULT 0.065"},
+                         {"project_w", "REAL NOT NULL DEFAULT 0.7"},
+                         {"project_h", "REAL NOT NULL DEFAULT 0.065"}});
          }},
         // Step 7 came before step 6 in the releases that wrote these files.
-        {7, [](SqlDatabase& db) { addColumns(db, "title_pages", {{"subtitle", "TEXT DEFAULT ''"}}); }},
-        {6, [](SqlDatabase& db) {
+        {7,
+         [](SqlDatabase& db) {
+             addColumns(db, "title_pages", {{"subtitle", "TEXT DEFAULT ''"}});
+         }},
+        {6,
+         [](SqlDatabase& db) {
              addColumns(db, "general_data", {{"measurement_instruments", "TEXT DEFAULT ''"}});
              db.execute(SchemaTables::createStatement(QStringLiteral("measurement_instruments"), true));
          }},
-        {8, [](SqlDatabase& db) {
-             addColumns(db, "inspection_details", {{"type_rapport", "TEXT DEFAULT ''"},
-                                                   {"inleiding", "TEXT DEFAULT ''"},
-                                                   {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                                                   {"methode_metingen", "TEXT DEFAULT ''"},
-                                                   {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                                                   {"methode_criteria", "TEXT DEFAULT ''"},
-                                                   {"inleiding_toelichting", "TEXT DEFAULT ''"}});
+        {8,
+         [](SqlDatabase& db) {
+             addColumns(db, "inspection_details",
+                        {{"type_rapport", "TEXT DEFAULT ''"},
+                         {"inleiding", "TEXT DEFAULT ''"},
+                         {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
+                         {"methode_metingen", "TEXT DEFAULT ''"},
+                         {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
+                         {"methode_criteria", "TEXT DEFAULT ''"},
+                         {"inleiding_toelichting", "TEXT DEFAULT ''"}});
          }},
-        {9, [](SqlDatabase& db) {
+        {9,
+         [](SqlDatabase& db) {
              addColumns(db, "title_pages", kAddressNameColumns);
              // A file without the defaults table gets it, complete, from the
              // open-time repair; failing the whole upgrade here would lock the
@@ -100,66 +114,92 @@ const std::vector<Step>& steps()
                  addMissingColumns(db, QStringLiteral("title_page_defaults"), existing, kAddressNameColumns);
          }},
         {10, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("cable_type")); }},
-        {11, [](SqlDatabase& db) {
-             addColumns(db, "defects", {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
-                                        {"scope10", "INTEGER NOT NULL DEFAULT 0"},
-                                        {"scope12", "INTEGER NOT NULL DEFAULT 0"},
-                                        {"scope_eos", "INTEGER NOT NULL DEFAULT 0"}});
+        {11,
+         [](SqlDatabase& db) {
+             addColumns(db, "defects",
+                        {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
+                         {"scope10", "INTEGER NOT NULL DEFAULT 0"},
+                         {"scope12", "INTEGER NOT NULL DEFAULT 0"},
+                         {"scope_eos", "INTEGER NOT NULL DEFAULT 0"}});
          }},
         {12, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("aarding")); }},
-        {13, [](SqlDatabase& db) {
+        {13,
+         [](SqlDatabase& db) {
              addColumns(db, "title_pages", {{"inspection_date_end", "TEXT NOT NULL DEFAULT ''"}});
          }},
         {14, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("inspection_reason")); }},
-        {15, [](SqlDatabase& db) { addColumns(db, "switchboards", {{"hoofdschakelaars_json", "TEXT DEFAULT ''"}}); }},
-        {16, [](SqlDatabase& db) {
+        {15,
+         [](SqlDatabase& db) {
+             addColumns(db, "switchboards", {{"hoofdschakelaars_json", "TEXT DEFAULT ''"}});
+         }},
+        {16,
+         [](SqlDatabase& db) {
              addColumns(db, "switchboards", {{"beschermingsklasse", "TEXT NOT NULL DEFAULT ''"}});
          }},
-        {17, [](SqlDatabase& db) {
+        {17,
+         [](SqlDatabase& db) {
              addColumns(db, "title_pages", {{"show_scios_logo", "INTEGER NOT NULL DEFAULT 1"}});
          }},
-        {18, [](SqlDatabase& db) {
-             addColumns(db, "defects", {{"installation_component", "TEXT NOT NULL DEFAULT ''"},
-                                        {"naam_code", "TEXT NOT NULL DEFAULT ''"}});
+        {18,
+         [](SqlDatabase& db) {
+             addColumns(
+                 db, "defects",
+                 {{"installation_component", "TEXT NOT NULL DEFAULT ''"}, {"naam_code", "TEXT NOT NULL DEFAULT ''"}});
          }},
-        {19, [](SqlDatabase& db) {
+        {19,
+         [](SqlDatabase& db) {
              addColumns(db, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
          }},
-        {20, [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
-                                            {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
-                                            {"project_color_white", "INTEGER NOT NULL DEFAULT 0"}});
+        {20,
+         [](SqlDatabase& db) {
+             addColumns(db, "title_pages",
+                        {{"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                         {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                         {"project_color_white", "INTEGER NOT NULL DEFAULT 0"}});
          }},
-        {21, [](SqlDatabase& db) { addColumns(db, "general_data", {{"client_phone", "TEXT DEFAULT ''"}}); }},
-        {22, [](SqlDatabase& db) {
+        {21,
+         [](SqlDatabase& db) {
+             addColumns(db, "general_data", {{"client_phone", "TEXT DEFAULT ''"}});
+         }},
+        {22,
+         [](SqlDatabase& db) {
              addColumns(db, "general_data", {{"inspection_address_phone", "TEXT DEFAULT ''"}});
          }},
-        {23, [](SqlDatabase& db) {
-             addColumns(db, "general_data", {{"installation_responsible_name", "TEXT DEFAULT ''"},
-                                             {"installation_responsible_phone", "TEXT DEFAULT ''"}});
+        {23,
+         [](SqlDatabase& db) {
+             addColumns(db, "general_data",
+                        {{"installation_responsible_name", "TEXT DEFAULT ''"},
+                         {"installation_responsible_phone", "TEXT DEFAULT ''"}});
          }},
-        {24, [](SqlDatabase& db) {
+        {24,
+         [](SqlDatabase& db) {
              DatabaseServiceInternals::createNen(db);
              DatabaseServiceInternals::seedNen(db);
          }},
-        {25, [](SqlDatabase& db) {
+        {25,
+         [](SqlDatabase& db) {
              DatabaseServiceInternals::createNen(db);
              addColumns(db, "nen_gebreken", {{"elementcode_id", "INTEGER"}});
          }},
-        {26, [](SqlDatabase& db) {
-             addColumns(db, "general_data", {{"client_email", "TEXT DEFAULT ''"},
-                                             {"inspection_address_email", "TEXT DEFAULT ''"}});
+        {26,
+         [](SqlDatabase& db) {
+             addColumns(db, "general_data",
+                        {{"client_email", "TEXT DEFAULT ''"}, {"inspection_address_email", "TEXT DEFAULT ''"}});
          }},
-        {27, [](SqlDatabase& db) {
-             addColumns(db, "defects", {{"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
-                                        {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"}});
+        {27,
+         [](SqlDatabase& db) {
+             addColumns(db, "defects",
+                        {{"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
+                         {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"}});
          }},
-        {28, [](SqlDatabase& db) {
+        {28,
+         [](SqlDatabase& db) {
              addColumns(db, "switchboards", {{"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"}});
          }},
-        {29, [](SqlDatabase& db) {
-             addColumns(db, "general_data", {{"inspector_final_responsible", "TEXT DEFAULT ''"},
-                                             {"inspector_author", "TEXT DEFAULT ''"}});
+        {29,
+         [](SqlDatabase& db) {
+             addColumns(db, "general_data",
+                        {{"inspector_final_responsible", "TEXT DEFAULT ''"}, {"inspector_author", "TEXT DEFAULT ''"}});
          }},
         {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); }},
         {31, [](SqlDatabase& db) { DatabaseServiceInternals::createIndexes(db); }},
@@ -172,10 +212,26 @@ const std::vector<Step>& steps()
 void DatabaseService::onCreate_(SqlDatabase& db, int /*version*/)
 {
     static const char* const kCreated[] = {
-        "inspections", "title_pages", "title_page_defaults", "general_data", "inspection_details",
-        "switchboards", "solar_installations", "defects", "defect_annotations", "standards",
-        "measurement_instruments", "report_templates", "steekproef_items", "rapport_constateringen",
-        "tekeningen", "tekening_pins", "bijlagen", "checklists", "measurement_groups", "measurement_readings",
+        "inspections",
+        "title_pages",
+        "title_page_defaults",
+        "general_data",
+        "inspection_details",
+        "switchboards",
+        "solar_installations",
+        "defects",
+        "defect_annotations",
+        "standards",
+        "measurement_instruments",
+        "report_templates",
+        "steekproef_items",
+        "rapport_constateringen",
+        "tekeningen",
+        "tekening_pins",
+        "bijlagen",
+        "checklists",
+        "measurement_groups",
+        "measurement_readings",
     };
     for (const char* table : kCreated) {
         const QString name = QString::fromLatin1(table);
@@ -223,7 +279,7 @@ void DatabaseService::createNen2767Tables_(SqlDatabase& db)
 {
     static const char* const kNen[] = {
         "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
-        "nen_gebreken", "nen_gebrek_fotos", "nen2767_seed_meta",
+        "nen_gebreken",     "nen_gebrek_fotos",  "nen2767_seed_meta",
     };
     for (const char* table : kNen)
         db.execute(SchemaTables::createStatement(QString::fromLatin1(table), true));

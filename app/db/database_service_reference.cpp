@@ -50,9 +50,18 @@ std::vector<Standard> S::getStandards(const QString& category)
 {
     return R::list<Standard>(*this, R::standards, QStringLiteral("category = ?"), {category});
 }
-std::int64_t S::insertStandard(const Standard& r) { return R::insert(*this, R::standards, r); }
-void S::updateStandard(const Standard& r) { R::update(*this, R::standards, r); }
-void S::deleteStandard(std::int64_t id) { R::deleteById(*this, R::standards, id); }
+std::int64_t S::insertStandard(const Standard& r)
+{
+    return R::insert(*this, R::standards, r);
+}
+void S::updateStandard(const Standard& r)
+{
+    R::update(*this, R::standards, r);
+}
+void S::deleteStandard(std::int64_t id)
+{
+    R::deleteById(*this, R::standards, id);
+}
 void S::deleteAllStandards(const QString& category)
 {
     R::Use use(*this, R::standards);
@@ -76,8 +85,9 @@ bool S::upsertStandard(const Standard& record)
 {
     // A matching value keeps its category and value: only the label changes.
     return upsert(*this, R::standards, record, QStringLiteral("category = ? AND value = ?"),
-                  {record.category, record.value},
-                  [&](std::int64_t) { return Row{{QStringLiteral("display_name"), record.displayName}}; });
+                  {record.category, record.value}, [&](std::int64_t) {
+                      return Row{{QStringLiteral("display_name"), record.displayName}};
+                  });
 }
 
 std::vector<RapportConstatering> S::getRapportConstateringen()
@@ -89,8 +99,14 @@ std::int64_t S::insertRapportConstatering(const RapportConstatering& r)
 {
     return R::insert(*this, R::rapportConstateringen, r);
 }
-void S::updateRapportConstatering(const RapportConstatering& r) { R::update(*this, R::rapportConstateringen, r); }
-void S::deleteRapportConstatering(std::int64_t id) { R::deleteById(*this, R::rapportConstateringen, id); }
+void S::updateRapportConstatering(const RapportConstatering& r)
+{
+    R::update(*this, R::rapportConstateringen, r);
+}
+void S::deleteRapportConstatering(std::int64_t id)
+{
+    R::deleteById(*this, R::rapportConstateringen, id);
+}
 void S::deleteAllRapportConstateringen()
 {
     R::Use use(*this, R::rapportConstateringen);
@@ -106,9 +122,18 @@ std::vector<ReportTemplate> S::getReportTemplates()
 {
     return R::list<ReportTemplate>(*this, R::reportTemplates, {}, {}, QStringLiteral("rapporttitel ASC"));
 }
-std::int64_t S::insertReportTemplate(const ReportTemplate& r) { return R::insert(*this, R::reportTemplates, r); }
-void S::updateReportTemplate(const ReportTemplate& r) { R::update(*this, R::reportTemplates, r); }
-void S::deleteReportTemplate(std::int64_t id) { R::deleteById(*this, R::reportTemplates, id); }
+std::int64_t S::insertReportTemplate(const ReportTemplate& r)
+{
+    return R::insert(*this, R::reportTemplates, r);
+}
+void S::updateReportTemplate(const ReportTemplate& r)
+{
+    R::update(*this, R::reportTemplates, r);
+}
+void S::deleteReportTemplate(std::int64_t id)
+{
+    R::deleteById(*this, R::reportTemplates, id);
+}
 void S::deleteAllReportTemplates()
 {
     R::Use use(*this, R::reportTemplates);

@@ -91,8 +91,8 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
         seedOptionListIfEmpty_(db, QString::fromLatin1(category));
 
     // 13-17: tables of later releases.
-    for (const char* table : {"steekproef_items", "rapport_constateringen", "tekeningen", "tekening_pins", "bijlagen",
-                              "herstel"})
+    for (const char* table :
+         {"steekproef_items", "rapport_constateringen", "tekeningen", "tekening_pins", "bijlagen", "herstel"})
         repairCreateIfMissing(db, table);
     addMissingColumns(db, QStringLiteral("herstel"), db.columnNames(QStringLiteral("herstel")),
                       {{"herstel_token", "TEXT"}});

@@ -74,31 +74,58 @@ std::optional<GeneralData> S::getGeneralData(std::int64_t inspectionId)
 {
     return R::one<GeneralData>(*this, R::generalData, kByInspection, {inspectionId});
 }
-std::int64_t S::insertGeneralData(const GeneralData& r) { return R::insert(*this, R::generalData, r); }
-void S::updateGeneralData(const GeneralData& r) { R::update(*this, R::generalData, r); }
+std::int64_t S::insertGeneralData(const GeneralData& r)
+{
+    return R::insert(*this, R::generalData, r);
+}
+void S::updateGeneralData(const GeneralData& r)
+{
+    R::update(*this, R::generalData, r);
+}
 
 std::optional<InspectionDetail> S::getInspectionDetail(std::int64_t inspectionId)
 {
     return R::one<InspectionDetail>(*this, R::inspectionDetails, kByInspection, {inspectionId});
 }
-std::int64_t S::insertInspectionDetail(const InspectionDetail& r) { return R::insert(*this, R::inspectionDetails, r); }
-void S::updateInspectionDetail(const InspectionDetail& r) { R::update(*this, R::inspectionDetails, r); }
+std::int64_t S::insertInspectionDetail(const InspectionDetail& r)
+{
+    return R::insert(*this, R::inspectionDetails, r);
+}
+void S::updateInspectionDetail(const InspectionDetail& r)
+{
+    R::update(*this, R::inspectionDetails, r);
+}
 
 std::optional<FinalAssessment> S::getFinalAssessment(std::int64_t inspectionId)
 {
     return R::one<FinalAssessment>(*this, R::finalAssessment, kByInspection, {inspectionId});
 }
-std::int64_t S::insertFinalAssessment(const FinalAssessment& r) { return R::insert(*this, R::finalAssessment, r); }
-void S::updateFinalAssessment(const FinalAssessment& r) { R::update(*this, R::finalAssessment, r); }
+std::int64_t S::insertFinalAssessment(const FinalAssessment& r)
+{
+    return R::insert(*this, R::finalAssessment, r);
+}
+void S::updateFinalAssessment(const FinalAssessment& r)
+{
+    R::update(*this, R::finalAssessment, r);
+}
 
 // Switchboards.
 std::vector<Switchboard> S::getSwitchboards(std::int64_t inspectionId)
 {
     return R::list<Switchboard>(*this, R::switchboards, kByInspection, {inspectionId}, kSortOrder);
 }
-std::optional<Switchboard> S::getSwitchboard(std::int64_t id) { return R::byId<Switchboard>(*this, R::switchboards, id); }
-std::int64_t S::insertSwitchboard(const Switchboard& r) { return R::insert(*this, R::switchboards, r); }
-void S::updateSwitchboard(const Switchboard& r) { R::update(*this, R::switchboards, r); }
+std::optional<Switchboard> S::getSwitchboard(std::int64_t id)
+{
+    return R::byId<Switchboard>(*this, R::switchboards, id);
+}
+std::int64_t S::insertSwitchboard(const Switchboard& r)
+{
+    return R::insert(*this, R::switchboards, r);
+}
+void S::updateSwitchboard(const Switchboard& r)
+{
+    R::update(*this, R::switchboards, r);
+}
 void S::deleteSwitchboard(std::int64_t id)
 {
     transaction_([&](SqlDatabase& db) { deleteSwitchboardRows(db, kById, {id}); });
@@ -107,7 +134,10 @@ void S::deleteAllSwitchboards(std::int64_t inspectionId)
 {
     transaction_([&](SqlDatabase& db) { deleteSwitchboardRows(db, kByInspection, {inspectionId}); });
 }
-void S::updateSwitchboardOrder(const std::vector<std::int64_t>& ids) { R::reorder(*this, R::switchboards, ids); }
+void S::updateSwitchboardOrder(const std::vector<std::int64_t>& ids)
+{
+    R::reorder(*this, R::switchboards, ids);
+}
 
 // Measurement groups and readings.
 std::vector<MeasurementGroup> S::getMeasurementGroups(std::int64_t inspectionId)
@@ -116,15 +146,21 @@ std::vector<MeasurementGroup> S::getMeasurementGroups(std::int64_t inspectionId)
 }
 std::vector<MeasurementGroup> S::getMeasurementGroupsForSwitchboard(std::int64_t switchboardId)
 {
-    return R::list<MeasurementGroup>(*this, R::measurementGroups, QStringLiteral("switchboard_id = ?"),
-                                     {switchboardId}, kVolgorde);
+    return R::list<MeasurementGroup>(*this, R::measurementGroups, QStringLiteral("switchboard_id = ?"), {switchboardId},
+                                     kVolgorde);
 }
-std::int64_t S::insertMeasurementGroup(const MeasurementGroup& r) { return R::insert(*this, R::measurementGroups, r); }
+std::int64_t S::insertMeasurementGroup(const MeasurementGroup& r)
+{
+    return R::insert(*this, R::measurementGroups, r);
+}
 bool S::hasMeasurementGroup(std::int64_t id)
 {
     return !R::list<MeasurementGroup>(*this, R::measurementGroups, QStringLiteral("id = ?"), {id}, kVolgorde).empty();
 }
-void S::updateMeasurementGroup(const MeasurementGroup& r) { R::update(*this, R::measurementGroups, r); }
+void S::updateMeasurementGroup(const MeasurementGroup& r)
+{
+    R::update(*this, R::measurementGroups, r);
+}
 void S::deleteMeasurementGroup(std::int64_t id)
 {
     transaction_([&](SqlDatabase& db) { deleteGroups(db, kById, {id}); });
@@ -144,7 +180,7 @@ std::vector<MeasurementReading> S::getMeasurementReadings(std::int64_t groupId)
                                        kVolgorde);
 }
 std::vector<MeasurementReading> S::getMeasurementReadingsOfGroups(std::int64_t inspectionId,
-                                                                 std::optional<std::int64_t> switchboardId)
+                                                                  std::optional<std::int64_t> switchboardId)
 {
     const QString groups = switchboardId ? QStringLiteral("switchboard_id = ?") : kInspectionGroups;
     return R::list<MeasurementReading>(
@@ -156,8 +192,14 @@ std::int64_t S::insertMeasurementReading(const MeasurementReading& r)
 {
     return R::insert(*this, R::measurementReadings, r);
 }
-void S::updateMeasurementReading(const MeasurementReading& r) { R::update(*this, R::measurementReadings, r); }
-void S::deleteMeasurementReading(std::int64_t id) { R::deleteById(*this, R::measurementReadings, id); }
+void S::updateMeasurementReading(const MeasurementReading& r)
+{
+    R::update(*this, R::measurementReadings, r);
+}
+void S::deleteMeasurementReading(std::int64_t id)
+{
+    R::deleteById(*this, R::measurementReadings, id);
+}
 
 // Solar installations and their inverters, string measurements and bonding rows.
 std::vector<SolarInstallation> S::getSolarInstallations(std::int64_t inspectionId)
@@ -168,8 +210,14 @@ std::optional<SolarInstallation> S::getSolarInstallation(std::int64_t id)
 {
     return R::byId<SolarInstallation>(*this, R::solarInstallations, id);
 }
-std::int64_t S::insertSolarInstallation(const SolarInstallation& r) { return R::insert(*this, R::solarInstallations, r); }
-void S::updateSolarInstallation(const SolarInstallation& r) { R::update(*this, R::solarInstallations, r); }
+std::int64_t S::insertSolarInstallation(const SolarInstallation& r)
+{
+    return R::insert(*this, R::solarInstallations, r);
+}
+void S::updateSolarInstallation(const SolarInstallation& r)
+{
+    R::update(*this, R::solarInstallations, r);
+}
 // Its inverters, their strings and its bonding rows go with it: nothing reads
 // them any more, and they would keep their photo files referenced.
 void S::deleteSolarInstallation(std::int64_t id)
@@ -186,11 +234,21 @@ void S::deleteSolarInstallation(std::int64_t id)
 
 std::vector<SolarInverter> S::getSolarInverters(std::int64_t installationId)
 {
-    return R::list<SolarInverter>(*this, R::solarInverters, QStringLiteral("solar_installation_id = ?"), {installationId});
+    return R::list<SolarInverter>(*this, R::solarInverters, QStringLiteral("solar_installation_id = ?"),
+                                  {installationId});
 }
-std::optional<SolarInverter> S::getSolarInverter(std::int64_t id) { return R::byId<SolarInverter>(*this, R::solarInverters, id); }
-std::int64_t S::insertSolarInverter(const SolarInverter& r) { return R::insert(*this, R::solarInverters, r); }
-void S::updateSolarInverter(const SolarInverter& r) { R::update(*this, R::solarInverters, r); }
+std::optional<SolarInverter> S::getSolarInverter(std::int64_t id)
+{
+    return R::byId<SolarInverter>(*this, R::solarInverters, id);
+}
+std::int64_t S::insertSolarInverter(const SolarInverter& r)
+{
+    return R::insert(*this, R::solarInverters, r);
+}
+void S::updateSolarInverter(const SolarInverter& r)
+{
+    R::update(*this, R::solarInverters, r);
+}
 void S::deleteSolarInverter(std::int64_t id)
 {
     ensureSolarStringMeasurementSchema_();
@@ -206,17 +264,32 @@ std::int64_t S::insertSolarStringMeasurement(const SolarStringMeasurement& r)
 {
     return R::insert(*this, R::solarStringMeasurements, r);
 }
-void S::updateSolarStringMeasurement(const SolarStringMeasurement& r) { R::update(*this, R::solarStringMeasurements, r); }
-void S::deleteSolarStringMeasurement(std::int64_t id) { R::deleteById(*this, {"solar_string_measurements"}, id); }
+void S::updateSolarStringMeasurement(const SolarStringMeasurement& r)
+{
+    R::update(*this, R::solarStringMeasurements, r);
+}
+void S::deleteSolarStringMeasurement(std::int64_t id)
+{
+    R::deleteById(*this, {"solar_string_measurements"}, id);
+}
 
 std::vector<SolarVereffening> S::getSolarVereffeningsrijen(std::int64_t installationId)
 {
     return R::list<SolarVereffening>(*this, R::solarVereffeningsrijen, QStringLiteral("solar_installation_id = ?"),
                                      {installationId}, QStringLiteral("volgnummer ASC"));
 }
-std::int64_t S::insertSolarVereffening(const SolarVereffening& r) { return R::insert(*this, R::solarVereffeningsrijen, r); }
-void S::updateSolarVereffening(const SolarVereffening& r) { R::update(*this, R::solarVereffeningsrijen, r); }
-void S::deleteSolarVereffening(std::int64_t id) { R::deleteById(*this, {"solar_vereffeningsrijen"}, id); }
+std::int64_t S::insertSolarVereffening(const SolarVereffening& r)
+{
+    return R::insert(*this, R::solarVereffeningsrijen, r);
+}
+void S::updateSolarVereffening(const SolarVereffening& r)
+{
+    R::update(*this, R::solarVereffeningsrijen, r);
+}
+void S::deleteSolarVereffening(std::int64_t id)
+{
+    R::deleteById(*this, {"solar_vereffeningsrijen"}, id);
+}
 
 // Emergency-lighting fittings.
 std::vector<NoodverlichtingInstallation> S::getNoodverlichtingInstallations(std::int64_t inspectionId)
@@ -231,7 +304,10 @@ std::int64_t S::insertNoodverlichtingInstallation(const NoodverlichtingInstallat
 {
     return R::insertLast(*this, R::noodverlichting, r);
 }
-void S::updateNoodverlichtingInstallation(const NoodverlichtingInstallation& r) { R::update(*this, R::noodverlichting, r); }
+void S::updateNoodverlichtingInstallation(const NoodverlichtingInstallation& r)
+{
+    R::update(*this, R::noodverlichting, r);
+}
 void S::deleteNoodverlichtingInstallation(std::int64_t id)
 {
     ensureNoodverlichtingSchema_();
@@ -252,18 +328,36 @@ std::vector<Checklist> S::getChecklists(std::int64_t inspectionId)
 {
     return R::list<Checklist>(*this, R::checklists, kByInspection, {inspectionId}, kSortOrder);
 }
-std::int64_t S::insertChecklist(const Checklist& r) { return R::insertLast(*this, R::checklists, r); }
-void S::updateChecklist(const Checklist& r) { R::update(*this, R::checklists, r); }
-void S::deleteChecklist(std::int64_t id) { R::deleteById(*this, R::checklists, id); }
-void S::updateChecklistOrder(const std::vector<std::int64_t>& ids) { R::reorder(*this, R::checklists, ids); }
+std::int64_t S::insertChecklist(const Checklist& r)
+{
+    return R::insertLast(*this, R::checklists, r);
+}
+void S::updateChecklist(const Checklist& r)
+{
+    R::update(*this, R::checklists, r);
+}
+void S::deleteChecklist(std::int64_t id)
+{
+    R::deleteById(*this, R::checklists, id);
+}
+void S::updateChecklistOrder(const std::vector<std::int64_t>& ids)
+{
+    R::reorder(*this, R::checklists, ids);
+}
 
 // Drawings and their pins.
 std::vector<Tekening> S::getTekeningen(std::int64_t inspectionId)
 {
     return R::list<Tekening>(*this, R::tekeningen, kByInspection, {inspectionId}, QStringLiteral("naam ASC"));
 }
-std::int64_t S::insertTekening(const Tekening& r) { return R::insert(*this, R::tekeningen, r); }
-void S::updateTekening(const Tekening& r) { R::update(*this, R::tekeningen, r); }
+std::int64_t S::insertTekening(const Tekening& r)
+{
+    return R::insert(*this, R::tekeningen, r);
+}
+void S::updateTekening(const Tekening& r)
+{
+    R::update(*this, R::tekeningen, r);
+}
 // The pins go with their drawing in one transaction; the file goes afterwards,
 // and only when no row refers to it (a duplicated inspection shares it).
 void S::deleteTekening(std::int64_t id)
@@ -283,17 +377,32 @@ std::vector<TekeningPin> S::getTekeningPins(std::int64_t tekeningId)
     return R::list<TekeningPin>(*this, R::tekeningPins, QStringLiteral("tekening_id = ?"), {tekeningId},
                                 QStringLiteral("volgnummer ASC"));
 }
-std::int64_t S::insertTekeningPin(const TekeningPin& r) { return R::insert(*this, R::tekeningPins, r); }
-void S::updateTekeningPin(const TekeningPin& r) { R::update(*this, R::tekeningPins, r); }
-void S::deleteTekeningPin(std::int64_t id) { R::deleteById(*this, R::tekeningPins, id); }
+std::int64_t S::insertTekeningPin(const TekeningPin& r)
+{
+    return R::insert(*this, R::tekeningPins, r);
+}
+void S::updateTekeningPin(const TekeningPin& r)
+{
+    R::update(*this, R::tekeningPins, r);
+}
+void S::deleteTekeningPin(std::int64_t id)
+{
+    R::deleteById(*this, R::tekeningPins, id);
+}
 
 // Attachments and sampling lines.
 std::vector<Bijlage> S::getBijlagen(std::int64_t inspectionId)
 {
     return R::list<Bijlage>(*this, R::bijlagen, kByInspection, {inspectionId}, QStringLiteral("id ASC"));
 }
-std::int64_t S::insertBijlage(const Bijlage& r) { return R::insert(*this, R::bijlagen, r); }
-void S::updateBijlage(const Bijlage& r) { R::update(*this, R::bijlagen, r); }
+std::int64_t S::insertBijlage(const Bijlage& r)
+{
+    return R::insert(*this, R::bijlagen, r);
+}
+void S::updateBijlage(const Bijlage& r)
+{
+    R::update(*this, R::bijlagen, r);
+}
 // The row first, then its file when no row refers to it any more.
 void S::deleteBijlage(std::int64_t id)
 {
@@ -310,21 +419,48 @@ std::vector<SteekproefItem> S::getSteekproefItems(std::int64_t inspectionId)
 {
     return R::list<SteekproefItem>(*this, R::steekproefItems, kByInspection, {inspectionId}, QStringLiteral("id ASC"));
 }
-std::int64_t S::insertSteekproefItem(const SteekproefItem& r) { return R::insert(*this, R::steekproefItems, r); }
-void S::deleteSteekproefItem(std::int64_t id) { R::deleteById(*this, R::steekproefItems, id); }
+std::int64_t S::insertSteekproefItem(const SteekproefItem& r)
+{
+    return R::insert(*this, R::steekproefItems, r);
+}
+void S::deleteSteekproefItem(std::int64_t id)
+{
+    R::deleteById(*this, R::steekproefItems, id);
+}
 
 // Saves of changed columns.
-void S::saveChanges(const GeneralData& b, const GeneralData& a) { R::saveChanges(*this, R::generalData, b, a); }
-void S::saveChanges(const InspectionDetail& b, const InspectionDetail& a) { R::saveChanges(*this, R::inspectionDetails, b, a); }
-void S::saveChanges(const FinalAssessment& b, const FinalAssessment& a) { R::saveChanges(*this, R::finalAssessment, b, a); }
-void S::saveChanges(const Switchboard& b, const Switchboard& a) { R::saveChanges(*this, R::switchboards, b, a); }
-void S::saveChanges(const MeasurementGroup& b, const MeasurementGroup& a) { R::saveChanges(*this, R::measurementGroups, b, a); }
+void S::saveChanges(const GeneralData& b, const GeneralData& a)
+{
+    R::saveChanges(*this, R::generalData, b, a);
+}
+void S::saveChanges(const InspectionDetail& b, const InspectionDetail& a)
+{
+    R::saveChanges(*this, R::inspectionDetails, b, a);
+}
+void S::saveChanges(const FinalAssessment& b, const FinalAssessment& a)
+{
+    R::saveChanges(*this, R::finalAssessment, b, a);
+}
+void S::saveChanges(const Switchboard& b, const Switchboard& a)
+{
+    R::saveChanges(*this, R::switchboards, b, a);
+}
+void S::saveChanges(const MeasurementGroup& b, const MeasurementGroup& a)
+{
+    R::saveChanges(*this, R::measurementGroups, b, a);
+}
 void S::saveChanges(const MeasurementReading& b, const MeasurementReading& a)
 {
     R::saveChanges(*this, R::measurementReadings, b, a);
 }
-void S::saveChanges(const SolarInstallation& b, const SolarInstallation& a) { R::saveChanges(*this, R::solarInstallations, b, a); }
-void S::saveChanges(const SolarInverter& b, const SolarInverter& a) { R::saveChanges(*this, R::solarInverters, b, a); }
+void S::saveChanges(const SolarInstallation& b, const SolarInstallation& a)
+{
+    R::saveChanges(*this, R::solarInstallations, b, a);
+}
+void S::saveChanges(const SolarInverter& b, const SolarInverter& a)
+{
+    R::saveChanges(*this, R::solarInverters, b, a);
+}
 void S::saveChanges(const SolarStringMeasurement& b, const SolarStringMeasurement& a)
 {
     R::saveChanges(*this, R::solarStringMeasurements, b, a);
@@ -337,9 +473,21 @@ void S::saveChanges(const NoodverlichtingInstallation& b, const NoodverlichtingI
 {
     R::saveChanges(*this, R::noodverlichting, b, a);
 }
-void S::saveChanges(const Checklist& b, const Checklist& a) { R::saveChanges(*this, R::checklists, b, a); }
-void S::saveChanges(const Tekening& b, const Tekening& a) { R::saveChanges(*this, R::tekeningen, b, a); }
-void S::saveChanges(const TekeningPin& b, const TekeningPin& a) { R::saveChanges(*this, R::tekeningPins, b, a); }
-void S::saveChanges(const Bijlage& b, const Bijlage& a) { R::saveChanges(*this, R::bijlagen, b, a); }
+void S::saveChanges(const Checklist& b, const Checklist& a)
+{
+    R::saveChanges(*this, R::checklists, b, a);
+}
+void S::saveChanges(const Tekening& b, const Tekening& a)
+{
+    R::saveChanges(*this, R::tekeningen, b, a);
+}
+void S::saveChanges(const TekeningPin& b, const TekeningPin& a)
+{
+    R::saveChanges(*this, R::tekeningPins, b, a);
+}
+void S::saveChanges(const Bijlage& b, const Bijlage& a)
+{
+    R::saveChanges(*this, R::bijlagen, b, a);
+}
 
 } // namespace dovalek

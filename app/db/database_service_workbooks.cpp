@@ -17,8 +17,8 @@ template <class T>
 std::optional<T> firstByKey(S& s, const R::Table& t, const QString& where, const SqlArgs& key)
 {
     R::Use use(s, t);
-    const auto rows =
-        use.db().query(R::name(t), {.where = where, .whereArgs = key, .orderBy = QStringLiteral("id"), .limit = 1});
+    const auto rows = use.db().query(R::name(t),
+                                     {.where = where, .whereArgs = key, .orderBy = QStringLiteral("id"), .limit = 1});
     if (rows.empty())
         return std::nullopt;
     return T::fromMap(rows.front());
@@ -75,7 +75,8 @@ std::int64_t S::nextMeasurementGroupVolgorde(std::int64_t inspectionId)
 {
     return nextVolgorde(
         *this, R::measurementGroups,
-        QStringLiteral("SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = ? AND switchboard_id IS NULL"),
+        QStringLiteral(
+            "SELECT MAX(volgorde) FROM measurement_groups WHERE inspection_id = ? AND switchboard_id IS NULL"),
         inspectionId);
 }
 
@@ -92,11 +93,17 @@ std::int64_t S::nextMeasurementReadingVolgorde(std::int64_t groupId)
                         QStringLiteral("SELECT MAX(volgorde) FROM measurement_readings WHERE group_id = ?"), groupId);
 }
 
-void S::saveChanges(const Standard& b, const Standard& a) { R::saveChanges(*this, R::standards, b, a); }
+void S::saveChanges(const Standard& b, const Standard& a)
+{
+    R::saveChanges(*this, R::standards, b, a);
+}
 void S::saveChanges(const RapportConstatering& b, const RapportConstatering& a)
 {
     R::saveChanges(*this, R::rapportConstateringen, b, a);
 }
-void S::saveChanges(const ReportTemplate& b, const ReportTemplate& a) { R::saveChanges(*this, R::reportTemplates, b, a); }
+void S::saveChanges(const ReportTemplate& b, const ReportTemplate& a)
+{
+    R::saveChanges(*this, R::reportTemplates, b, a);
+}
 
 } // namespace dovalek

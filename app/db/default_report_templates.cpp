@@ -248,17 +248,16 @@ const char* const kMetingenAc =
     "20.\tBeoordeling van de meetwaarden aan de grenswaarden van de norm en de gegevens van de fabrikant;\n"
     "21.\tVastleggen van de meetwaarden met het gebruikte meetinstrument in de meetstaat van dit rapport.";
 
-const char* const kMetingenDc =
-    "1.\tNullastspanning (Uoc) per string en vergelijking met de verwachte waarde;\n"
-    "2.\tKortsluitstroom (Isc) per string bij de gemeten instraling;\n"
-    "3.\tIsolatieweerstand van de DC-bekabeling ten opzichte van aarde (Riso);\n"
-    "4.\tPolariteit van de strings voor het aansluiten op de omvormer;\n"
-    "5.\tInstraling en celtemperatuur tijdens de metingen;\n"
-    "6.\tWerkstroom per string in bedrijf en vergelijking van de strings onderling;\n"
-    "7.\tDoorgaande verbinding van de vereffening van het opstelsysteem en de frames;\n"
-    "8.\tWerking van de DC-scheider en van de beveiligingen aan de DC-zijde;\n"
-    "9.\tBeoordeling van de meetwaarden aan de gegevens van de fabrikant van de panelen;\n"
-    "10.\tThermografisch onderzoek van panelen, connectoren en aansluitkasten.";
+const char* const kMetingenDc = "1.\tNullastspanning (Uoc) per string en vergelijking met de verwachte waarde;\n"
+                                "2.\tKortsluitstroom (Isc) per string bij de gemeten instraling;\n"
+                                "3.\tIsolatieweerstand van de DC-bekabeling ten opzichte van aarde (Riso);\n"
+                                "4.\tPolariteit van de strings voor het aansluiten op de omvormer;\n"
+                                "5.\tInstraling en celtemperatuur tijdens de metingen;\n"
+                                "6.\tWerkstroom per string in bedrijf en vergelijking van de strings onderling;\n"
+                                "7.\tDoorgaande verbinding van de vereffening van het opstelsysteem en de frames;\n"
+                                "8.\tWerking van de DC-scheider en van de beveiligingen aan de DC-zijde;\n"
+                                "9.\tBeoordeling van de meetwaarden aan de gegevens van de fabrikant van de panelen;\n"
+                                "10.\tThermografisch onderzoek van panelen, connectoren en aansluitkasten.";
 
 const char* const kVisueelScope12Ebi =
     "1.\tOvereenstemming van de installatie met het ontwerp, het stringplan en het legplan;\n"
@@ -428,14 +427,20 @@ QString verdict(const QString& scheme)
         QStringLiteral("Er is een inspectie uitgevoerd volgens %1. Tijdens de inspectie zijn:").arg(scheme),
         QStringLiteral("In de geïnspecteerde installatie(delen) zijn ##102## stuk(s) met de classificatie ##101##  "
                        "aangetroffen welke direct aanrakings- of brandgevaar zorgen"),
-        QStringLiteral("In de geïnspecteerde installatie(delen) zijn ##104## stuk(s) met de classificatie ##103## aangetroffen."),
-        QStringLiteral("In de geïnspecteerde installatie(delen) zijn ##106## stuk(s) met de classificatie ##105## aangetroffen."),
-        QStringLiteral("Indien een of meer van hier bovenstaande opmerkingen aanwezig zijn, dienen de opmerkingen vermeld "
-                       "in dit inspectierapport opgelost te worden."),
-        QStringLiteral("In de geïnspecteerde installatie(delen) zijn ##108## stuk(s) met de classificatie ##107## aangetroffen."),
-        QStringLiteral("In de geïnspecteerde installatie(delen) zijn ##110## stuk(s) met de classificatie ##109## aangetroffen."),
-        QStringLiteral("Opmerkingen met de classificatie ##109## moeten worden onderzocht en beoordeeld indien nodig worden "
-                       "opgelost."),
+        QStringLiteral(
+            "In de geïnspecteerde installatie(delen) zijn ##104## stuk(s) met de classificatie ##103## aangetroffen."),
+        QStringLiteral(
+            "In de geïnspecteerde installatie(delen) zijn ##106## stuk(s) met de classificatie ##105## aangetroffen."),
+        QStringLiteral(
+            "Indien een of meer van hier bovenstaande opmerkingen aanwezig zijn, dienen de opmerkingen vermeld "
+            "in dit inspectierapport opgelost te worden."),
+        QStringLiteral(
+            "In de geïnspecteerde installatie(delen) zijn ##108## stuk(s) met de classificatie ##107## aangetroffen."),
+        QStringLiteral(
+            "In de geïnspecteerde installatie(delen) zijn ##110## stuk(s) met de classificatie ##109## aangetroffen."),
+        QStringLiteral(
+            "Opmerkingen met de classificatie ##109## moeten worden onderzocht en beoordeeld indien nodig worden "
+            "opgelost."),
     };
     return paragraphs.join(QStringLiteral("\n\n"));
 }
@@ -482,8 +487,9 @@ std::vector<Row> build()
 {
     auto t = [](const char* text) { return QString::fromUtf8(text); };
     const QString n = t(kStrengereNorm);
-    const QString nPlus = n + QStringLiteral("\n\nAanvullende onderzoeken zijn op verzoek van de opdrachtgever en "
-                                             "optioneel ten opzichte van de norm NEN 3140.");
+    const QString nPlus = n
+                          + QStringLiteral("\n\nAanvullende onderzoeken zijn op verzoek van de opdrachtgever en "
+                                           "optioneel ten opzichte van de norm NEN 3140.");
     const QString k = t(kAfkeuringscriteria);
     const QString bedrijf = QStringLiteral("Bedrijfsomstandigheden");
     const QString wederzijds = QStringLiteral("Wederzijdse beïnvloeding");
@@ -496,11 +502,13 @@ std::vector<Row> build()
 
     // The combined scheme joins the method texts of its two parts.
     const QString combinedVisueel = QStringLiteral("VISUEEL\n") + t(kVisueelScope8Pi) + QStringLiteral("\n")
-        + QStringLiteral("METINGEN EN BEPROEVINGEN\n") + t(kMetingenScope8Pi) + QStringLiteral("\n");
+                                    + QStringLiteral("METINGEN EN BEPROEVINGEN\n") + t(kMetingenScope8Pi)
+                                    + QStringLiteral("\n");
     const QString combinedMetingen = bedrijf.toUpper() + QStringLiteral("\n") + t(kBedrijfsomstandigheden)
-        + QStringLiteral("\n\n") + wederzijds.toUpper() + QStringLiteral("\n") + t(kWederzijdseBeinvloeding)
-        + QStringLiteral("\n\n") + uitwendig.toUpper() + QStringLiteral("\n") + t(kUitwendigeInvloeden)
-        + QStringLiteral("\n\n") + uitschakelen.toUpper() + QStringLiteral("\n") + t(kAutomatischUitschakelen);
+                                     + QStringLiteral("\n\n") + wederzijds.toUpper() + QStringLiteral("\n")
+                                     + t(kWederzijdseBeinvloeding) + QStringLiteral("\n\n") + uitwendig.toUpper()
+                                     + QStringLiteral("\n") + t(kUitwendigeInvloeden) + QStringLiteral("\n\n")
+                                     + uitschakelen.toUpper() + QStringLiteral("\n") + t(kAutomatischUitschakelen);
 
     // clang-format off
     const std::vector<Entry> entries = {

@@ -17,7 +17,7 @@ struct RecordOps {
     struct Table {
         const char* name;
         Guard guard = nullptr; // run before every statement on the table
-        bool stamps = false;   // inserts and updates stamp the inspection's updated_at
+        bool stamps = false; // inserts and updates stamp the inspection's updated_at
     };
 
     static QString name(const Table& t) { return QString::fromLatin1(t.name); }
@@ -25,7 +25,8 @@ struct RecordOps {
     // Holds the service's lock, runs the table's guard and hands out the database.
     class Use {
     public:
-        Use(DatabaseService& s, const Table& t) : lock_(s.mutex_)
+        Use(DatabaseService& s, const Table& t)
+            : lock_(s.mutex_)
         {
             if (t.guard)
                 (s.*t.guard)();
@@ -72,8 +73,8 @@ struct RecordOps {
     static std::int64_t count(DatabaseService& s, const Table& t, const QString& where, const SqlArgs& args)
     {
         Use use(s, t);
-        const SqlValue n =
-            use.db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(name(t), where), args);
+        const SqlValue n = use.db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(name(t), where),
+                                           args);
         return std::get<std::int64_t>(n);
     }
 
@@ -106,7 +107,8 @@ struct RecordOps {
         Use use(s, t);
         Row row = record.toMap();
         const SqlValue top = use.db().scalar(
-            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)), {record.inspectionId});
+            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)),
+            {record.inspectionId});
         const auto* n = std::get_if<std::int64_t>(&top);
         row.set(QStringLiteral("sort_order"), n ? *n + 1 : std::int64_t{0});
         return insertRow(s, t, record, row);
@@ -119,7 +121,8 @@ struct RecordOps {
     {
         Use use(s, t);
         const SqlValue top = use.db().scalar(
-            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)), {record.inspectionId});
+            QStringLiteral("SELECT MAX(sort_order) FROM %1 WHERE inspection_id = ?").arg(name(t)),
+            {record.inspectionId});
         const auto* n = std::get_if<std::int64_t>(&top);
         return insertTakenAt(s, t, std::move(record), n ? *n + 1 : std::int64_t{0});
     }
@@ -160,8 +163,8 @@ struct RecordOps {
     static std::int64_t requireId(const Table& t, const T& record)
     {
         if (!record.id)
-            throw AppException(QStringLiteral("Het record kan niet worden bijgewerkt: het heeft geen id (%1).")
-                                   .arg(name(t)));
+            throw AppException(
+                QStringLiteral("Het record kan niet worden bijgewerkt: het heeft geen id (%1).").arg(name(t)));
         return *record.id;
     }
 
@@ -228,8 +231,8 @@ struct RecordOps {
     static const Table generalData, inspectionDetails, finalAssessment, switchboards, measurementGroups,
         measurementReadings, solarInstallations, solarInverters, solarStringMeasurements, solarVereffeningsrijen,
         noodverlichting, noodverlichtingDefecten, checklists, tekeningen, tekeningPins, bijlagen, steekproefItems,
-        titlePages, companyDetails, companyInspectors, measurementInstruments, defects, annotations, herstel,
-        standards, rapportConstateringen, reportTemplates;
+        titlePages, companyDetails, companyInspectors, measurementInstruments, defects, annotations, herstel, standards,
+        rapportConstateringen, reportTemplates;
 };
 
 } // namespace dovalek

@@ -591,8 +591,8 @@ const TableDef& SchemaTables::table(const QString& name)
     throw AppException(QStringLiteral("Onbekende tabel: %1").arg(name));
 }
 
-QString SchemaTables::createStatement(const TableDef& table, bool ifNotExists,
-                                      const std::vector<ColumnDef>& extra, const std::vector<QString>& omit)
+QString SchemaTables::createStatement(const TableDef& table, bool ifNotExists, const std::vector<ColumnDef>& extra,
+                                      const std::vector<QString>& omit)
 {
     QStringList parts;
     auto add = [&](const ColumnDef& c) {

@@ -29,8 +29,7 @@ public:
 
     // CREATE TABLE [IF NOT EXISTS] with the definition's columns, minus those
     // named in `omit`, plus `extra` after them, then the constraints.
-    static QString createStatement(const TableDef& table, bool ifNotExists,
-                                   const std::vector<ColumnDef>& extra = {},
+    static QString createStatement(const TableDef& table, bool ifNotExists, const std::vector<ColumnDef>& extra = {},
                                    const std::vector<QString>& omit = {});
     static QString createStatement(const QString& table, bool ifNotExists)
     {

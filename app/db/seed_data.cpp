@@ -47,33 +47,49 @@ QHash<QString, std::vector<OptionEntry>> buildLists()
     lists.insert(QStringLiteral("protection"), plain({"B 40 A", "C 40 A", "Gl 50 A", "Gl 63 A"}));
     lists.insert(QStringLiteral("protection_class"), plain({"IP44", "IP54"}));
     lists.insert(QStringLiteral("cable"), withUnit({"6", "10", "16", "25", "35"}, {}, QStringLiteral(" mm\u00B2")));
-    lists.insert(QStringLiteral("cable_length"), withUnit({"25", "50", "100"}, QStringLiteral("< "), QStringLiteral(" m")));
+    lists.insert(QStringLiteral("cable_length"),
+                 withUnit({"25", "50", "100"}, QStringLiteral("< "), QStringLiteral(" m")));
     lists.insert(QStringLiteral("main_switch"),
                  withUnit({"25", "40", "63", "80", "100", "125", "160", "200", "250"}, {}, QStringLiteral(" A")));
     lists.insert(QStringLiteral("main_switch_poles"), plain({"1", "2", "3", "4"}));
     lists.insert(QStringLiteral("cable_type"),
                  plain({"ALU-as", "H07RNF", "NYCWY", "NYY-J", "Rail", "VD", "VMvK", "VMvK-as", "VULT", "VULTFLEX",
                         "XMvK", "XMvK-as", "YMvK", "YMvK-as", "YMvK-mb", "YMVK-ss", "YMz1K"}));
-    lists.insert(QStringLiteral("location"),
-                 plain({"Nabij hoofdentree", "Gang", "Keuken", "Badkamer", "Woonkamer", "Parkeergarage", "Tuin",
-                        "Bergruimte", "CV-ruimte", "Technische ruimte", "Souterrain", "Begane grond", "1e verdieping",
-                        "2e verdieping", "3e verdieping", "4e verdieping", "5e verdieping", "6e verdieping",
-                        "7e verdieping", "8e verdieping", "Zolder", "Dakopbouw"}));
-    lists.insert(QStringLiteral("inspection_reason"),
-                 plain({"Controle bestaande elektrische installatie",
-                        "Uitbreiding bestaande elektrische installatie",
-                        "Arbeidsomstandighedenwet, alleen de veiligheid van de elektrische installatie",
-                        "Polis voorwaarden verzekeringsmaatschappij, inhoud van de clausule onbekend",
-                        "Polis voorwaarden verzekeringsmaatschappij", "Gebruikersvergunning", "VCA certificering",
-                        "Woningwet", "Omgevingswet", "Arbo-wet", "Milieuwetgeving",
-                        "Kwaliteitssysteem opdrachtgever"}));
+    lists.insert(QStringLiteral("location"), plain({"Nabij hoofdentree",
+                                                    "Gang",
+                                                    "Keuken",
+                                                    "Badkamer",
+                                                    "Woonkamer",
+                                                    "Parkeergarage",
+                                                    "Tuin",
+                                                    "Bergruimte",
+                                                    "CV-ruimte",
+                                                    "Technische ruimte",
+                                                    "Souterrain",
+                                                    "Begane grond",
+                                                    "1e verdieping",
+                                                    "2e verdieping",
+                                                    "3e verdieping",
+                                                    "4e verdieping",
+                                                    "5e verdieping",
+                                                    "6e verdieping",
+                                                    "7e verdieping",
+                                                    "8e verdieping",
+                                                    "Zolder",
+                                                    "Dakopbouw"}));
+    lists.insert(
+        QStringLiteral("inspection_reason"),
+        plain({"Controle bestaande elektrische installatie", "Uitbreiding bestaande elektrische installatie",
+               "Arbeidsomstandighedenwet, alleen de veiligheid van de elektrische installatie",
+               "Polis voorwaarden verzekeringsmaatschappij, inhoud van de clausule onbekend",
+               "Polis voorwaarden verzekeringsmaatschappij", "Gebruikersvergunning", "VCA certificering", "Woningwet",
+               "Omgevingswet", "Arbo-wet", "Milieuwetgeving", "Kwaliteitssysteem opdrachtgever"}));
     lists.insert(QStringLiteral("karakteristiek"), plain({"B", "C", "D", "Gg"}));
     lists.insert(QStringLiteral("location_a"),
                  plain({"Kelder", "Souterrain", "Begane grond", "1e verdieping", "2e verdieping", "3e verdieping",
                         "4e verdieping", "5e verdieping", "Zolder", "Dakopbouw", "Dak"}));
-    lists.insert(QStringLiteral("location_b"),
-                 plain({"Links", "Rechts", "Boven", "Onder", "Midden", "Voor", "Achter", "Noord", "Oost", "Zuid",
-                        "West", "Buiten"}));
+    lists.insert(QStringLiteral("location_b"), plain({"Links", "Rechts", "Boven", "Onder", "Midden", "Voor", "Achter",
+                                                      "Noord", "Oost", "Zuid", "West", "Buiten"}));
     lists.insert(QStringLiteral("aarding"),
                  plain({"Van HAR naar gasleiding", "Van HAR naar waterleiding", "Van HAR naar luchtbehandeling",
                         "Van HAR naar constructie", "Van HAR naar vreemdgeleidend deel", "Van HAR naar CAI",
@@ -93,11 +109,17 @@ const std::vector<OptionEntry>& SeedData::optionList(const QString& category)
 
 const std::vector<QString>& SeedData::creationCategories()
 {
-    static const std::vector<QString> categories = {
-        QStringLiteral("system"), QStringLiteral("protection"), QStringLiteral("protection_class"),
-        QStringLiteral("cable"), QStringLiteral("cable_length"), QStringLiteral("main_switch"),
-        QStringLiteral("main_switch_poles"), QStringLiteral("cable_type"), QStringLiteral("location"),
-        QStringLiteral("inspection_reason"), QStringLiteral("karakteristiek")};
+    static const std::vector<QString> categories = {QStringLiteral("system"),
+                                                    QStringLiteral("protection"),
+                                                    QStringLiteral("protection_class"),
+                                                    QStringLiteral("cable"),
+                                                    QStringLiteral("cable_length"),
+                                                    QStringLiteral("main_switch"),
+                                                    QStringLiteral("main_switch_poles"),
+                                                    QStringLiteral("cable_type"),
+                                                    QStringLiteral("location"),
+                                                    QStringLiteral("inspection_reason"),
+                                                    QStringLiteral("karakteristiek")};
     return categories;
 }
 

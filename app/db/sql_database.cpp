@@ -32,12 +32,9 @@ QString whereClause(const QString& where)
 SqlValue columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, i);
-    case SQLITE_NULL:
-        return std::monostate{};
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_NULL: return std::monostate{};
     default: {
         // TEXT, and BLOB read as its bytes in UTF-8: the schema holds no BLOB.
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
@@ -115,7 +112,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw AppException(QStringLiteral("De map %1 voor de database kan niet worden aangemaakt.").arg(info.absolutePath()));
+        throw AppException(
+            QStringLiteral("De map %1 voor de database kan niet worden aangemaakt.").arg(info.absolutePath()));
 
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(info.absoluteFilePath().toUtf8().constData(), &handle,
@@ -135,16 +133,18 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
     // that release run its steps on this file again.
     const int current = db->userVersion();
     if (current < version) {
-        db->runTransaction([&] {
-            if (current == 0) {
-                if (callbacks.onCreate)
-                    callbacks.onCreate(*db, version);
-            } else {
-                if (callbacks.onUpgrade)
-                    callbacks.onUpgrade(*db, current, version);
-            }
-            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
-        }, "BEGIN EXCLUSIVE");
+        db->runTransaction(
+            [&] {
+                if (current == 0) {
+                    if (callbacks.onCreate)
+                        callbacks.onCreate(*db, version);
+                } else {
+                    if (callbacks.onUpgrade)
+                        callbacks.onUpgrade(*db, current, version);
+                }
+                db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+            },
+            "BEGIN EXCLUSIVE");
     }
     if (callbacks.onOpen)
         callbacks.onOpen(*db);
@@ -278,7 +278,7 @@ std::vector<Row> SqlDatabase::query(const QString& table, const SqlQuery& q)
 }
 
 QString SqlDatabase::insertStatement_(const QString& table, const Row& values, ConflictAlgorithm conflict,
-                                     SqlArgs& args)
+                                      SqlArgs& args)
 {
     const QString verb = conflict == ConflictAlgorithm::Replace ? QStringLiteral("INSERT OR REPLACE")
                                                                 : QStringLiteral("INSERT");

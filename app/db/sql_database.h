@@ -26,7 +26,7 @@ class SqlBatch;
 
 // The parts of a built query: SELECT columns FROM table WHERE ... ORDER BY ... LIMIT ...
 struct SqlQuery {
-    QString where = {};  // without the word WHERE; empty for all rows
+    QString where = {}; // without the word WHERE; empty for all rows
     SqlArgs whereArgs = {};
     QString orderBy = {}; // without the words ORDER BY
     std::optional<int> limit = {};
@@ -107,8 +107,7 @@ private:
     sqlite3_stmt* prepare(const QString& sql, const SqlArgs& args, std::vector<QByteArray>& texts,
                           bool converted = false);
     // The statement for an insert of `values`, and its values in order.
-    static QString insertStatement_(const QString& table, const Row& values, ConflictAlgorithm conflict,
-                                    SqlArgs& args);
+    static QString insertStatement_(const QString& table, const Row& values, ConflictAlgorithm conflict, SqlArgs& args);
     void step_(sqlite3_stmt* stmt);
     [[noreturn]] void fail() const;
     // SQLite's busy handler: waits for another connection's lock up to the

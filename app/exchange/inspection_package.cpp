@@ -27,14 +27,14 @@ namespace {
 // Windows opens the device instead of a file for these names, whatever follows the first dot.
 bool packageStemIsDeviceName(const QString& stem)
 {
-    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
                                         QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     const QString upper = stem.trimmed().toUpper();
     if (devices.contains(upper))
         return true;
     return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))
-        && ((upper.at(3) >= u'1' && upper.at(3) <= u'9') || upper.at(3) == QChar(0xB9) || upper.at(3) == QChar(0xB2)
-            || upper.at(3) == QChar(0xB3));
+           && ((upper.at(3) >= u'1' && upper.at(3) <= u'9') || upper.at(3) == QChar(0xB9) || upper.at(3) == QChar(0xB2)
+               || upper.at(3) == QChar(0xB3));
 }
 
 // The longest start of `name` whose UTF-8 form fits in `maxBytes`, never

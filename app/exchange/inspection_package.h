@@ -38,8 +38,8 @@ public:
     // replacing a file of that name only once the new one is complete. Returns
     // the package's path. Throws AppException when a file cannot be read, the
     // archive cannot be made or the package cannot be written.
-    static QString write(const QString& pdfPath, const QString& xmlPath, const QString& folder,
-                         const QString& fileName, const QDateTime& packedAt = QDateTime::currentDateTime());
+    static QString write(const QString& pdfPath, const QString& xmlPath, const QString& folder, const QString& fileName,
+                         const QDateTime& packedAt = QDateTime::currentDateTime());
 };
 
 } // namespace dovalek

@@ -227,8 +227,7 @@ private:
                 lex_ = Lex::Content;
             break;
         case Lex::Content:
-        case Lex::Off:
-            return;
+        case Lex::Off: return;
         }
         older_ = std::exchange(last_, c);
     }
@@ -300,16 +299,15 @@ private:
                 fail(QStringLiteral("Het XML-bestand bevat te veel elementen (meer dan %1)")
                          .arg(InspectionXmlReader::maxElements));
             break;
-        case QXmlStreamReader::EndElement:
-            --depth_;
-            break;
+        case QXmlStreamReader::EndElement: --depth_; break;
         case QXmlStreamReader::Comment:
             ++readerComments_;
             if (!kept_.empty() && kept_.front().comment == readerComments_) {
                 // Both sides count the same comments; a stand-in holds nothing but line breaks.
                 for (const QChar c : reader_.text()) {
                     if (c != u'\n')
-                        fail(QStringLiteral("Het XML-bestand is ongeldig (regel %1): commentaar op een onverwachte plaats")
+                        fail(QStringLiteral(
+                                 "Het XML-bestand is ongeldig (regel %1): commentaar op een onverwachte plaats")
                                  .arg(reader_.lineNumber()));
                 }
                 current_ = std::move(kept_.front().text);
@@ -325,8 +323,7 @@ private:
         case QXmlStreamReader::Invalid:
             // Only past the end of the document; never loop there.
             fail(QStringLiteral("Het XML-bestand is onvolledig"));
-        default:
-            break;
+        default: break;
         }
         return token;
     }
@@ -451,8 +448,8 @@ Switchboard readSwitchboard(Parser& p)
     s.measurements = {};
     std::map<QString, QString> texts;
     const auto field = [&](const char* name) {
-        return std::pair<QString, std::function<void()>>(QString::fromLatin1(name),
-                                                         [&p, &texts, name] { texts[QString::fromLatin1(name)] = p.text(); });
+        return std::pair<QString, std::function<void()>>(
+            QString::fromLatin1(name), [&p, &texts, name] { texts[QString::fromLatin1(name)] = p.text(); });
     };
     readChildren(p, {
                         field("name"),
@@ -484,8 +481,8 @@ Switchboard readSwitchboard(Parser& p)
 
 SolarInstallation readSolarInstallation(Parser& p)
 {
-    const Fields f = readFields(p, {"location", "panel_sublocation", "panel_count", "inverter_count", "watt_peak",
-                                    "construction_type"});
+    const Fields f = readFields(
+        p, {"location", "panel_sublocation", "panel_count", "inverter_count", "watt_peak", "construction_type"});
     SolarInstallation s;
     s.location = value(f, "location");
     s.panelSublocation = value(f, "panel_sublocation");
@@ -544,85 +541,92 @@ InspectionXmlReader::Content InspectionXmlReader::read(const std::function<QByte
     int records = 0;
     p.enterRoot();
     const QString root = p.name().toString();
-    readChildren(p, {
-        {QStringLiteral("title_page"),
-         [&] {
-             const Fields f = readFields(p, {"title", "inspection_date", "identification_code", "project_number"});
-             content.titlePage = TitleTexts{value(f, "title"), value(f, "inspection_date"),
-                                            value(f, "identification_code"), value(f, "project_number")};
-         }},
-        {QStringLiteral("general_data"),
-         [&] {
-             GeneralData g;
-             readChildren(p, {
-                 {QStringLiteral("client"),
-                  [&] {
-                      const Fields f = readFields(p, {"company", "address", "postal_city", "contact"});
-                      g.clientCompany = value(f, "company");
-                      g.clientAddress = value(f, "address");
-                      g.clientPostalCity = value(f, "postal_city");
-                      g.clientContact = value(f, "contact");
-                  }},
-                 {QStringLiteral("inspection_address"),
-                  [&] {
-                      const Fields f = readFields(p, {"name", "street", "postal_city", "contact"});
-                      g.inspectionAddressName = value(f, "name");
-                      g.inspectionAddressStreet = value(f, "street");
-                      g.inspectionAddressPostalCity = value(f, "postal_city");
-                      g.inspectionAddressContact = value(f, "contact");
-                  }},
-                 {QStringLiteral("inspector"),
-                  [&] {
-                      const Fields f = readFields(
-                          p, {"company", "address", "postal_city", "phone", "email", "contact", "inspectors"});
-                      g.inspectorCompany = value(f, "company");
-                      g.inspectorAddress = value(f, "address");
-                      g.inspectorPostalCity = value(f, "postal_city");
-                      g.inspectorPhone = value(f, "phone");
-                      g.inspectorEmail = value(f, "email");
-                      g.inspectorContact = value(f, "contact");
-                      g.inspectors = value(f, "inspectors");
-                  }},
-             });
-             content.generalData = g;
-         }},
-        {QStringLiteral("inspection_details"),
-         [&] {
-             InspectionDetail d;
-             readChildren(p, {
-                 {QStringLiteral("scope"),
-                  [&] {
-                      const Fields f = readFields(p, {"description", "not_inspected_parts", "not_inspected_reason"});
-                      d.scopeDescription = value(f, "description");
-                      d.notInspectedParts = value(f, "not_inspected_parts");
-                      d.notInspectedReason = value(f, "not_inspected_reason");
-                  }},
-                 {QStringLiteral("basis"),
-                  [&] {
-                      const Fields f =
-                          readFields(p, {"inspection_reason", "performed_according_to", "tested_against"});
-                      d.inspectionReason = value(f, "inspection_reason");
-                      d.performedAccordingTo = value(f, "performed_according_to");
-                      d.testedAgainst = value(f, "tested_against");
-                  }},
-             });
-             content.inspectionDetail = d;
-         }},
-        {QStringLiteral("switchboards"),
-         [&] { readRecords(p, "switchboard", records, [&] { content.switchboards.push_back(readSwitchboard(p)); }); }},
-        {QStringLiteral("solar_installations"),
-         [&] {
-             readRecords(p, "solar_installation", records,
-                         [&] { content.solarInstallations.push_back(readSolarInstallation(p)); });
-         }},
-        {QStringLiteral("defects"),
-         [&] { readRecords(p, "defect", records, [&] { content.defects.push_back(readDefect(p)); }); }},
-    });
+    readChildren(
+        p,
+        {
+            {QStringLiteral("title_page"),
+             [&] {
+                 const Fields f = readFields(p, {"title", "inspection_date", "identification_code", "project_number"});
+                 content.titlePage = TitleTexts{value(f, "title"), value(f, "inspection_date"),
+                                                value(f, "identification_code"), value(f, "project_number")};
+             }},
+            {QStringLiteral("general_data"),
+             [&] {
+                 GeneralData g;
+                 readChildren(p,
+                              {
+                                  {QStringLiteral("client"),
+                                   [&] {
+                                       const Fields f = readFields(p, {"company", "address", "postal_city", "contact"});
+                                       g.clientCompany = value(f, "company");
+                                       g.clientAddress = value(f, "address");
+                                       g.clientPostalCity = value(f, "postal_city");
+                                       g.clientContact = value(f, "contact");
+                                   }},
+                                  {QStringLiteral("inspection_address"),
+                                   [&] {
+                                       const Fields f = readFields(p, {"name", "street", "postal_city", "contact"});
+                                       g.inspectionAddressName = value(f, "name");
+                                       g.inspectionAddressStreet = value(f, "street");
+                                       g.inspectionAddressPostalCity = value(f, "postal_city");
+                                       g.inspectionAddressContact = value(f, "contact");
+                                   }},
+                                  {QStringLiteral("inspector"),
+                                   [&] {
+                                       const Fields f = readFields(p, {"company", "address", "postal_city", "phone",
+                                                                       "email", "contact", "inspectors"});
+                                       g.inspectorCompany = value(f, "company");
+                                       g.inspectorAddress = value(f, "address");
+                                       g.inspectorPostalCity = value(f, "postal_city");
+                                       g.inspectorPhone = value(f, "phone");
+                                       g.inspectorEmail = value(f, "email");
+                                       g.inspectorContact = value(f, "contact");
+                                       g.inspectors = value(f, "inspectors");
+                                   }},
+                              });
+                 content.generalData = g;
+             }},
+            {QStringLiteral("inspection_details"),
+             [&] {
+                 InspectionDetail d;
+                 readChildren(p, {
+                                     {QStringLiteral("scope"),
+                                      [&] {
+                                          const Fields f = readFields(
+                                              p, {"description", "not_inspected_parts", "not_inspected_reason"});
+                                          d.scopeDescription = value(f, "description");
+                                          d.notInspectedParts = value(f, "not_inspected_parts");
+                                          d.notInspectedReason = value(f, "not_inspected_reason");
+                                      }},
+                                     {QStringLiteral("basis"),
+                                      [&] {
+                                          const Fields f = readFields(
+                                              p, {"inspection_reason", "performed_according_to", "tested_against"});
+                                          d.inspectionReason = value(f, "inspection_reason");
+                                          d.performedAccordingTo = value(f, "performed_according_to");
+                                          d.testedAgainst = value(f, "tested_against");
+                                      }},
+                                 });
+                 content.inspectionDetail = d;
+             }},
+            {QStringLiteral("switchboards"),
+             [&] {
+                 readRecords(p, "switchboard", records, [&] { content.switchboards.push_back(readSwitchboard(p)); });
+             }},
+            {QStringLiteral("solar_installations"),
+             [&] {
+                 readRecords(p, "solar_installation", records,
+                             [&] { content.solarInstallations.push_back(readSolarInstallation(p)); });
+             }},
+            {QStringLiteral("defects"),
+             [&] { readRecords(p, "defect", records, [&] { content.defects.push_back(readDefect(p)); }); }},
+        });
     p.finishDocument();
     // Another program's XML would otherwise come in as an empty inspection. The
     // root's name alone decides nothing: a document with any section is taken.
     const bool anySection = content.titlePage || content.generalData || content.inspectionDetail
-        || !content.switchboards.empty() || !content.solarInstallations.empty() || !content.defects.empty();
+                            || !content.switchboards.empty() || !content.solarInstallations.empty()
+                            || !content.defects.empty();
     if (root != QLatin1String("inspection") && !anySection)
         throw AppException(QStringLiteral("Het XML-bestand bevat geen inspectie (hoofdelement \"%1\")").arg(root));
     return content;

@@ -254,7 +254,8 @@ XmlExportService::Exported XmlExportService::exportWithReport(std::int64_t inspe
     Exported exported;
     const QByteArray bytes = buildDocument(read(inspectionId), &exported.lossyFields);
     const QString folder = PhotoService::instance().getExportsDir();
-    const QString name = QStringLiteral("%1_%2.xml").arg(QString::number(inspectionId), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    const QString name = QStringLiteral("%1_%2.xml")
+                             .arg(QString::number(inspectionId), QString::number(QDateTime::currentMSecsSinceEpoch()));
     const QString path = QDir(folder).filePath(name);
     writeFile(path, bytes);
     database_.updateInspectionStatus(inspectionId, QStringLiteral("exported"));

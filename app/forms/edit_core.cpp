@@ -65,7 +65,8 @@ void EditCore::saveAllThen(std::function<void(bool ok)> done)
                 return;
             const auto states = self->owner_->findChildren<SaveState*>();
             bool ok = self->writeFailures_ == failuresBefore
-                && std::none_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+                      && std::none_of(states.begin(), states.end(),
+                                      [](const SaveState* s) { return s->lastSaveFailed(); });
             if (self->binder_)
                 ok = ok && self->binder_->failureCount() == binderFailuresBefore && !self->binder_->recordGone();
             done(ok);

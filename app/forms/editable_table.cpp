@@ -6,9 +6,9 @@
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -222,8 +222,7 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
         if (c.kind == TableColumn::Kind::Choice)
             return c.options && c.options(index.row()).contains(text) ? text : QString();
         return text;
-    case Qt::EditRole:
-        return c.kind == TableColumn::Kind::Action ? QVariant() : QVariant(text);
+    case Qt::EditRole: return c.kind == TableColumn::Kind::Action ? QVariant() : QVariant(text);
     case Qt::ToolTipRole:
         if (c.kind == TableColumn::Kind::Action)
             return c.toolTip ? QVariant(c.toolTip()) : QVariant();
@@ -238,15 +237,13 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
         if (c.isNumber() || c.kind == TableColumn::Kind::Choice)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 
 bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !(index.isValid() && checkIndex(index))
-        || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !(index.isValid() && checkIndex(index)) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const TableColumn& c = columns_.at(std::size_t(index.column()));
     const QString text = value.toString();
@@ -293,8 +290,8 @@ constexpr int kEditableTableButton = 32;
 
 void paintRoundButton(QPainter* painter, const QRect& cell, IconKind icon, const QColor& colour)
 {
-    const QRect circle(cell.center().x() - kEditableTableButton / 2 + 1, cell.center().y() - kEditableTableButton / 2 + 1,
-                       kEditableTableButton, kEditableTableButton);
+    const QRect circle(cell.center().x() - kEditableTableButton / 2 + 1,
+                       cell.center().y() - kEditableTableButton / 2 + 1, kEditableTableButton, kEditableTableButton);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
@@ -425,7 +422,11 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         painter->restore();
-        opt.rect = box.adjusted(c.isNumber() ? 1 : 4, 0, c.kind == TableColumn::Kind::Choice ? -16 : c.isNumber() ? -1 : -4, 0);
+        opt.rect = box.adjusted(c.isNumber() ? 1 : 4, 0,
+                                c.kind == TableColumn::Kind::Choice ? -16
+                                : c.isNumber()                      ? -1
+                                                                    : -4,
+                                0);
         QStyledItemDelegate::paint(painter, opt, index);
         if (c.kind == TableColumn::Kind::Choice) {
             const int size = 16;
@@ -495,7 +496,7 @@ protected:
         };
         const auto sameGroup = [this, &groupOf](int a, int b) {
             return groupOf(a) == groupOf(b)
-                && model_->columns()[std::size_t(a)].groupRun == model_->columns()[std::size_t(b)].groupRun;
+                   && model_->columns()[std::size_t(a)].groupRun == model_->columns()[std::size_t(b)].groupRun;
         };
         const int full = viewport()->height();
         for (int c = 0; c < n; ++c) {
@@ -516,7 +517,8 @@ protected:
                     while (last + 1 < n && sameGroup(last + 1, c))
                         ++last;
                     const QRect groupRect(section.left(), 2,
-                                          sectionViewportPosition(last) + sectionSize(last) - section.left(), lineHeight);
+                                          sectionViewportPosition(last) + sectionSize(last) - section.left(),
+                                          lineHeight);
                     QFont f = font();
                     f.setUnderline(column.groupUnderlined);
                     p.setFont(f);
@@ -527,10 +529,10 @@ protected:
             }
             p.setPen(colours.onSurfaceVariant);
             const QString heading = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const Qt::Alignment align
-                = column.kind == TableColumn::Kind::Text || column.kind == TableColumn::Kind::Label
-                      ? Qt::AlignLeft | Qt::AlignVCenter
-                      : Qt::AlignCenter;
+            const Qt::Alignment align = column.kind == TableColumn::Kind::Text
+                                                || column.kind == TableColumn::Kind::Label
+                                            ? Qt::AlignLeft | Qt::AlignVCenter
+                                            : Qt::AlignCenter;
             const QRect textRect = headingRect.adjusted(align & Qt::AlignLeft ? 4 : 0, 0, 0, 0);
             p.setFont(fittingFont(heading, textRect.width()));
             p.drawText(textRect, int(align) | Qt::TextWordWrap, heading);
@@ -639,7 +641,7 @@ void EditableTableView::fitHeight()
     // Room for the sideways scroll bar whether it shows or not: a height that
     // followed the width would move everything below on every resize.
     const int height = horizontalHeader()->sizeHint().height() + model_->rowCount() * rowHeight + 2 * frameWidth()
-        + horizontalScrollBar()->sizeHint().height();
+                       + horizontalScrollBar()->sizeHint().height();
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
 }

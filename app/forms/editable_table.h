@@ -21,9 +21,9 @@ struct TableColumn {
         Text,
         Integer, // a whole number, kept as the typed text
         Decimal, // a number with a comma or a dot, kept as the typed text
-        Choice,  // one of `options`; a stored text that is none of them shows empty and stays
-        Label,   // read-only text: a row's heading
-        Action,  // a round icon button; a click reports actionTriggered
+        Choice, // one of `options`; a stored text that is none of them shows empty and stays
+        Label, // read-only text: a row's heading
+        Action, // a round icon button; a click reports actionTriggered
     };
 
     // The cell editor's objectName, and the key an owner maps to its record.

@@ -172,8 +172,7 @@ public:
             if (f)
                 f->setText((r.*member).value_or(QString()));
         });
-        connect(field, &TextField::edited, this,
-                [this, member](const QString& t) { change(member, optionalOf(t)); });
+        connect(field, &TextField::edited, this, [this, member](const QString& t) { change(member, optionalOf(t)); });
     }
 
     // A TextField with a decimal keyboard.
@@ -304,8 +303,7 @@ public:
             if (f)
                 f->setText((r.*member).value_or(QString()));
         });
-        connect(row, &LocationRow::edited, this,
-                [this, member](const QString& t) { change(member, optionalOf(t)); });
+        connect(row, &LocationRow::edited, this, [this, member](const QString& t) { change(member, optionalOf(t)); });
     }
 
     // A chosen photo becomes the member and shows in the slot; removeRequested

@@ -107,7 +107,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-
     LoadStateView* states_ = nullptr;
     StateLoader* loader_ = nullptr;
     EditCore* core_ = nullptr;

@@ -394,7 +394,8 @@ private:
             move(e.draft.id.value_or(0), text.toInt());
             return;
         }
-        const auto c = std::find_if(columns_.begin(), columns_.end(), [column](const Column& b) { return b.column == column; });
+        const auto c = std::find_if(columns_.begin(), columns_.end(),
+                                    [column](const Column& b) { return b.column == column; });
         if (c == columns_.end() || e.draft.*c->member == text)
             return;
         e.draft.*c->member = text;

@@ -25,8 +25,11 @@ bool AppLocalizations::isNl() const
     return locale_.language() == QLocale::Dutch;
 }
 
-#define DOVALEK_TEXT(getter, nl, en) \
-    QString AppLocalizations::getter() const { return isNl() ? QStringLiteral(nl) : QStringLiteral(en); }
+#define DOVALEK_TEXT(getter, nl, en)                                                                                   \
+    QString AppLocalizations::getter() const                                                                           \
+    {                                                                                                                  \
+        return isNl() ? QStringLiteral(nl) : QStringLiteral(en);                                                       \
+    }
 #define DOVALEK_ALIAS(getter, other)
 #include "app/l10n/area_texts.def"
 #undef DOVALEK_TEXT
@@ -65,7 +68,7 @@ QString AppLocalizations::exportFailed(const QString& error) const
 QString AppLocalizations::bagLookupSuccess(const QString& address) const
 {
     return pick(QStringLiteral("Gegevens opgehaald voor "), QStringLiteral("Data fetched for ")) + address
-        + QLatin1Char('.');
+           + QLatin1Char('.');
 }
 
 QString AppLocalizations::defectNumber(qint64 id) const
@@ -96,13 +99,13 @@ QString AppLocalizations::selectedCount(qint64 count) const
 QString AppLocalizations::annotationsCount(qint64 count) const
 {
     return pick(QStringLiteral("Annotaties ("), QStringLiteral("Annotations (")) + QString::number(count)
-        + QLatin1Char(')');
+           + QLatin1Char(')');
 }
 
 QString AppLocalizations::annotationsPhotoTitle(qint64 photoNumber) const
 {
     return pick(QStringLiteral("Annotaties - Foto "), QStringLiteral("Annotations - Photo "))
-        + QString::number(photoNumber);
+           + QString::number(photoNumber);
 }
 
 QString AppLocalizations::annotationNumber(qint64 number) const
@@ -135,27 +138,28 @@ QString AppLocalizations::deleteAllStandardsConfirm(qint64 count, const QString&
 {
     const QString n = QString::number(count);
     return isNl() ? QStringLiteral("Weet u zeker dat u alle ") + n + QStringLiteral(" items in ") + category
-            + QStringLiteral(" wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
-                  : QStringLiteral("Are you sure you want to delete all ") + n + QStringLiteral(" items in ")
-            + category + QStringLiteral("? This cannot be undone.");
+                        + QStringLiteral(" wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                  : QStringLiteral("Are you sure you want to delete all ") + n + QStringLiteral(" items in ") + category
+                        + QStringLiteral("? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteAllStandardsEverywhereConfirm(qint64 count) const
 {
     const QString n = QString::number(count);
     return isNl() ? QStringLiteral("Weet u zeker dat u alle ") + n
-            + QStringLiteral(" standaarden in alle categorieën wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                        + QStringLiteral(
+                            " standaarden in alle categorieën wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
                   : QStringLiteral("Are you sure you want to delete all ") + n
-            + QStringLiteral(" standards across all categories? This cannot be undone.");
+                        + QStringLiteral(" standards across all categories? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteAllReportTemplatesConfirm(qint64 count) const
 {
     const QString n = QString::number(count);
     return isNl() ? QStringLiteral("Weet u zeker dat u alle ") + n
-            + QStringLiteral(" rapport teksten wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                        + QStringLiteral(" rapport teksten wilt verwijderen? Dit kan niet ongedaan worden gemaakt.")
                   : QStringLiteral("Are you sure you want to delete all ") + n
-            + QStringLiteral(" report texts? This cannot be undone.");
+                        + QStringLiteral(" report texts? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteInspectorConfirm(const QString& name) const
@@ -168,10 +172,11 @@ QString AppLocalizations::deleteInspectorConfirm(const QString& name) const
 QString AppLocalizations::importResult(qint64 added, qint64 updated, qint64 skipped) const
 {
     QString text = QString::number(added) + pick(QStringLiteral(" nieuw toegevoegd\n"), QStringLiteral(" added\n"))
-        + QString::number(updated) + pick(QStringLiteral(" bijgewerkt"), QStringLiteral(" updated"));
+                   + QString::number(updated) + pick(QStringLiteral(" bijgewerkt"), QStringLiteral(" updated"));
     if (skipped > 0)
         text += QLatin1Char('\n') + QString::number(skipped)
-            + pick(QStringLiteral(" overgeslagen (onbekende categorie)"), QStringLiteral(" skipped (unknown category)"));
+                + pick(QStringLiteral(" overgeslagen (onbekende categorie)"),
+                       QStringLiteral(" skipped (unknown category)"));
     return text;
 }
 
@@ -180,18 +185,20 @@ QString AppLocalizations::companyImportResult(bool companyChanged, qint64 inspec
                                               bool layoutChanged) const
 {
     const QStringList lines = {
-        companyChanged ? pick(QStringLiteral("Bedrijfsinformatie bijgewerkt"), QStringLiteral("Company information updated"))
-                       : pick(QStringLiteral("Bedrijfsinformatie niet gewijzigd"),
-                              QStringLiteral("Company information unchanged")),
+        companyChanged
+            ? pick(QStringLiteral("Bedrijfsinformatie bijgewerkt"), QStringLiteral("Company information updated"))
+            : pick(QStringLiteral("Bedrijfsinformatie niet gewijzigd"),
+                   QStringLiteral("Company information unchanged")),
         QString::number(inspectorsAdded)
             + pick(QStringLiteral(" inspecteur(s) toegevoegd, "), QStringLiteral(" inspector(s) added, "))
             + QString::number(inspectorsUpdated) + pick(QStringLiteral(" bijgewerkt"), QStringLiteral(" updated")),
         QString::number(instrumentsAdded)
-            + pick(QStringLiteral(" meetinstrument(en) toegevoegd, "), QStringLiteral(" measuring instrument(s) added, "))
+            + pick(QStringLiteral(" meetinstrument(en) toegevoegd, "),
+                   QStringLiteral(" measuring instrument(s) added, "))
             + QString::number(instrumentsUpdated) + pick(QStringLiteral(" bijgewerkt"), QStringLiteral(" updated")),
-        layoutChanged ? pick(QStringLiteral("Titelpagina-layout bijgewerkt"), QStringLiteral("Title page layout updated"))
-                      : pick(QStringLiteral("Titelpagina-layout niet gewijzigd"),
-                             QStringLiteral("Title page layout unchanged")),
+        layoutChanged
+            ? pick(QStringLiteral("Titelpagina-layout bijgewerkt"), QStringLiteral("Title page layout updated"))
+            : pick(QStringLiteral("Titelpagina-layout niet gewijzigd"), QStringLiteral("Title page layout unchanged")),
     };
     return lines.join(QLatin1Char('\n'));
 }

@@ -19,7 +19,10 @@ namespace dovalek {
 class AppLocalizations {
 public:
     explicit AppLocalizations(const QLocale& locale);
-    explicit AppLocalizations(const QString& localeName) : AppLocalizations(QLocale(localeName)) {}
+    explicit AppLocalizations(const QString& localeName)
+        : AppLocalizations(QLocale(localeName))
+    {
+    }
 
     // The texts of the language the program speaks now. The context is accepted
     // so that pages read naturally; the language is one for the whole program.
@@ -31,7 +34,11 @@ public:
     const QLocale& locale() const { return locale_; }
 
 #define DOVALEK_TEXT(getter, nl, en) QString getter() const;
-#define DOVALEK_ALIAS(getter, other) QString getter() const { return other(); }
+#define DOVALEK_ALIAS(getter, other)                                                                                   \
+    QString getter() const                                                                                             \
+    {                                                                                                                  \
+        return other();                                                                                                \
+    }
 #include "app/l10n/area_texts.def"
 #include "app/l10n/handleiding_texts.def"
 #undef DOVALEK_TEXT
@@ -79,7 +86,10 @@ public:
     static std::vector<std::pair<const char*, const char*>> aliases();
 
 private:
-    QString pick(const QString& nl, const QString& en) const { return isNl() ? nl : en; }
+    QString pick(const QString& nl, const QString& en) const
+    {
+        return isNl() ? nl : en;
+    }
 
     QLocale locale_;
 };

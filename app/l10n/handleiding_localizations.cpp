@@ -4,8 +4,11 @@
 
 namespace dovalek {
 
-#define DOVALEK_TEXT(getter, nl, en) \
-    QString AppLocalizations::getter() const { return isNl() ? QStringLiteral(nl) : QStringLiteral(en); }
+#define DOVALEK_TEXT(getter, nl, en)                                                                                   \
+    QString AppLocalizations::getter() const                                                                           \
+    {                                                                                                                  \
+        return isNl() ? QStringLiteral(nl) : QStringLiteral(en);                                                       \
+    }
 #define DOVALEK_ALIAS(getter, other)
 #include "app/l10n/handleiding_texts.def"
 #undef DOVALEK_TEXT

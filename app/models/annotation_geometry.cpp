@@ -21,8 +21,8 @@ QRectF AnnotationGeometry::photoRect(const QSizeF& image, const QRectF& box, Fit
 {
     if (image.width() <= 0 || image.height() <= 0 || box.isEmpty())
         return box;
-    const QSizeF scaled = image.scaled(box.size(), fit == Fit::CoverCentred ? Qt::KeepAspectRatioByExpanding
-                                                                            : Qt::KeepAspectRatio);
+    const QSizeF scaled = image.scaled(box.size(),
+                                       fit == Fit::CoverCentred ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     QRectF rect(box.topLeft(), scaled);
     if (fit != Fit::ContainTopLeft)
         rect.moveCenter(box.center());

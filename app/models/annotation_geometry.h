@@ -18,7 +18,7 @@ public:
     enum class Fit {
         ContainTopLeft, // the whole photo, at the box's top-left (print)
         ContainCentred, // the whole photo, centred (the annotation editor)
-        CoverCentred,   // the box filled, the photo centred and cropped (the photo slot)
+        CoverCentred, // the box filled, the photo centred and cropped (the photo slot)
     };
 
     // Exactly "arrow" or "double_arrow"; every other shape is a rectangle.

@@ -37,12 +37,9 @@ double AnnotationGestures::clampLow(double value, double lo, double hi)
 QString AnnotationGestures::shapeOf(AnnotationShape tool)
 {
     switch (tool) {
-    case AnnotationShape::Arrow:
-        return QStringLiteral("arrow");
-    case AnnotationShape::DoubleArrow:
-        return QStringLiteral("double_arrow");
-    case AnnotationShape::Rectangle:
-        break;
+    case AnnotationShape::Arrow: return QStringLiteral("arrow");
+    case AnnotationShape::DoubleArrow: return QStringLiteral("double_arrow");
+    case AnnotationShape::Rectangle: break;
     }
     return QStringLiteral("rect");
 }
@@ -96,10 +93,11 @@ bool AnnotationGestures::hitTestBody(const DefectAnnotation& a, const QPointF& p
 {
     const QRectF photo = photoOf(display);
     if (AnnotationGeometry::isArrowShape(a.shape))
-        return distanceToSegment(point, AnnotationGeometry::arrowStart(a, photo), AnnotationGeometry::arrowEnd(a, photo))
-            <= arrowHitDistance;
-    const QRectF r = AnnotationGeometry::markRect(a, photo)
-                         .adjusted(-rectHitMargin, -rectHitMargin, rectHitMargin, rectHitMargin);
+        return distanceToSegment(point, AnnotationGeometry::arrowStart(a, photo),
+                                 AnnotationGeometry::arrowEnd(a, photo))
+               <= arrowHitDistance;
+    const QRectF r = AnnotationGeometry::markRect(a, photo).adjusted(-rectHitMargin, -rectHitMargin, rectHitMargin,
+                                                                     rectHitMargin);
     return point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() && point.y() < r.bottom();
 }
 
@@ -185,7 +183,8 @@ std::optional<AnnotationGestures::NewShape> AnnotationGestures::newShape(Annotat
     return NewShape{QPointF(x1, y1), QPointF(x2, y2), shapeOf(tool)};
 }
 
-AnnotationGesture::Start AnnotationGesture::press(const QPointF& point, const std::vector<DefectAnnotation>& annotations,
+AnnotationGesture::Start AnnotationGesture::press(const QPointF& point,
+                                                  const std::vector<DefectAnnotation>& annotations,
                                                   std::optional<std::int64_t> selectedId, const QSizeF& display)
 {
     cancel();
@@ -223,9 +222,7 @@ AnnotationGesture::Start AnnotationGesture::press(const QPointF& point, const st
 void AnnotationGesture::move(const QPointF& point)
 {
     switch (mode_) {
-    case Mode::Drawing:
-        drawTo_ = point;
-        break;
+    case Mode::Drawing: drawTo_ = point; break;
     case Mode::Moving:
         // Always from the mark as it was at the press, never step by step.
         working_ = AnnotationGestures::applyMove(*startRecord_, point.x() / display_.width() - dragStart_.x(),
@@ -234,8 +231,7 @@ void AnnotationGesture::move(const QPointF& point)
     case Mode::Resizing:
         working_ = AnnotationGestures::applyResize(*startRecord_, *handle_, toFractions(point, display_));
         break;
-    case Mode::None:
-        break;
+    case Mode::None: break;
     }
 }
 
@@ -243,7 +239,8 @@ AnnotationGesture::End AnnotationGesture::release(AnnotationShape tool)
 {
     End end;
     if (mode_ == Mode::Drawing)
-        end.created = AnnotationGestures::newShape(tool, toFractions(drawFrom_, display_), toFractions(drawTo_, display_));
+        end.created = AnnotationGestures::newShape(tool, toFractions(drawFrom_, display_),
+                                                   toFractions(drawTo_, display_));
     else if (working_)
         end.changed = working_;
     cancel();

@@ -10,12 +10,12 @@ const RecordSchema<Bijlage>& bijlageSchema()
 {
     using S = RecordSchema<Bijlage>;
     static const S s(QStringLiteral("Bijlage"),
-        {
-            S::id(&Bijlage::id),
-            S::requiredInt(QStringLiteral("inspection_id"), &Bijlage::inspectionId),
-            S::text(QStringLiteral("naam"), &Bijlage::naam),
-            S::text(QStringLiteral("bestand_pad"), &Bijlage::bestandPad),
-        });
+                     {
+                         S::id(&Bijlage::id),
+                         S::requiredInt(QStringLiteral("inspection_id"), &Bijlage::inspectionId),
+                         S::text(QStringLiteral("naam"), &Bijlage::naam),
+                         S::text(QStringLiteral("bestand_pad"), &Bijlage::bestandPad),
+                     });
     return s;
 }
 

@@ -12,11 +12,11 @@ const RecordSchema<ChecklistItemEntry>& checklistItemEntrySchema()
 {
     using S = RecordSchema<ChecklistItemEntry>;
     static const S s(QStringLiteral("ChecklistItemEntry"),
-        {
-            S::counter(QStringLiteral("id"), &ChecklistItemEntry::id, 0),
-            S::text(QStringLiteral("label"), &ChecklistItemEntry::label),
-            S::text(QStringLiteral("value"), &ChecklistItemEntry::value, QStringLiteral("N.v.t.")),
-        });
+                     {
+                         S::counter(QStringLiteral("id"), &ChecklistItemEntry::id, 0),
+                         S::text(QStringLiteral("label"), &ChecklistItemEntry::label),
+                         S::text(QStringLiteral("value"), &ChecklistItemEntry::value, QStringLiteral("N.v.t.")),
+                     });
     return s;
 }
 
@@ -32,7 +32,8 @@ Row ChecklistItemEntry::toMap() const
     return checklistItemEntrySchema().write(*this);
 }
 
-std::vector<ChecklistItemEntry> ChecklistItemEntry::listFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
+std::vector<ChecklistItemEntry> ChecklistItemEntry::listFromJson(const std::optional<QString>& text,
+                                                                 const QString& record, const QString& column)
 {
     return checklistItemEntrySchema().readList(text, record, column);
 }

@@ -21,7 +21,8 @@ struct ChecklistItemEntry {
 
     // A whole JSON column: NULL or "" is an empty list; record and column name it in failures.
     static std::vector<ChecklistItemEntry> listFromJson(const std::optional<QString>& text,
-        const QString& record = QStringLiteral("ChecklistItemEntry"), const QString& column = QStringLiteral("JSON"));
+                                                        const QString& record = QStringLiteral("ChecklistItemEntry"),
+                                                        const QString& column = QStringLiteral("JSON"));
     // Compact JSON text of the items in list order; an empty list gives "[]".
     static QString listToJson(const std::vector<ChecklistItemEntry>& items);
 

@@ -9,7 +9,8 @@ namespace {
 const RecordSchema<CompanyDetails>& companyDetailsSchema()
 {
     using S = RecordSchema<CompanyDetails>;
-    static const S s(QStringLiteral("CompanyDetails"),
+    static const S s(
+        QStringLiteral("CompanyDetails"),
         {
             S::id(&CompanyDetails::id),
             S::text(QStringLiteral("company_name"), &CompanyDetails::companyName),

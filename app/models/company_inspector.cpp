@@ -10,12 +10,12 @@ const RecordSchema<CompanyInspector>& companyInspectorSchema()
 {
     using S = RecordSchema<CompanyInspector>;
     static const S s(QStringLiteral("CompanyInspector"),
-        {
-            S::id(&CompanyInspector::id),
-            S::text(QStringLiteral("name"), &CompanyInspector::name),
-            S::text(QStringLiteral("functie"), &CompanyInspector::functie),
-            S::text(QStringLiteral("handtekening"), &CompanyInspector::handtekening),
-        });
+                     {
+                         S::id(&CompanyInspector::id),
+                         S::text(QStringLiteral("name"), &CompanyInspector::name),
+                         S::text(QStringLiteral("functie"), &CompanyInspector::functie),
+                         S::text(QStringLiteral("handtekening"), &CompanyInspector::handtekening),
+                     });
     return s;
 }
 

@@ -11,19 +11,19 @@ const RecordSchema<DefectAnnotation>& defectAnnotationSchema()
 {
     using S = RecordSchema<DefectAnnotation>;
     static const S s(QStringLiteral("DefectAnnotation"),
-        {
-            S::id(&DefectAnnotation::id),
-            S::requiredInt(QStringLiteral("defect_id"), &DefectAnnotation::defectId),
-            S::requiredInt(QStringLiteral("photo_number"), &DefectAnnotation::photoNumber),
-            S::number(QStringLiteral("x"), &DefectAnnotation::x),
-            S::number(QStringLiteral("y"), &DefectAnnotation::y),
-            S::number(QStringLiteral("width"), &DefectAnnotation::width),
-            S::number(QStringLiteral("height"), &DefectAnnotation::height),
-            S::text(QStringLiteral("label"), &DefectAnnotation::label),
-            S::text(QStringLiteral("color"), &DefectAnnotation::color, Classification::standard()),
-            S::counter(QStringLiteral("order_number"), &DefectAnnotation::orderNumber, 1),
-            S::text(QStringLiteral("shape"), &DefectAnnotation::shape, QStringLiteral("rect")),
-        });
+                     {
+                         S::id(&DefectAnnotation::id),
+                         S::requiredInt(QStringLiteral("defect_id"), &DefectAnnotation::defectId),
+                         S::requiredInt(QStringLiteral("photo_number"), &DefectAnnotation::photoNumber),
+                         S::number(QStringLiteral("x"), &DefectAnnotation::x),
+                         S::number(QStringLiteral("y"), &DefectAnnotation::y),
+                         S::number(QStringLiteral("width"), &DefectAnnotation::width),
+                         S::number(QStringLiteral("height"), &DefectAnnotation::height),
+                         S::text(QStringLiteral("label"), &DefectAnnotation::label),
+                         S::text(QStringLiteral("color"), &DefectAnnotation::color, Classification::standard()),
+                         S::counter(QStringLiteral("order_number"), &DefectAnnotation::orderNumber, 1),
+                         S::text(QStringLiteral("shape"), &DefectAnnotation::shape, QStringLiteral("rect")),
+                     });
     return s;
 }
 

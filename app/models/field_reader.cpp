@@ -26,7 +26,7 @@ QString FieldReader::kindName(const SqlValue& value)
 void FieldReader::wrongKind(QStringView column, const char* expected, const SqlValue& found) const
 {
     throw TypeError(record_, column.toString(),
-        QStringLiteral("verwacht %1, gevonden %2").arg(QString::fromUtf8(expected), kindName(found)));
+                    QStringLiteral("verwacht %1, gevonden %2").arg(QString::fromUtf8(expected), kindName(found)));
 }
 
 void FieldReader::missing(QStringView column) const

@@ -9,7 +9,8 @@ namespace {
 const RecordSchema<GeneralData>& generalDataSchema()
 {
     using S = RecordSchema<GeneralData>;
-    static const S s(QStringLiteral("GeneralData"),
+    static const S s(
+        QStringLiteral("GeneralData"),
         {
             S::id(&GeneralData::id),
             S::requiredInt(QStringLiteral("inspection_id"), &GeneralData::inspectionId),

@@ -10,17 +10,17 @@ const RecordSchema<Herstel>& herstelSchema()
 {
     using S = RecordSchema<Herstel>;
     static const S s(QStringLiteral("Herstel"),
-        {
-            S::id(&Herstel::id),
-            S::requiredInt(QStringLiteral("defect_id"), &Herstel::defectId),
-            S::flag(QStringLiteral("is_hersteld"), &Herstel::isHersteld),
-            S::text(QStringLiteral("datum"), &Herstel::datum),
-            S::text(QStringLiteral("naam"), &Herstel::naam),
-            S::optionalText(QStringLiteral("photo1_path"), &Herstel::photo1Path),
-            S::optionalText(QStringLiteral("photo2_path"), &Herstel::photo2Path),
-            S::text(QStringLiteral("toelichting"), &Herstel::toelichting),
-            S::optionalText(QStringLiteral("herstel_token"), &Herstel::herstelToken),
-        });
+                     {
+                         S::id(&Herstel::id),
+                         S::requiredInt(QStringLiteral("defect_id"), &Herstel::defectId),
+                         S::flag(QStringLiteral("is_hersteld"), &Herstel::isHersteld),
+                         S::text(QStringLiteral("datum"), &Herstel::datum),
+                         S::text(QStringLiteral("naam"), &Herstel::naam),
+                         S::optionalText(QStringLiteral("photo1_path"), &Herstel::photo1Path),
+                         S::optionalText(QStringLiteral("photo2_path"), &Herstel::photo2Path),
+                         S::text(QStringLiteral("toelichting"), &Herstel::toelichting),
+                         S::optionalText(QStringLiteral("herstel_token"), &Herstel::herstelToken),
+                     });
     return s;
 }
 

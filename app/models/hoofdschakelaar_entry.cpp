@@ -10,18 +10,18 @@ const RecordSchema<HoofdschakelaarEntry>& hoofdschakelaarEntrySchema()
 {
     using S = RecordSchema<HoofdschakelaarEntry>;
     static const S s(QStringLiteral("HoofdschakelaarEntry"),
-        {
-            S::counter(QStringLiteral("id"), &HoofdschakelaarEntry::id, 0),
-            S::text(QStringLiteral("leiding_type"), &HoofdschakelaarEntry::leidingType),
-            S::text(QStringLiteral("leiding_doorsnede"), &HoofdschakelaarEntry::leidingDoorsnede),
-            S::text(QStringLiteral("leiding_aders"), &HoofdschakelaarEntry::leidingAders),
-            S::text(QStringLiteral("leiding_lengte"), &HoofdschakelaarEntry::leidingLengte),
-            S::text(QStringLiteral("hoofdschakelaar"), &HoofdschakelaarEntry::hoofdschakelaar),
-            S::text(QStringLiteral("aantal_polen"), &HoofdschakelaarEntry::aantalPolen),
-            S::text(QStringLiteral("karakteristiek"), &HoofdschakelaarEntry::karakteristiek),
-            S::text(QStringLiteral("voorbeveiliging"), &HoofdschakelaarEntry::voorbeveiliging),
-            S::text(QStringLiteral("kortsluitstroom"), &HoofdschakelaarEntry::kortsluitstroom),
-        });
+                     {
+                         S::counter(QStringLiteral("id"), &HoofdschakelaarEntry::id, 0),
+                         S::text(QStringLiteral("leiding_type"), &HoofdschakelaarEntry::leidingType),
+                         S::text(QStringLiteral("leiding_doorsnede"), &HoofdschakelaarEntry::leidingDoorsnede),
+                         S::text(QStringLiteral("leiding_aders"), &HoofdschakelaarEntry::leidingAders),
+                         S::text(QStringLiteral("leiding_lengte"), &HoofdschakelaarEntry::leidingLengte),
+                         S::text(QStringLiteral("hoofdschakelaar"), &HoofdschakelaarEntry::hoofdschakelaar),
+                         S::text(QStringLiteral("aantal_polen"), &HoofdschakelaarEntry::aantalPolen),
+                         S::text(QStringLiteral("karakteristiek"), &HoofdschakelaarEntry::karakteristiek),
+                         S::text(QStringLiteral("voorbeveiliging"), &HoofdschakelaarEntry::voorbeveiliging),
+                         S::text(QStringLiteral("kortsluitstroom"), &HoofdschakelaarEntry::kortsluitstroom),
+                     });
     return s;
 }
 
@@ -37,7 +37,8 @@ Row HoofdschakelaarEntry::toMap() const
     return hoofdschakelaarEntrySchema().write(*this);
 }
 
-std::vector<HoofdschakelaarEntry> HoofdschakelaarEntry::listFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
+std::vector<HoofdschakelaarEntry> HoofdschakelaarEntry::listFromJson(const std::optional<QString>& text,
+                                                                     const QString& record, const QString& column)
 {
     return hoofdschakelaarEntrySchema().readList(text, record, column);
 }

@@ -28,8 +28,9 @@ struct HoofdschakelaarEntry {
     Row toMap() const;
 
     // A whole JSON column: NULL or "" is an empty list; record and column name it in failures.
-    static std::vector<HoofdschakelaarEntry> listFromJson(const std::optional<QString>& text,
-        const QString& record = QStringLiteral("HoofdschakelaarEntry"), const QString& column = QStringLiteral("JSON"));
+    static std::vector<HoofdschakelaarEntry>
+    listFromJson(const std::optional<QString>& text, const QString& record = QStringLiteral("HoofdschakelaarEntry"),
+                 const QString& column = QStringLiteral("JSON"));
     // Compact JSON text of the items in list order; an empty list gives "[]".
     static QString listToJson(const std::vector<HoofdschakelaarEntry>& items);
 

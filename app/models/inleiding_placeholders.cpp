@@ -6,7 +6,7 @@
 namespace dovalek {
 
 QString fillInleidingPlaceholders(const QString& text, const std::optional<GeneralData>& generalData,
-    const std::optional<TitlePage>& titlePage)
+                                  const std::optional<TitlePage>& titlePage)
 {
     const auto general = [&](QString GeneralData::*field) { return generalData ? (*generalData).*field : QString(); };
     const auto title = [&](QString TitlePage::*field) { return titlePage ? (*titlePage).*field : QString(); };

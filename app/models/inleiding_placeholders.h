@@ -17,6 +17,6 @@ namespace dovalek {
 // never searched for placeholders itself, so a client name holding "[PROJECTNR]"
 // stays as typed.
 QString fillInleidingPlaceholders(const QString& text, const std::optional<GeneralData>& generalData,
-    const std::optional<TitlePage>& titlePage);
+                                  const std::optional<TitlePage>& titlePage);
 
 } // namespace dovalek

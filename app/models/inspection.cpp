@@ -10,12 +10,12 @@ const RecordSchema<Inspection>& inspectionSchema()
 {
     using S = RecordSchema<Inspection>;
     static const S s(QStringLiteral("Inspection"),
-        {
-            S::id(&Inspection::id),
-            S::requiredText(QStringLiteral("created_at"), &Inspection::createdAt),
-            S::requiredText(QStringLiteral("updated_at"), &Inspection::updatedAt),
-            S::text(QStringLiteral("status"), &Inspection::status, QStringLiteral("draft")),
-        });
+                     {
+                         S::id(&Inspection::id),
+                         S::requiredText(QStringLiteral("created_at"), &Inspection::createdAt),
+                         S::requiredText(QStringLiteral("updated_at"), &Inspection::updatedAt),
+                         S::text(QStringLiteral("status"), &Inspection::status, QStringLiteral("draft")),
+                     });
     return s;
 }
 

@@ -9,7 +9,8 @@ namespace {
 const RecordSchema<InspectionDetail>& inspectionDetailSchema()
 {
     using S = RecordSchema<InspectionDetail>;
-    static const S s(QStringLiteral("InspectionDetail"),
+    static const S s(
+        QStringLiteral("InspectionDetail"),
         {
             S::id(&InspectionDetail::id),
             S::requiredInt(QStringLiteral("inspection_id"), &InspectionDetail::inspectionId),

@@ -37,7 +37,9 @@ OrderedStringMap JsonCodec::mapFromJson(const QString& text, const QString& reco
 {
     const ordered_json json = parse(text, record + u'.' + column);
     if (!json.is_object())
-        throw TypeError(record, column, QStringLiteral("verwacht een JSON-object, gevonden JSON %1").arg(QString::fromUtf8(json.type_name())));
+        throw TypeError(
+            record, column,
+            QStringLiteral("verwacht een JSON-object, gevonden JSON %1").arg(QString::fromUtf8(json.type_name())));
     OrderedStringMap map;
     for (const auto& [key, value] : json.items())
         map.set(QString::fromStdString(key), valueText(value));
@@ -61,15 +63,11 @@ Row JsonCodec::objectToRow(const ordered_json& object, const QString& record, co
             continue;
         const ordered_json& v = *it;
         switch (v.type()) {
-        case ordered_json::value_t::null:
-            row.set(key, SqlValue{});
-            break;
+        case ordered_json::value_t::null: row.set(key, SqlValue{}); break;
         case ordered_json::value_t::string:
             row.set(key, QString::fromStdString(v.get_ref<const std::string&>()));
             break;
-        case ordered_json::value_t::number_integer:
-            row.set(key, v.get<std::int64_t>());
-            break;
+        case ordered_json::value_t::number_integer: row.set(key, v.get<std::int64_t>()); break;
         case ordered_json::value_t::number_unsigned: {
             const auto u = v.get<std::uint64_t>();
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -78,12 +76,11 @@ Row JsonCodec::objectToRow(const ordered_json& object, const QString& record, co
                 row.set(key, static_cast<double>(u));
             break;
         }
-        case ordered_json::value_t::number_float:
-            row.set(key, v.get<double>());
-            break;
+        case ordered_json::value_t::number_float: row.set(key, v.get<double>()); break;
         default:
-            throw TypeError(record, key, QStringLiteral("verwacht tekst of getal, gevonden JSON %1")
-                                             .arg(QString::fromUtf8(v.type_name())));
+            throw TypeError(
+                record, key,
+                QStringLiteral("verwacht tekst of getal, gevonden JSON %1").arg(QString::fromUtf8(v.type_name())));
         }
     }
     return row;

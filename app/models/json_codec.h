@@ -36,7 +36,7 @@ public:
     // keys are taken; a known key holding a boolean, array or object throws a
     // TypeError naming record and key.
     static Row objectToRow(const nlohmann::ordered_json& object, const QString& record,
-        const std::vector<QString>& knownKeys);
+                           const std::vector<QString>& knownKeys);
     // A row map as a JSON object, keys in row order.
     static nlohmann::ordered_json rowToObject(const Row& row);
 };

@@ -12,19 +12,19 @@ const RecordSchema<MeasurementInstrument>& measurementInstrumentSchema()
 {
     using S = RecordSchema<MeasurementInstrument>;
     static const S s(QStringLiteral("MeasurementInstrument"),
-        {
-            S::id(&MeasurementInstrument::id),
-            S::optionalInt(QStringLiteral("inspector_id"), &MeasurementInstrument::inspectorId),
-            S::text(QStringLiteral("fabrikant"), &MeasurementInstrument::fabrikant),
-            S::text(QStringLiteral("model"), &MeasurementInstrument::model),
-            S::text(QStringLiteral("serienummer"), &MeasurementInstrument::serienummer),
-            S::text(QStringLiteral("kalibratie_datum"), &MeasurementInstrument::kalibratieDatum),
-            S::text(QStringLiteral("herkalibratie_datum"), &MeasurementInstrument::herkalibratieDatum),
-            S::text(QStringLiteral("certificaatnummer"), &MeasurementInstrument::certificaatnummer),
-            S::text(QStringLiteral("kalibratie_frequentie"), &MeasurementInstrument::kalibratieFrequentie),
-            S::text(QStringLiteral("registratienummer"), &MeasurementInstrument::registratienummer),
-            S::text(QStringLiteral("status"), &MeasurementInstrument::status),
-        });
+                     {
+                         S::id(&MeasurementInstrument::id),
+                         S::optionalInt(QStringLiteral("inspector_id"), &MeasurementInstrument::inspectorId),
+                         S::text(QStringLiteral("fabrikant"), &MeasurementInstrument::fabrikant),
+                         S::text(QStringLiteral("model"), &MeasurementInstrument::model),
+                         S::text(QStringLiteral("serienummer"), &MeasurementInstrument::serienummer),
+                         S::text(QStringLiteral("kalibratie_datum"), &MeasurementInstrument::kalibratieDatum),
+                         S::text(QStringLiteral("herkalibratie_datum"), &MeasurementInstrument::herkalibratieDatum),
+                         S::text(QStringLiteral("certificaatnummer"), &MeasurementInstrument::certificaatnummer),
+                         S::text(QStringLiteral("kalibratie_frequentie"), &MeasurementInstrument::kalibratieFrequentie),
+                         S::text(QStringLiteral("registratienummer"), &MeasurementInstrument::registratienummer),
+                         S::text(QStringLiteral("status"), &MeasurementInstrument::status),
+                     });
     return s;
 }
 

@@ -11,13 +11,15 @@ namespace {
 const RecordSchema<MeasurementReading>& measurementReadingSchema()
 {
     using S = RecordSchema<MeasurementReading>;
-    static const S s(QStringLiteral("MeasurementReading"),
+    static const S s(
+        QStringLiteral("MeasurementReading"),
         {
             S::id(&MeasurementReading::id),
             S::requiredInt(QStringLiteral("group_id"), &MeasurementReading::groupId),
             S::text(QStringLiteral("punt_nummer"), &MeasurementReading::puntNummer),
             S::text(QStringLiteral("meting_type"), &MeasurementReading::metingType),
-            S::json<std::vector<MeasurementValue>>(QStringLiteral("waarden_json"), &MeasurementReading::waarden, &MeasurementValue::listFromJson, &MeasurementValue::listToJson),
+            S::json<std::vector<MeasurementValue>>(QStringLiteral("waarden_json"), &MeasurementReading::waarden,
+                                                   &MeasurementValue::listFromJson, &MeasurementValue::listToJson),
             S::counter(QStringLiteral("volgorde"), &MeasurementReading::volgorde, 0),
         });
     return s;

@@ -5,7 +5,7 @@ namespace dovalek {
 namespace {
 
 std::vector<MeasurementFieldTemplate> fieldsWithUnits(std::initializer_list<const char16_t*> labels,
-    const std::vector<QString>& units)
+                                                      const std::vector<QString>& units)
 {
     std::vector<MeasurementFieldTemplate> fields;
     for (const char16_t* label : labels)
@@ -31,13 +31,15 @@ const std::vector<MeasurementTypeTemplate>& MeasurementTemplates::all()
         const std::vector<QString> megaOhm{QStringLiteral("MΩ"), QStringLiteral("Ω")};
         const std::vector<QString> ohm{QStringLiteral("Ω"), QStringLiteral("mΩ")};
         return std::vector<MeasurementTypeTemplate>{
-            {QStringLiteral("Riso"), {QStringLiteral("250 V"), QStringLiteral("500 V")},
-                fieldsWithUnits({u"L1-N", u"L2-N", u"L3-N", u"L1-PE", u"N-PE"}, megaOhm)},
+            {QStringLiteral("Riso"),
+             {QStringLiteral("250 V"), QStringLiteral("500 V")},
+             fieldsWithUnits({u"L1-N", u"L2-N", u"L3-N", u"L1-PE", u"N-PE"}, megaOhm)},
             {QStringLiteral("RCD"),
-                {QStringLiteral("30 mA"), QStringLiteral("100 mA"), QStringLiteral("300 mA [S]"), QStringLiteral("500 mA")},
-                {{QStringLiteral("1xIdn"), {QStringLiteral("msec")}}}},
+             {QStringLiteral("30 mA"), QStringLiteral("100 mA"), QStringLiteral("300 mA [S]"),
+              QStringLiteral("500 mA")},
+             {{QStringLiteral("1xIdn"), {QStringLiteral("msec")}}}},
             {QStringLiteral("Zi/Zs 3 fase"), protectionVariants(),
-                fieldsWithUnits({u"Zi-L1-N", u"Zi-L2-N", u"Zi-L3-N", u"Zi-L1-L2", u"Zi-L1-PE"}, ohm)},
+             fieldsWithUnits({u"Zi-L1-N", u"Zi-L2-N", u"Zi-L3-N", u"Zi-L1-L2", u"Zi-L1-PE"}, ohm)},
             {QStringLiteral("Zi/Zs"), protectionVariants(), fieldsWithUnits({u"Zi", u"Zs"}, ohm)},
         };
     }();

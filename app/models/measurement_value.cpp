@@ -9,12 +9,11 @@ namespace {
 const RecordSchema<MeasurementValue>& measurementValueSchema()
 {
     using S = RecordSchema<MeasurementValue>;
-    static const S s(QStringLiteral("MeasurementValue"),
-        {
-            S::text(QStringLiteral("l"), &MeasurementValue::label),
-            S::text(QStringLiteral("v"), &MeasurementValue::value),
-            S::text(QStringLiteral("u"), &MeasurementValue::unit),
-        });
+    static const S s(QStringLiteral("MeasurementValue"), {
+                                                             S::text(QStringLiteral("l"), &MeasurementValue::label),
+                                                             S::text(QStringLiteral("v"), &MeasurementValue::value),
+                                                             S::text(QStringLiteral("u"), &MeasurementValue::unit),
+                                                         });
     return s;
 }
 
@@ -31,7 +30,7 @@ nlohmann::ordered_json MeasurementValue::toJson() const
 }
 
 std::vector<MeasurementValue> MeasurementValue::listFromJson(const std::optional<QString>& text, const QString& record,
-    const QString& column)
+                                                             const QString& column)
 {
     return measurementValueSchema().readList(text, record, column);
 }

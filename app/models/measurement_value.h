@@ -24,7 +24,8 @@ struct MeasurementValue {
 
     // A whole column: NULL or "" is an empty list; record and column name it in failures.
     static std::vector<MeasurementValue> listFromJson(const std::optional<QString>& text,
-        const QString& record = QStringLiteral("MeasurementValue"), const QString& column = QStringLiteral("JSON"));
+                                                      const QString& record = QStringLiteral("MeasurementValue"),
+                                                      const QString& column = QStringLiteral("JSON"));
     static QString listToJson(const std::vector<MeasurementValue>& values);
 
     // Label, a blank, then value and unit without a blank between them; trimmed.

@@ -51,7 +51,7 @@ QString MeldingText::builtIn(const Values& values)
                            "bovengenoemde gevaarlijke situatie zodat de situatie wordt opgelost.");
     if (!values.company.isEmpty())
         text += QStringLiteral("\n\nMail direct naar ") + values.company
-            + QStringLiteral(" t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.");
+                + QStringLiteral(" t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.");
     return text;
 }
 

@@ -5,9 +5,9 @@ namespace dovalek::option_lists {
 const QStringList& defectComponents()
 {
     static const QStringList list = {
-        QStringLiteral("Verdeler"),          QStringLiteral("Productielijn"),      QStringLiteral("Machine"),
-        QStringLiteral("Gebouw"),            QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
-        QStringLiteral("Regelkast"),         QStringLiteral("Zonnestroom"),        QStringLiteral("Omvormer"),
+        QStringLiteral("Verdeler"),  QStringLiteral("Productielijn"),     QStringLiteral("Machine"),
+        QStringLiteral("Gebouw"),    QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
+        QStringLiteral("Regelkast"), QStringLiteral("Zonnestroom"),       QStringLiteral("Omvormer"),
     };
     return list;
 }
@@ -15,9 +15,9 @@ const QStringList& defectComponents()
 const QStringList& switchboardComponents()
 {
     static const QStringList list = {
-        QStringLiteral("Verdeler"),          QStringLiteral("Productielijn"),      QStringLiteral("Machine"),
-        QStringLiteral("Gebouw"),            QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
-        QStringLiteral("Regelkast"),         QStringLiteral("Zonnestroom"),
+        QStringLiteral("Verdeler"),  QStringLiteral("Productielijn"),     QStringLiteral("Machine"),
+        QStringLiteral("Gebouw"),    QStringLiteral("Verdeler-no break"), QStringLiteral("Verdeler-preferent"),
+        QStringLiteral("Regelkast"), QStringLiteral("Zonnestroom"),
     };
     return list;
 }
@@ -30,8 +30,8 @@ const QStringList& beschermingsklassen()
 
 const QStringList& hoofdschakelaarCores()
 {
-    static const QStringList list = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                     QStringLiteral("4"), QStringLiteral("5")};
+    static const QStringList list = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("5")};
     return list;
 }
 
@@ -49,17 +49,16 @@ const QStringList& ikUnits()
 
 const QStringList& solarBuildingTypes()
 {
-    static const QStringList list = {
-        QStringLiteral("Residentieel"),     QStringLiteral("Utiliteitsgebouw"), QStringLiteral("Industriegebouw"),
-        QStringLiteral("Lichte industrie"), QStringLiteral("Veestal"),          QStringLiteral("Open veld")};
+    static const QStringList list = {QStringLiteral("Residentieel"),    QStringLiteral("Utiliteitsgebouw"),
+                                     QStringLiteral("Industriegebouw"), QStringLiteral("Lichte industrie"),
+                                     QStringLiteral("Veestal"),         QStringLiteral("Open veld")};
     return list;
 }
 
 const QStringList& solarRoofTypes()
 {
     static const QStringList list = {QStringLiteral("Plat dak"), QStringLiteral("Hellend dak"),
-                                     QStringLiteral("In dak"), QStringLiteral("Op water"),
-                                     QStringLiteral("Open veld")};
+                                     QStringLiteral("In dak"), QStringLiteral("Op water"), QStringLiteral("Open veld")};
     return list;
 }
 
@@ -99,12 +98,15 @@ const QStringList& solarYesNo()
 
 const QStringList& vereffeningDescriptions()
 {
-    static const QStringList list = {
-        QStringLiteral("Van HAR naar gasleiding"),  QStringLiteral("Van HAR naar waterleiding"),
-        QStringLiteral("Van HAR naar constructie"), QStringLiteral("Van HAR naar dakconstructie"),
-        QStringLiteral("Van HAR naar omvormer"),    QStringLiteral("Van HAR naar dakrail"),
-        QStringLiteral("Tussen omvormers"),         QStringLiteral("Van HAR naar aardleiding"),
-        QStringLiteral("Van HAR naar aardingselektrode")};
+    static const QStringList list = {QStringLiteral("Van HAR naar gasleiding"),
+                                     QStringLiteral("Van HAR naar waterleiding"),
+                                     QStringLiteral("Van HAR naar constructie"),
+                                     QStringLiteral("Van HAR naar dakconstructie"),
+                                     QStringLiteral("Van HAR naar omvormer"),
+                                     QStringLiteral("Van HAR naar dakrail"),
+                                     QStringLiteral("Tussen omvormers"),
+                                     QStringLiteral("Van HAR naar aardleiding"),
+                                     QStringLiteral("Van HAR naar aardingselektrode")};
     return list;
 }
 

@@ -10,7 +10,8 @@ namespace {
 const RecordSchema<RapportConstatering>& rapportConstateringSchema()
 {
     using S = RecordSchema<RapportConstatering>;
-    static const S s(QStringLiteral("RapportConstatering"),
+    static const S s(
+        QStringLiteral("RapportConstatering"),
         {
             S::id(&RapportConstatering::id),
             S::text(QStringLiteral("groep"), &RapportConstatering::groep),

@@ -73,18 +73,23 @@ public:
 
     // A JSON list column: NULL or "" is an empty list, otherwise an array of objects.
     // ownerRecord and ownerColumn name the column in failures.
-    std::vector<R> readList(const std::optional<QString>& text, const QString& ownerRecord, const QString& ownerColumn) const
+    std::vector<R> readList(const std::optional<QString>& text, const QString& ownerRecord,
+                            const QString& ownerColumn) const
     {
         std::vector<R> items;
         if (!text || text->isEmpty())
             return items;
         const nlohmann::ordered_json json = JsonCodec::parse(*text, ownerRecord + u'.' + ownerColumn);
         if (!json.is_array())
-            throw TypeError(ownerRecord, ownerColumn, QStringLiteral("verwacht een JSON-lijst, gevonden JSON %1").arg(QString::fromUtf8(json.type_name())));
+            throw TypeError(
+                ownerRecord, ownerColumn,
+                QStringLiteral("verwacht een JSON-lijst, gevonden JSON %1").arg(QString::fromUtf8(json.type_name())));
         items.reserve(json.size());
         for (const nlohmann::ordered_json& element : json) {
             if (!element.is_object())
-                throw TypeError(ownerRecord, ownerColumn, QStringLiteral("verwacht een JSON-object als element, gevonden JSON %1").arg(QString::fromUtf8(element.type_name())));
+                throw TypeError(ownerRecord, ownerColumn,
+                                QStringLiteral("verwacht een JSON-object als element, gevonden JSON %1")
+                                    .arg(QString::fromUtf8(element.type_name())));
             items.push_back(readObject(element));
         }
         return items;
@@ -102,97 +107,89 @@ public:
 
     static Field id(std::optional<std::int64_t> R::*m)
     {
-        return {QStringLiteral("id"),
-            [m](const FieldReader& in, R& r) { r.*m = in.rowId(u"id"); },
-            [m](const R& r, Row& out) {
-                if (r.*m)
-                    out.set(QStringLiteral("id"), *(r.*m));
-            }};
+        return {QStringLiteral("id"), [m](const FieldReader& in, R& r) { r.*m = in.rowId(u"id"); },
+                [m](const R& r, Row& out) {
+                    if (r.*m)
+                        out.set(QStringLiteral("id"), *(r.*m));
+                }};
     }
 
     static Field requiredInt(QString column, std::int64_t R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.requiredInt(column); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.requiredInt(column); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     static Field counter(QString column, std::int64_t R::*m, std::int64_t fallback)
     {
-        return {column,
-            [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.counter(column, fallback); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.counter(column, fallback); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     static Field optionalInt(QString column, std::optional<std::int64_t> R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.optionalInt(column); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m ? SqlValue(*(r.*m)) : SqlValue{}); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.optionalInt(column); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m ? SqlValue(*(r.*m)) : SqlValue{}); }};
     }
 
     static Field text(QString column, QString R::*m, QString fallback = {})
     {
-        return {column,
-            [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.text(column, fallback); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.text(column, fallback); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     static Field requiredText(QString column, QString R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.requiredText(column); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.requiredText(column); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     static Field optionalText(QString column, std::optional<QString> R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.optionalText(column); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m ? SqlValue(*(r.*m)) : SqlValue{}); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.optionalText(column); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m ? SqlValue(*(r.*m)) : SqlValue{}); }};
     }
 
     // True exactly when the value is 1; NULL counts as nullValue first.
     static Field flag(QString column, bool R::*m, std::int64_t nullValue = 0)
     {
-        return {column,
-            [m, column, nullValue](const FieldReader& in, R& r) { r.*m = in.flag(column, nullValue); },
-            [m, column](const R& r, Row& out) { out.set(column, std::int64_t(r.*m ? 1 : 0)); }};
+        return {column, [m, column, nullValue](const FieldReader& in, R& r) { r.*m = in.flag(column, nullValue); },
+                [m, column](const R& r, Row& out) { out.set(column, std::int64_t(r.*m ? 1 : 0)); }};
     }
 
     // True for every value but the integer 0.
     static Field flagUnlessZero(QString column, bool R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.flagUnlessZero(column); },
-            [m, column](const R& r, Row& out) { out.set(column, std::int64_t(r.*m ? 1 : 0)); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.flagUnlessZero(column); },
+                [m, column](const R& r, Row& out) { out.set(column, std::int64_t(r.*m ? 1 : 0)); }};
     }
 
     // A required real.
     static Field number(QString column, double R::*m)
     {
-        return {column,
-            [m, column](const FieldReader& in, R& r) { r.*m = in.number(column); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column](const FieldReader& in, R& r) { r.*m = in.number(column); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     static Field number(QString column, double R::*m, double fallback)
     {
-        return {column,
-            [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.number(column, fallback); },
-            [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
+        return {column, [m, column, fallback](const FieldReader& in, R& r) { r.*m = in.number(column, fallback); },
+                [m, column](const R& r, Row& out) { out.set(column, r.*m); }};
     }
 
     // An embedded JSON column: decode gets the column's text (NULL as nullopt)
     // and the record and column to name in failures.
     template <class T>
-    static Field json(QString column, T R::*m,
-        std::function<T(const std::optional<QString>&, const QString& record, const QString& column)> decode,
-        std::function<QString(const T&)> encode)
+    static Field
+    json(QString column, T R::*m,
+         std::function<T(const std::optional<QString>&, const QString& record, const QString& column)> decode,
+         std::function<QString(const T&)> encode)
     {
         return {column,
-            [m, column, decode](const FieldReader& in, R& r) { r.*m = decode(in.optionalText(column), in.record(), column); },
-            [m, column, encode](const R& r, Row& out) { out.set(column, encode(r.*m)); }};
+                [m, column, decode](const FieldReader& in, R& r) {
+                    r.*m = decode(in.optionalText(column), in.record(), column);
+                },
+                [m, column, encode](const R& r, Row& out) { out.set(column, encode(r.*m)); }};
     }
 
     // A field that is read but never written by toMap.

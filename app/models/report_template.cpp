@@ -9,7 +9,8 @@ namespace {
 const RecordSchema<ReportTemplate>& reportTemplateSchema()
 {
     using S = RecordSchema<ReportTemplate>;
-    static const S s(QStringLiteral("ReportTemplate"),
+    static const S s(
+        QStringLiteral("ReportTemplate"),
         {
             S::id(&ReportTemplate::id),
             S::text(QStringLiteral("type_rapport"), &ReportTemplate::typeRapport),
@@ -26,7 +27,8 @@ const RecordSchema<ReportTemplate>& reportTemplateSchema()
             S::text(QStringLiteral("metingen_toelichting"), &ReportTemplate::metingenToelichting),
             S::text(QStringLiteral("aanvullend_onderzoek_titel"), &ReportTemplate::aanvullendOnderzoekTitel),
             S::text(QStringLiteral("aanvullend_onderzoek"), &ReportTemplate::aanvullendOnderzoek),
-            S::text(QStringLiteral("aanvullend_onderzoek_toelichting"), &ReportTemplate::aanvullendOnderzoekToelichting),
+            S::text(QStringLiteral("aanvullend_onderzoek_toelichting"),
+                    &ReportTemplate::aanvullendOnderzoekToelichting),
             S::text(QStringLiteral("lijst4_titel"), &ReportTemplate::lijst4Titel),
             S::text(QStringLiteral("lijst4"), &ReportTemplate::lijst4),
             S::text(QStringLiteral("lijst4_toelichting"), &ReportTemplate::lijst4Toelichting),

@@ -14,7 +14,10 @@ namespace dovalek {
 // One value of a row, in its SQLite storage class: NULL, integer, real or text.
 using SqlValue = std::variant<std::monostate, std::int64_t, double, QString>;
 
-inline bool isNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const SqlValue& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // An insertion-ordered map from column name to value. A missing key reads as
 // NULL. The database layer returns and takes exactly this type; the items of

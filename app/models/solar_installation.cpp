@@ -10,7 +10,8 @@ namespace {
 const RecordSchema<SolarInstallation>& solarInstallationSchema()
 {
     using S = RecordSchema<SolarInstallation>;
-    static const S s(QStringLiteral("SolarInstallation"),
+    static const S s(
+        QStringLiteral("SolarInstallation"),
         {
             S::id(&SolarInstallation::id),
             S::requiredInt(QStringLiteral("inspection_id"), &SolarInstallation::inspectionId),
@@ -63,7 +64,7 @@ QString SolarInstallation::locationFull() const
 bool SolarInstallation::matchesForDuplicate(const SolarInstallation& other) const
 {
     return LocationText::normalized(locationFull()) == LocationText::normalized(other.locationFull())
-        && LocationText::normalized(panelSublocation) == LocationText::normalized(other.panelSublocation);
+           && LocationText::normalized(panelSublocation) == LocationText::normalized(other.panelSublocation);
 }
 
 } // namespace dovalek

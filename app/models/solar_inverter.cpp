@@ -10,7 +10,8 @@ namespace {
 const RecordSchema<SolarInverter>& solarInverterSchema()
 {
     using S = RecordSchema<SolarInverter>;
-    static const S s(QStringLiteral("SolarInverter"),
+    static const S s(
+        QStringLiteral("SolarInverter"),
         {
             S::id(&SolarInverter::id),
             S::requiredInt(QStringLiteral("solar_installation_id"), &SolarInverter::solarInstallationId),

@@ -9,7 +9,8 @@ namespace {
 const RecordSchema<SolarVereffening>& solarVereffeningSchema()
 {
     using S = RecordSchema<SolarVereffening>;
-    static const S s(QStringLiteral("SolarVereffening"),
+    static const S s(
+        QStringLiteral("SolarVereffening"),
         {
             S::id(&SolarVereffening::id),
             S::requiredInt(QStringLiteral("solar_installation_id"), &SolarVereffening::solarInstallationId),

@@ -10,12 +10,12 @@ const RecordSchema<Standard>& standardSchema()
 {
     using S = RecordSchema<Standard>;
     static const S s(QStringLiteral("Standard"),
-        {
-            S::id(&Standard::id),
-            S::requiredText(QStringLiteral("category"), &Standard::category),
-            S::requiredText(QStringLiteral("value"), &Standard::value),
-            S::requiredText(QStringLiteral("display_name"), &Standard::displayName),
-        });
+                     {
+                         S::id(&Standard::id),
+                         S::requiredText(QStringLiteral("category"), &Standard::category),
+                         S::requiredText(QStringLiteral("value"), &Standard::value),
+                         S::requiredText(QStringLiteral("display_name"), &Standard::displayName),
+                     });
     return s;
 }
 

@@ -10,15 +10,15 @@ const RecordSchema<SteekproefItem>& steekproefItemSchema()
 {
     using S = RecordSchema<SteekproefItem>;
     static const S s(QStringLiteral("SteekproefItem"),
-        {
-            S::id(&SteekproefItem::id),
-            S::requiredInt(QStringLiteral("inspection_id"), &SteekproefItem::inspectionId),
-            S::text(QStringLiteral("beschrijving"), &SteekproefItem::beschrijving),
-            S::requiredInt(QStringLiteral("omvang_partij"), &SteekproefItem::omvangPartij),
-            S::requiredInt(QStringLiteral("steekproef"), &SteekproefItem::steekproef),
-            S::requiredInt(QStringLiteral("g"), &SteekproefItem::g),
-            S::requiredInt(QStringLiteral("f"), &SteekproefItem::f),
-        });
+                     {
+                         S::id(&SteekproefItem::id),
+                         S::requiredInt(QStringLiteral("inspection_id"), &SteekproefItem::inspectionId),
+                         S::text(QStringLiteral("beschrijving"), &SteekproefItem::beschrijving),
+                         S::requiredInt(QStringLiteral("omvang_partij"), &SteekproefItem::omvangPartij),
+                         S::requiredInt(QStringLiteral("steekproef"), &SteekproefItem::steekproef),
+                         S::requiredInt(QStringLiteral("g"), &SteekproefItem::g),
+                         S::requiredInt(QStringLiteral("f"), &SteekproefItem::f),
+                     });
     return s;
 }
 

@@ -19,14 +19,15 @@ OrderedStringMap answered(const std::vector<QString>& labels)
 // A checklist column: NULL or "" gives every default label unanswered; a stored
 // object is taken as it is, without merging in missing labels.
 OrderedStringMap checklistFromJson(const std::optional<QString>& text, const std::vector<QString>& labels,
-    const QString& record, const QString& column)
+                                   const QString& record, const QString& column)
 {
     if (!text || text->isEmpty())
         return answered(labels);
     return JsonCodec::mapFromJson(*text, record, column);
 }
 
-OrderedStringMap visualInspectionFromJson(const std::optional<QString>& text, const QString& record, const QString& column)
+OrderedStringMap visualInspectionFromJson(const std::optional<QString>& text, const QString& record,
+                                          const QString& column)
 {
     return checklistFromJson(text, Switchboard::defaultVisualInspectionLabels(), record, column);
 }
@@ -46,7 +47,8 @@ OrderedStringMap gridFromJson(const std::optional<QString>& text, const QString&
 const RecordSchema<Switchboard>& switchboardSchema()
 {
     using S = RecordSchema<Switchboard>;
-    static const S s(QStringLiteral("Switchboard"),
+    static const S s(
+        QStringLiteral("Switchboard"),
         {
             S::id(&Switchboard::id),
             S::requiredInt(QStringLiteral("inspection_id"), &Switchboard::inspectionId),
@@ -67,10 +69,15 @@ const RecordSchema<Switchboard>& switchboardSchema()
             S::optionalInt(QStringLiteral("main_switch_poles"), &Switchboard::mainSwitchPoles),
             S::optionalText(QStringLiteral("photo1_path"), &Switchboard::photo1Path),
             S::optionalText(QStringLiteral("photo2_path"), &Switchboard::photo2Path),
-            S::json<OrderedStringMap>(QStringLiteral("visual_inspection_json"), &Switchboard::visualInspection, &visualInspectionFromJson, &JsonCodec::mapToJson),
-            S::json<OrderedStringMap>(QStringLiteral("measurements_json"), &Switchboard::measurements, &measurementsFromJson, &JsonCodec::mapToJson),
-            S::json<OrderedStringMap>(QStringLiteral("electrical_measurements_json"), &Switchboard::electricalMeasurements, &gridFromJson, &JsonCodec::mapToJson),
-            S::json<std::vector<HoofdschakelaarEntry>>(QStringLiteral("hoofdschakelaars_json"), &Switchboard::hoofdschakelaars, &HoofdschakelaarEntry::listFromJson, &HoofdschakelaarEntry::listToJson),
+            S::json<OrderedStringMap>(QStringLiteral("visual_inspection_json"), &Switchboard::visualInspection,
+                                      &visualInspectionFromJson, &JsonCodec::mapToJson),
+            S::json<OrderedStringMap>(QStringLiteral("measurements_json"), &Switchboard::measurements,
+                                      &measurementsFromJson, &JsonCodec::mapToJson),
+            S::json<OrderedStringMap>(QStringLiteral("electrical_measurements_json"),
+                                      &Switchboard::electricalMeasurements, &gridFromJson, &JsonCodec::mapToJson),
+            S::json<std::vector<HoofdschakelaarEntry>>(
+                QStringLiteral("hoofdschakelaars_json"), &Switchboard::hoofdschakelaars,
+                &HoofdschakelaarEntry::listFromJson, &HoofdschakelaarEntry::listToJson),
             S::text(QStringLiteral("opmerking"), &Switchboard::opmerking),
             S::flagUnlessZero(QStringLiteral("include_checklist_in_pdf"), &Switchboard::includeChecklistInPdf),
             S::counter(QStringLiteral("sort_order"), &Switchboard::sortOrder, 0),
@@ -99,7 +106,7 @@ QString Switchboard::locationFull() const
 bool Switchboard::matchesForDuplicate(const Switchboard& other) const
 {
     return LocationText::normalized(name) == LocationText::normalized(other.name)
-        && LocationText::normalized(locationFull()) == LocationText::normalized(other.locationFull());
+           && LocationText::normalized(locationFull()) == LocationText::normalized(other.locationFull());
 }
 
 const std::vector<QString>& Switchboard::defaultVisualInspectionLabels()

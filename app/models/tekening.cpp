@@ -10,13 +10,13 @@ const RecordSchema<Tekening>& tekeningSchema()
 {
     using S = RecordSchema<Tekening>;
     static const S s(QStringLiteral("Tekening"),
-        {
-            S::id(&Tekening::id),
-            S::requiredInt(QStringLiteral("inspection_id"), &Tekening::inspectionId),
-            S::text(QStringLiteral("naam"), &Tekening::naam),
-            S::text(QStringLiteral("bestand_pad"), &Tekening::bestandPad),
-            S::text(QStringLiteral("bestand_type"), &Tekening::bestandType),
-        });
+                     {
+                         S::id(&Tekening::id),
+                         S::requiredInt(QStringLiteral("inspection_id"), &Tekening::inspectionId),
+                         S::text(QStringLiteral("naam"), &Tekening::naam),
+                         S::text(QStringLiteral("bestand_pad"), &Tekening::bestandPad),
+                         S::text(QStringLiteral("bestand_type"), &Tekening::bestandType),
+                     });
     return s;
 }
 

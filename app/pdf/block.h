@@ -17,9 +17,9 @@ struct FlowAtom {
     enum class Kind { Content, Gap, PageBreak, ConditionalBreak, Fill };
     Kind kind = Kind::Content;
     Block* block = nullptr; // Content and Fill
-    double x = 0.0;         // offset from the left edge of the text area
+    double x = 0.0; // offset from the left edge of the text area
     double width = 0.0;
-    double height = 0.0;    // Gap: its height; ConditionalBreak: the space that must remain
+    double height = 0.0; // Gap: its height; ConditionalBreak: the space that must remain
     // A heading: it goes to the next page unless the first line of what
     // follows fits below it.
     bool keepWithNext = false;

@@ -7,7 +7,8 @@
 namespace dovalek {
 
 BoxBlock::BoxBlock(BlockPtr child, Style style)
-    : child_(std::move(child)), style_(style)
+    : child_(std::move(child))
+    , style_(style)
 {
 }
 
@@ -70,7 +71,11 @@ void BoxBlock::paint(Canvas& canvas, const QRectF& rect)
     if (!child_)
         return;
     const QRectF inner = box.marginsRemoved(style_.padding);
-    const double childWidth = childH_ == HAlign::Left ? inner.width() : std::min(inner.width(), child_->naturalWidth(canvas.measurer()) > 0 ? child_->naturalWidth(canvas.measurer()) : inner.width());
+    const double childWidth = childH_ == HAlign::Left
+                                  ? inner.width()
+                                  : std::min(inner.width(), child_->naturalWidth(canvas.measurer()) > 0
+                                                                ? child_->naturalWidth(canvas.measurer())
+                                                                : inner.width());
     const double childHeight = child_->height(canvas.measurer(), childWidth);
     double cx = inner.left();
     if (childH_ == HAlign::Center)

@@ -20,8 +20,8 @@ public:
     enum class Shape { Rectangle, Ellipse };
 
     struct Style {
-        QColor fill;           // invalid: none
-        QColor border;         // invalid: none
+        QColor fill; // invalid: none
+        QColor border; // invalid: none
         double borderWidth = 1.0;
         double radius = 0.0;
         Shape shape = Shape::Rectangle;

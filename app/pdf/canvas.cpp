@@ -18,8 +18,14 @@ struct VerticalExtent {
     {
         return {std::min(l.from.y(), l.to.y()) - l.width, std::max(l.from.y(), l.to.y()) + l.width};
     }
-    std::pair<double, double> operator()(const RectItem& r) const { return {r.rect.top() - r.penWidth, r.rect.bottom() + r.penWidth}; }
-    std::pair<double, double> operator()(const EllipseItem& e) const { return {e.rect.top() - e.penWidth, e.rect.bottom() + e.penWidth}; }
+    std::pair<double, double> operator()(const RectItem& r) const
+    {
+        return {r.rect.top() - r.penWidth, r.rect.bottom() + r.penWidth};
+    }
+    std::pair<double, double> operator()(const EllipseItem& e) const
+    {
+        return {e.rect.top() - e.penWidth, e.rect.bottom() + e.penWidth};
+    }
     std::pair<double, double> operator()(const PathItem& p) const
     {
         const QRectF b = p.path ? p.path->boundingRect() : QRectF();
@@ -32,7 +38,8 @@ struct VerticalExtent {
 } // namespace
 
 Canvas::Canvas(DisplayPage& page, TextMeasurer& measurer)
-    : page_(page), measurer_(measurer)
+    : page_(page)
+    , measurer_(measurer)
 {
 }
 

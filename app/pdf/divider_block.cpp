@@ -7,7 +7,9 @@
 namespace dovalek {
 
 DividerBlock::DividerBlock(const QColor& color, double thickness, double height)
-    : color_(color), thickness_(thickness), height_(std::max(height, thickness))
+    : color_(color)
+    , thickness_(thickness)
+    , height_(std::max(height, thickness))
 {
 }
 

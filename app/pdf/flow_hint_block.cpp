@@ -3,7 +3,8 @@
 namespace dovalek {
 
 FlowHintBlock::FlowHintBlock(BlockPtr child, Hint hint)
-    : child_(std::move(child)), hint_(hint)
+    : child_(std::move(child))
+    , hint_(hint)
 {
 }
 

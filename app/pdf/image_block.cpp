@@ -10,7 +10,11 @@ namespace dovalek {
 
 ImageBlock::ImageBlock(ImageSource source, ImageFit fit, std::optional<double> width, std::optional<double> height,
                        HAlign align)
-    : source_(std::move(source)), fit_(fit), width_(width), height_(height), align_(align)
+    : source_(std::move(source))
+    , fit_(fit)
+    , width_(width)
+    , height_(height)
+    , align_(align)
 {
 }
 

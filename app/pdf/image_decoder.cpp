@@ -99,8 +99,8 @@ std::optional<PackedHeader> packedHeader(const QByteArray& bytes)
     if (bytes.size() < kPackedHeader || std::memcmp(bytes.constData(), kPackedTag, sizeof(kPackedTag)) != 0)
         return std::nullopt;
     const char* fields = bytes.constData() + sizeof(kPackedTag);
-    return PackedHeader{fields[0], QSize(int(qFromLittleEndian<quint32>(fields + 1)),
-                                         int(qFromLittleEndian<quint32>(fields + 5)))};
+    return PackedHeader{
+        fields[0], QSize(int(qFromLittleEndian<quint32>(fields + 1)), int(qFromLittleEndian<quint32>(fields + 5)))};
 }
 
 AppException damagedPage()

@@ -5,7 +5,8 @@
 namespace dovalek {
 
 PaddingBlock::PaddingBlock(BlockPtr child, const QMarginsF& padding)
-    : child_(std::move(child)), padding_(padding)
+    : child_(std::move(child))
+    , padding_(padding)
 {
 }
 

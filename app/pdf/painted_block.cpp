@@ -7,7 +7,10 @@
 namespace dovalek {
 
 PaintedBlock::PaintedBlock(Painter painter, std::optional<double> width, std::optional<double> height, double aspect)
-    : painter_(std::move(painter)), width_(width), height_(height), aspect_(aspect)
+    : painter_(std::move(painter))
+    , width_(width)
+    , height_(height)
+    , aspect_(aspect)
 {
 }
 

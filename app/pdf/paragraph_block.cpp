@@ -60,7 +60,8 @@ std::vector<std::vector<Word>> splitWords(const std::vector<TextRun>& runs)
 } // namespace
 
 ParagraphBlock::ParagraphBlock(std::vector<TextRun> runs, TextAlign align)
-    : runs_(std::move(runs)), align_(align)
+    : runs_(std::move(runs))
+    , align_(align)
 {
     if (!runs_.empty())
         baseStyle_ = runs_.front().style;

@@ -16,7 +16,9 @@ constexpr double kEpsilon = 0.01;
 class Paginator {
 public:
     Paginator(DisplayList& out, TextMeasurer& measurer, const PdfDocument::Run& run)
-        : out_(out), measurer_(measurer), run_(run)
+        : out_(out)
+        , measurer_(measurer)
+        , run_(run)
     {
         left_ = run.margins.left();
         width_ = kPageWidth - run.margins.left() - run.margins.right();
@@ -146,8 +148,7 @@ private:
             empty_ = false;
             return;
         }
-        case FlowAtom::Kind::Content:
-            break;
+        case FlowAtom::Kind::Content: break;
         }
         if (a.height <= remaining() + kEpsilon) {
             paintAt(a, y_);
@@ -222,7 +223,8 @@ private:
 
 void PdfDocument::addSection(std::vector<BlockPtr> blocks, BlockPtr header, const QColor& background)
 {
-    runs_.push_back(Run{std::move(blocks), std::move(header), QMarginsF(kMargin, kMargin, kMargin, kMargin), background});
+    runs_.push_back(
+        Run{std::move(blocks), std::move(header), QMarginsF(kMargin, kMargin, kMargin, kMargin), background});
 }
 
 void PdfDocument::addSinglePage(std::vector<BlockPtr> blocks, const QColor& background)

@@ -7,12 +7,12 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QFuture>
 #include <QGlyphRun>
 #include <QHash>
-#include <QFuture>
 #include <QPainter>
-#include <QTextLayout>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -74,13 +74,12 @@ ImagePlan plan(const ImageItem& item, const std::optional<QRectF>& clip)
     const QSizeF n = item.naturalSize.isValid() && !item.naturalSize.isEmpty() ? QSizeF(item.naturalSize) : t.size();
     QRectF draw = t;
     switch (item.fit) {
-    case ImageFit::Stretch:
-        break;
+    case ImageFit::Stretch: break;
     case ImageFit::Contain:
     case ImageFit::TopLeft:
     case ImageFit::Cover: {
-        const QSizeF s = n.scaled(t.size(), item.fit == ImageFit::Cover ? Qt::KeepAspectRatioByExpanding
-                                                                         : Qt::KeepAspectRatio);
+        const QSizeF s = n.scaled(t.size(),
+                                  item.fit == ImageFit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         draw = item.fit == ImageFit::TopLeft
                    ? QRectF(t.topLeft(), s)
                    : QRectF(t.center().x() - s.width() / 2.0, t.center().y() - s.height() / 2.0, s.width(), s.height());
@@ -109,11 +108,10 @@ public:
         // Keyed by the bytes themselves: every page header makes its own
         // source of the one logo, and all of them share its data. The display
         // list keeps those data alive while the document is painted.
-        const QString source = item.source.bytes
-                                   ? QStringLiteral("%1:%2")
-                                         .arg(reinterpret_cast<quintptr>(item.source.bytes->constData()))
-                                         .arg(item.source.bytes->size())
-                                   : item.source.path;
+        const QString source = item.source.bytes ? QStringLiteral("%1:%2")
+                                                       .arg(reinterpret_cast<quintptr>(item.source.bytes->constData()))
+                                                       .arg(item.source.bytes->size())
+                                                 : item.source.path;
         const QRectF crop = p.visible.translated(-p.draw.topLeft());
         return QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
             .arg(source)
@@ -131,7 +129,10 @@ public:
             return std::nullopt;
         return *it;
     }
-    void keep(const QString& key, const QFuture<std::variant<QImage, QString>>& future) { decoded_.insert(key, future); }
+    void keep(const QString& key, const QFuture<std::variant<QImage, QString>>& future)
+    {
+        decoded_.insert(key, future);
+    }
 
 private:
     QHash<QString, QFuture<std::variant<QImage, QString>>> decoded_;
@@ -149,7 +150,7 @@ struct PendingImage {
 
 struct PendingPage {
     std::vector<PendingImage> images; // in the order of the page's image items
-    qint64 bytes = 0;                 // what the decoded images take at most
+    qint64 bytes = 0; // what the decoded images take at most
 };
 
 // How far decoding runs ahead of the page being painted: enough images to
@@ -178,8 +179,8 @@ bool isPhotoFile(const ImageSource& source)
 class PhotoFileCache {
 public:
     struct Entry {
-        ImagePlan decode;   // the plan the photo is decoded and cropped by
-        int usesLeft = 0;   // uses whose decoding has not been started yet
+        ImagePlan decode; // the plan the photo is decoded and cropped by
+        int usesLeft = 0; // uses whose decoding has not been started yet
         std::optional<QFuture<Decoded>> kept;
         qint64 keptBytes = 0;
     };
@@ -207,7 +208,8 @@ public:
                     e.decode = p;
                 e.decode.visible = QRectF(e.decode.draw.left() + shown.left() * e.decode.draw.width(),
                                           e.decode.draw.top() + shown.top() * e.decode.draw.height(),
-                                          shown.width() * e.decode.draw.width(), shown.height() * e.decode.draw.height());
+                                          shown.width() * e.decode.draw.width(),
+                                          shown.height() * e.decode.draw.height());
             }
         }
     }
@@ -311,8 +313,9 @@ PendingPage startDecoding(const DisplayPage& page, const DecodingPools& pools, S
             PhotoFileCache::Entry& e = photos.entry(source.path);
             PendingImage use{QFuture<Decoded>(), p.visible};
             const QRectF shown = PhotoFileCache::part(e.decode);
-            const QRectF target(p.draw.left() + shown.left() * p.draw.width(), p.draw.top() + shown.top() * p.draw.height(),
-                                shown.width() * p.draw.width(), shown.height() * p.draw.height());
+            const QRectF target(p.draw.left() + shown.left() * p.draw.width(),
+                                p.draw.top() + shown.top() * p.draw.height(), shown.width() * p.draw.width(),
+                                shown.height() * p.draw.height());
             if (!sameRect(target, p.visible)) {
                 use.target = target;
                 use.clipToVisible = true;
@@ -400,7 +403,10 @@ void releasePrintedPixels(const QImage& image)
 
 class PagePainter {
 public:
-    explicit PagePainter(QPainter& painter) : painter_(painter) {}
+    explicit PagePainter(QPainter& painter)
+        : painter_(painter)
+    {
+    }
 
     void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted)
     {
@@ -537,8 +543,9 @@ QString unprintableCharacters(const DisplayList& list)
                 face = std::make_shared<QFontMetricsF>(TextMeasurer::font(text->style));
             for (const char32_t c : text->text.toUcs4()) {
                 const QString character = QString::fromUcs4(&c, 1);
-                if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Mark_NonSpacing
-                    || QChar::category(c) == QChar::Other_Format || missing.contains(character) || face->inFontUcs4(c))
+                if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control
+                    || QChar::category(c) == QChar::Mark_NonSpacing || QChar::category(c) == QChar::Other_Format
+                    || missing.contains(character) || face->inFontUcs4(c))
                     continue;
                 // Rare: only a character the report face lacks is laid out to ask the fallbacks.
                 auto known = fallbackChecked.find(c);
@@ -605,8 +612,9 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     size_t imagesAhead = 0;
     // Always the next page, and further pages while the bounds allow.
     auto startAhead = [&] {
-        while (started < list.pages.size()
-               && (ahead.empty() || (bytesAhead < kAheadBytes && imagesAhead < kAheadImagesPerThread * size_t(threads)))) {
+        while (
+            started < list.pages.size()
+            && (ahead.empty() || (bytesAhead < kAheadBytes && imagesAhead < kAheadImagesPerThread * size_t(threads)))) {
             ahead.push_back(startDecoding(list.pages[started++], pools, cache, photos));
             bytesAhead += ahead.back().bytes;
             imagesAhead += ahead.back().images.size();
@@ -634,8 +642,9 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     if (!painter.end())
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
     if (const QString missing = unprintableCharacters(list); !missing.isEmpty())
-        omitted.append(QStringLiteral("Tekens die het lettertype van het rapport niet kent, staan er als leeg vakje: %1")
-                           .arg(missing));
+        omitted.append(
+            QStringLiteral("Tekens die het lettertype van het rapport niet kent, staan er als leeg vakje: %1")
+                .arg(missing));
     return omitted;
 }
 

@@ -12,7 +12,9 @@ namespace dovalek {
 
 QrBlock::QrBlock(const QString& text, double size, HAlign align, QColor color, QrErrorCorrection level,
                  int quietModules)
-    : size_(size), align_(align), color_(color)
+    : size_(size)
+    , align_(align)
+    , color_(color)
 {
     try {
         const QByteArray utf8 = text.toUtf8();

@@ -7,7 +7,8 @@
 namespace dovalek {
 
 RowBlock::RowBlock(VAlign align, double spacing)
-    : align_(align), spacing_(spacing)
+    : align_(align)
+    , spacing_(spacing)
 {
 }
 

@@ -7,7 +7,9 @@
 namespace dovalek {
 
 SlotsBlock::SlotsBlock(std::vector<BlockPtr> children, double spacing, std::optional<double> height)
-    : children_(std::move(children)), spacing_(spacing), height_(height)
+    : children_(std::move(children))
+    , spacing_(spacing)
+    , height_(height)
 {
 }
 

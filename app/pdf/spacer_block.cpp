@@ -3,7 +3,8 @@
 namespace dovalek {
 
 SpacerBlock::SpacerBlock(double height, double width)
-    : height_(height), width_(width)
+    : height_(height)
+    , width_(width)
 {
 }
 

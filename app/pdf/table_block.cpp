@@ -11,7 +11,9 @@ namespace dovalek {
 class TableBlock::RowPart : public Block {
 public:
     RowPart(const TableBlock& table, std::vector<BlockPtr> cells, QColor background)
-        : table_(table), cells_(std::move(cells)), background_(background)
+        : table_(table)
+        , cells_(std::move(cells))
+        , background_(background)
     {
     }
 
@@ -70,7 +72,8 @@ private:
 };
 
 TableBlock::TableBlock(std::vector<double> columnWeights, Style style)
-    : weights_(std::move(columnWeights)), style_(style)
+    : weights_(std::move(columnWeights))
+    , style_(style)
 {
 }
 

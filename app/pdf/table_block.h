@@ -17,7 +17,7 @@ public:
     struct Style {
         QColor gridColor = QColor(0xBD, 0xBD, 0xBD);
         double gridWidth = 1.0; // 0: no grid
-        QColor headerBackground;    // first row when valid
+        QColor headerBackground; // first row when valid
         double cellInset = 4.0;
         VAlign cellAlign = VAlign::Top;
     };

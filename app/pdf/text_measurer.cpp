@@ -20,7 +20,8 @@ QString registerFonts()
         throw AppException(QStringLiteral("Lettertypen kunnen niet worden geladen zonder toepassing"));
     QString family;
     for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-%1.ttf").arg(QLatin1String(face)));
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/fonts/LiberationSans-%1.ttf").arg(QLatin1String(face)));
         if (id < 0)
             throw AppException(QStringLiteral("Lettertype LiberationSans-%1 ontbreekt").arg(QLatin1String(face)));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -95,14 +96,25 @@ const TextMeasurer::Metrics& TextMeasurer::metrics(const TextStyle& style)
     auto it = metrics_.find(key);
     if (it == metrics_.end()) {
         const QFontMetricsF fm(font(style), writer_.get());
-        it = metrics_.emplace(key, Metrics{fm, fm.ascent() / kPointsToDevice, fm.descent() / kPointsToDevice,
-                                           fm.leading() / kPointsToDevice}).first;
+        it = metrics_
+                 .emplace(key, Metrics{fm, fm.ascent() / kPointsToDevice, fm.descent() / kPointsToDevice,
+                                       fm.leading() / kPointsToDevice})
+                 .first;
     }
     return it->second;
 }
 
-double TextMeasurer::ascent(const TextStyle& style) { return metrics(style).ascent; }
-double TextMeasurer::descent(const TextStyle& style) { return metrics(style).descent; }
-double TextMeasurer::leading(const TextStyle& style) { return metrics(style).leading; }
+double TextMeasurer::ascent(const TextStyle& style)
+{
+    return metrics(style).ascent;
+}
+double TextMeasurer::descent(const TextStyle& style)
+{
+    return metrics(style).descent;
+}
+double TextMeasurer::leading(const TextStyle& style)
+{
+    return metrics(style).leading;
+}
 
 } // namespace dovalek

@@ -198,7 +198,8 @@ FastXmlScanner::Token FastXmlScanner::next()
                 fail(QStringLiteral("attribuutwaarde zonder aanhalingstekens"));
             const char quote = *pos_++;
             const char* valueStart = pos_;
-            const char* close = static_cast<const char*>(std::memchr(pos_, quote, static_cast<std::size_t>(end_ - pos_)));
+            const char* close = static_cast<const char*>(
+                std::memchr(pos_, quote, static_cast<std::size_t>(end_ - pos_)));
             if (!close)
                 fail(QStringLiteral("attribuutwaarde niet afgesloten"));
             const QByteArrayView value(valueStart, close - valueStart);

@@ -2,8 +2,8 @@
 
 #include "app/platform/image_loading.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -70,7 +70,7 @@ FileCheckPixels fileCheckPngPixels(const QByteArray& bytes)
     qint64 data = 0;
     while (at + 8 <= bytes.size()) {
         const quint32 length = (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
-            | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+                               | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
         const QByteArray type = bytes.mid(at + 4, 4);
         if (type == "IDAT")
             data += std::min<qint64>(length, bytes.size() - (at + 8));
@@ -82,8 +82,8 @@ FileCheckPixels fileCheckPngPixels(const QByteArray& bytes)
 }
 
 struct FileCheckFormat {
-    const char* name;      // as QImageReader names it
-    const char* label;     // for the user
+    const char* name; // as QImageReader names it
+    const char* label; // for the user
     const char* extension; // of the copy
     const char* suffixes[2]; // of the files the pickers offer; the second may be empty
 };
@@ -93,8 +93,8 @@ struct FileCheckFormat {
 const std::vector<FileCheckFormat>& fileCheckPhotoFormats()
 {
     static const std::vector<FileCheckFormat> formats = {
-        {"jpeg", "JPEG", "jpg", {"jpg", "jpeg"}}, {"png", "PNG", "png", {"png", nullptr}},
-        {"gif", "GIF", "gif", {"gif", nullptr}},  {"bmp", "BMP", "bmp", {"bmp", nullptr}},
+        {"jpeg", "JPEG", "jpg", {"jpg", "jpeg"}},    {"png", "PNG", "png", {"png", nullptr}},
+        {"gif", "GIF", "gif", {"gif", nullptr}},     {"bmp", "BMP", "bmp", {"bmp", nullptr}},
         {"webp", "WebP", "webp", {"webp", nullptr}}, {"heic", "HEIC", "heic", {"heic", nullptr}},
         {"heif", "HEIF", "heif", {"heif", nullptr}}, {"tiff", "TIFF", "tif", {"tif", "tiff"}},
     };
@@ -168,9 +168,12 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
     FileCheck::Outcome outcome;
     // A name that already says the format keeps its extension as written.
     const QString suffix = QFileInfo(path).suffix();
-    outcome.extension = std::any_of(std::begin(found->suffixes), std::end(found->suffixes), [&](const char* s) {
-        return s && suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
-    }) ? suffix : QString::fromLatin1(found->extension);
+    outcome.extension = std::any_of(std::begin(found->suffixes), std::end(found->suffixes),
+                                    [&](const char* s) {
+                                        return s && suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
+                                    })
+                            ? suffix
+                            : QString::fromLatin1(found->extension);
     outcome.pixels = reader.size();
     const bool jpegOrPng = format == "jpeg" || format == "png";
     FileCheckPixels pixels = FileCheckPixels::Truncated;
@@ -179,8 +182,8 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
         pixels = format == "png" ? fileCheckPngPixels(file.readAll()) : fileCheckJpegPixels(file.readAll());
     }
     if (!outcome.pixels.isValid() || outcome.pixels.isEmpty()) {
-        outcome.problem
-            = pixels == FileCheckPixels::None ? FileCheckProblem::NoImageData : FileCheckProblem::DamagedImage;
+        outcome.problem = pixels == FileCheckPixels::None ? FileCheckProblem::NoImageData
+                                                          : FileCheckProblem::DamagedImage;
         return outcome;
     }
     const qint64 limit = FileCheck::maxPixelsOf(format);
@@ -235,7 +238,8 @@ FileCheck::Outcome FileCheck::check(const QString& path, Kind kind)
     // A drawing is shown as a PDF or as an image by its extension, so its
     // content must be what the name says.
     const bool wantsPdf = kind == Kind::Attachment
-        || (kind == Kind::Drawing && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0);
+                          || (kind == Kind::Drawing
+                              && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0);
     if (wantsPdf) {
         if (!fileCheckLooksLikePdf(file))
             return fileCheckRefused(FileCheckProblem::WrongKind);

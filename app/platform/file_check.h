@@ -16,8 +16,8 @@ namespace dovalek {
 class FileCheck {
 public:
     enum class Kind {
-        Photo,      // the image formats this Qt reads of JPEG, PNG, GIF, BMP, WebP, HEIC, HEIF, TIFF
-        Drawing,    // JPEG or PNG (as far as this Qt reads them), or PDF when the name ends in ".pdf"
+        Photo, // the image formats this Qt reads of JPEG, PNG, GIF, BMP, WebP, HEIC, HEIF, TIFF
+        Drawing, // JPEG or PNG (as far as this Qt reads them), or PDF when the name ends in ".pdf"
         Attachment, // PDF
     };
     enum class Problem {
@@ -25,11 +25,11 @@ public:
         Missing,
         Unreadable,
         Empty,
-        TooLarge,      // more bytes than maxBytes(kind)
-        WrongKind,     // not a file of the kinds the list holds
+        TooLarge, // more bytes than maxBytes(kind)
+        WrongKind, // not a file of the kinds the list holds
         TooManyPixels, // width × height above the limit for its format
         DamagedImage,
-        NoImageData,   // the headers of an image, and no pixels after them
+        NoImageData, // the headers of an image, and no pixels after them
         PdfPassword,
         PdfDamaged,
         PdfNoPages,

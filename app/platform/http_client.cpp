@@ -209,8 +209,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     if (rc != CURLE_OK) {
         if (rc == CURLE_OPERATION_TIMEDOUT || transfer.timedOut) {
             const auto limit = transfer.headDone && request.bodyTimeout ? *request.bodyTimeout : request.timeout;
-            throw HttpException(HttpException::Kind::Timeout,
-                                QStringLiteral("Geen antwoord van %1 binnen %2 seconden").arg(host, secondsText(limit)));
+            throw HttpException(
+                HttpException::Kind::Timeout,
+                QStringLiteral("Geen antwoord van %1 binnen %2 seconden").arg(host, secondsText(limit)));
         }
         if (transfer.tooLarge)
             throw HttpException(HttpException::Kind::TooLarge,
@@ -228,13 +229,14 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-            throw HttpException(HttpException::Kind::Tls,
-                                QStringLiteral("Beveiligde verbinding met %1 geweigerd: %2")
-                                    .arg(host, QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc))));
+            throw HttpException(
+                HttpException::Kind::Tls,
+                QStringLiteral("Beveiligde verbinding met %1 geweigerd: %2")
+                    .arg(host, QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc))));
         default:
-            throw HttpException(HttpException::Kind::Other,
-                                QStringLiteral("Verbinding met %1 mislukt: %2")
-                                    .arg(host, QString::fromUtf8(curl_easy_strerror(rc))));
+            throw HttpException(
+                HttpException::Kind::Other,
+                QStringLiteral("Verbinding met %1 mislukt: %2").arg(host, QString::fromUtf8(curl_easy_strerror(rc))));
         }
     }
     long status = 0;

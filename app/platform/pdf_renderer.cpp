@@ -72,7 +72,8 @@ QImage PdfRenderer::renderPage(const QString& path, int index, double scale)
             wanted = std::move(page);
     });
     if (wanted.isNull())
-        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet").arg(QString::number(index + 1), QFileInfo(path).fileName()));
+        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet")
+                               .arg(QString::number(index + 1), QFileInfo(path).fileName()));
     return wanted;
 }
 
@@ -105,7 +106,8 @@ QImage QtPdfRenderer::renderPage(const QString& path, int index, double scale)
     QPdfDocument document;
     loadOrThrow(document, path);
     if (index < 0 || index >= document.pageCount())
-        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet").arg(QString::number(index + 1), QFileInfo(path).fileName()));
+        throw AppException(QStringLiteral("Pagina %1 van %2 bestaat niet")
+                               .arg(QString::number(index + 1), QFileInfo(path).fileName()));
     return renderOnWhite(document, index, scale, path);
 }
 

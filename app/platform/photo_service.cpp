@@ -63,7 +63,7 @@ QString photoServiceWriteWhole(QFile& out, const QByteArray& bytes)
                 return QStringLiteral("de schijf is vol");
             const QString reason = out.errorString();
             return reason.isEmpty() || out.error() == QFileDevice::NoError ? QStringLiteral("schrijven mislukt")
-                                                                            : reason;
+                                                                           : reason;
         }
         done += written;
     }
@@ -158,12 +158,12 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const QDir dir(photosDir(inspectionId));
     const qint64 micros = nowMicroseconds();
     const qint64 n = copyCounter_.fetch_add(1);
-    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(QString::number(micros), QString::number(n)), sourceExtension(*path),
-                         QStringLiteral("Foto kopiëren mislukt"));
+    return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(QString::number(micros), QString::number(n)),
+                         sourceExtension(*path), QStringLiteral("Foto kopiëren mislukt"));
 }
 
 QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QString& folder,
-                                             const QString& extension) const
+                                              const QString& extension) const
 {
     const QDir dir(ensureDir(QDir(AppPaths::documentsDir()).filePath(folder)));
     return copyExclusive(source, dir, QString::number(QDateTime::currentMSecsSinceEpoch()),

@@ -51,18 +51,13 @@ QString escape(const QString& clean, Context context)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = clean[i].unicode();
         switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            continue;
-        case u'<':
-            out += QLatin1String("&lt;");
-            continue;
+        case u'&': out += QLatin1String("&amp;"); continue;
+        case u'<': out += QLatin1String("&lt;"); continue;
         case u'\r':
             // A raw carriage return would become a line feed in any reader.
             out += QLatin1String("&#xD;");
             continue;
-        default:
-            break;
+        default: break;
         }
         if (context == Context::Text) {
             if (u == u'>' && i >= 2 && clean[i - 1] == u']' && clean[i - 2] == u']')

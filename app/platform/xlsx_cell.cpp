@@ -116,21 +116,14 @@ QString XlsxCell::formatNumber(double value)
 QString XlsxCell::toText() const
 {
     switch (kind_) {
-    case Kind::Empty:
-        return {};
-    case Kind::Text:
-        return text_;
-    case Kind::Integer:
-        return QString::number(integer_);
-    case Kind::Number:
-        return formatNumber(number_);
-    case Kind::Boolean:
-        return integer_ != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::Empty: return {};
+    case Kind::Text: return text_;
+    case Kind::Integer: return QString::number(integer_);
+    case Kind::Number: return formatNumber(number_);
+    case Kind::Boolean: return integer_ != 0 ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::Date:
-    case Kind::DateTime:
-        return dateTimeValue().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
-    case Kind::Time:
-        return timeValue().toString(QStringLiteral("HH:mm:ss"));
+    case Kind::DateTime: return dateTimeValue().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    case Kind::Time: return timeValue().toString(QStringLiteral("HH:mm:ss"));
     }
     return {};
 }

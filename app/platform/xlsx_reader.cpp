@@ -50,8 +50,9 @@ DateStyle classifyFormatCode(const QString& code)
                 break;
             const QString inner = code.mid(i + 1, end - i - 1).toLower();
             // [h], [mm], [ss]: elapsed time; anything else is a colour or locale.
-            if (!inner.isEmpty() && inner.count(QLatin1Char('h')) + inner.count(QLatin1Char('m'))
-                        + inner.count(QLatin1Char('s')) == inner.size())
+            if (!inner.isEmpty()
+                && inner.count(QLatin1Char('h')) + inner.count(QLatin1Char('m')) + inner.count(QLatin1Char('s'))
+                       == inner.size())
                 plain += QLatin1Char(inner[0] == QLatin1Char('m') ? 's' : inner[0].toLatin1());
             i = end;
         } else if (ch == QLatin1Char(';')) {
@@ -62,9 +63,9 @@ DateStyle classifyFormatCode(const QString& code)
     }
     plain.remove(QStringLiteral("general"));
     const bool hasTime = plain.contains(QLatin1Char('h')) || plain.contains(QLatin1Char('s'))
-        || plain.contains(QStringLiteral("am/pm")) || plain.contains(QStringLiteral("a/p"));
+                         || plain.contains(QStringLiteral("am/pm")) || plain.contains(QStringLiteral("a/p"));
     const bool hasDate = plain.contains(QLatin1Char('y')) || plain.contains(QLatin1Char('d'))
-        || (!hasTime && plain.contains(QLatin1Char('m')));
+                         || (!hasTime && plain.contains(QLatin1Char('m')));
     if (hasDate && hasTime)
         return DateStyle::DateTime;
     if (hasDate)
@@ -210,7 +211,8 @@ public:
             throw AppException(XlsxReader::notAWorkbookMessage());
 
         const QHash<QString, Relationship> rels = hasPart(relsPathOf(workbookPart))
-            ? readRelationships(relsPathOf(workbookPart), workbookPart) : QHash<QString, Relationship>();
+                                                      ? readRelationships(relsPathOf(workbookPart), workbookPart)
+                                                      : QHash<QString, Relationship>();
         QString sharedStringsPart;
         QString stylesPart;
         for (const Relationship& rel : rels) {
@@ -304,8 +306,9 @@ private:
 
     [[noreturn]] void tooMuchInflated() const
     {
-        throw AppException(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit tot meer dan %1 MB")
-                               .arg((limits_.maxTotalInflated + (1 << 20) - 1) >> 20));
+        throw AppException(
+            QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit tot meer dan %1 MB")
+                .arg((limits_.maxTotalInflated + (1 << 20) - 1) >> 20));
     }
 
     // A part read by QXmlStreamReader: small, and first passed over by the
@@ -330,8 +333,9 @@ private:
 
     [[noreturn]] void tooMuchHeld() const
     {
-        throw AppException(QStringLiteral("Het Excel-bestand is te groot: het bevat meer dan %1 MB aan cellen en teksten")
-                               .arg((limits_.maxHeldBytes + (1 << 20) - 1) >> 20));
+        throw AppException(
+            QStringLiteral("Het Excel-bestand is te groot: het bevat meer dan %1 MB aan cellen en teksten")
+                .arg((limits_.maxHeldBytes + (1 << 20) - 1) >> 20));
     }
 
     // Advances to the next token; false at the end. DTDs are refused, so no
@@ -428,8 +432,7 @@ private:
                         damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
                 }
                 break;
-            case FastXmlScanner::Token::End:
-                return {};
+            case FastXmlScanner::Token::End: return {};
             }
         }
         QString decoded = QString::fromUtf8(text);
@@ -472,9 +475,10 @@ private:
         }
         double value = 0;
         const auto parsed = std::from_chars(first, last, value);
-        if (parsed.ec != std::errc() || parsed.ptr != last || (first != last && (*first == 'i' || *first == 'n'
-                || *first == 'I' || *first == 'N')))
-            damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"").arg(QString::number(row + 1), sheetName));
+        if (parsed.ec != std::errc() || parsed.ptr != last
+            || (first != last && (*first == 'i' || *first == 'n' || *first == 'I' || *first == 'N')))
+            damaged(QStringLiteral("ongeldig getal in rij %1 van werkblad \"%2\"")
+                        .arg(QString::number(row + 1), sheetName));
         if (style == DateStyle::None || !std::isfinite(value) || value < 0 || value > 2958466.0) {
             qint64 whole = 0;
             if (integral && std::from_chars(first, last, whole).ec == std::errc())
@@ -496,12 +500,9 @@ private:
         const QDate date = base.addDays(days);
         const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay));
         switch (style) {
-        case DateStyle::Date:
-            return XlsxCell::date(date);
-        case DateStyle::Time:
-            return XlsxCell::time(time);
-        default:
-            return XlsxCell::dateTime(QDateTime(date, time, QTimeZone::utc()));
+        case DateStyle::Date: return XlsxCell::date(date);
+        case DateStyle::Time: return XlsxCell::time(time);
+        default: return XlsxCell::dateTime(QDateTime(date, time, QTimeZone::utc()));
         }
     }
 
@@ -524,7 +525,7 @@ private:
                 ownTexts += XlsxReaderLimits::heldTextBytes(cell.textValue().size());
             // The grid as it will be once padded, with what the sheets before it hold.
             if (static_cast<qint64>(row + 1) * XlsxReaderLimits::heldRowBytes(width) + ownTexts
-                    > limits_.maxHeldBytes - heldBytes_)
+                > limits_.maxHeldBytes - heldBytes_)
                 damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 MB aan cellen en teksten)")
                             .arg(sheetName, QString::number(limits_.maxHeldBytes >> 20)));
             widest = width;
@@ -679,7 +680,8 @@ private:
                     cell = XlsxCell::text(v);
             } else {
                 const DateStyle dateStyle = style >= 0 && static_cast<std::size_t>(style) < xfStyles_.size()
-                    ? xfStyles_[static_cast<std::size_t>(style)] : DateStyle::None;
+                                                ? xfStyles_[static_cast<std::size_t>(style)]
+                                                : DateStyle::None;
                 cell = numberCell(value, dateStyle, rowIndex, sheetName);
             }
             if (!cell.isEmpty())

@@ -3,9 +3,9 @@
 #include "app/utils/app_exception.h"
 
 #include <QDir>
-#include <QStringEncoder>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -47,7 +47,8 @@ QString escapeText(const QString& text)
         const char16_t u = c.unicode();
         const bool forbidden = (u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF;
         const bool literalEscape = u == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2])
-            && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == u'_';
+                                   && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5])
+                                   && text[i + 6] == u'_';
         if (forbidden || literalEscape) {
             if (!changed) {
                 out.reserve(n + 16);
@@ -55,8 +56,9 @@ QString escapeText(const QString& text)
                 changed = true;
             }
             // The escape stands for the character itself ("_" for a literal escape).
-            out += QStringLiteral("_x") + QStringLiteral("%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper()
-                + QLatin1Char('_');
+            out += QStringLiteral("_x")
+                   + QStringLiteral("%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper()
+                   + QLatin1Char('_');
             continue;
         }
         if (changed)
@@ -116,8 +118,8 @@ void XlsxWriter::addSheet(const QString& name)
         throw AppException(QStringLiteral("Ongeldige werkbladnaam \"%1\": 1 tot 31 tekens toegestaan").arg(name));
     for (const QChar c : name) {
         if (forbidden.contains(c))
-            throw AppException(QStringLiteral("Ongeldige werkbladnaam \"%1\": het teken %2 is niet toegestaan")
-                                   .arg(name, c));
+            throw AppException(
+                QStringLiteral("Ongeldige werkbladnaam \"%1\": het teken %2 is niet toegestaan").arg(name, c));
     }
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         throw AppException(QStringLiteral("Ongeldige werkbladnaam \"%1\"").arg(name));
@@ -177,8 +179,7 @@ void XlsxWriter::appendRow(const std::vector<XlsxCell>& cells)
         const auto colIndex = static_cast<lxw_col_t>(c);
         lxw_error error = LXW_NO_ERROR;
         switch (cell.kind()) {
-        case XlsxCell::Kind::Empty:
-            break;
+        case XlsxCell::Kind::Empty: break;
         case XlsxCell::Kind::Integer:
         case XlsxCell::Kind::Number:
             if (std::isfinite(cell.numberValue()))
@@ -215,8 +216,8 @@ QString XlsxWriter::finish()
         state_->worksheet = nullptr;
         if (closed != LXW_NO_ERROR) {
             QFile::remove(state_->filePath());
-            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: %1")
-                                   .arg(QString::fromUtf8(lxw_strerror(closed))));
+            throw AppException(
+                QStringLiteral("Werkmap kan niet worden geschreven: %1").arg(QString::fromUtf8(lxw_strerror(closed))));
         }
     }
     if (!QFile::exists(state_->filePath()))

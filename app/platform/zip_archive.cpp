@@ -76,7 +76,8 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
         entry.name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
         entry.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX)) : 0;
         entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE)
-            ? static_cast<qint64>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX)) : 0;
+                                   ? static_cast<qint64>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX))
+                                   : 0;
         entry.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
         entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
@@ -155,7 +156,8 @@ zip_file* ZipArchive::open_(const Entry& stored, qint64 maxSize) const
 {
     if (stored.encrypted)
         throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand is versleuteld; "
-                                          "versleutelde ZIP-bestanden worden niet ondersteund").arg(stored.name));
+                                          "versleutelde ZIP-bestanden worden niet ondersteund")
+                               .arg(stored.name));
     if (stored.isDirectory)
         return nullptr;
     if (stored.size > maxSize)
@@ -169,7 +171,8 @@ zip_file* ZipArchive::open_(const Entry& stored, qint64 maxSize) const
         zip_error_clear(archive_);
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
             throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand gebruikt een niet-ondersteunde "
-                                              "compressie (%2)").arg(stored.name, why));
+                                              "compressie (%2)")
+                                   .arg(stored.name, why));
         failEntry(stored.name, QStringLiteral("kan niet worden geopend (%1)").arg(why));
     }
     return file;

@@ -153,11 +153,11 @@ BagResult BagService::lookup(const QString& street, const QString& postalCity) c
     if (search.isEmpty())
         throw BagNotFoundException(QStringLiteral("Vul eerst het inspectieadres in op de pagina Algemene Gegevens."));
 
-    const Json address = parseObject(get_(
-        options_.locatieserver + QStringLiteral("/bzk/locatieserver/search/v3_1/free?")
-        + HttpClient::queryString({{QStringLiteral("q"), search},
-                                   {QStringLiteral("fq"), QStringLiteral("type:adres")},
-                                   {QStringLiteral("rows"), QStringLiteral("1")}})));
+    const Json address = parseObject(
+        get_(options_.locatieserver + QStringLiteral("/bzk/locatieserver/search/v3_1/free?")
+             + HttpClient::queryString({{QStringLiteral("q"), search},
+                                        {QStringLiteral("fq"), QStringLiteral("type:adres")},
+                                        {QStringLiteral("rows"), QStringLiteral("1")}})));
     const Json& docs = member(member(address, "response", Json::value_t::object), "docs", Json::value_t::array);
     if (docs.empty())
         throw BagNotFoundException(QStringLiteral("Geen adres gevonden in het BAG-register voor \"") + search
@@ -169,14 +169,14 @@ BagResult BagService::lookup(const QString& street, const QString& postalCity) c
     if (objectId.isEmpty())
         throw BagNotFoundException(QStringLiteral("Geen BAG-verblijfsobject gevonden voor dit adres."));
 
-    const Json wfs = parseObject(get_(
-        options_.wfs + QStringLiteral("/lv/bag/wfs/v2_0?")
-        + HttpClient::queryString({{QStringLiteral("service"), QStringLiteral("WFS")},
-                                   {QStringLiteral("version"), QStringLiteral("2.0.0")},
-                                   {QStringLiteral("request"), QStringLiteral("GetFeature")},
-                                   {QStringLiteral("typeName"), QStringLiteral("bag:verblijfsobject")},
-                                   {QStringLiteral("outputFormat"), QStringLiteral("application/json")},
-                                   {QStringLiteral("filter"), wfsFilter(objectId)}})));
+    const Json wfs = parseObject(
+        get_(options_.wfs + QStringLiteral("/lv/bag/wfs/v2_0?")
+             + HttpClient::queryString({{QStringLiteral("service"), QStringLiteral("WFS")},
+                                        {QStringLiteral("version"), QStringLiteral("2.0.0")},
+                                        {QStringLiteral("request"), QStringLiteral("GetFeature")},
+                                        {QStringLiteral("typeName"), QStringLiteral("bag:verblijfsobject")},
+                                        {QStringLiteral("outputFormat"), QStringLiteral("application/json")},
+                                        {QStringLiteral("filter"), wfsFilter(objectId)}})));
     const Json& features = member(wfs, "features", Json::value_t::array);
     if (features.empty())
         throw BagNotFoundException(QStringLiteral("Geen pandgegevens gevonden voor dit adres in het BAG-register."));
@@ -209,9 +209,9 @@ std::optional<double> BagService::fetchGebouwhoogte_(const QString& pandId) cons
     // The height is a bonus: whatever goes wrong here leaves it out.
     try {
         const QString objectName = QStringLiteral("NL.IMBAG.Pand.") + pandId;
-        HttpRequest request = HttpRequest::get(
-            options_.bag3d + QStringLiteral("/collections/pand/items/") + HttpClient::encodePathSegment(objectName),
-            options_.timeout);
+        HttpRequest request = HttpRequest::get(options_.bag3d + QStringLiteral("/collections/pand/items/")
+                                                   + HttpClient::encodePathSegment(objectName),
+                                               options_.timeout);
         request.maxResponseSize = kMaxAnswer;
         const HttpResponse response = client_.send(request);
         if (response.status != 200)

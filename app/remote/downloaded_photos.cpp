@@ -30,11 +30,12 @@ QString photoSizeText(qint64 bytes)
 } // namespace
 
 DownloadedPhotos::DownloadedPhotos(qint64 maxBytes, const QString& parentFolder)
-    : dir_(folderTemplate(parentFolder)), max_(maxBytes)
+    : dir_(folderTemplate(parentFolder))
+    , max_(maxBytes)
 {
     if (!dir_.isValid())
-        throw AppException(QStringLiteral("Tijdelijke map voor de foto's kon niet worden gemaakt: %1")
-                               .arg(dir_.errorString()));
+        throw AppException(
+            QStringLiteral("Tijdelijke map voor de foto's kon niet worden gemaakt: %1").arg(dir_.errorString()));
 }
 
 QString DownloadedPhotos::store(const QByteArray& bytes)

@@ -30,24 +30,18 @@ QString jsonText(const Json& value)
 {
     switch (value.type()) {
     case Json::value_t::null:
-    case Json::value_t::discarded:
-        return {};
-    case Json::value_t::string:
-        return QString::fromStdString(value.get<std::string>());
-    case Json::value_t::number_integer:
-        return QString::number(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-        return QString::number(value.get<std::uint64_t>());
+    case Json::value_t::discarded: return {};
+    case Json::value_t::string: return QString::fromStdString(value.get<std::string>());
+    case Json::value_t::number_integer: return QString::number(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: return QString::number(value.get<std::uint64_t>());
     case Json::value_t::number_float: {
         const double d = value.get<double>();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
             return QString::number(d, 'f', 1);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString::fromStdString(value.dump());
+    case Json::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return QString::fromStdString(value.dump());
     }
 }
 
@@ -365,9 +359,9 @@ bool FileMakerService::looksLikeContainerBytes(const QByteArray& bytes, const QB
 void FileMakerService::storeCookiesFrom_(const QString& url, const HttpResponse& response)
 {
     static const QRegularExpression pair(QStringLiteral("(?:^|,)\\s*([^=;,\\s]+)=([^;,]*)"));
-    static const QStringList attributes{QStringLiteral("expires"), QStringLiteral("path"), QStringLiteral("domain"),
-                                        QStringLiteral("max-age"), QStringLiteral("secure"),
-                                        QStringLiteral("httponly"), QStringLiteral("samesite")};
+    static const QStringList attributes{QStringLiteral("expires"), QStringLiteral("path"),   QStringLiteral("domain"),
+                                        QStringLiteral("max-age"), QStringLiteral("secure"), QStringLiteral("httponly"),
+                                        QStringLiteral("samesite")};
     const QString origin = originOf_(url);
     if (origin.isEmpty())
         return;
@@ -486,19 +480,19 @@ std::optional<QByteArray> FileMakerService::fetchLogged_(const QString& token, c
         try {
             response = getContainerResponse_(url, set);
         } catch (const std::exception& e) {
-            const QString error = dynamic_cast<const AppException*>(&e)
-                                      ? static_cast<const AppException&>(e).message()
-                                      : QString::fromUtf8(e.what());
+            const QString error = dynamic_cast<const AppException*>(&e) ? static_cast<const AppException&>(e).message()
+                                                                        : QString::fromUtf8(e.what());
             log << QStringLiteral("ERR  ") + where + QStringLiteral("  auth=") + set.label + QStringLiteral("  ")
                        + error;
             return std::nullopt;
         }
         const QString type = QString::fromUtf8(response.header("content-type"));
         if (response.statusCode == 200 && looksLikeContainerBytes(response.bytes, response.header("content-type"))) {
-            log << QStringLiteral("OK   ") + where + QStringLiteral("  %1 bytes  auth=%2  redirects=%3  type=")
-                                                         .arg(response.bytes.size())
-                                                         .arg(set.label)
-                                                         .arg(response.redirects)
+            log << QStringLiteral("OK   ") + where
+                       + QStringLiteral("  %1 bytes  auth=%2  redirects=%3  type=")
+                             .arg(response.bytes.size())
+                             .arg(set.label)
+                             .arg(response.redirects)
                        + quoted(type);
             return response.bytes;
         }
@@ -534,9 +528,8 @@ std::optional<QByteArray> FileMakerService::fetchContainerBytes(const QString& t
     return std::nullopt;
 }
 
-std::optional<QByteArray> FileMakerService::decodeBase64Logged_(const FileMakerRecord& record,
-                                                                const QString& fieldName, const QString& prefix,
-                                                                QStringList& log) const
+std::optional<QByteArray> FileMakerService::decodeBase64Logged_(const FileMakerRecord& record, const QString& fieldName,
+                                                                const QString& prefix, QStringList& log) const
 {
     const QString text = record.field(fieldName);
     const QString where = prefix + QStringLiteral("rec=") + record.recordId + QStringLiteral("  ") + quoted(fieldName);
@@ -574,15 +567,17 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
     };
 
     // The five finds share nothing (they neither send nor keep cookies), so they run together.
-    auto klant = std::async(std::launch::async,
-                            [&] { return findOne(token, QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), idKlant); });
+    auto klant = std::async(std::launch::async, [&] {
+        return findOne(token, QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), idKlant);
+    });
     auto object = std::async(std::launch::async, [&] {
         return findOne(token, QStringLiteral("moduleObject"), QStringLiteral("ID_Object"), idObject);
     });
     auto plan = std::async(std::launch::async, [&] {
         return findOne(token, QStringLiteral("modulePlan"), QStringLiteral("ID_Inspectieplan"), idPlan);
     });
-    auto constateringen = std::async(std::launch::async, [&] { return ofReport(QStringLiteral("moduleConstatering")); });
+    auto constateringen = std::async(std::launch::async,
+                                     [&] { return ofReport(QStringLiteral("moduleConstatering")); });
     auto svi = std::async(std::launch::async, [&] { return ofReport(QStringLiteral("moduleSVI")); });
     // Every find ends before the first error (in this order) goes on.
     klant.wait();
@@ -618,8 +613,8 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
     result.sviFotos.resize(result.svi.size());
     result.sviDetailFotos.resize(result.svi.size());
     auto fetchPhotos = [&](const std::vector<FileMakerRecord>& records, const QString& layout,
-                           std::vector<std::optional<QString>>& photos,
-                           std::vector<std::optional<QString>>& details, const QString& base64Prefix) {
+                           std::vector<std::optional<QString>>& photos, std::vector<std::optional<QString>>& details,
+                           const QString& base64Prefix) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             const FileMakerRecord& record = records[i];
             if (useContainer) {
@@ -628,8 +623,8 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString& token, co
                 details[i] = keep(fetchLogged_(token, layout, record.recordId, QStringLiteral("foto detail"),
                                                record.field(QStringLiteral("foto detail")), result.containerLog));
             } else {
-                photos[i] = keep(decodeBase64Logged_(record, QStringLiteral("foto_base64"), base64Prefix,
-                                                     result.containerLog));
+                photos[i] = keep(
+                    decodeBase64Logged_(record, QStringLiteral("foto_base64"), base64Prefix, result.containerLog));
                 details[i] = keep(decodeBase64Logged_(record, QStringLiteral("foto detail_base64"), base64Prefix,
                                                       result.containerLog));
             }

@@ -20,8 +20,8 @@ using Json = nlohmann::ordered_json;
 constexpr qint64 kMaxDocument = 1LL * 1024 * 1024;
 constexpr qint64 kMaxPhoto = 32LL * 1024 * 1024;
 
-const QString kMissingSettings
-    = QStringLiteral("Firebase-projectgegevens ontbreken. Vul ze in op de pagina Bedrijfsgegevens.");
+const QString kMissingSettings = QStringLiteral(
+    "Firebase-projectgegevens ontbreken. Vul ze in op de pagina Bedrijfsgegevens.");
 const QString kNoConnection = QStringLiteral("Kon geen verbinding maken met de herstel-service: ");
 
 QString unexpectedStatus(int status)
@@ -166,11 +166,11 @@ HerstelPushResult HerstelSyncService::push(const QString& token, const Herstel& 
     if (!project)
         return {HerstelPushOutcome::failed, kMissingSettings};
 
-    HttpRequest request = HttpRequest::post(
-        options_.firestore + QStringLiteral("/v1/projects/") + HttpClient::encodePathSegment(project->projectId)
-            + QStringLiteral("/databases/(default)/documents/herstel_submissions?")
-            + HttpClient::queryString({{QStringLiteral("documentId"), token}}),
-        documentBody(record), "application/json", options_.timeout);
+    HttpRequest request = HttpRequest::post(options_.firestore + QStringLiteral("/v1/projects/")
+                                                + HttpClient::encodePathSegment(project->projectId)
+                                                + QStringLiteral("/databases/(default)/documents/herstel_submissions?")
+                                                + HttpClient::queryString({{QStringLiteral("documentId"), token}}),
+                                            documentBody(record), "application/json", options_.timeout);
     request.maxResponseSize = kMaxDocument;
     HttpResponse response;
     try {
@@ -202,14 +202,14 @@ HerstelPushResult HerstelSyncService::push(const QString& token, const Herstel& 
         if (auto problem = uploadPhotoIfPresent_(*project, token, record.photo2Path, QStringLiteral("photo2.jpg")))
             problems << *problem;
         if (!problems.isEmpty())
-            return {HerstelPushOutcome::failed,
-                    QStringLiteral("Het herstel is verzonden, maar een foto niet: ") + problems.join(QStringLiteral("; "))};
+            return {HerstelPushOutcome::failed, QStringLiteral("Het herstel is verzonden, maar een foto niet: ")
+                                                    + problems.join(QStringLiteral("; "))};
     }
     return {HerstelPushOutcome::pushed, std::nullopt};
 }
 
 HerstelPushResult HerstelSyncService::completeSubmitted_(const Project& project, const QString& token,
-                                                        const Herstel& record) const
+                                                         const Herstel& record) const
 {
     // An earlier push may have sent the document but lost a photo: send the
     // photos the project does not hold yet, so the refusal never hides them.
@@ -245,10 +245,11 @@ HerstelPushResult HerstelSyncService::completeSubmitted_(const Project& project,
             sent = true;
     }
     if (!problems.isEmpty())
-        return {HerstelPushOutcome::failed,
-                QStringLiteral("Het herstel was al ingezonden, maar een foto niet: ") + problems.join(QStringLiteral("; "))};
+        return {HerstelPushOutcome::failed, QStringLiteral("Het herstel was al ingezonden, maar een foto niet: ")
+                                                + problems.join(QStringLiteral("; "))};
     if (sent)
-        return {HerstelPushOutcome::pushed, QStringLiteral("Het herstel was al ingezonden; de ontbrekende foto's zijn nagestuurd.")};
+        return {HerstelPushOutcome::pushed,
+                QStringLiteral("Het herstel was al ingezonden; de ontbrekende foto's zijn nagestuurd.")};
     return {HerstelPushOutcome::alreadySubmitted, std::nullopt};
 }
 

@@ -65,8 +65,7 @@ public:
 
     // Reads the settings from the company details of the database service.
     explicit HerstelSyncService(DatabaseService& db, Options options = Options(), HttpClient client = HttpClient());
-    explicit HerstelSyncService(SettingsReader settings, Options options = Options(),
-                                HttpClient client = HttpClient());
+    explicit HerstelSyncService(SettingsReader settings, Options options = Options(), HttpClient client = HttpClient());
 
     // Throws HerstelSyncException or HerstelSyncNotFoundException.
     HerstelSubmission fetch(const QString& token, std::int64_t inspectionId) const;

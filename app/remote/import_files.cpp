@@ -25,7 +25,9 @@ qint64 importFilesFreeStamp(const QString& folder, const QString& prefix)
 } // namespace
 
 ImportFiles::ImportFiles(const QString& documentsDir, std::int64_t inspectionId, const QString& prefix)
-    : documentsDir_(documentsDir), inspectionId_(inspectionId), prefix_(prefix)
+    : documentsDir_(documentsDir)
+    , inspectionId_(inspectionId)
+    , prefix_(prefix)
 {
     const QString folder = documentsDir_ + QStringLiteral("/photos/") + QString::number(inspectionId_);
     if (!QDir().mkpath(folder))
@@ -38,11 +40,11 @@ ImportFiles::~ImportFiles()
     discard();
 }
 
-QString ImportFiles::pathOf(const QString& documentsDir, std::int64_t inspectionId, const QString& prefix,
-                            qint64 stamp, const QString& rest)
+QString ImportFiles::pathOf(const QString& documentsDir, std::int64_t inspectionId, const QString& prefix, qint64 stamp,
+                            const QString& rest)
 {
     return documentsDir + QStringLiteral("/photos/") + QString::number(inspectionId) + QLatin1Char('/') + prefix
-        + QLatin1Char('_') + QString::number(stamp) + QLatin1Char('_') + rest;
+           + QLatin1Char('_') + QString::number(stamp) + QLatin1Char('_') + rest;
 }
 
 QString ImportFiles::pathOf(const QString& rest) const

@@ -4,7 +4,6 @@
 #include "app/remote/import_files.h"
 #include "app/utils/error_text.h"
 
-
 namespace dovalek {
 
 namespace {
@@ -31,8 +30,8 @@ const std::array<NoodverlichtingRemoteImport::PhotoField, 6>& NoodverlichtingRem
          &Fitting::photoAccuPath},
         {QStringLiteral("Afbeelding 2"), QStringLiteral("_stekker.jpg"),
          QStringLiteral("Afbeelding 2 (stekkeraansluiting)"), &Fitting::photoStekkerAansluitingPath},
-        {QStringLiteral("Afbeelding 3"), QStringLiteral("_typeplaatje.jpg"), QStringLiteral("Afbeelding 3 (typeplaatje)"),
-         &Fitting::photoTypePlaatjePath},
+        {QStringLiteral("Afbeelding 3"), QStringLiteral("_typeplaatje.jpg"),
+         QStringLiteral("Afbeelding 3 (typeplaatje)"), &Fitting::photoTypePlaatjePath},
         {QStringLiteral("Afbeelding 4"), QStringLiteral("_pictogram.jpg"), QStringLiteral("Afbeelding 4 (pictogram)"),
          &Fitting::photoGebruiktPictogramPath},
     }};
@@ -119,10 +118,10 @@ std::vector<FileMakerRecord> NoodverlichtingRemoteImport::search(FileMakerServic
         + quotedLogValue(owner) + QStringLiteral(", UUID_Object=") + quotedLogValue(object) + QStringLiteral(")…"));
     // The whole register is replaced by what this finds: the ids match exactly,
     // so a find operator in them cannot widen the search.
-    std::vector<FileMakerRecord> found
-        = client.findRecords(token, layout,
-                             {{QStringLiteral("ID_Eigenaar"), FileMakerService::exactMatch(owner)},
-                              {QStringLiteral("UUID_Object"), FileMakerService::exactMatch(object)}});
+    std::vector<FileMakerRecord> found = client.findRecords(
+        token, layout,
+        {{QStringLiteral("ID_Eigenaar"), FileMakerService::exactMatch(owner)},
+         {QStringLiteral("UUID_Object"), FileMakerService::exactMatch(object)}});
     log(QString::number(found.size()) + QStringLiteral(" component(en) gevonden"));
     return found;
 }
@@ -131,7 +130,8 @@ void NoodverlichtingRemoteImport::diagnoseEmptyResult(FileMakerService& client, 
                                                       const QString& idEigenaar, const Log& log)
 {
     const QString owner = idEigenaar.trimmed();
-    log(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=") + quotedLogValue(owner) + QStringLiteral("…"));
+    log(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=") + quotedLogValue(owner)
+        + QStringLiteral("…"));
     std::vector<FileMakerRecord> found;
     try {
         found = client.findRecords(token, layout,
@@ -145,16 +145,17 @@ void NoodverlichtingRemoteImport::diagnoseEmptyResult(FileMakerService& client, 
     }
     if (found.empty()) {
         log(QStringLiteral("  0 componenten gevonden voor ID_Eigenaar=") + quotedLogValue(owner)
-            + QStringLiteral(" op zich. Controleer of de layoutnaam ") + quotedLogValue(layout) + QStringLiteral(", het veld ")
-            + quotedLogValue(QStringLiteral("ID_Eigenaar")) + QStringLiteral(" en de waarde ") + quotedLogValue(owner)
-            + QStringLiteral(" kloppen."));
+            + QStringLiteral(" op zich. Controleer of de layoutnaam ") + quotedLogValue(layout)
+            + QStringLiteral(", het veld ") + quotedLogValue(QStringLiteral("ID_Eigenaar"))
+            + QStringLiteral(" en de waarde ") + quotedLogValue(owner) + QStringLiteral(" kloppen."));
         return;
     }
     log(QStringLiteral("  ") + QString::number(found.size())
         + QStringLiteral(" component(en) gevonden voor deze eigenaar zonder UUID_Object-filter. Voorbeeld "
                          "UUID_Object-waarden:"));
     for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
-        QString line = QStringLiteral("    UUID_Object=") + quotedLogValue(found[i].field(QStringLiteral("UUID_Object")));
+        QString line = QStringLiteral("    UUID_Object=")
+                       + quotedLogValue(found[i].field(QStringLiteral("UUID_Object")));
         const QString name = found[i].field(QStringLiteral("Component_Naam"));
         if (!name.isEmpty())
             line += QStringLiteral("  (") + name + QLatin1Char(')');
@@ -214,9 +215,8 @@ int NoodverlichtingRemoteImport::apply(const Fetch& fetch, const std::vector<Fil
             ids.push_back(db.insertNoodverlichtingInstallation(f));
     });
     files.keep();
-    ImportFiles::releaseReplaced(db, oldPhotos, [&log](const QString& error) {
-        log(QStringLiteral("  Oude foto niet verwijderd: ") + error);
-    });
+    ImportFiles::releaseReplaced(
+        db, oldPhotos, [&log](const QString& error) { log(QStringLiteral("  Oude foto niet verwijderd: ") + error); });
     for (const std::int64_t id : ids)
         log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
     log(QStringLiteral("Klaar: ") + QString::number(ids.size()) + QStringLiteral(" noodverlichting(en) geïmporteerd."));

@@ -212,9 +212,10 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
     std::vector<Switchboard> switchboards;
     for (std::size_t i = 0; i < result.svi.size(); ++i) {
         const QString n = QString::number(i);
-        const auto photo1 = takePhotoFile(files, photoAt(result.sviFotos, i), QStringLiteral("verdeler_%1_1.jpg").arg(n));
-        const auto photo2
-            = takePhotoFile(files, photoAt(result.sviDetailFotos, i), QStringLiteral("verdeler_%1_2.jpg").arg(n));
+        const auto photo1 = takePhotoFile(files, photoAt(result.sviFotos, i),
+                                          QStringLiteral("verdeler_%1_1.jpg").arg(n));
+        const auto photo2 = takePhotoFile(files, photoAt(result.sviDetailFotos, i),
+                                          QStringLiteral("verdeler_%1_2.jpg").arg(n));
         switchboards.push_back(switchboardFrom(result.svi[i], inspectionId, photo1, photo2));
     }
     // No row shows the object photo: it keeps one name per inspection and

@@ -101,13 +101,15 @@ std::vector<BlockPtr> generalData()
 std::vector<BlockPtr> introduction()
 {
     const QString text =
-        QStringLiteral("In dit inspectierapport zijn de bevindingen beschreven van een inspectie volgens NEN 3140 van de "
-                       "elektrische laagspanningsinstallatie. Het doel van inspecties volgens NEN 3140 is gebreken te "
-                       "ontdekken die een veilige bedrijfsvoering kunnen belemmeren.\n\n"
-                       "In opdracht van Voorbeeld BV te Amsterdam is op 15-02-2026 door ")
+        QStringLiteral(
+            "In dit inspectierapport zijn de bevindingen beschreven van een inspectie volgens NEN 3140 van de "
+            "elektrische laagspanningsinstallatie. Het doel van inspecties volgens NEN 3140 is gebreken te "
+            "ontdekken die een veilige bedrijfsvoering kunnen belemmeren.\n\n"
+            "In opdracht van Voorbeeld BV te Amsterdam is op 15-02-2026 door ")
         + kCompany
-        + QStringLiteral(" een inspectie uitgevoerd aan de elektrotechnische installaties. Deze inspectie is uitgevoerd "
-                         "in het pand aan de Industrieweg 42 te Rotterdam.");
+        + QStringLiteral(
+            " een inspectie uitgevoerd aan de elektrotechnische installaties. Deze inspectie is uitgevoerd "
+            "in het pand aan de Industrieweg 42 te Rotterdam.");
     return {P::sectionTitle(QStringLiteral("Inleiding")), P::gap(10), P::textBlock(text)};
 }
 
@@ -157,8 +159,8 @@ std::vector<BlockPtr> switchboard()
         P::labelValue(QStringLiteral("Locatie"), QStringLiteral("Meterkast begane grond"), 110.0),
         P::labelValuePair(QStringLiteral("Stelsel"), QStringLiteral("TN-S"), QStringLiteral("Kortsluitstroom"),
                           QStringLiteral("6000 A")),
-        P::labelValuePair(QStringLiteral("Voorbeveiliging"), QStringLiteral("Gl 63 A"), QStringLiteral("Hoofdschakelaar"),
-                          QStringLiteral("63 A, 4 polig")),
+        P::labelValuePair(QStringLiteral("Voorbeveiliging"), QStringLiteral("Gl 63 A"),
+                          QStringLiteral("Hoofdschakelaar"), QStringLiteral("63 A, 4 polig")),
         P::labelValuePair(QStringLiteral("Leiding"), QStringLiteral("YMvK 5x16 mm\u00B2"), QStringLiteral("Lengte"),
                           QStringLiteral("< 25 m")),
         P::labelValuePair(QStringLiteral("Beschermingsklasse"), QStringLiteral("I"),
@@ -233,14 +235,16 @@ std::vector<BlockPtr> finalAssessment()
 {
     auto signatories = std::make_shared<RowBlock>(VAlign::Top, 20.0);
     signatories->weighted(1.0, P::signatoryBlock(kInspector1Short, QStringLiteral("Inspecteur"), kDate, QString()));
-    signatories->weighted(1.0, P::signatoryBlock(kInspector2Short, QStringLiteral("Hoofd Inspectie"), kDate, QString()));
+    signatories->weighted(1.0,
+                          P::signatoryBlock(kInspector2Short, QStringLiteral("Hoofd Inspectie"), kDate, QString()));
     return {
         P::sectionTitle(QStringLiteral("Eindbeoordeling")),
         P::gap(10),
         P::subTitle(QStringLiteral("Beoordeling")),
-        P::textBlock(QStringLiteral("De elektrische installatie voldoet grotendeels aan de gestelde eisen. Er zijn twee "
-                                    "gebreken geconstateerd die binnen de gestelde termijnen dienen te worden hersteld. "
-                                    "Na herstel is de installatie goedgekeurd.")),
+        P::textBlock(
+            QStringLiteral("De elektrische installatie voldoet grotendeels aan de gestelde eisen. Er zijn twee "
+                           "gebreken geconstateerd die binnen de gestelde termijnen dienen te worden hersteld. "
+                           "Na herstel is de installatie goedgekeurd.")),
         P::gap(6),
         P::subTitle(QStringLiteral("Volgende inspectie")),
         P::textBlock(QStringLiteral("01-03-2031")),
@@ -285,7 +289,10 @@ QStringList PdfExportService::writeDocumentNoting(const PdfDocument& document, c
     return backend.omitted();
 }
 
-PdfExportService::PdfExportService(DatabaseService& db) : db_(&db) {}
+PdfExportService::PdfExportService(DatabaseService& db)
+    : db_(&db)
+{
+}
 
 PdfDocument PdfExportService::buildReport(const ReportData& data, QStringList& omitted)
 {
@@ -296,7 +303,8 @@ GeneratedReport PdfExportService::writeExport(const PdfDocument& document, const
 {
     GeneratedReport result;
     const QString dir = PhotoService::instance().getExportsDir();
-    result.path = QDir(dir).filePath(prefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf"));
+    result.path = QDir(dir).filePath(prefix + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                     + QStringLiteral(".pdf"));
     omitted += writeDocumentNoting(document, result.path);
     omitted.removeDuplicates();
     result.omitted = std::move(omitted);

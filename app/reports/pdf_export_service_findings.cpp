@@ -11,7 +11,6 @@
 #include "app/reports/report_primitives.h"
 #include "app/reports/report_sections.h"
 
-
 #include <algorithm>
 
 namespace dovalek {
@@ -113,8 +112,7 @@ GeneratedReport PdfExportService::generateConstateriungPdf(std::int64_t inspecti
     QStringList omitted;
     PdfDocument doc;
     addFindings(doc, data, omitted);
-    GeneratedReport result =
-        writeExport(doc, QStringLiteral("%1_constatering_").arg(inspectionId), std::move(omitted));
+    GeneratedReport result = writeExport(doc, QStringLiteral("%1_constatering_").arg(inspectionId), std::move(omitted));
     db.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return result;
 }
@@ -135,8 +133,8 @@ GeneratedReport PdfExportService::generateSwitchboardsConstateriungPdf(std::int6
     for (const Switchboard& board : data.switchboards)
         doc.addSection({switchboardBlock(board, omitted)});
     addFindings(doc, data, omitted);
-    GeneratedReport result =
-        writeExport(doc, QStringLiteral("%1_schakelv_constatering_").arg(inspectionId), std::move(omitted));
+    GeneratedReport result = writeExport(doc, QStringLiteral("%1_schakelv_constatering_").arg(inspectionId),
+                                         std::move(omitted));
     db.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return result;
 }

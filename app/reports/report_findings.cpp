@@ -23,7 +23,6 @@
 #include <QPainterPath>
 #include <QUrl>
 
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -62,8 +61,9 @@ BlockPtr hgap(double width)
 class DividedSlotsBlock : public Block {
 public:
     explicit DividedSlotsBlock(std::vector<BlockPtr> blocks)
-        : count_(blocks.size()), slots_(std::make_shared<SlotsBlock>(std::move(blocks), kDividerBand)),
-          divider_(std::make_shared<DividerBlock>(kGrid, 1.0, kDividerBand))
+        : count_(blocks.size())
+        , slots_(std::make_shared<SlotsBlock>(std::move(blocks), kDividerBand))
+        , divider_(std::make_shared<DividerBlock>(kGrid, 1.0, kDividerBand))
     {
     }
 
@@ -252,8 +252,9 @@ BlockPtr ReportFindings::defectPhoto(const QString& path, const std::vector<Defe
     return std::make_shared<PaintedBlock>(painter, fullWidth, std::nullopt, double(shape.height()) / shape.width());
 }
 
-std::vector<DefectAnnotation> ReportFindings::annotationsOf(
-    const std::map<std::int64_t, std::vector<DefectAnnotation>>& byDefect, const Defect& defect, int photoNumber)
+std::vector<DefectAnnotation>
+ReportFindings::annotationsOf(const std::map<std::int64_t, std::vector<DefectAnnotation>>& byDefect,
+                              const Defect& defect, int photoNumber)
 {
     std::vector<DefectAnnotation> out;
     if (!defect.id)
@@ -276,10 +277,10 @@ BlockPtr ReportFindings::defectsTable(const std::vector<Defect>& defects)
         const Defect& d = defects[i];
         rows.push_back({QString::number(displayNumber(d, i)), d.locationFull(), d.classification, d.description});
     }
-    return P::standardTable({0.3, 1.2, 0.5, 2.3},
-                            {QStringLiteral("#"), QStringLiteral("Locatie"), QStringLiteral("Klasse"),
-                             QStringLiteral("Omschrijving")},
-                            rows);
+    return P::standardTable(
+        {0.3, 1.2, 0.5, 2.3},
+        {QStringLiteral("#"), QStringLiteral("Locatie"), QStringLiteral("Klasse"), QStringLiteral("Omschrijving")},
+        rows);
 }
 
 namespace {
@@ -292,7 +293,8 @@ struct Placed {
 BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings::Inputs& in, QStringList& omitted)
 {
     auto heading = std::make_shared<StackBlock>();
-    heading->add(ReportFindings::classificationSubTitle(d.classification, ReportFindings::defectLocationDashed(d), number));
+    heading->add(
+        ReportFindings::classificationSubTitle(d.classification, ReportFindings::defectLocationDashed(d), number));
     if (!d.installationComponent.isEmpty())
         heading->add(P::labelValue(QStringLiteral("Installatie onderdeel"), d.installationComponent, kLabelWidth));
     if (!d.naamCode.isEmpty())
@@ -322,8 +324,8 @@ BlockPtr defectBlock(const Defect& d, std::int64_t number, const ReportFindings:
         const std::optional<QString> present = P::presentPhoto(*path, &omitted);
         if (!present)
             continue;
-        photos->weighted(1.0, ReportFindings::defectPhoto(*present,
-                                                         ReportFindings::annotationsOf(in.annotationsByDefect, d, photoNumber)));
+        photos->weighted(1.0, ReportFindings::defectPhoto(
+                                  *present, ReportFindings::annotationsOf(in.annotationsByDefect, d, photoNumber)));
         anyPhoto = true;
     }
     if (anyPhoto)

@@ -61,8 +61,9 @@ public:
     static bool isPdfArrow(const DefectAnnotation& annotation);
 
     // The annotations of one photo (1 or 2) of a defect, in stored order.
-    static std::vector<DefectAnnotation> annotationsOf(
-        const std::map<std::int64_t, std::vector<DefectAnnotation>>& byDefect, const Defect& defect, int photoNumber);
+    static std::vector<DefectAnnotation>
+    annotationsOf(const std::map<std::int64_t, std::vector<DefectAnnotation>>& byDefect, const Defect& defect,
+                  int photoNumber);
 
     // The overview table "#", "Locatie", "Klasse", "Omschrijving".
     static BlockPtr defectsTable(const std::vector<Defect>& defects);

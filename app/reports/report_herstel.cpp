@@ -10,7 +10,6 @@
 #include "app/reports/report_gatherer.h"
 #include "app/reports/report_primitives.h"
 
-
 namespace dovalek {
 
 namespace {
@@ -96,8 +95,8 @@ std::vector<BlockPtr> ReportHerstel::defectDetail(const HerstelData& data, const
     const std::optional<QString> repair2 = h ? present(h->photo2Path, omitted) : std::nullopt;
 
     std::vector<BlockPtr> out;
-    out.push_back(ReportFindings::classificationSubTitle(d.classification, ReportFindings::defectLocationDashed(d),
-                                                         number));
+    out.push_back(
+        ReportFindings::classificationSubTitle(d.classification, ReportFindings::defectLocationDashed(d), number));
     if (!d.installationComponent.isEmpty())
         out.push_back(P::labelValue(QStringLiteral("Installatie onderdeel"), d.installationComponent, 110.0));
     if (!d.naamCode.isEmpty())

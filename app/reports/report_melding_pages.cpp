@@ -50,10 +50,10 @@ BlockPtr text9(const QString& t)
 class LabelLine : public Block {
 public:
     LabelLine(const QString& label, const QString& value)
-        : label_(std::make_shared<ParagraphBlock>(label, style(9))),
-          colon_(std::make_shared<ParagraphBlock>(QStringLiteral(":"), style(9))),
-          value_(std::make_shared<ParagraphBlock>(value, style(9))),
-          row_(std::make_shared<RowBlock>(VAlign::Top))
+        : label_(std::make_shared<ParagraphBlock>(label, style(9)))
+        , colon_(std::make_shared<ParagraphBlock>(QStringLiteral(":"), style(9)))
+        , value_(std::make_shared<ParagraphBlock>(value, style(9)))
+        , row_(std::make_shared<RowBlock>(VAlign::Top))
     {
         row_->fixed(kMeldingLabelWidth, label_)
             .natural(std::make_shared<PaddingBlock>(colon_, QMarginsF(0, 0, kColonSpace, 0)))
@@ -93,10 +93,10 @@ BlockPtr labelLine(const QString& label, const QString& value)
 class TextBox : public Block {
 public:
     TextBox(const QString& content, const BoxBlock::Style& boxStyle, double minHeight)
-        : text_(content.isEmpty() ? nullptr : std::make_shared<ParagraphBlock>(content, style(9))),
-          box_(std::make_shared<BoxBlock>(text_, boxStyle)),
-          padding_(boxStyle.padding),
-          minHeight_(minHeight)
+        : text_(content.isEmpty() ? nullptr : std::make_shared<ParagraphBlock>(content, style(9)))
+        , box_(std::make_shared<BoxBlock>(text_, boxStyle))
+        , padding_(boxStyle.padding)
+        , minHeight_(minHeight)
     {
     }
 
@@ -148,8 +148,7 @@ BlockPtr logoBox(const ImageSource& logo)
     s.fill = Qt::white;
     s.border = kBorder;
     s.padding = QMarginsF(8, 8, 8, 8);
-    auto image = std::make_shared<ImageBlock>(logo, ImageFit::Contain, 110.0 - 16.0,
-                                              72.0 - 16.0);
+    auto image = std::make_shared<ImageBlock>(logo, ImageFit::Contain, 110.0 - 16.0, 72.0 - 16.0);
     auto box = std::make_shared<BoxBlock>(image, s);
     box->setSize(110.0, 72.0);
     return box;
@@ -355,10 +354,10 @@ std::vector<BlockPtr> secondPage(const MeldingPagesInput& in, const HeaderValues
     people->weighted(1.0, signatory(QStringLiteral("Naam inspecteur"), in.inspectorName, in.inspectorSignature,
                                     in.inspectorName.isEmpty() ? QStringLiteral("de inspecteur") : in.inspectorName,
                                     omitted));
-    people->weighted(1.0, signatory(QStringLiteral("Naam klant"), in.customerName, in.customerSignature,
-                                    in.customerName.isEmpty() ? QStringLiteral("de klant bij gebrek ") + number
-                                                              : in.customerName,
-                                    omitted));
+    people->weighted(
+        1.0, signatory(QStringLiteral("Naam klant"), in.customerName, in.customerSignature,
+                       in.customerName.isEmpty() ? QStringLiteral("de klant bij gebrek ") + number : in.customerName,
+                       omitted));
     b.push_back(people);
     return b;
 }
@@ -400,7 +399,8 @@ std::vector<PdfDocument::Run> ReportMeldingPages::build(const MeldingPagesInput&
     const int total = first + printedPages(runs[1]);
     if (total != 2) {
         notes.clear();
-        runs = make(QStringLiteral("1 van %1").arg(total), QStringLiteral("%1 van %2").arg(QString::number(first + 1), QString::number(total)), notes);
+        runs = make(QStringLiteral("1 van %1").arg(total),
+                    QStringLiteral("%1 van %2").arg(QString::number(first + 1), QString::number(total)), notes);
     }
     omitted << notes;
     return runs;

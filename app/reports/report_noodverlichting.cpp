@@ -16,7 +16,6 @@
 #include "app/reports/report_sections.h"
 #include "app/reports/report_title_page.h"
 
-
 #include <algorithm>
 
 namespace dovalek {
@@ -205,7 +204,8 @@ BlockPtr ReportNoodverlichting::blockIntern(const NoodverlichtingInstallation& f
         out.push_back(row140(QStringLiteral("Component nr"), QString::number(*f.componentNr)));
     out.push_back(row140(QStringLiteral("Locatie"), lightingOrDash(f.locationFull())));
     auto pair = [&out](const char* l1, const QString& v1, const char* l2, const QString& v2) {
-        out.push_back(P::labelValuePair(QString::fromUtf8(l1), lightingOrDash(v1), QString::fromUtf8(l2), lightingOrDash(v2)));
+        out.push_back(
+            P::labelValuePair(QString::fromUtf8(l1), lightingOrDash(v1), QString::fromUtf8(l2), lightingOrDash(v2)));
     };
     pair("Merk", f.merk, "Lichtbron", f.lichtbron);
     pair("Accu type", f.accuType, "Type noodverlichting", f.typeNoodverlichting);
@@ -283,8 +283,8 @@ PdfDocument ReportNoodverlichting::build(const NoodverlichtingData& data, const 
     }
 
     if (!r.defects.empty())
-        section({P::sectionTitle(QStringLiteral("Constateringen")), P::gap(10),
-                 ReportFindings::defectsTable(r.defects)});
+        section(
+            {P::sectionTitle(QStringLiteral("Constateringen")), P::gap(10), ReportFindings::defectsTable(r.defects)});
 
     std::optional<QString> domain;
     if (r.company)

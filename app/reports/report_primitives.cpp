@@ -256,12 +256,11 @@ BlockPtr ReportPrimitives::signatoryBlock(const QString& name, const QString& fu
 }
 
 std::optional<ImageSource> ReportPrimitives::signatureImage(const QString& signature, const QString& signer,
-                                                          QStringList* omitted)
+                                                            QStringList* omitted)
 {
     if (signature.isEmpty())
         return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (decoded && !decoded.decoded.isEmpty()) {
         ImageSource source = ImageDecoder::fromBytes(decoded.decoded);
         try {

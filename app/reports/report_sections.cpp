@@ -28,7 +28,6 @@ namespace {
 
 using P = ReportPrimitives;
 
-
 // A 14 pt bold heading with 4 pt below it.
 BlockPtr heading(const QString& t)
 {
@@ -235,11 +234,11 @@ std::vector<BlockPtr> ReportSections::generalData(const std::vector<MeasurementI
         out.push_back(P::gap(12));
         out.push_back(P::subTitle(QStringLiteral("Meetinstrumenten")));
         out.push_back(P::gap(4));
-        out.push_back(P::standardTable({1.1, 1.2, 1.2, 1.1, 0.9},
-                                       {QStringLiteral("Registratienr."), QStringLiteral("Fabrikant"),
-                                        QStringLiteral("Model"), QStringLiteral("Herkalibratie"),
-                                        QStringLiteral("Status")},
-                                       rows));
+        out.push_back(
+            P::standardTable({1.1, 1.2, 1.2, 1.1, 0.9},
+                             {QStringLiteral("Registratienr."), QStringLiteral("Fabrikant"), QStringLiteral("Model"),
+                              QStringLiteral("Herkalibratie"), QStringLiteral("Status")},
+                             rows));
     }
     return out;
 }
@@ -262,9 +261,9 @@ std::vector<BlockPtr> ReportSections::inspectionDetails(const InspectionDetail& 
             out.push_back(P::gap(6));
             out.push_back(P::subTitle(QStringLiteral("Gebouw")));
             addFilled(out, QStringLiteral("Bouwjaar"), d.bouwjaar);
-            out.push_back(P::labelValue(QStringLiteral("Gebouwfunctie volgens Bbl"),
-                                        readMultiSelect(d.gebouwfunctie, allOptions(gebouwfunctieOptions()))
-                                            .join(QStringLiteral(", "))));
+            out.push_back(P::labelValue(
+                QStringLiteral("Gebouwfunctie volgens Bbl"),
+                readMultiSelect(d.gebouwfunctie, allOptions(gebouwfunctieOptions())).join(QStringLiteral(", "))));
         }
         if (has(d.bijzondereInstallatie)) {
             auto lines = std::make_shared<StackBlock>();
@@ -301,8 +300,7 @@ std::vector<BlockPtr> ReportSections::inspectionDetails(const InspectionDetail& 
         out.push_back(P::gap(10));
     }
 
-    if (has(d.inspectionReason) || has(d.performedAccordingTo) || has(d.testedAgainst)
-        || has(d.inleidingToelichting)) {
+    if (has(d.inspectionReason) || has(d.performedAccordingTo) || has(d.testedAgainst) || has(d.inleidingToelichting)) {
         out.push_back(P::subTitle(QStringLiteral("Uitgangspunten")));
         addFilled(out, QStringLiteral("Reden van inspectie"), d.inspectionReason);
         addFilled(out, QStringLiteral("Uitgevoerd volgens"), d.performedAccordingTo);
@@ -369,7 +367,8 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
         const QColor fill = ClassificationColors::reportBadge().colorFor(code);
         const QColor headerText = ClassificationColors::reportBadgeText().colorFor(code);
         header.push_back(cell(code, P::style(9, true, headerText), 4, fill));
-        const TextStyle countStyle = counts[i] == 0 ? P::style(10, false, QColor(0xBD, 0xBD, 0xBD)) : P::style(10, true, fill);
+        const TextStyle countStyle = counts[i] == 0 ? P::style(10, false, QColor(0xBD, 0xBD, 0xBD))
+                                                    : P::style(10, true, fill);
         values.push_back(cell(QString::number(counts[i]), countStyle, 5, Qt::white));
     }
     header.push_back(cell(QStringLiteral("Totaal"), P::style(9, true), 4, QColor(0xE0, 0xE0, 0xE0)));
@@ -381,7 +380,8 @@ BlockPtr ReportSections::constateringenTabel(const QStringList& codes)
                     P::gap(4), table});
 }
 
-std::vector<BlockPtr> ReportSections::finalAssessment(const FinalAssessment& a, const std::vector<Defect>& defects) const
+std::vector<BlockPtr> ReportSections::finalAssessment(const FinalAssessment& a,
+                                                      const std::vector<Defect>& defects) const
 {
     std::vector<BlockPtr> out{P::sectionTitle(QStringLiteral("Eindbeoordeling")), P::gap(10)};
     if (has(a.eindbeoordeling)) {
@@ -414,8 +414,9 @@ std::vector<BlockPtr> ReportSections::finalAssessment(const FinalAssessment& a, 
 std::vector<BlockPtr> ReportSections::hoofdschakelaarBlocks(const Switchboard& board)
 {
     std::vector<HoofdschakelaarEntry> entries = board.hoofdschakelaars;
-    if (entries.empty() && (has(board.protection) || board.mainSwitchCurrent || board.mainSwitchPoles
-                            || board.cableType || board.cableCrossSection || board.cableLength)) {
+    if (entries.empty()
+        && (has(board.protection) || board.mainSwitchCurrent || board.mainSwitchPoles || board.cableType
+            || board.cableCrossSection || board.cableLength)) {
         // An older record keeps its single main switch in the switchboard's own fields.
         HoofdschakelaarEntry e;
         e.voorbeveiliging = board.protection;
@@ -430,11 +431,11 @@ std::vector<BlockPtr> ReportSections::hoofdschakelaarBlocks(const Switchboard& b
     for (size_t i = 0; i < entries.size(); ++i) {
         const HoofdschakelaarEntry& e = entries[i];
         if (entries.size() >= 2)
-            out.push_back(P::padded(P::text(QStringLiteral("Hoofdschakelaar %1").arg(i + 1), P::style(10, true)), 4, 2));
-        out.push_back(P::labelValuePair(QStringLiteral("Voorbeveiliging"), orDash(e.voorbeveiliging),
-                                        QStringLiteral("Hoofdschakelaar"),
-                                        orDash(e.hoofdschakelaar) + QStringLiteral(" A, ") + orDash(e.aantalPolen)
-                                            + QStringLiteral(" polig")));
+            out.push_back(
+                P::padded(P::text(QStringLiteral("Hoofdschakelaar %1").arg(i + 1), P::style(10, true)), 4, 2));
+        out.push_back(P::labelValuePair(
+            QStringLiteral("Voorbeveiliging"), orDash(e.voorbeveiliging), QStringLiteral("Hoofdschakelaar"),
+            orDash(e.hoofdschakelaar) + QStringLiteral(" A, ") + orDash(e.aantalPolen) + QStringLiteral(" polig")));
         out.push_back(P::labelValuePair(QStringLiteral("Leiding"),
                                         orDash(e.leidingType) + QLatin1Char(' ') + orDash(e.leidingAders)
                                             + QLatin1Char('x') + orDash(e.leidingDoorsnede) + QStringLiteral(" mm²"),
@@ -494,7 +495,8 @@ BlockPtr ReportSections::photoRow(const std::vector<QString>& paths) const
     return P::padded(row, 6, 6);
 }
 
-BlockPtr ReportSections::inverterBlock(const SolarInverter& inv, const std::vector<SolarStringMeasurement>& strings) const
+BlockPtr ReportSections::inverterBlock(const SolarInverter& inv,
+                                       const std::vector<SolarStringMeasurement>& strings) const
 {
     std::vector<BlockPtr> out{P::gap(4)};
     QString title = QStringLiteral("Omvormer: ") + inv.displayName();
@@ -521,7 +523,8 @@ BlockPtr ReportSections::inverterBlock(const SolarInverter& inv, const std::vect
         append(out, std::move(data));
     } else {
         BoxBlock::Style boxStyle;
-        auto box = std::make_shared<BoxBlock>(fittedImage(ImageDecoder::fromFile(photo.front()), 130.0, 110.0), boxStyle);
+        auto box = std::make_shared<BoxBlock>(fittedImage(ImageDecoder::fromFile(photo.front()), 130.0, 110.0),
+                                              boxStyle);
         box->setSize(130.0, 110.0).setAlignment(HAlign::Left, HAlign::Center, VAlign::Center);
         if (data.empty()) {
             out.push_back(box);
@@ -559,9 +562,10 @@ BlockPtr ReportSections::inverterBlock(const SolarInverter& inv, const std::vect
         s.cellInset = 3.0;
         auto table = std::make_shared<TableBlock>(std::vector<double>{0.7, 0.8, 1.0, 1.0, 0.9, 0.8, 0.9}, s);
         std::vector<BlockPtr> header;
-        for (const QString& h : {QStringLiteral("Streng"), QStringLiteral("Aantal pan."),
-                                 QStringLiteral("Instraling\nW/m²"), QStringLiteral("Cel/buiten\n°C"),
-                                 QStringLiteral("Uoc\n(VDC)"), QStringLiteral("Isc\n[A]"), QStringLiteral("Riso\n[MΩ]")})
+        for (const QString& h :
+             {QStringLiteral("Streng"), QStringLiteral("Aantal pan."), QStringLiteral("Instraling\nW/m²"),
+              QStringLiteral("Cel/buiten\n°C"), QStringLiteral("Uoc\n(VDC)"), QStringLiteral("Isc\n[A]"),
+              QStringLiteral("Riso\n[MΩ]")})
             header.push_back(P::text(h, P::style(8, true)));
         table->addRow(std::move(header));
         for (const SolarStringMeasurement& m : strings) {
@@ -584,8 +588,9 @@ std::vector<BlockPtr> ReportSections::solarInstallation(
     addFilled(out, QStringLiteral("Deellocatie panelen"), s.panelSublocation);
     out.push_back(P::labelValue(QStringLiteral("Aantal panelen"), orDash(s.panelCount)));
     out.push_back(P::labelValue(QStringLiteral("Aantal omvormers"), orDash(s.inverterCount)));
-    out.push_back(P::labelValue(QStringLiteral("WattPiek vermogen"),
-                                s.wattPeak ? QString::number(*s.wattPeak) + QStringLiteral(" Wp") : QStringLiteral("-")));
+    out.push_back(
+        P::labelValue(QStringLiteral("WattPiek vermogen"),
+                      s.wattPeak ? QString::number(*s.wattPeak) + QStringLiteral(" Wp") : QStringLiteral("-")));
     out.push_back(P::labelValue(QStringLiteral("Bouwjaar"), s.constructionType));
 
     using Rows = std::vector<std::pair<QString, std::optional<QString>>>;
@@ -614,8 +619,8 @@ std::vector<BlockPtr> ReportSections::solarInstallation(
            {QStringLiteral("Verklaring constructiebureau m.b.t. dakconstructie"), s.constructionDeclaration},
            {QStringLiteral("Installatiegegevens"), s.installationData}});
 
-    const std::vector<QString> photos =
-        existingPhotos({s.photoRoof1Path, s.photoRoof2Path, s.photoInverter1Path, s.photoInverter2Path});
+    const std::vector<QString> photos = existingPhotos(
+        {s.photoRoof1Path, s.photoRoof2Path, s.photoInverter1Path, s.photoInverter2Path});
     if (!photos.empty()) {
         out.push_back(P::gap(10));
         out.push_back(photoRow(photos));
@@ -645,10 +650,9 @@ BlockPtr ReportSections::pinsLegendTable(const std::vector<TekeningPin>& pins)
         rows.push_back({QString::number(pin.volgnummer), type, Classification::colourName(pin.kleur),
                         value.isEmpty() ? pin.label : value});
     }
-    return P::standardTable({0.4, 0.8, 0.7, 2.1},
-                            {QStringLiteral("Nr."), QStringLiteral("Type"), QStringLiteral("Kleur"),
-                             QStringLiteral("Beschrijving")},
-                            rows);
+    return P::standardTable(
+        {0.4, 0.8, 0.7, 2.1},
+        {QStringLiteral("Nr."), QStringLiteral("Type"), QStringLiteral("Kleur"), QStringLiteral("Beschrijving")}, rows);
 }
 
 std::vector<BlockPtr> ReportSections::drawing(const Tekening& t, const std::vector<TekeningPin>& pins,

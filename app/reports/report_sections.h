@@ -32,7 +32,10 @@ namespace dovalek {
 // `omitted`, so that the inspector learns what the report lacks.
 class ReportSections {
 public:
-    explicit ReportSections(QStringList& omitted) : omitted_(omitted) {}
+    explicit ReportSections(QStringList& omitted)
+        : omitted_(omitted)
+    {
+    }
 
     std::vector<BlockPtr> generalData(const std::vector<MeasurementInstrument>& instruments,
                                       const GeneralData& general) const;
@@ -40,13 +43,11 @@ public:
                                             const std::vector<SteekproefItem>& steekproef) const;
     std::vector<BlockPtr> finalAssessment(const FinalAssessment& assessment, const std::vector<Defect>& defects) const;
     BlockPtr switchboardBlock(const Switchboard& board) const;
-    std::vector<BlockPtr> solarInstallation(const SolarInstallation& installation,
-                                            const std::vector<SolarInverter>& inverters,
-                                            const std::map<std::int64_t, std::vector<SolarStringMeasurement>>&
-                                                stringsByInverter) const;
+    std::vector<BlockPtr>
+    solarInstallation(const SolarInstallation& installation, const std::vector<SolarInverter>& inverters,
+                      const std::map<std::int64_t, std::vector<SolarStringMeasurement>>& stringsByInverter) const;
     std::vector<BlockPtr> drawing(const Tekening& tekening, const std::vector<TekeningPin>& pins,
-                                  const std::optional<QByteArray>& image,
-                                  const std::vector<QByteArray>& pages) const;
+                                  const std::optional<QByteArray>& image, const std::vector<QByteArray>& pages) const;
     // The cover listing every attachment, then one page per page image.
     void addAttachmentPages(PdfDocument& doc, const std::vector<Bijlage>& bijlagen,
                             const std::map<std::int64_t, std::vector<QByteArray>>& pagesByBijlage,

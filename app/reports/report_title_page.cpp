@@ -99,7 +99,8 @@ BlockPtr ReportTitlePage::build(const std::optional<CompanyDetails>& company, co
                   VAlign::Top, false);
     if (general && !general->inspectionAddressName.isEmpty())
         page->add(blockRect(tp.addressNameX, tp.addressNameY, tp.addressNameW, tp.addressNameH),
-                  text(general->inspectionAddressName, 25, false, hasBackground, TextAlign::Center), VAlign::Center, false);
+                  text(general->inspectionAddressName, 25, false, hasBackground, TextAlign::Center), VAlign::Center,
+                  false);
     const QRectF logo = blockRect(tp.logoX, tp.logoY, tp.logoW, tp.logoH);
     if (tp.showSciosLogo && company && fileExists(company->logoSciosPath))
         page->add(logo, image(*company->logoSciosPath, ImageFit::Contain, logo));

@@ -52,15 +52,17 @@ void EntryPoints::reset()
     documents_.clear();
     zipImporter_ = {};
     // The example report needs no database and is part of the program from the start.
-    documents_[DocumentEntry::SamplePdf] = [](std::int64_t) { return BuiltDocument(PdfExportService().generateSamplePdf()); };
+    documents_[DocumentEntry::SamplePdf] = [](std::int64_t) {
+        return BuiltDocument(PdfExportService().generateSamplePdf());
+    };
     documents_[DocumentEntry::ReportPdf] = pdfDocument(&PdfExportService::generatePdf);
     documents_[DocumentEntry::ConstateringPdf] = pdfDocument(&PdfExportService::generateConstateriungPdf);
-    documents_[DocumentEntry::SwitchboardsConstateringPdf] =
-        pdfDocument(&PdfExportService::generateSwitchboardsConstateriungPdf);
+    documents_[DocumentEntry::SwitchboardsConstateringPdf] = pdfDocument(
+        &PdfExportService::generateSwitchboardsConstateriungPdf);
     documents_[DocumentEntry::HerstelPdf] = pdfDocument(&PdfExportService::generateHerstelPdf);
     documents_[DocumentEntry::NoodverlichtingPdf] = pdfDocument(&PdfExportService::generateNoodverlichtingPdf);
-    documents_[DocumentEntry::NoodverlichtingInternPdf] =
-        pdfDocument(&PdfExportService::generateNoodverlichtingInternPdf);
+    documents_[DocumentEntry::NoodverlichtingInternPdf] = pdfDocument(
+        &PdfExportService::generateNoodverlichtingInternPdf);
     documents_[DocumentEntry::XmlExport] = [](std::int64_t id) {
         XmlExportService::Exported exported = XmlExportService().exportWithReport(id);
         return BuiltDocument(std::move(exported.path), std::move(exported.lossyFields));

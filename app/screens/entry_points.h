@@ -106,12 +106,12 @@ public:
     // Pages opened with more than an inspection id. Each area registers its
     // own; until then the placeholder page opens.
     using DefectDetailFactory = std::function<Page*(std::int64_t defectId, std::int64_t inspectionId)>;
-    using HerstelFactory
-        = std::function<Page*(std::int64_t defectId, std::int64_t inspectionId, const QString& heading)>;
-    using DefectAnnotationFactory = std::function<Page*(std::int64_t defectId, int photoNumber, const QString& photoPath,
-                                                        const QString& classification)>;
-    using MeldingFactory
-        = std::function<Page*(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber)>;
+    using HerstelFactory =
+        std::function<Page*(std::int64_t defectId, std::int64_t inspectionId, const QString& heading)>;
+    using DefectAnnotationFactory = std::function<Page*(std::int64_t defectId, int photoNumber,
+                                                        const QString& photoPath, const QString& classification)>;
+    using MeldingFactory =
+        std::function<Page*(std::int64_t inspectionId, const Defect& defect, const QString& displayNumber)>;
     // Without an instrument the page makes a new one.
     using MeasurementInstrumentFactory = std::function<Page*(const std::optional<MeasurementInstrument>& instrument)>;
 

@@ -160,9 +160,7 @@ void PageNavigationBar::activate(Target target)
     case Target::Switchboards: nav->push(entries.makePage(PageEntry::SwitchboardsList, inspectionId_)); break;
     case Target::Solar: nav->push(entries.makePage(PageEntry::SolarInstallationsList, inspectionId_)); break;
     case Target::Emergency: nav->push(entries.makePage(PageEntry::NoodverlichtingList, inspectionId_)); break;
-    case Target::Battery:
-        SnackMessenger::post(this, SnackMessage(AppLocalizations::of(this).navBatterySoon()));
-        break;
+    case Target::Battery: SnackMessenger::post(this, SnackMessage(AppLocalizations::of(this).navBatterySoon())); break;
     case Target::Defects: nav->push(entries.makePage(PageEntry::DefectsList, inspectionId_)); break;
     case Target::Herstel: nav->push(entries.makePage(PageEntry::HerstelOverview, inspectionId_)); break;
     case Target::Tekeningen: nav->push(entries.makePage(PageEntry::TekeningenList, inspectionId_)); break;

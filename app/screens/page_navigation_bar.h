@@ -33,7 +33,17 @@ public:
     QToolButton* button(const QString& label) const;
     bool isCompact() const { return variant_ != Variant::Standard; }
 
-    enum class Target { Inspections, Inspection, Switchboards, Solar, Emergency, Battery, Defects, Herstel, Tekeningen };
+    enum class Target {
+        Inspections,
+        Inspection,
+        Switchboards,
+        Solar,
+        Emergency,
+        Battery,
+        Defects,
+        Herstel,
+        Tekeningen
+    };
 
     // True while the row is too narrow for the labels: the buttons show their
     // icons only, each label as its tooltip.

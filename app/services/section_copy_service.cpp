@@ -85,9 +85,8 @@ SectionCopyService::Counts SectionCopyService::counts(std::int64_t inspectionId)
             db_.countDefects(inspectionId)};
 }
 
-std::vector<SectionCopyService::DuplicateEntry> SectionCopyService::findDuplicates(std::int64_t sourceId,
-                                                                                   std::int64_t targetId,
-                                                                                   const Sections& sections)
+std::vector<SectionCopyService::DuplicateEntry>
+SectionCopyService::findDuplicates(std::int64_t sourceId, std::int64_t targetId, const Sections& sections)
 {
     std::vector<DuplicateEntry> entries;
     if (sections.count(Section::Switchboards))

@@ -75,7 +75,7 @@ bool BusyOverlay::isInWindow(QObject* object) const
         object = shortcut->parent();
     auto* widget = qobject_cast<QWidget*>(object);
     return widget && window && (widget == window || window->isAncestorOf(widget)) && widget != this
-        && !isAncestorOf(widget);
+           && !isAncestorOf(widget);
 }
 
 bool BusyOverlay::eventFilter(QObject* watched, QEvent* event)
@@ -94,8 +94,7 @@ bool BusyOverlay::eventFilter(QObject* watched, QEvent* event)
         if (isInWindow(watched))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,8 +17,15 @@ public:
     class Handle {
     public:
         Handle() = default;
-        explicit Handle(BusyOverlay* overlay) : overlay_(overlay) {}
-        Handle(Handle&& other) noexcept : overlay_(other.overlay_) { other.overlay_ = nullptr; }
+        explicit Handle(BusyOverlay* overlay)
+            : overlay_(overlay)
+        {
+        }
+        Handle(Handle&& other) noexcept
+            : overlay_(other.overlay_)
+        {
+            other.overlay_ = nullptr;
+        }
         Handle& operator=(Handle&& other) noexcept;
         Handle(const Handle&) = delete;
         Handle& operator=(const Handle&) = delete;

@@ -101,7 +101,6 @@ bool cardSimpleCharacter(char16_t c)
     return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < kSimpleEnd && c != 0xAD);
 }
 
-
 bool hasChipLine(const RegisterItem& item)
 {
     return !item.aside.isEmpty() || !item.chip.isEmpty();
@@ -522,8 +521,8 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->setFont(f.chip);
             painter->setPen(tone);
             const QString text = chip.width() < chipWidth
-                ? f.chipM.elidedText(item.chip, Qt::ElideRight, chip.width() - 2 * kChipPadX)
-                : item.chip;
+                                     ? f.chipM.elidedText(item.chip, Qt::ElideRight, chip.width() - 2 * kChipPadX)
+                                     : item.chip;
             painter->drawText(chip, Qt::AlignCenter, text);
         }
     }
@@ -568,7 +567,9 @@ int CardDelegate::trailingWidth(const RegisterItem& /*item*/) const
     return 0;
 }
 
-void CardDelegate::paintTrailing(QPainter* /*painter*/, const QRect& /*area*/, const RegisterItem& /*item*/) const {}
+void CardDelegate::paintTrailing(QPainter* /*painter*/, const QRect& /*area*/, const RegisterItem& /*item*/) const
+{
+}
 
 QRect CardDelegate::trailingRect(const QRect& rowRect, const RegisterItem& item) const
 {

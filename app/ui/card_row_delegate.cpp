@@ -144,7 +144,8 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
             painter->setPen(QPen(tone, 1.0));
             painter->setBrush(fill);
             painter->drawRoundedRect(QRectF(p.rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-            const QRect icon(p.rect.left() + kRowChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon, kChipIcon);
+            const QRect icon(p.rect.left() + kRowChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon,
+                             kChipIcon);
             Icons::icon(p.part->icon, tone, kChipIcon).paint(painter, icon);
             painter->setFont(chipFont_);
             painter->setPen(tone);

@@ -23,7 +23,8 @@ DocumentJobs::Ticket DocumentJobs::start()
     return Ticket(nullptr, [](void*) {
         DocumentJobs& jobs = instance();
         --jobs.running_;
-        QMetaObject::invokeMethod(&jobs, [&jobs] { Q_EMIT jobs.finished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &jobs, [&jobs] { Q_EMIT jobs.finished(); }, Qt::QueuedConnection);
     });
 }
 

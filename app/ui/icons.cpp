@@ -49,13 +49,11 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawLine(QPointF(13.7, 10.5), QPointF(13.5, 16));
         break;
     case IconKind::Edit:
-        p.drawPolygon(QPolygonF({QPointF(5, 19), QPointF(5.5, 15.5), QPointF(15.5, 5.5), QPointF(18.5, 8.5),
-                                 QPointF(8.5, 18.5)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(5, 19), QPointF(5.5, 15.5), QPointF(15.5, 5.5), QPointF(18.5, 8.5), QPointF(8.5, 18.5)}));
         p.drawLine(QPointF(13.5, 7.5), QPointF(16.5, 10.5));
         break;
-    case IconKind::Check:
-        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 7)}));
-        break;
+    case IconKind::Check: p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 7)})); break;
     case IconKind::Pin: {
         QPainterPath path;
         path.moveTo(12, 21);
@@ -74,8 +72,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
     case IconKind::Image:
     case IconKind::AddPhoto:
         p.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2.5, 2.5);
-        p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(9, 12), QPointF(13, 16), QPointF(15.5, 13.5),
-                                  QPointF(20, 18)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(4, 17), QPointF(9, 12), QPointF(13, 16), QPointF(15.5, 13.5), QPointF(20, 18)}));
         if (kind == IconKind::Image) {
             p.drawEllipse(QPointF(15.5, 9), 1.6, 1.6);
         } else {
@@ -102,12 +100,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         for (double y : {8.0, 12.0, 16.0})
             p.drawLine(QPointF(5, y), QPointF(19, y));
         break;
-    case IconKind::ChevronDown:
-        p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
-        break;
-    case IconKind::ChevronUp:
-        p.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
-        break;
+    case IconKind::ChevronDown: p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)})); break;
+    case IconKind::ChevronUp: p.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)})); break;
     case IconKind::Info:
     case IconKind::Warning:
         if (kind == IconKind::Info) {
@@ -125,7 +119,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         QPolygonF gear;
         for (int i = 0; i < 8; ++i) {
             const double a = i * M_PI / 4;
-            for (auto [da, r] : {std::pair{-0.30, 6.6}, std::pair{-0.17, 9.0}, std::pair{0.17, 9.0}, std::pair{0.30, 6.6}})
+            for (auto [da, r] :
+                 {std::pair{-0.30, 6.6}, std::pair{-0.17, 9.0}, std::pair{0.17, 9.0}, std::pair{0.30, 6.6}})
                 gear << QPointF(12 + r * std::cos(a + da), 12 + r * std::sin(a + da));
         }
         p.drawPolygon(gear);
@@ -133,8 +128,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         break;
     }
     case IconKind::Document:
-        p.drawPolygon(QPolygonF({QPointF(6, 3.5), QPointF(14, 3.5), QPointF(18.5, 8), QPointF(18.5, 20.5),
-                                 QPointF(6, 20.5)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(6, 3.5), QPointF(14, 3.5), QPointF(18.5, 8), QPointF(18.5, 20.5), QPointF(6, 20.5)}));
         p.drawPolyline(QPolygonF({QPointF(14, 3.5), QPointF(14, 8), QPointF(18.5, 8)}));
         p.drawLine(QPointF(9, 12.5), QPointF(15.5, 12.5));
         p.drawLine(QPointF(9, 16), QPointF(15.5, 16));
@@ -186,7 +181,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
     case IconKind::EmergencyExit:
         p.drawRect(QRectF(3.5, 5, 17, 14));
         p.drawEllipse(QPointF(10, 8.6), 1.3, 1.3);
-        p.drawPolyline(QPolygonF({QPointF(7, 16.5), QPointF(9.5, 13.5), QPointF(10, 11), QPointF(12.5, 13), QPointF(13, 16.5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(7, 16.5), QPointF(9.5, 13.5), QPointF(10, 11), QPointF(12.5, 13), QPointF(13, 16.5)}));
         p.drawLine(QPointF(15, 12), QPointF(18.5, 12));
         p.drawPolyline(QPolygonF({QPointF(17, 10.5), QPointF(18.5, 12), QPointF(17, 13.5)}));
         break;
@@ -284,13 +280,14 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawLine(QPointF(10, 19.5), QPointF(14, 19.5));
         break;
     case IconKind::Shield:
-        p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(19.5, 6), QPointF(19, 12.5), QPointF(12, 21),
-                                 QPointF(5, 12.5), QPointF(4.5, 6)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(12, 3), QPointF(19.5, 6), QPointF(19, 12.5), QPointF(12, 21), QPointF(5, 12.5), QPointF(4.5, 6)}));
         p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
         break;
     case IconKind::Copy:
         p.drawRect(QRectF(8.5, 8.5, 11, 12));
-        p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4.5, 16), QPointF(4.5, 3.5), QPointF(15, 3.5), QPointF(15, 5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(5, 16), QPointF(4.5, 16), QPointF(4.5, 3.5), QPointF(15, 3.5), QPointF(15, 5)}));
         break;
     case IconKind::Refresh:
         p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 290 * 16);
@@ -327,8 +324,8 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
         break;
     case IconKind::Save:
-        p.drawPolygon(QPolygonF({QPointF(4.5, 4.5), QPointF(16.5, 4.5), QPointF(19.5, 7.5), QPointF(19.5, 19.5),
-                                 QPointF(4.5, 19.5)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(4.5, 4.5), QPointF(16.5, 4.5), QPointF(19.5, 7.5), QPointF(19.5, 19.5), QPointF(4.5, 19.5)}));
         p.drawRect(QRectF(8, 4.5, 7, 4.5));
         p.drawEllipse(QPointF(12, 14.5), 2.3, 2.3);
         break;
@@ -378,9 +375,7 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.setBrush(color);
         p.drawEllipse(QPointF(12, 12), 6, 6);
         break;
-    case IconKind::DotOpen:
-        p.drawEllipse(QPointF(12, 12), 5.5, 5.5);
-        break;
+    case IconKind::DotOpen: p.drawEllipse(QPointF(12, 12), 5.5, 5.5); break;
     case IconKind::Eye:
     case IconKind::EyeOff: {
         QPainterPath eye;
@@ -417,9 +412,7 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         p.drawArc(QRectF(5, 13.5, 14, 13), 0, 180 * 16);
         p.drawLine(QPointF(5, 20), QPointF(19, 20));
         break;
-    case IconKind::ShapeRectangle:
-        p.drawRect(QRectF(4.5, 4.5, 15, 15));
-        break;
+    case IconKind::ShapeRectangle: p.drawRect(QRectF(4.5, 4.5, 15, 15)); break;
     case IconKind::ShapeArrow:
         p.drawLine(QPointF(5, 19), QPointF(18, 6));
         p.drawPolyline(QPolygonF({QPointF(10, 5.5), QPointF(18.5, 5.5), QPointF(18.5, 14)}));

@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
@@ -158,25 +158,25 @@ void Navigator::replaceTop(Page* page)
     leaveAbove(
         depth() - 1,
         [this, next, old] {
-        if (!next)
-            return;
-        if (!old || top() != old) {
-            delete next.data();
-            return;
-        }
-        Entry entry = std::move(entries_.back());
-        entries_.pop_back();
-        Page* leaving = entry.page;
-        leaving->markRemoved();
-        try {
-            leaving->leave();
-        } catch (const std::exception& e) {
-            SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
-        }
-        stack_->removeWidget(leaving);
-        leaving->hide();
-        push(next, std::move(entry.ended));
-        leaving->deleteLater();
+            if (!next)
+                return;
+            if (!old || top() != old) {
+                delete next.data();
+                return;
+            }
+            Entry entry = std::move(entries_.back());
+            entries_.pop_back();
+            Page* leaving = entry.page;
+            leaving->markRemoved();
+            try {
+                leaving->leave();
+            } catch (const std::exception& e) {
+                SnackMessenger::post(this, SnackMessage::failure(errorText(e)));
+            }
+            stack_->removeWidget(leaving);
+            leaving->hide();
+            push(next, std::move(entry.ended));
+            leaving->deleteLater();
         },
         [next] { delete next.data(); });
 }
@@ -226,14 +226,9 @@ void Navigator::continueLeaving(const std::shared_ptr<LeaveRoute>& route, std::s
             continue;
         const LeaveQuestion::Answer answer = askAbout(page);
         switch (answer) {
-        case LeaveQuestion::Answer::Discard:
-            page->discardUnsaved();
-            continue;
-        case LeaveQuestion::Answer::Stay:
-            endLeaving(route, false);
-            return;
-        case LeaveQuestion::Answer::Save:
-            break;
+        case LeaveQuestion::Answer::Discard: page->discardUnsaved(); continue;
+        case LeaveQuestion::Answer::Stay: endLeaving(route, false); return;
+        case LeaveQuestion::Answer::Save: break;
         }
         page->saveUnsaved();
         if (closeHeld_) {

@@ -79,8 +79,8 @@ void RegisterPage::showInPane(std::int64_t id)
     const std::optional<std::int64_t> shown = shownId();
     DetailView* editor = layout_->editor();
     const auto states = editor ? editor->findChildren<SaveState*>() : QList<SaveState*>();
-    const bool failed
-        = std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+    const bool failed = std::any_of(states.begin(), states.end(),
+                                    [](const SaveState* s) { return s->lastSaveFailed(); });
     if (!editor || !shown || *shown == id || !failed) {
         layout_->showKey(QString::number(id));
         return;
@@ -109,8 +109,7 @@ void RegisterPage::showInPane(std::int64_t id)
             },
             ignoreFailure());
         break;
-    case LeaveQuestion::Answer::Stay:
-        break;
+    case LeaveQuestion::Answer::Stay: break;
     }
     // Meanwhile the row of the record still in the pane is the marked one.
     list_->open(*shown);

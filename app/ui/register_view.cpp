@@ -440,8 +440,7 @@ bool RegisterView::viewportMouse(QEvent* event)
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

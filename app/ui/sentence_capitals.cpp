@@ -30,7 +30,7 @@ public:
         while (before >= 0 && input.at(before).isSpace())
             --before;
         const bool startsSentence = before < 0
-            || (before < typed - 1 && QStringView(u".!?").contains(input.at(before)));
+                                    || (before < typed - 1 && QStringView(u".!?").contains(input.at(before)));
         if (startsSentence)
             input[typed] = input.at(typed).toUpper();
         return Acceptable;

@@ -22,7 +22,10 @@ struct SnackMessage {
     static constexpr std::chrono::milliseconds short1s{1000};
     static constexpr std::chrono::milliseconds short2s{2000};
 
-    SnackMessage(QString message = {}) : text(std::move(message)) {}
+    SnackMessage(QString message = {})
+        : text(std::move(message))
+    {
+    }
     static SnackMessage failure(QString message)
     {
         SnackMessage m(std::move(message));

@@ -39,18 +39,19 @@ public:
         // read then waits until the page is in its window, so that it queues
         // behind that window's saves instead of overtaking them elsewhere.
         pending_ = [self, generation, read = std::move(read), apply = std::move(apply)]() mutable {
-            DbQueue::of(self->owner_).run(
-                self->owner_, std::move(read),
-                [self, generation, apply = std::move(apply)](auto&& value) mutable {
-                    if (!self || generation != self->generation_)
-                        return;
-                    apply(std::forward<decltype(value)>(value));
-                    self->applied();
-                },
-                [self, generation](const QString& error) {
-                    if (self && generation == self->generation_)
-                        self->failed(error);
-                });
+            DbQueue::of(self->owner_)
+                .run(
+                    self->owner_, std::move(read),
+                    [self, generation, apply = std::move(apply)](auto&& value) mutable {
+                        if (!self || generation != self->generation_)
+                            return;
+                        apply(std::forward<decltype(value)>(value));
+                        self->applied();
+                    },
+                    [self, generation](const QString& error) {
+                        if (self && generation == self->generation_)
+                            self->failed(error);
+                    });
         };
         startWhenPlaced();
     }

@@ -4,17 +4,17 @@
 #include "app/ui/style_fragments.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QSpacerItem>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -536,7 +536,11 @@ namespace {
 //   page shown, a dialog closed) rings only while it is.
 class ThemeInputWatcher : public QObject {
 public:
-    explicit ThemeInputWatcher(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("ThemeInputWatcher")); }
+    explicit ThemeInputWatcher(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QStringLiteral("ThemeInputWatcher"));
+    }
 
 protected:
     // Buttons and cards; inputs show their focus always (the caret is there).
@@ -605,9 +609,7 @@ protected:
                 keyboard_ = true;
                 ring = true;
                 break;
-            case Qt::MouseFocusReason:
-                ring = false;
-                break;
+            case Qt::MouseFocusReason: ring = false; break;
             default:
                 // Tab, or focus moved on by itself: a hidden page passes its
                 // focus on as if by Tab, a shown page or a closed dialog gives
@@ -648,9 +650,10 @@ void FieldTheme::styleSuggestionPopup(QWidget* popup)
 {
     const ThemeColors& c = Theme::colors();
     popup->setStyleSheet(
-        QStringLiteral("QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
-                       "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
-                       "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
+        QStringLiteral(
+            "QListView { background: white; border: 1px solid %1; border-radius: 4px; padding: 4px 0; outline: none; }"
+            "QListView::item { min-height: 32px; padding: 0 12px; color: %2; }"
+            "QListView::item:selected, QListView::item:hover { background: %3; color: %4; }")
             .arg(c.outlineVariant.name(), c.onSurface.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
 }
 

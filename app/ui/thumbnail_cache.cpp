@@ -3,8 +3,8 @@
 #include "app/platform/image_loading.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QThreadPool>
@@ -48,8 +48,8 @@ QString ThumbnailCache::keyOf(const QString& path, QSize size, Qt::AspectRatioMo
     const QFileInfo info(path);
     const QLatin1Char by(mode == Qt::KeepAspectRatioByExpanding ? 'c' : 'x');
     return path + QLatin1Char('|') + QString::number(size.width()) + by + QString::number(size.height())
-        + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
-        + QString::number(info.lastModified().toMSecsSinceEpoch());
+           + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 QPixmap ThumbnailCache::get(const QString& path, QSize size, Qt::AspectRatioMode mode)
@@ -69,10 +69,13 @@ QPixmap ThumbnailCache::get(const QString& path, QSize size, Qt::AspectRatioMode
         const QImage image = decodeScaled(path, size, mode);
         if (!self)
             return;
-        QMetaObject::invokeMethod(self.data(), [self, key, path, image] {
-            if (self)
-                self->store(key, path, image);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, key, path, image] {
+                if (self)
+                    self->store(key, path, image);
+            },
+            Qt::QueuedConnection);
     });
     return {};
 }

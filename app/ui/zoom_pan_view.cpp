@@ -119,7 +119,7 @@ void ZoomPanView::mouseReleaseEvent(QMouseEvent* event)
     }
     pressed_ = false;
     const bool tap = !panning_
-        && (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance();
+                     && (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance();
     panning_ = false;
     viewport()->unsetCursor();
     event->accept();

@@ -15,8 +15,8 @@ QString messageFor(AlreadyRunningException::Reason reason)
 } // namespace
 
 AlreadyRunningException::AlreadyRunningException(Reason reason)
-    : AppException(messageFor(reason)),
-      reason_(reason)
+    : AppException(messageFor(reason))
+    , reason_(reason)
 {
 }
 

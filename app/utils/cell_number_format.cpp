@@ -25,8 +25,8 @@ QString formatCellNumber(double x)
 
     // At most 309 integer digits, a sign, a point and five decimals.
     char buffer[400];
-    const std::to_chars_result result
-        = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, halfway ? 5 : 4);
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed,
+                                                      halfway ? 5 : 4);
     if (result.ec != std::errc())
         return QString::number(x, 'f', 4);
     std::string text(buffer, result.ptr);

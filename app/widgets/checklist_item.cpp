@@ -96,8 +96,8 @@ void ChecklistItem::paint(QPainter* painter, const QRect& area, const QString& l
         const QRect r = g.answers[std::size_t(i)];
         const bool chosen = value && *value == labels[i];
         const QRectF box(r.left(), r.center().y() - kBox / 2.0 + 0.5, kBox, kBox);
-        const QRectF mark = box.adjusted((kBox - kMark) / 2.0 + 1, (kBox - kMark) / 2.0 + 1,
-                                         -(kBox - kMark) / 2.0 - 1, -(kBox - kMark) / 2.0 - 1);
+        const QRectF mark = box.adjusted((kBox - kMark) / 2.0 + 1, (kBox - kMark) / 2.0 + 1, -(kBox - kMark) / 2.0 - 1,
+                                         -(kBox - kMark) / 2.0 - 1);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(chosen ? c.primary : c.outline, 2));
         painter->drawEllipse(mark);
@@ -109,7 +109,8 @@ void ChecklistItem::paint(QPainter* painter, const QRect& area, const QString& l
         painter->setFont(small);
         painter->setPen(c.onSurface);
         const QRect text(int(box.right()) + kGap, r.top(), r.right() - int(box.right()) - kGap, r.height());
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(labels[i], Qt::ElideRight, text.width()));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          fm.elidedText(labels[i], Qt::ElideRight, text.width()));
     }
     painter->restore();
 }

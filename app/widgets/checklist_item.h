@@ -39,8 +39,8 @@ public:
     static Geometry geometry(const QRect& area);
     // The height a line needs at `width` (the label wraps).
     static int heightFor(const QString& label, const QFont& font, int width);
-    static void paint(QPainter* painter, const QRect& area, const QString& label,
-                      const std::optional<QString>& value, const QFont& font);
+    static void paint(QPainter* painter, const QRect& area, const QString& label, const std::optional<QString>& value,
+                      const QFont& font);
     // The answer under `pos`, if any.
     static std::optional<QString> answerAt(const QRect& area, QPoint pos);
 

@@ -51,7 +51,8 @@ void Chip::paintEvent(QPaintEvent* event)
     if (kind_ != Kind::Input)
         return;
     QPainter p(this);
-    p.drawPixmap(crossRect().adjusted(2, 2, -2, -2), Icons::pixmap(IconKind::Close, Theme::colors().onSurfaceVariant, 16));
+    p.drawPixmap(crossRect().adjusted(2, 2, -2, -2),
+                 Icons::pixmap(IconKind::Close, Theme::colors().onSurfaceVariant, 16));
 }
 
 } // namespace dovalek

@@ -104,8 +104,8 @@ void ChoiceField::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const int size = 22;
     p.drawPixmap(QPoint(width() - size - 12, 8 + (height() - 8 - size) / 2),
-                 Icons::pixmap(IconKind::ChevronDown, isEnabled() ? Theme::colors().onSurfaceVariant
-                                                                  : Theme::colors().outlineVariant, size));
+                 Icons::pixmap(IconKind::ChevronDown,
+                               isEnabled() ? Theme::colors().onSurfaceVariant : Theme::colors().outlineVariant, size));
 }
 
 void ChoiceField::setItemIcons(const QList<QIcon>& icons)

@@ -174,9 +174,8 @@ QString CredentialsDialog::defaultServer()
 bool CredentialsDialog::complete() const
 {
     // The password is taken as typed: one of blanks is a password too.
-    return !owner_->text().trimmed().isEmpty() && !user_->text().trimmed().isEmpty()
-        && !password_->text().isEmpty()
-        && (form_ == Form::Download || !formId_->text().trimmed().isEmpty());
+    return !owner_->text().trimmed().isEmpty() && !user_->text().trimmed().isEmpty() && !password_->text().isEmpty()
+           && (form_ == Form::Download || !formId_->text().trimmed().isEmpty());
 }
 
 TextField* CredentialsDialog::missingField() const

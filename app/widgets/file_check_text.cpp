@@ -25,26 +25,17 @@ QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, c
     const QString name = QFileInfo(pickedPath).fileName();
     QString reason;
     switch (outcome.problem) {
-    case Problem::None:
-        return outcome.damaged ? t.fileCheckDamagedAccepted().arg(name) : QString();
-    case Problem::Missing:
-        reason = t.fileCheckMissing();
-        break;
-    case Problem::Unreadable:
-        reason = t.fileCheckUnreadable();
-        break;
-    case Problem::Empty:
-        reason = t.fileCheckEmpty();
-        break;
-    case Problem::TooLarge:
-        reason = t.fileCheckTooLarge().arg(QString::number(outcome.limit / (1024 * 1024)));
-        break;
+    case Problem::None: return outcome.damaged ? t.fileCheckDamagedAccepted().arg(name) : QString();
+    case Problem::Missing: reason = t.fileCheckMissing(); break;
+    case Problem::Unreadable: reason = t.fileCheckUnreadable(); break;
+    case Problem::Empty: reason = t.fileCheckEmpty(); break;
+    case Problem::TooLarge: reason = t.fileCheckTooLarge().arg(QString::number(outcome.limit / (1024 * 1024))); break;
     case Problem::WrongKind: {
         // A drawing named .pdf had to be a PDF: say that rather than list every kind.
         const bool namedPdf = QFileInfo(pickedPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
         const QString formats = fileCheckFormatList(t, FileCheck::formatNames(kind));
         reason = kind == FileCheck::Kind::Photo                  ? t.fileCheckNotPhoto().arg(formats)
-            : kind == FileCheck::Kind::Drawing && !namedPdf      ? t.fileCheckNotDrawing().arg(formats)
+                 : kind == FileCheck::Kind::Drawing && !namedPdf ? t.fileCheckNotDrawing().arg(formats)
                                                                  : t.fileCheckNotPdf();
         break;
     }
@@ -53,21 +44,11 @@ QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, c
                                                 QString::number(outcome.pixels.height()),
                                                 QString::number(outcome.limit / 1'000'000));
         break;
-    case Problem::DamagedImage:
-        reason = t.fileCheckDamaged();
-        break;
-    case Problem::NoImageData:
-        reason = t.fileCheckNoImageData();
-        break;
-    case Problem::PdfPassword:
-        reason = t.fileCheckPdfPassword();
-        break;
-    case Problem::PdfDamaged:
-        reason = t.fileCheckPdfDamaged();
-        break;
-    case Problem::PdfNoPages:
-        reason = t.fileCheckPdfNoPages();
-        break;
+    case Problem::DamagedImage: reason = t.fileCheckDamaged(); break;
+    case Problem::NoImageData: reason = t.fileCheckNoImageData(); break;
+    case Problem::PdfPassword: reason = t.fileCheckPdfPassword(); break;
+    case Problem::PdfDamaged: reason = t.fileCheckPdfDamaged(); break;
+    case Problem::PdfNoPages: reason = t.fileCheckPdfNoPages(); break;
     }
     return t.fileCheckRefused().arg(name, reason);
 }

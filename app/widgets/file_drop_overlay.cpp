@@ -76,8 +76,7 @@ void FileDropOverlay::paintEvent(QPaintEvent* /*event*/)
     font.setBold(true);
     p.setFont(font);
     p.setPen(c.info);
-    p.drawText(QRect(16, centre.y() + 8, width() - 32, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               text());
+    p.drawText(QRect(16, centre.y() + 8, width() - 32, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 }
 
 QString FileDropOverlay::text() const

@@ -20,14 +20,10 @@ ToneStyle styleOf(InfoCard::Tone tone)
 {
     const ThemeColors& c = Theme::colors();
     switch (tone) {
-    case InfoCard::Tone::Warning:
-        return {"warning", c.warning, IconKind::Warning};
-    case InfoCard::Tone::Error:
-        return {"error", c.onErrorContainer, IconKind::Warning};
-    case InfoCard::Tone::Success:
-        return {"success", c.onSuccessContainer, IconKind::Check};
-    case InfoCard::Tone::Info:
-        break;
+    case InfoCard::Tone::Warning: return {"warning", c.warning, IconKind::Warning};
+    case InfoCard::Tone::Error: return {"error", c.onErrorContainer, IconKind::Warning};
+    case InfoCard::Tone::Success: return {"success", c.onSuccessContainer, IconKind::Check};
+    case InfoCard::Tone::Info: break;
     }
     return {"info", c.info, IconKind::Info};
 }

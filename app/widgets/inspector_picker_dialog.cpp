@@ -10,7 +10,7 @@
 namespace dovalek {
 
 std::vector<ChoiceListDialog::Entry> InspectorPickerDialog::entries(const QWidget* context,
-                                                                     const std::vector<CompanyInspector>& inspectors)
+                                                                    const std::vector<CompanyInspector>& inspectors)
 {
     const auto t = AppLocalizations::of(context);
     const ThemeColors& c = Theme::colors();
@@ -19,7 +19,7 @@ std::vector<ChoiceListDialog::Entry> InspectorPickerDialog::entries(const QWidge
     for (const CompanyInspector& inspector : inspectors) {
         const bool signed_ = !inspector.handtekening.isEmpty();
         list.push_back({inspector.name, signed_ ? t.inspectorSignatureStored() : QString(),
-                           signed_ ? Icons::icon(IconKind::Edit, c.primary) : Icons::icon(IconKind::Person, c.mutedText)});
+                        signed_ ? Icons::icon(IconKind::Edit, c.primary) : Icons::icon(IconKind::Person, c.mutedText)});
     }
     return list;
 }

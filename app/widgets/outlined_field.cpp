@@ -11,7 +11,7 @@
 namespace dovalek {
 
 namespace {
-constexpr int labelBand = 8;   // room above the outline for the floating label
+constexpr int labelBand = 8; // room above the outline for the floating label
 constexpr int sidePadding = 12;
 constexpr int messageBand = 18; // room under the outline for the message
 } // namespace

@@ -168,12 +168,8 @@ protected:
             p.restore();
             break;
         }
-        case Display::Dragging:
-            drawNotice(p, IconKind::Download, l10n.photoSlotDropHere(), c.primary);
-            break;
-        case Display::DropZone:
-            drawNotice(p, IconKind::AddPhoto, owner_->label_->text(), c.onSurfaceVariant);
-            break;
+        case Display::Dragging: drawNotice(p, IconKind::Download, l10n.photoSlotDropHere(), c.primary); break;
+        case Display::DropZone: drawNotice(p, IconKind::AddPhoto, owner_->label_->text(), c.onSurfaceVariant); break;
         case Display::CannotShow:
             drawNotice(p, IconKind::Warning, l10n.photoSlotCannotShow(), c.onSurfaceVariant);
             break;
@@ -328,8 +324,8 @@ PhotoSlot::Display PhotoSlot::display() const
 
 std::optional<QString> PhotoSlot::firstImage(const QStringList& paths)
 {
-    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                           QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
+    static const QStringList extensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("gif"),  QStringLiteral("bmp"),  QStringLiteral("webp"),
                                            QStringLiteral("heic"), QStringLiteral("heif")};
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
@@ -421,8 +417,8 @@ void PhotoSlot::startCopy(const QString& source)
                 pending->delivered = true;
             }
             if (result.check.damaged)
-                SnackMessenger::post(this, SnackMessage(fileCheckMessage(l10n, source, result.check,
-                                                                         FileCheck::Kind::Photo)));
+                SnackMessenger::post(
+                    this, SnackMessage(fileCheckMessage(l10n, source, result.check, FileCheck::Kind::Photo)));
             Q_EMIT photoChosen(result.copy);
         },
         [this](const QString& error) {

@@ -19,8 +19,8 @@ class Spinner;
 // caller stores it and sets it back with setPhotoPath. The slot stores nothing
 // itself; a copy that no caller received (the slot went while it was made)
 // is removed again. A file is checked before it is copied: one that is no
-// photo, or too large, is refused with a message naming it. The photo is drawn from the thumbnail cache at the box's size, so a
-// page of many slots never decodes on the UI thread.
+// photo, or too large, is refused with a message naming it. The photo is drawn from the thumbnail cache at the box's
+// size, so a page of many slots never decodes on the UI thread.
 class PhotoSlot : public QWidget {
     Q_OBJECT
 public:

@@ -17,7 +17,9 @@ namespace {
 // The whole header row toggles, not only the chevron.
 class HeaderRow : public QWidget {
 public:
-    HeaderRow(QWidget* parent, std::function<void()> onClick) : QWidget(parent), onClick_(std::move(onClick))
+    HeaderRow(QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent)
+        , onClick_(std::move(onClick))
     {
         setCursor(Qt::PointingHandCursor);
     }

@@ -167,9 +167,7 @@ bool SignaturePad::eventFilter(QObject* watched, QEvent* event)
     if (watched != canvas_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::Paint:
-        paintCanvas();
-        return true;
+    case QEvent::Paint: paintCanvas(); return true;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
@@ -189,11 +187,8 @@ bool SignaturePad::eventFilter(QObject* watched, QEvent* event)
         canvas_->update();
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        drawing_ = false;
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    case QEvent::MouseButtonRelease: drawing_ = false; return true;
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 

@@ -66,20 +66,11 @@ void TextField::build()
         // paste without a word; a field keeps all that was pasted.
         line_->setMaxLength(std::numeric_limits<int>::max());
         switch (options_.keyboardType) {
-        case KeyboardType::Phone:
-            line_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-            break;
-        case KeyboardType::Email:
-            line_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-            break;
-        case KeyboardType::Number:
-            line_->setInputMethodHints(Qt::ImhDigitsOnly);
-            break;
-        case KeyboardType::Decimal:
-            line_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            break;
-        case KeyboardType::Text:
-            break;
+        case KeyboardType::Phone: line_->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
+        case KeyboardType::Email: line_->setInputMethodHints(Qt::ImhEmailCharactersOnly); break;
+        case KeyboardType::Number: line_->setInputMethodHints(Qt::ImhDigitsOnly); break;
+        case KeyboardType::Decimal: line_->setInputMethodHints(Qt::ImhFormattedNumbersOnly); break;
+        case KeyboardType::Text: break;
         }
         connect(line_, &QLineEdit::textEdited, this, &TextField::edited);
         connect(line_, &QLineEdit::textChanged, this, [this] {

@@ -91,7 +91,10 @@ public:
         connect(&ThumbnailCache::instance(), &ThumbnailCache::failed, this, &Canvas::imageArrived);
     }
 
-    QSize sizeHint() const override { return {maxPageWidth + 2 * kOverhang, heightForWidth(maxPageWidth + 2 * kOverhang)}; }
+    QSize sizeHint() const override
+    {
+        return {maxPageWidth + 2 * kOverhang, heightForWidth(maxPageWidth + 2 * kOverhang)};
+    }
     QSize minimumSizeHint() const override { return {160, heightForWidth(160)}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
@@ -178,8 +181,8 @@ private:
 
     const QPixmap& icon(IconKind kind, const QColor& color, int size)
     {
-        const QString key = QString::number(int(kind)) + QLatin1Char('/') + QString::number(size)
-            + QLatin1Char('/') + color.name();
+        const QString key = QString::number(int(kind)) + QLatin1Char('/') + QString::number(size) + QLatin1Char('/')
+                            + color.name();
         auto it = icons_.find(key);
         if (it == icons_.end())
             it = icons_.insert(key, Icons::pixmap(kind, color, size, devicePixelRatioF()));
@@ -206,7 +209,8 @@ private:
         p.setBrush(tint.fill);
         p.drawRoundedRect(r.adjusted(border / 2, border / 2, -border / 2, -border / 2), 3, 3);
         p.setPen(tint.text);
-        drawTwoLines(p, r.adjusted(4, 2, -4, -2), text, pixelFont(font(), sized(fontFraction, r.height(), 7, fontMax), bold));
+        drawTwoLines(p, r.adjusted(4, 2, -4, -2), text,
+                     pixelFont(font(), sized(fontFraction, r.height(), 7, fontMax), bold));
     }
 
     void drawField(QPainter& p, const QRectF& r, const TitlePreviewColors::Tint& tint, const QString& label,
@@ -293,8 +297,8 @@ void TitlePagePreview::Canvas::paintEvent(QPaintEvent*)
     } else {
         p.fillRect(pg.adjusted(1, 1, -1, -1), c.logoTint);
         const QSizeF fitted = QSizeF(logo.size()).scaled(pg.size(), Qt::KeepAspectRatio);
-        p.drawPixmap(QRectF(pg.center().x() - fitted.width() / 2, pg.center().y() - fitted.height() / 2,
-                            fitted.width(), fitted.height()),
+        p.drawPixmap(QRectF(pg.center().x() - fitted.width() / 2, pg.center().y() - fitted.height() / 2, fitted.width(),
+                            fitted.height()),
                      logo, QRectF(QPointF(0, 0), QSizeF(logo.size())));
     }
 
@@ -307,8 +311,8 @@ void TitlePagePreview::Canvas::paintEvent(QPaintEvent*)
                           18, true);
             break;
         case TitleBlock::Subtitle:
-            drawTextBlock(p, r, c.subtitle, 1, owner_->subtitle_.isEmpty() ? t.titlePreviewSubtitle() : owner_->subtitle_,
-                          0.3, 14, false);
+            drawTextBlock(p, r, c.subtitle, 1,
+                          owner_->subtitle_.isEmpty() ? t.titlePreviewSubtitle() : owner_->subtitle_, 0.3, 14, false);
             break;
         case TitleBlock::Date: {
             const bool period = !record.inspectionDate.isEmpty() && !record.inspectionDateEnd.isEmpty();
@@ -510,9 +514,8 @@ QRectF TitlePagePreview::blockRect(TitleBlock block) const
 
 std::vector<TitleBlock> TitlePagePreview::shownBlocks() const
 {
-    std::vector<TitleBlock> blocks{TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,
-                                   TitleBlock::Code,    TitleBlock::Project,  TitleBlock::Photo,
-                                   TitleBlock::AddressName};
+    std::vector<TitleBlock> blocks{TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,       TitleBlock::Code,
+                                   TitleBlock::Project, TitleBlock::Photo,    TitleBlock::AddressName};
     if (certificationLogo_)
         blocks.push_back(TitleBlock::Logo);
     return blocks;

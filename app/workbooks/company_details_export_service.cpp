@@ -157,9 +157,8 @@ std::pair<int, int> importInspectors(DatabaseService& database, const XlsxWorkbo
         if (name.isEmpty())
             continue;
         const QString functie = WorkbookFile::cell(cells, header, QStringLiteral("functie"));
-        const auto match = std::find_if(existing.begin(), existing.end(), [&](const CompanyInspector& i) {
-            return i.name.toLower() == name.toLower();
-        });
+        const auto match = std::find_if(existing.begin(), existing.end(),
+                                        [&](const CompanyInspector& i) { return i.name.toLower() == name.toLower(); });
         std::int64_t id = 0;
         if (match != existing.end()) {
             id = *match->id;
@@ -206,10 +205,11 @@ std::pair<int, int> importInstruments(DatabaseService& database, const XlsxWorkb
             if (it != idByName.constEnd())
                 inspectorId = *it;
         }
-        const auto match = serial.isEmpty() ? existing.end()
-                                            : std::find_if(existing.begin(), existing.end(), [&](const MeasurementInstrument& m) {
-                                                  return m.serienummer.toLower() == serial.toLower();
-                                              });
+        const auto match = serial.isEmpty()
+                               ? existing.end()
+                               : std::find_if(existing.begin(), existing.end(), [&](const MeasurementInstrument& m) {
+                                     return m.serienummer.toLower() == serial.toLower();
+                                 });
         if (match != existing.end()) {
             // Only the columns the sheet carries replace stored texts.
             MeasurementInstrument instrument = *match;
@@ -248,7 +248,8 @@ bool importLayoutDefaults(DatabaseService& database, const XlsxWorkbook& workboo
     std::map<QString, double> collected; // column to value
     for (std::size_t r = 1; r < sheet->rows.size(); ++r) {
         const auto& cells = sheet->rows[r];
-        const auto prefix = prefixByElement.constFind(WorkbookFile::cell(cells, header, QStringLiteral("element")).toLower());
+        const auto prefix = prefixByElement.constFind(
+            WorkbookFile::cell(cells, header, QStringLiteral("element")).toLower());
         if (prefix == prefixByElement.constEnd())
             continue;
         std::optional<double> values[4];
@@ -263,17 +264,18 @@ bool importLayoutDefaults(DatabaseService& database, const XlsxWorkbook& workboo
         // percent) would push every new title page's block off the page.
         for (int i = 0; i < 4; ++i) {
             const bool size = i >= 2;
-            collected[*prefix + QLatin1String(kLayoutSuffixes[i])] = size
-                ? std::clamp(*values[i], LayoutBlock::minTypedSize, LayoutBlock::maxTypedSize)
-                : std::clamp(*values[i], 0.0, 1.0);
+            collected[*prefix + QLatin1String(kLayoutSuffixes[i])] = size ? std::clamp(*values[i],
+                                                                                       LayoutBlock::minTypedSize,
+                                                                                       LayoutBlock::maxTypedSize)
+                                                                          : std::clamp(*values[i], 0.0, 1.0);
         }
     }
     if (collected.empty())
         return false;
 
     // The elements the sheet leaves out keep their stored (else built-in) place.
-    const TitlePageLayout stored =
-        database.getTitlePageLayoutDefaults().value_or(DatabaseService::builtInTitlePageLayout());
+    const TitlePageLayout stored = database.getTitlePageLayoutDefaults().value_or(
+        DatabaseService::builtInTitlePageLayout());
     Row values = TitlePage{}.toMap();
     for (const auto& [column, value] : stored)
         values.set(column, value);
@@ -318,8 +320,9 @@ QString CompanyDetailsExportService::generateExcel(const CompanyDetails& company
         for (const auto& [title, field] : instrumentColumns())
             cells.push_back(XlsxCell::text(m.*field));
         QString inspector;
-        const auto owner = std::find_if(inspectors.begin(), inspectors.end(),
-                                        [&](const CompanyInspector& i) { return m.inspectorId && i.id == m.inspectorId; });
+        const auto owner = std::find_if(inspectors.begin(), inspectors.end(), [&](const CompanyInspector& i) {
+            return m.inspectorId && i.id == m.inspectorId;
+        });
         if (owner != inspectors.end())
             inspector = owner->name;
         cells.push_back(XlsxCell::text(inspector));

@@ -41,20 +41,16 @@ Cell textCell(QString text)
 Cell fromXlsx(const XlsxCell& source)
 {
     switch (source.kind()) {
-    case XlsxCell::Kind::Empty:
-        return {};
+    case XlsxCell::Kind::Empty: return {};
     case XlsxCell::Kind::Boolean: {
         Cell cell;
         cell.kind = Cell::Kind::Boolean;
         cell.boolean = source.booleanValue();
         return cell;
     }
-    case XlsxCell::Kind::Integer:
-        return numberCell(static_cast<double>(source.integerValue()));
-    case XlsxCell::Kind::Number:
-        return numberCell(source.numberValue());
-    default:
-        return textCell(source.toText());
+    case XlsxCell::Kind::Integer: return numberCell(static_cast<double>(source.integerValue()));
+    case XlsxCell::Kind::Number: return numberCell(source.numberValue());
+    default: return textCell(source.toText());
     }
 }
 
@@ -98,8 +94,9 @@ public:
         // A text costs more than its characters: an empty value still takes a string.
         total_ += text.size() + S::textOverhead;
         if (total_ > S::maxImportText)
-            throw AppException(QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan %1 tekens)")
-                                   .arg(S::maxImportText));
+            throw AppException(
+                QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan %1 tekens)")
+                    .arg(S::maxImportText));
         return text;
     }
 
@@ -107,9 +104,10 @@ public:
     void record()
     {
         if (++records_ > MeasurementImportService::maxImportRecords)
-            throw AppException(QStringLiteral("Het bestand bevat meer dan %1 groepen en metingen; zo'n bestand wordt niet "
-                                              "ingelezen")
-                                   .arg(MeasurementImportService::maxImportRecords));
+            throw AppException(
+                QStringLiteral("Het bestand bevat meer dan %1 groepen en metingen; zo'n bestand wordt niet "
+                               "ingelezen")
+                    .arg(MeasurementImportService::maxImportRecords));
     }
 
     void setSheet(const QString& sheet) { sheet_ = sheet; }
@@ -168,14 +166,10 @@ QString MeasurementImportService::cellStr(const CellRow& row, std::size_t index)
         return {};
     const Cell& cell = row[index];
     switch (cell.kind) {
-    case Cell::Kind::Empty:
-        return {};
-    case Cell::Kind::Number:
-        return formatCellNumber(cell.number);
-    case Cell::Kind::Boolean:
-        return cell.boolean ? QStringLiteral("true") : QStringLiteral("false");
-    case Cell::Kind::Text:
-        break;
+    case Cell::Kind::Empty: return {};
+    case Cell::Kind::Number: return formatCellNumber(cell.number);
+    case Cell::Kind::Boolean: return cell.boolean ? QStringLiteral("true") : QStringLiteral("false");
+    case Cell::Kind::Text: break;
     }
     return cell.text.trimmed();
 }
@@ -208,7 +202,8 @@ using ParsedReading = MeasurementImportService::ParsedReading;
 // reads it, so that a decoder's sheet is read a row at a time and never
 // copied whole.
 template <class RowAt>
-void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& budget, std::vector<ParsedGroup>& groups)
+void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& budget,
+               std::vector<ParsedGroup>& groups)
 {
     using S = MeasurementImportService;
     budget.setSheet(name);
@@ -250,8 +245,7 @@ void parseRows(const QString& name, std::size_t count, RowAt rowAt, TextBudget& 
             newGroup(S::cellStr(row, 0), S::cellStr(row, 1), c);
             continue;
         }
-        if (!isEmptyCell(row, 0) || !S::cellIsNum(row, 1) || c.isEmpty()
-            || c.toLower() == QStringLiteral("metingen"))
+        if (!isEmptyCell(row, 0) || !S::cellIsNum(row, 1) || c.isEmpty() || c.toLower() == QStringLiteral("metingen"))
             continue;
 
         budget.record();
@@ -297,11 +291,12 @@ private:
 } // namespace
 
 std::vector<MeasurementImportService::ParsedGroup> MeasurementImportService::parseSheet(const QString& name,
-                                                                                         const Rows& rows)
+                                                                                        const Rows& rows)
 {
     std::vector<ParsedGroup> groups;
     TextBudget budget;
-    parseRows(name, rows.size(), [&](std::size_t r) -> const CellRow& { return rows[r]; }, budget, groups);
+    parseRows(
+        name, rows.size(), [&](std::size_t r) -> const CellRow& { return rows[r]; }, budget, groups);
     return groups;
 }
 

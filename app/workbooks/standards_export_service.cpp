@@ -24,8 +24,8 @@ const QString kDisplayName = QStringLiteral("Weergavenaam");
 const QString kValue = QStringLiteral("Waarde");
 
 // The table below is UTF-8 text: key, Dutch name, English name.
-std::vector<StandardsExportService::Category> standardsCategoryRows(
-    std::initializer_list<std::array<const char*, 3>> rows)
+std::vector<StandardsExportService::Category>
+standardsCategoryRows(std::initializer_list<std::array<const char*, 3>> rows)
 {
     std::vector<StandardsExportService::Category> out;
     out.reserve(rows.size());
@@ -103,7 +103,8 @@ QString StandardsExportService::generateExcel(const QStringList& labels)
             const QString label = i < std::size_t(labels.size()) ? labels[qsizetype(i)] : list[i].dutch;
             // The table's stored order, as the page lists them.
             for (const Standard& entry : database_.getStandards(list[i].key))
-                writer.appendRow({XlsxCell::text(label), XlsxCell::text(entry.displayName), XlsxCell::text(entry.value)});
+                writer.appendRow(
+                    {XlsxCell::text(label), XlsxCell::text(entry.displayName), XlsxCell::text(entry.value)});
         }
     });
     const QString path = WorkbookFile::exportPath(QStringLiteral("standaarden"));

@@ -56,7 +56,8 @@ int main(int argc, char** argv)
                 Defect d;
                 d.inspectionId = newId;
                 d.location = QStringLiteral("Hal %1").arg(i % 20);
-                d.description = QStringLiteral("Beschadigde kabel bij \"groep %1\";\nopnieuw aansluiten, 230 V \u03A9").arg(i);
+                d.description =
+                    QStringLiteral("Beschadigde kabel bij \"groep %1\";\nopnieuw aansluiten, 230 V \u03A9").arg(i);
                 db.insertDefect(d);
             }
         });
@@ -69,10 +70,11 @@ int main(int argc, char** argv)
     const QByteArray xml = file.readAll();
     QByteArray zip;
     measure("package", [&] {
-        zip = ZipArchive::encode({{QStringLiteral("rapport.pdf"), QByteArray("%PDF-1.4")}, {QStringLiteral("a.xml"), xml}});
+        zip = ZipArchive::encode(
+            {{QStringLiteral("rapport.pdf"), QByteArray("%PDF-1.4")}, {QStringLiteral("a.xml"), xml}});
     });
     measure("import", [&] { XmlImportService(db).importFromZip(zip); });
-    std::printf("xml %lld bytes, package %lld bytes, %d defects, %d switchboards\n",
-                static_cast<long long>(xml.size()), static_cast<long long>(zip.size()), defects, boards);
+    std::printf("xml %lld bytes, package %lld bytes, %d defects, %d switchboards\n", static_cast<long long>(xml.size()),
+                static_cast<long long>(zip.size()), defects, boards);
     return 0;
 }

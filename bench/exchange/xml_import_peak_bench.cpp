@@ -66,12 +66,12 @@ int main(int argc, char** argv)
     while (description.size() < 30 * 1024 * 1024 - int(unit.size()))
         description += unit;
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection><defects><defect><description>"
-        + description + "</description></defect></defects></inspection>";
+                           + description + "</description></defect></defects></inspection>";
     QTemporaryDir dir;
     const QString path = writeOnly ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("package.zip"));
     QFile out(path);
-    const QByteArray zip = ZipArchive::encode({{QStringLiteral("rapport.pdf"), QByteArray("%PDF-1.4")},
-                                               {QStringLiteral("1_1.xml"), xml}});
+    const QByteArray zip = ZipArchive::encode(
+        {{QStringLiteral("rapport.pdf"), QByteArray("%PDF-1.4")}, {QStringLiteral("1_1.xml"), xml}});
     if (!out.open(QIODevice::WriteOnly) || out.write(zip) != zip.size())
         return 1;
     out.close();

@@ -68,11 +68,21 @@ int main()
         s.inspectionId = 1;
         s.name = QStringLiteral("Verdeler %1").arg(i);
         for (const char* q : {"un", "zcir", "ik"}) {
-            for (const char* p : {"l1", "l1_l2", "l1_l3", "l1_n", "l1_pe", "l2_l3", "l2_n", "l2_pe", "l3_n", "l3_pe", "n_pe"})
-                s.electricalMeasurements.set(QString::fromLatin1(q) + u'_' + QString::fromLatin1(p), QStringLiteral("230"));
+            for (const char* p :
+                 {"l1", "l1_l2", "l1_l3", "l1_n", "l1_pe", "l2_l3", "l2_n", "l2_pe", "l3_n", "l3_pe", "n_pe"})
+                s.electricalMeasurements.set(QString::fromLatin1(q) + u'_' + QString::fromLatin1(p),
+                                             QStringLiteral("230"));
         }
-        s.hoofdschakelaars.push_back(HoofdschakelaarEntry{1, QStringLiteral("XMvK"), QStringLiteral("10"), QStringLiteral("5"),
-            QStringLiteral("12"), QStringLiteral("63"), QStringLiteral("4"), QStringLiteral("C"), QStringLiteral("B 40 A"), {}});
+        s.hoofdschakelaars.push_back(HoofdschakelaarEntry{1,
+                                                          QStringLiteral("XMvK"),
+                                                          QStringLiteral("10"),
+                                                          QStringLiteral("5"),
+                                                          QStringLiteral("12"),
+                                                          QStringLiteral("63"),
+                                                          QStringLiteral("4"),
+                                                          QStringLiteral("C"),
+                                                          QStringLiteral("B 40 A"),
+                                                          {}});
         switchboards.push_back(s.toMap());
     }
     measure<Switchboard>("Switchboard", switchboards);

@@ -38,8 +38,8 @@ double peakMb()
 
 void report(const char* name, const QString& path, qint64 layoutMs, qint64 totalMs, int pages)
 {
-    std::printf("%-22s pages %4d  layout %6lld ms  layout+write %6lld ms  file %7.2f MB  peak RSS %7.1f MB\n", name, pages,
-                static_cast<long long>(layoutMs), static_cast<long long>(totalMs),
+    std::printf("%-22s pages %4d  layout %6lld ms  layout+write %6lld ms  file %7.2f MB  peak RSS %7.1f MB\n", name,
+                pages, static_cast<long long>(layoutMs), static_cast<long long>(totalMs),
                 QFileInfo(path).size() / (1024.0 * 1024.0), peakMb());
 }
 
@@ -67,13 +67,16 @@ PdfDocument tablesDocument()
         blocks.push_back(P::textBlock(filler));
         std::vector<QStringList> rows;
         for (int r = 0; r < 24; ++r)
-            rows.push_back({QStringLiteral("Groep %1").arg(r + 1), QStringLiteral("B16"), QStringLiteral("2,5 mm\u00B2"),
-                            QStringLiteral("%1 M\u03A9").arg(200 + r), QStringLiteral("Goed")});
-        blocks.push_back(P::standardTable({1.2, 0.8, 1.0, 1.0, 0.8},
-                                          {QStringLiteral("Groep"), QStringLiteral("Beveiliging"),
-                                           QStringLiteral("Doorsnede"), QStringLiteral("Riso"), QStringLiteral("Oordeel")},
-                                          rows));
-        blocks.push_back(P::formattedTextBlock(QStringLiteral("1) Visueel gecontroleerd\n- [ROOD] aandachtspunt\n1.1 Detail")));
+            rows.push_back({QStringLiteral("Groep %1").arg(r + 1), QStringLiteral("B16"),
+                            QStringLiteral("2,5 mm\u00B2"), QStringLiteral("%1 M\u03A9").arg(200 + r),
+                            QStringLiteral("Goed")});
+        blocks.push_back(
+            P::standardTable({1.2, 0.8, 1.0, 1.0, 0.8},
+                             {QStringLiteral("Groep"), QStringLiteral("Beveiliging"), QStringLiteral("Doorsnede"),
+                              QStringLiteral("Riso"), QStringLiteral("Oordeel")},
+                             rows));
+        blocks.push_back(
+            P::formattedTextBlock(QStringLiteral("1) Visueel gecontroleerd\n- [ROOD] aandachtspunt\n1.1 Detail")));
     }
     PdfDocument doc;
     doc.addSection(std::move(blocks), P::logoHeader(std::nullopt));
@@ -140,8 +143,8 @@ PdfDocument titlePageDocument(const QString& dir)
         return path;
     };
     CompanyDetails company;
-    company.logoTitelpaginaPath = makeImage(QStringLiteral("achtergrond.png"), QSize(800, 1100), QColor(0x0D, 0x47, 0xA1),
-                                            QColor(0xE3, 0xF2, 0xFD));
+    company.logoTitelpaginaPath = makeImage(QStringLiteral("achtergrond.png"), QSize(800, 1100),
+                                            QColor(0x0D, 0x47, 0xA1), QColor(0xE3, 0xF2, 0xFD));
     company.logoSciosPath = makeImage(QStringLiteral("logo.png"), QSize(300, 120), QColor(0xFF, 0xA0, 0x00),
                                       QColor(0xFF, 0xE0, 0x82));
     GeneralData general;
@@ -149,7 +152,8 @@ PdfDocument titlePageDocument(const QString& dir)
     TitlePage tp;
     tp.title = QStringLiteral("Inspectierapport NEN 3140");
     tp.subtitle = QStringLiteral("Periodieke inspectie van de elektrische installatie");
-    tp.photoPath = makeImage(QStringLiteral("foto.png"), QSize(1200, 800), QColor(0x55, 0x8B, 0x2F), QColor(0xC5, 0xE1, 0xA5));
+    tp.photoPath = makeImage(QStringLiteral("foto.png"), QSize(1200, 800), QColor(0x55, 0x8B, 0x2F),
+                             QColor(0xC5, 0xE1, 0xA5));
     tp.inspectionDate = QStringLiteral("15-02-2026");
     tp.inspectionDateEnd = QStringLiteral("16-02-2026");
     tp.identificationCode = QStringLiteral("INS-2026-001");
@@ -170,7 +174,8 @@ int main(int argc, char** argv)
     const int photoCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
     QDir().mkpath(out);
 
-    writeTimed("example report", PdfExportService::buildSampleDocument(), QDir(out).filePath(QStringLiteral("example.pdf")));
+    writeTimed("example report", PdfExportService::buildSampleDocument(),
+               QDir(out).filePath(QStringLiteral("example.pdf")));
     writeTimed("title page", titlePageDocument(temp.path()), QDir(out).filePath(QStringLiteral("title.pdf")));
     writeTimed("200 pages of tables", tablesDocument(), QDir(out).filePath(QStringLiteral("tables.pdf")));
 

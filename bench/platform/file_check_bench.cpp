@@ -56,8 +56,8 @@ QByteArray fileCheckBenchPngHeader(quint32 width, quint32 height)
     };
     const QByteArray chunk = QByteArray("IHDR") + be32(width) + be32(height) + QByteArray("\x08\x02\0\0\0", 5);
     // An empty data chunk after it: readers take the header as complete there.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(fileCheckBenchCrc(chunk)) + be32(0) + QByteArray("IDAT")
-        + be32(fileCheckBenchCrc(QByteArray("IDAT")));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(fileCheckBenchCrc(chunk)) + be32(0)
+           + QByteArray("IDAT") + be32(fileCheckBenchCrc(QByteArray("IDAT")));
 }
 
 } // namespace

@@ -198,10 +198,10 @@ int main(int argc, char** argv)
     if (argc == 3)
         return runCase(argv[1], QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
-    for (const QByteArray& name : {QByteArray("xlsx-sheet-inflating-1gb-claims-4kb"),
-                                   QByteArray("xlsx-sheet-inflating-1gb-claims-the-cap"), QByteArray("xlsx-sheet-honest-400mb"),
-                                   QByteArray("package-xml-inflating-1gb-claims-4kb"),
-                                   QByteArray("package-xml-inflating-1gb-claims-the-cap")}) {
+    for (const QByteArray& name :
+         {QByteArray("xlsx-sheet-inflating-1gb-claims-4kb"), QByteArray("xlsx-sheet-inflating-1gb-claims-the-cap"),
+          QByteArray("xlsx-sheet-honest-400mb"), QByteArray("package-xml-inflating-1gb-claims-4kb"),
+          QByteArray("package-xml-inflating-1gb-claims-the-cap")}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile file(path);
         file.open(QIODevice::WriteOnly);

@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     QString outcome;
     try {
         outcome = QStringLiteral("%1 records")
-                      .arg(fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{QStringLiteral("ID_rapport"), QStringLiteral("1")}})
+                      .arg(fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"),
+                                          {{QStringLiteral("ID_rapport"), QStringLiteral("1")}})
                                .size());
     } catch (const std::exception& e) {
         const auto* refused = dynamic_cast<const AppException*>(&e);

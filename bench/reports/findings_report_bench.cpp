@@ -11,9 +11,9 @@
 #include "app/models/company_details.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
+#include "app/reports/pdf_export_service.h"
 #include "bench/reports/peak_memory.h"
 #include "bench/reports/photo_floor.h"
-#include "app/reports/pdf_export_service.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +95,8 @@ std::int64_t fill(DatabaseService& db, const QString& dir, int defects)
         const QString c = classes[i % classes.size()];
         db.insertAnnotation(mark(defectId, 1, 1, 0.3, 0.3, 0.4, 0.35, QStringLiteral("rect"), c, QStringLiteral("1")));
         db.insertAnnotation(mark(defectId, 1, 2, 0.1, 0.9, 0.2, -0.5, QStringLiteral("arrow"), c));
-        db.insertAnnotation(mark(defectId, 2, 3, 0.2, 0.2, 0.5, 0.3, QStringLiteral("double_arrow"), QStringLiteral("Gr")));
+        db.insertAnnotation(
+            mark(defectId, 2, 3, 0.2, 0.2, 0.5, 0.3, QStringLiteral("double_arrow"), QStringLiteral("Gr")));
     }
     return id;
 }

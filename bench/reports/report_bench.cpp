@@ -31,7 +31,6 @@
 #include <QGuiApplication>
 #include <QThread>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +78,8 @@ int main(int argc, char** argv)
         std::printf("load average: %.2f %.2f %.2f\n", loads[0], loads[1], loads[2]);
 
     // The floor: the defect photos decoded once at print size and encoded again.
-    const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint), int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
+    const QSize wanted(int(kPhotoWidth * ImageDecoder::kPixelsPerPoint),
+                       int(kPhotoHeight * ImageDecoder::kPixelsPerPoint));
     QStringList photos;
     for (const Defect& d : db.getDefects(id)) {
         for (const auto& path : {d.photo1Path, d.photo2Path})

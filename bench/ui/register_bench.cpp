@@ -47,7 +47,9 @@ std::vector<RegisterItem> inspections(int count)
         it.overline = QStringList{QStringLiteral("P-%1").arg(20000 + i),
                                   QStringLiteral("Industrieweg %1, Amersfoort").arg(i % 300 + 1)};
         it.title = QStringLiteral("Periodieke inspectie bedrijfspand %1").arg(i + 1);
-        it.aside = QStringLiteral("%1-%2-2026").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+        it.aside = QStringLiteral("%1-%2-2026")
+                       .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                       .arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
         it.chip = chips[i % 3];
         it.chipColour = colours[i % 3];
         items.push_back(std::move(it));

@@ -61,8 +61,8 @@ QByteArray relsXml(int sheets, bool sharedStrings)
     QByteArray xml = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (int i = 1; i <= sheets; ++i)
         xml += "<Relationship Id=\"rId" + QByteArray::number(i)
-            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-              "Target=\"worksheets/sheet1.xml\"/>";
+               + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                 "Target=\"worksheets/sheet1.xml\"/>";
     if (sharedStrings)
         xml += "<Relationship Id=\"rSst\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
@@ -77,7 +77,7 @@ QByteArray oneSheetWorkbook(const QByteArray& name = "Metingen")
 QByteArray sheetXml(const QByteArray& rows)
 {
     return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows
-        + "</sheetData></worksheet>";
+           + "</sheetData></worksheet>";
 }
 
 QByteArray sharedStringsXml(const std::vector<QByteArray>& strings)
@@ -198,10 +198,11 @@ std::vector<Case> cases()
          }},
         {"xlsx-7m-one-character-shared-strings", ".xlsx",
          [] {
-             return xlsxOf(oneSheetWorkbook(), relsXml(1, true),
-                           {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c t=\"s\"><v>0</v></c></row>")},
-                            {QStringLiteral("xl/sharedStrings.xml"),
-                             sharedStringsXml(std::vector<QByteArray>(std::size_t(scaled(7'000'000)), "a"))}});
+             return xlsxOf(
+                 oneSheetWorkbook(), relsXml(1, true),
+                 {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c t=\"s\"><v>0</v></c></row>")},
+                  {QStringLiteral("xl/sharedStrings.xml"),
+                   sharedStringsXml(std::vector<QByteArray>(std::size_t(scaled(7'000'000)), "a"))}});
          }},
         {"xlsx-sheet-name-100m-characters", ".xlsx",
          [] {
@@ -214,15 +215,15 @@ std::vector<Case> cases()
              QByteArray workbook = kWorkbookOpen;
              for (int i = 1; i <= sheets; ++i)
                  workbook += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i)
-                     + "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
+                             + "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
              workbook += "</sheets></workbook>";
              return xlsxOf(workbook, relsXml(sheets, false),
                            {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(QByteArray(127 << 20, ' '))}});
          }},
         {"xlsx-workbook-element-200000-attributes", ".xlsx",
          [] {
-             return xlsxOf(kWorkbookOpen + "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"" + manyAttributes(scaled(200'000))
-                               + "/></sheets></workbook>",
+             return xlsxOf(kWorkbookOpen + "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\""
+                               + manyAttributes(scaled(200'000)) + "/></sheets></workbook>",
                            relsXml(1, false), {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml({})}});
          }},
         {"xml-element-200000-attributes", ".zip",
@@ -231,21 +232,22 @@ std::vector<Case> cases()
          [] {
              QByteArray rows = "<row><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>";
              for (long g = 0; g < scaled(3000); ++g)
-                 rows += "<row><c><v>" + QByteArray::number(qlonglong(g + 1)) + "</v></c><c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
-             return xlsxOf(oneSheetWorkbook(), relsXml(1, true),
-                           {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
-                            {QStringLiteral("xl/sharedStrings.xml"),
-                             sharedStringsXml({QByteArray(1'000'000, 'o'), "L", "P"})}});
+                 rows += "<row><c><v>" + QByteArray::number(qlonglong(g + 1))
+                         + "</v></c><c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
+             return xlsxOf(
+                 oneSheetWorkbook(), relsXml(1, true),
+                 {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
+                  {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(1'000'000, 'o'), "L", "P"})}});
          }},
         {"xls-65535-character-label-16000-groups", ".xls",
          [] {
              BiffWorkbookWriter writer;
              const std::uint32_t text = writer.addSharedString(QString(65535, u'o'));
              QByteArray records = biff::labelSst(0, 0, writer.addSharedString(QStringLiteral("L")))
-                 + biff::labelSst(0, 1, writer.addSharedString(QStringLiteral("P")));
+                                  + biff::labelSst(0, 1, writer.addSharedString(QStringLiteral("P")));
              for (long g = 0; g < scaled(16'000); ++g)
                  records += biff::number(int(g + 1), 0, double(g + 1)) + biff::number(int(g + 1), 1, 1)
-                     + biff::labelSst(int(g + 1), 2, text);
+                            + biff::labelSst(int(g + 1), 2, text);
              writer.addSheet(QStringLiteral("Metingen"), records);
              return xlsFile(writer.build());
          }},
@@ -261,10 +263,11 @@ std::vector<Case> cases()
          }},
         {"xlsx-3900000-shared-strings-at-part-cap", ".xlsx",
          [] {
-             return xlsxOf(oneSheetWorkbook(), relsXml(1, true),
-                           {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c t=\"s\"><v>0</v></c></row>")},
-                            {QStringLiteral("xl/sharedStrings.xml"),
-                             sharedStringsXml(std::vector<QByteArray>(std::size_t(scaled(3'900'000)), "a"))}});
+             return xlsxOf(
+                 oneSheetWorkbook(), relsXml(1, true),
+                 {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c t=\"s\"><v>0</v></c></row>")},
+                  {QStringLiteral("xl/sharedStrings.xml"),
+                   sharedStringsXml(std::vector<QByteArray>(std::size_t(scaled(3'900'000)), "a"))}});
          }},
         {"xlsx-sheet-name-4m-characters-at-list-cap", ".xlsx",
          [] {
@@ -277,7 +280,7 @@ std::vector<Case> cases()
              QByteArray workbook = kWorkbookOpen;
              for (int i = 1; i <= sheets; ++i)
                  workbook += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i)
-                     + "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
+                             + "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
              workbook += "</sheets></workbook>";
              return xlsxOf(workbook, relsXml(sheets, false),
                            {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(QByteArray(63 << 20, ' '))}});
@@ -286,10 +289,12 @@ std::vector<Case> cases()
          [] {
              QByteArray rows = "<row><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>";
              for (long g = 0; g < scaled(40'001); ++g)
-                 rows += "<row><c><v>" + QByteArray::number(qlonglong(g + 1)) + "</v></c><c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
-             return xlsxOf(oneSheetWorkbook(), relsXml(1, true),
-                           {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
-                            {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(400, 'o'), "L", "P"})}});
+                 rows += "<row><c><v>" + QByteArray::number(qlonglong(g + 1))
+                         + "</v></c><c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
+             return xlsxOf(
+                 oneSheetWorkbook(), relsXml(1, true),
+                 {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
+                  {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(400, 'o'), "L", "P"})}});
          }},
         {"xls-84-values-per-row-30000-rows", ".xls",
          [] {
@@ -306,7 +311,8 @@ std::vector<Case> cases()
          }},
         {"xlsx-200001-groups-and-readings", ".xlsx",
          [] {
-             std::vector<std::vector<XlsxCell>> rows{{XlsxCell::integer(1), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("G"))}};
+             std::vector<std::vector<XlsxCell>> rows{
+                 {XlsxCell::integer(1), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("G"))}};
              for (long r = 1; r <= scaled(200'000); ++r)
                  rows.push_back({XlsxCell(), XlsxCell::integer(r), XlsxCell::text(QStringLiteral("R"))});
              return xlsxOfRows(rows);

@@ -36,9 +36,11 @@ std::vector<std::vector<XlsxCell>> instrumentRows()
             continue;
         }
         rows.push_back({XlsxCell(), XlsxCell::integer(i % 10), XlsxCell::text(QStringLiteral("Riso 500 V")),
-                        XlsxCell::text(QStringLiteral("L1-N")), XlsxCell::number(250.5 + i), XlsxCell::text(QStringLiteral("Mê")),
-                        XlsxCell::text(QStringLiteral("L1-PE")), XlsxCell::number(0.03125 * i), XlsxCell::text(QStringLiteral("Mê")),
-                        XlsxCell::text(QStringLiteral("N-PE")), XlsxCell::number(i), XlsxCell::text(QStringLiteral("kê"))});
+                        XlsxCell::text(QStringLiteral("L1-N")), XlsxCell::number(250.5 + i),
+                        XlsxCell::text(QStringLiteral("Mê")), XlsxCell::text(QStringLiteral("L1-PE")),
+                        XlsxCell::number(0.03125 * i), XlsxCell::text(QStringLiteral("Mê")),
+                        XlsxCell::text(QStringLiteral("N-PE")), XlsxCell::number(i),
+                        XlsxCell::text(QStringLiteral("kê"))});
     }
     return rows;
 }
@@ -86,8 +88,8 @@ int main(int argc, char** argv)
             ms.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("%-5s %d rows, %d groups: median %.1f ms, best %.1f ms over %d runs (file %lld KB)\n",
-                    qPrintable(path.section(u'.', -1)), kRows, groups, median(ms), *std::min_element(ms.begin(), ms.end()),
-                    runs, static_cast<long long>(QFile(path).size() / 1024));
+                    qPrintable(path.section(u'.', -1)), kRows, groups, median(ms),
+                    *std::min_element(ms.begin(), ms.end()), runs, static_cast<long long>(QFile(path).size() / 1024));
     }
     return 0;
 }

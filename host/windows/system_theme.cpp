@@ -8,7 +8,8 @@ std::optional<DWORD> ReadAppsUseLightTheme()
 {
     DWORD value = 0;
     DWORD size = sizeof(value);
-    const LONG rc = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+    const LONG rc = RegGetValueW(HKEY_CURRENT_USER,
+                                 L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
                                  L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
     if (rc != ERROR_SUCCESS)
         return std::nullopt;

@@ -178,10 +178,7 @@ private Q_SLOTS:
         QCOMPARE(root.locale(), QStringLiteral("nl"));
     }
 
-    void init()
-    {
-        DatabaseService::resetInstance();
-    }
+    void init() { DatabaseService::resetInstance(); }
 
     // Five edits wait while another program holds the database. The close
     // never holds the UI thread up, shows that it waits, and the window goes

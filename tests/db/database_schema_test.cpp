@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QTest>
 
-#include <map>
 #include "tests/runner/test_main.h"
+#include <map>
 
 namespace database_schema_test_unit {
 
@@ -129,11 +129,12 @@ bool columnAtVersion(const ExpectedColumn& c, int version)
 
 bool tableAtVersion(const QString& table, int version)
 {
-    static const QStringList always = {"inspections", "title_pages", "general_data", "inspection_details",
-                                       "switchboards", "solar_installations", "defects", "standards",
+    static const QStringList always = {"inspections",     "title_pages",         "general_data", "inspection_details",
+                                       "switchboards",    "solar_installations", "defects",      "standards",
                                        "report_templates"};
-    static const QStringList later = {"steekproef_items", "rapport_constateringen", "tekeningen", "tekening_pins",
-                                      "bijlagen", "measurement_groups", "measurement_readings"};
+    static const QStringList later = {
+        "steekproef_items", "rapport_constateringen", "tekeningen",          "tekening_pins",
+        "bijlagen",         "measurement_groups",     "measurement_readings"};
     if (always.contains(table))
         return true;
     if (table == QLatin1String("defect_annotations"))
@@ -170,8 +171,10 @@ void buildOldFile(const QString& path, int version, const std::function<void(Sql
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, tables[t].join(QStringLiteral(", "))));
         db.insert(QStringLiteral("inspections"), Row{{"created_at", QStringLiteral("2020-01-01T10:00:00.000")},
                                                      {"updated_at", QStringLiteral("2020-01-01T10:00:00.000")}});
-        db.insert(QStringLiteral("title_pages"), Row{{"inspection_id", std::int64_t{1}}, {"title", QStringLiteral("Oud")}});
-        db.insert(QStringLiteral("defects"), Row{{"inspection_id", std::int64_t{1}}, {"description", QStringLiteral("Los")}});
+        db.insert(QStringLiteral("title_pages"),
+                  Row{{"inspection_id", std::int64_t{1}}, {"title", QStringLiteral("Oud")}});
+        db.insert(QStringLiteral("defects"),
+                  Row{{"inspection_id", std::int64_t{1}}, {"description", QStringLiteral("Los")}});
         if (extra)
             extra(db);
     };
@@ -284,11 +287,13 @@ private slots:
                  QStringLiteral("cable=5 cable_length=3 cable_type=17 inspection_reason=12 karakteristiek=4 "
                                 "location=22 location_a=11 location_b=12 main_switch=9 main_switch_poles=4 "
                                 "protection=4 protection_class=2 system=3"));
-        const auto cable = db.query(QStringLiteral("standards"), {.where = QStringLiteral("category = 'cable'"),
-                                                                  .orderBy = QStringLiteral("id"), .limit = 1});
+        const auto cable = db.query(
+            QStringLiteral("standards"),
+            {.where = QStringLiteral("category = 'cable'"), .orderBy = QStringLiteral("id"), .limit = 1});
         QCOMPARE(std::get<QString>(cable.front().value(u"display_name")), QStringLiteral("6 mm\u00B2"));
-        const auto length = db.query(QStringLiteral("standards"), {.where = QStringLiteral("category = 'cable_length'"),
-                                                                   .orderBy = QStringLiteral("id"), .limit = 1});
+        const auto length = db.query(
+            QStringLiteral("standards"),
+            {.where = QStringLiteral("category = 'cable_length'"), .orderBy = QStringLiteral("id"), .limit = 1});
         QCOMPARE(std::get<QString>(length.front().value(u"value")), QStringLiteral("25"));
         QCOMPARE(std::get<QString>(length.front().value(u"display_name")), QStringLiteral("< 25 m"));
         // The creation lists come first, in their order.
@@ -298,8 +303,9 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT data_version FROM nen2767_seed_meta WHERE id = 1")), 2);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")) > 0);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM nen_gebrekenlijst")) > 0);
-        QCOMPARE(std::get<QString>(db.scalar(QStringLiteral("SELECT elementbenaming FROM nen_elementcodes ORDER BY id"))),
-                 QStringLiteral("Ontgravingen"));
+        QCOMPARE(
+            std::get<QString>(db.scalar(QStringLiteral("SELECT elementbenaming FROM nen_elementcodes ORDER BY id"))),
+            QStringLiteral("Ontgravingen"));
     }
 
     void constraintsHoldWhatTheColumnsCannotShow_data()
@@ -309,12 +315,12 @@ private slots:
         QTest::newRow("defaults row 1") << "INSERT INTO title_page_defaults (id) VALUES (1)" << true;
         QTest::newRow("defaults row 2") << "INSERT INTO title_page_defaults (id) VALUES (2)" << false;
         QTest::newRow("seed meta row 2") << "INSERT INTO nen2767_seed_meta (id) VALUES (2)" << false;
-        QTest::newRow("object data twice")
-            << "INSERT INTO nen_objectgegevens (inspection_id) VALUES (7), (7)" << false;
+        QTest::newRow("object data twice") << "INSERT INTO nen_objectgegevens (inspection_id) VALUES (7), (7)" << false;
         QTest::newRow("inspector without name") << "INSERT INTO company_inspectors (functie) VALUES ('x')" << false;
         QTest::newRow("inspector with empty name") << "INSERT INTO company_inspectors (name) VALUES ('')" << true;
         QTest::newRow("sampling without counts")
-            << "INSERT INTO steekproef_items (inspection_id, omvang_partij, steekproef, g) VALUES (1, 1, 1, 1)" << false;
+            << "INSERT INTO steekproef_items (inspection_id, omvang_partij, steekproef, g) VALUES (1, 1, 1, 1)"
+            << false;
         QTest::newRow("same option twice")
             << "INSERT INTO standards (category, value, display_name) VALUES ('x', 'a', 'a'), ('x', 'a', 'a')" << true;
         QTest::newRow("null into a defaulted NOT NULL")
@@ -358,8 +364,7 @@ private slots:
             QStringList out;
             for (const Row& r : db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name")))
                 out << text(r.value(u"name")) + text(r.value(u"sql"));
-            out << standardsCounts(db)
-                << text(db.scalar(QStringLiteral("SELECT COUNT(*) FROM report_templates")))
+            out << standardsCounts(db) << text(db.scalar(QStringLiteral("SELECT COUNT(*) FROM report_templates")))
                 << text(db.scalar(QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes")))
                 << QString::number(db.userVersion());
             return out;
@@ -398,12 +403,14 @@ private slots:
                                                "location=22 location_a=11 location_b=12");
         QTest::newRow("1") << 1 << fromOne;
         QTest::newRow("5 without layout defaults") << 5 << fromOne;
-        QTest::newRow("11") << 11 << QStringLiteral("aarding=8 inspection_reason=12 karakteristiek=4 location=22 "
-                                                    "location_a=11 location_b=12");
+        QTest::newRow("11") << 11
+                            << QStringLiteral("aarding=8 inspection_reason=12 karakteristiek=4 location=22 "
+                                              "location_a=11 location_b=12");
         QTest::newRow("23") << 23 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
         QTest::newRow("24") << 24 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
         QTest::newRow("29") << 29 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
-        QTest::newRow("30 without indexes") << 30 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QTest::newRow("30 without indexes")
+            << 30 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
     }
 
     void olderFilesUpgradeToTheSameSchema()
@@ -469,10 +476,10 @@ private slots:
             for (const char* t : {"nen_elementcodes", "nen_gebrekenlijst", "nen2767_seed_meta"})
                 db.execute(SchemaTables::createStatement(QString::fromLatin1(t), false));
             db.insert(QStringLiteral("nen_elementcodes"), Row{{"elementcode", QStringLiteral("999999")}});
-            db.insert(QStringLiteral("nen_gebrekenlijst"), Row{{"elementcode", QStringLiteral("999999")},
-                                                               {"gebrek_omschrijving", QStringLiteral("Oud")}});
-            db.insert(QStringLiteral("nen2767_seed_meta"), Row{{"id", std::int64_t{1}},
-                                                               {"data_version", std::int64_t{dataVersion}}});
+            db.insert(QStringLiteral("nen_gebrekenlijst"),
+                      Row{{"elementcode", QStringLiteral("999999")}, {"gebrek_omschrijving", QStringLiteral("Oud")}});
+            db.insert(QStringLiteral("nen2767_seed_meta"),
+                      Row{{"id", std::int64_t{1}}, {"data_version", std::int64_t{dataVersion}}});
         });
         auto service = openService();
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);

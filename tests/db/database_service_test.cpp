@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <thread>
 #include "tests/runner/test_main.h"
+#include <thread>
 
 namespace database_service_test_unit {
 
@@ -121,8 +121,8 @@ private slots:
         QStringList order;
         for (const Inspection& i : service_->getInspections())
             order << i.createdAt;
-        QCOMPARE(order, QStringList({"2026-12-15T08:00:00.000", "2026-12-14T19:05:33.123456",
-                                     "2026-12-14T19:05:33.123", "2025-01-01T00:00:00.000"}));
+        QCOMPARE(order, QStringList({"2026-12-15T08:00:00.000", "2026-12-14T19:05:33.123456", "2026-12-14T19:05:33.123",
+                                     "2025-01-01T00:00:00.000"}));
     }
 
     void unknownIdsChangeNothing()
@@ -145,15 +145,17 @@ private slots:
             for (const char* t : {"title_pages", "general_data", "inspection_details", "final_assessment", "checklists",
                                   "bijlagen", "nen_objectgegevens"})
                 d.insert(QString::fromLatin1(t), own);
-            d.insert(QStringLiteral("steekproef_items"), Row{{"inspection_id", inspection}, {"omvang_partij", std::int64_t{1}},
-                                                             {"steekproef", std::int64_t{1}}, {"g", std::int64_t{1}},
+            d.insert(QStringLiteral("steekproef_items"), Row{{"inspection_id", inspection},
+                                                             {"omvang_partij", std::int64_t{1}},
+                                                             {"steekproef", std::int64_t{1}},
+                                                             {"g", std::int64_t{1}},
                                                              {"f", std::int64_t{0}}});
             const auto defect = d.insert(QStringLiteral("defects"), own);
             d.insert(QStringLiteral("defect_annotations"), Row{{"defect_id", defect}});
             d.insert(QStringLiteral("herstel"), Row{{"defect_id", defect}});
             const auto board = d.insert(QStringLiteral("switchboards"), own);
-            const auto group = d.insert(QStringLiteral("measurement_groups"), Row{{"inspection_id", inspection},
-                                                                                  {"switchboard_id", board}});
+            const auto group = d.insert(QStringLiteral("measurement_groups"),
+                                        Row{{"inspection_id", inspection}, {"switchboard_id", board}});
             d.insert(QStringLiteral("measurement_readings"), Row{{"group_id", group}});
             const auto solar = d.insert(QStringLiteral("solar_installations"), own);
             const auto inverter = d.insert(QStringLiteral("solar_inverters"), Row{{"solar_installation_id", solar}});
@@ -164,9 +166,10 @@ private slots:
             const auto drawing = d.insert(QStringLiteral("tekeningen"), own);
             d.insert(QStringLiteral("tekening_pins"), Row{{"tekening_id", drawing}});
             const auto part = d.insert(QStringLiteral("nen_bouwdelen"), own);
-            const auto gebrek = d.insert(QStringLiteral("nen_gebreken"), Row{{"inspection_id", inspection},
-                                                                             {"bouwdeel_id", part}});
-            d.insert(QStringLiteral("nen_gebrek_fotos"), Row{{"gebrek_id", gebrek}, {"foto_path", QStringLiteral("x.jpg")}});
+            const auto gebrek = d.insert(QStringLiteral("nen_gebreken"),
+                                         Row{{"inspection_id", inspection}, {"bouwdeel_id", part}});
+            d.insert(QStringLiteral("nen_gebrek_fotos"),
+                     Row{{"gebrek_id", gebrek}, {"foto_path", QStringLiteral("x.jpg")}});
         };
         d.transaction([&] {
             fill(gone);
@@ -176,9 +179,18 @@ private slots:
         service_->deleteInspection(gone);
         QVERIFY(!service_->getInspection(gone));
         QVERIFY(service_->getInspection(kept));
-        const QStringList shared = {"inspections", "standards", "report_templates", "nen_elementcodes", "nen_gebrekenlijst",
-                                    "nen2767_seed_meta", "title_page_defaults", "company_details", "company_inspectors",
-                                    "measurement_instruments", "rapport_constateringen", "sqlite_sequence"};
+        const QStringList shared = {"inspections",
+                                    "standards",
+                                    "report_templates",
+                                    "nen_elementcodes",
+                                    "nen_gebrekenlijst",
+                                    "nen2767_seed_meta",
+                                    "title_page_defaults",
+                                    "company_details",
+                                    "company_inspectors",
+                                    "measurement_instruments",
+                                    "rapport_constateringen",
+                                    "sqlite_sequence"};
         for (const Row& t : d.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             const QString table = str(t, u"name");
             if (shared.contains(table))
@@ -205,8 +217,8 @@ private slots:
 
         const std::int64_t gone = service_->createInspection();
         const std::int64_t copy = service_->createInspection();
-        const auto defect = db().insert(QStringLiteral("defects"), Row{{"inspection_id", gone}, {"photo1_path", own},
-                                                                       {"photo2_path", shared}});
+        const auto defect = db().insert(QStringLiteral("defects"),
+                                        Row{{"inspection_id", gone}, {"photo1_path", own}, {"photo2_path", shared}});
         db().insert(QStringLiteral("herstel"), Row{{"defect_id", defect}, {"photo1_path", elsewhere}});
         db().insert(QStringLiteral("tekeningen"), Row{{"inspection_id", gone}, {"bestand_pad", drawing}});
         // The duplicate refers to the same file.
@@ -235,7 +247,8 @@ private slots:
         QTest::addColumn<QString>("legacy");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("separators and repeats") << QStringLiteral("A,B;A\n C ") << QStringList{"A", "B", "C"};
-        QTest::newRow("runs of separators") << QStringLiteral(";;Jan de Vries,,\n\nPiet;") << QStringList{"Jan de Vries", "Piet"};
+        QTest::newRow("runs of separators")
+            << QStringLiteral(";;Jan de Vries,,\n\nPiet;") << QStringList{"Jan de Vries", "Piet"};
         QTest::newRow("case matters") << QStringLiteral("a, A") << QStringList{"a", "A"};
         QTest::newRow("blanks only") << QStringLiteral("  \n ") << QStringList{};
     }
@@ -247,7 +260,8 @@ private slots:
         // The company table exists from an earlier process, with the old list.
         DatabaseServiceTestAccess::ensureCompanySchema(*service_);
         db().execute(QStringLiteral("DELETE FROM company_inspectors"));
-        db().insert(QStringLiteral("company_details"), Row{{"company_name", QStringLiteral("Bedrijf")}, {"inspectors", legacy}});
+        db().insert(QStringLiteral("company_details"),
+                    Row{{"company_name", QStringLiteral("Bedrijf")}, {"inspectors", legacy}});
         reopen();
         DatabaseServiceTestAccess::ensureCompanySchema(*service_);
 
@@ -279,11 +293,12 @@ private slots:
 
     void aGuardRolledBackWithItsCallerRunsAgain()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DatabaseServiceTestAccess::transaction(*service_, [&](SqlDatabase&) {
-            DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
-            QVERIFY(db().tableExists(QStringLiteral("final_assessment")));
-            throw std::runtime_error("rolled back");
-        }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 DatabaseServiceTestAccess::transaction(*service_, [&](SqlDatabase&) {
+                                     DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
+                                     QVERIFY(db().tableExists(QStringLiteral("final_assessment")));
+                                     throw std::runtime_error("rolled back");
+                                 }));
         QVERIFY(!db().tableExists(QStringLiteral("final_assessment")));
         DatabaseServiceTestAccess::ensureFinalAssessmentSchema(*service_);
         QVERIFY(db().tableExists(QStringLiteral("final_assessment")));

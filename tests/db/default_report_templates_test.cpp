@@ -3,8 +3,8 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace default_report_templates_test_unit {
 
@@ -14,7 +14,8 @@ namespace {
 
 QString field(int entry, const char* column)
 {
-    return std::get<QString>(DefaultReportTemplates::all().at(std::size_t(entry - 1)).value(QString::fromLatin1(column)));
+    return std::get<QString>(
+        DefaultReportTemplates::all().at(std::size_t(entry - 1)).value(QString::fromLatin1(column)));
 }
 
 } // namespace
@@ -57,8 +58,8 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QString, scheme);
         const QString v = field(entry, "tekst_rapport_verklaring");
-        QVERIFY(v.startsWith(QStringLiteral("Er is een inspectie uitgevoerd volgens %1. Tijdens de inspectie zijn:\n\n")
-                                 .arg(scheme)));
+        QVERIFY(v.startsWith(
+            QStringLiteral("Er is een inspectie uitgevoerd volgens %1. Tijdens de inspectie zijn:\n\n").arg(scheme)));
         QVERIFY2(v.size() >= 901 && v.size() <= 921, qPrintable(QString::number(v.size())));
         for (int marker = 101; marker <= 110; ++marker)
             QVERIFY(v.contains(QStringLiteral("##%1##").arg(marker)));
@@ -116,9 +117,9 @@ private slots:
 
     void theCombinedSchemeJoinsItsParts()
     {
-        QCOMPARE(field(10, "visuele_inspectie"),
-                 QStringLiteral("VISUEEL\n") + field(1, "visuele_inspectie") + QStringLiteral("\nMETINGEN EN BEPROEVINGEN\n")
-                     + field(1, "metingen") + QStringLiteral("\n"));
+        QCOMPARE(field(10, "visuele_inspectie"), QStringLiteral("VISUEEL\n") + field(1, "visuele_inspectie")
+                                                     + QStringLiteral("\nMETINGEN EN BEPROEVINGEN\n")
+                                                     + field(1, "metingen") + QStringLiteral("\n"));
         QVERIFY(field(1, "visuele_inspectie").endsWith(QLatin1Char('\n')));
         QCOMPARE(field(10, "metingen"),
                  QStringLiteral("BEDRIJFSOMSTANDIGHEDEN\n") + field(3, "visuele_inspectie")
@@ -152,11 +153,12 @@ private slots:
                                       "Inspectie SCIOS SCOPE 12 PI", "Inspectie SCIOS SCOPE 8 EBI",
                                       "Inspectie SCIOS SCOPE 8 PI", "Inspectie SCIOS SCOPE 8 PI en SCOPE 10"}));
         // Ids follow the seed order; the columns outside the entries are empty.
-        const Row first = db.query(QStringLiteral("report_templates"), {.orderBy = QStringLiteral("id"), .limit = 1}).front();
+        const Row first =
+            db.query(QStringLiteral("report_templates"), {.orderBy = QStringLiteral("id"), .limit = 1}).front();
         QCOMPARE(std::get<QString>(first.value(u"type_rapport")), QStringLiteral("~ZOK_SCOPE_8_PI"));
-        for (const char* c : {"inspectie_uitgevoerd_volgens", "elektrisch_materieel_getoetst", "inleiding_toelichting",
-                              "volgend_inspectie", "eindbeoordeling_oke", "melding_gevaarlijke_situatie",
-                              "herstel_verklaring"})
+        for (const char* c :
+             {"inspectie_uitgevoerd_volgens", "elektrisch_materieel_getoetst", "inleiding_toelichting",
+              "volgend_inspectie", "eindbeoordeling_oke", "melding_gevaarlijke_situatie", "herstel_verklaring"})
             QCOMPARE(std::get<QString>(first.value(QString::fromLatin1(c))), QString());
     }
 };

@@ -3,9 +3,9 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace defect_and_reference_operations_test_unit {
 
@@ -230,7 +230,8 @@ private slots:
 
         db().execute(QStringLiteral("UPDATE inspections SET updated_at = 'x'"));
         QCOMPARE(s_->getOrCreateTitlePage(insp_), builtIn);
-        QCOMPARE(std::get<QString>(db().scalar(QStringLiteral("SELECT updated_at FROM inspections"))), QStringLiteral("x"));
+        QCOMPARE(std::get<QString>(db().scalar(QStringLiteral("SELECT updated_at FROM inspections"))),
+                 QStringLiteral("x"));
 
         TitlePage layout = builtIn;
         layout.titleX = 0.3;
@@ -251,8 +252,8 @@ private slots:
         const std::int64_t gone = s_->createInspection();
         s_->deleteInspection(gone);
         QVERIFY_THROWS_EXCEPTION(AppException, s_->getOrCreateTitlePage(gone));
-        QCOMPARE(std::get<std::int64_t>(
-                     db().scalar(QStringLiteral("SELECT COUNT(*) FROM title_pages WHERE inspection_id = ?"), {SqlValue(gone)})),
+        QCOMPARE(std::get<std::int64_t>(db().scalar(
+                     QStringLiteral("SELECT COUNT(*) FROM title_pages WHERE inspection_id = ?"), {SqlValue(gone)})),
                  0);
     }
 

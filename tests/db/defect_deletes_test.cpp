@@ -1,11 +1,11 @@
 #include "app/db/database_service.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace defect_deletes_test_unit {
 

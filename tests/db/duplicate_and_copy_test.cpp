@@ -4,9 +4,9 @@
 #include "tests/support/documents_files.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QFileInfo>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace duplicate_and_copy_test_unit {
 

@@ -1,8 +1,8 @@
 #include "app/db/database_service.h"
 #include "tests/support/fresh_database.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace inspection_summaries_test_unit {
 

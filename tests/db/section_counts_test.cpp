@@ -2,8 +2,8 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace section_counts_test_unit {
 

@@ -2,8 +2,8 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace section_operations_test_unit {
 
@@ -35,7 +35,8 @@ class SectionOperationsTest : public QObject {
     }
     QString updatedAt()
     {
-        return std::get<QString>(db().scalar(QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {insp_}));
+        return std::get<QString>(
+            db().scalar(QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {insp_}));
     }
 
 private slots:
@@ -210,8 +211,9 @@ private slots:
         NoodverlichtingInstallation n;
         n.inspectionId = insp_;
         const auto fitting = s_->insertNoodverlichtingInstallation(n);
-        db().execute(QStringLiteral("INSERT INTO noodverlichting_defecten (noodverlichting_installation_id) VALUES (?)"),
-                     {fitting});
+        db().execute(
+            QStringLiteral("INSERT INTO noodverlichting_defecten (noodverlichting_installation_id) VALUES (?)"),
+            {fitting});
         s_->deleteAllNoodverlichtingInstallations(insp_);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM noodverlichting_defecten")), 0);
         QVERIFY(s_->getNoodverlichtingInstallations(insp_).empty());

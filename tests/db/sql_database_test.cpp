@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 #include "tests/runner/test_main.h"
+#include <sqlite3.h>
 
 namespace sql_database_test_unit {
 
@@ -106,14 +106,13 @@ private slots:
     {
         auto db = SqlDatabase::open(path(QStringLiteral("values.db")), 1, createTable());
         const QString text = QStringLiteral("Ω ü \u00B2 'quote' \"dq\"");
-        const std::int64_t id = db->insert(QStringLiteral("t"), Row{{"name", text},
-                                                                   {"n", std::int64_t{9007199254740993}},
-                                                                   {"r", 0.065},
-                                                                   {"note", SqlValue{}}});
+        const std::int64_t id = db->insert(
+            QStringLiteral("t"),
+            Row{{"name", text}, {"n", std::int64_t{9007199254740993}}, {"r", 0.065}, {"note", SqlValue{}}});
         const auto rows = db->query(QStringLiteral("t"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
         QCOMPARE(rows.size(), std::size_t(1));
-        const Row expected{{"id", id}, {"name", text}, {"n", std::int64_t{9007199254740993}}, {"r", 0.065},
-                           {"note", SqlValue{}}};
+        const Row expected{
+            {"id", id}, {"name", text}, {"n", std::int64_t{9007199254740993}}, {"r", 0.065}, {"note", SqlValue{}}};
         QVERIFY(rows.front() == expected);
     }
 
@@ -124,8 +123,10 @@ private slots:
             db->insert(QStringLiteral("t"), Row{{"name", QString::fromLatin1(name)}, {"n", std::int64_t{1}}});
         // A value that looks like SQL stays a value.
         db->insert(QStringLiteral("t"), Row{{"name", QStringLiteral("x'); DROP TABLE t; --")}});
-        const auto rows = db->query(QStringLiteral("t"), {.where = QStringLiteral("n = ?"), .whereArgs = {std::int64_t{1}},
-                                                          .orderBy = QStringLiteral("name DESC"), .limit = 2,
+        const auto rows = db->query(QStringLiteral("t"), {.where = QStringLiteral("n = ?"),
+                                                          .whereArgs = {std::int64_t{1}},
+                                                          .orderBy = QStringLiteral("name DESC"),
+                                                          .limit = 2,
                                                           .columns = {QStringLiteral("name")}});
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(rows[0].columns(), std::vector<QString>{QStringLiteral("name")});
@@ -138,12 +139,17 @@ private slots:
     {
         auto db = SqlDatabase::open(path(QStringLiteral("write.db")), 1, createTable());
         const auto id = db->insert(QStringLiteral("t"), Row{{"name", QStringLiteral("a")}});
-        QCOMPARE(db->insert(QStringLiteral("t"), Row{{"id", id}, {"name", QStringLiteral("b")}}, ConflictAlgorithm::Replace), id);
+        QCOMPARE(
+            db->insert(QStringLiteral("t"), Row{{"id", id}, {"name", QStringLiteral("b")}}, ConflictAlgorithm::Replace),
+            id);
         QCOMPARE(count(*db), 1);
-        QVERIFY_THROWS_EXCEPTION(SqlException, db->insert(QStringLiteral("t"), Row{{"id", id}, {"name", QStringLiteral("c")}}));
+        QVERIFY_THROWS_EXCEPTION(SqlException,
+                                 db->insert(QStringLiteral("t"), Row{{"id", id}, {"name", QStringLiteral("c")}}));
 
-        QCOMPARE(db->update(QStringLiteral("t"), Row{{"note", QStringLiteral("n")}}, QStringLiteral("id = ?"), {id}), 1);
-        QCOMPARE(db->update(QStringLiteral("t"), Row{{"note", QStringLiteral("n")}}, QStringLiteral("id = ?"), {id + 1}), 0);
+        QCOMPARE(db->update(QStringLiteral("t"), Row{{"note", QStringLiteral("n")}}, QStringLiteral("id = ?"), {id}),
+                 1);
+        QCOMPARE(
+            db->update(QStringLiteral("t"), Row{{"note", QStringLiteral("n")}}, QStringLiteral("id = ?"), {id + 1}), 0);
         QCOMPARE(db->deleteRows(QStringLiteral("t"), QStringLiteral("id = ?"), {id}), 1);
         // AUTOINCREMENT never gives an id out twice.
         QCOMPARE(db->insert(QStringLiteral("t"), Row{{"name", QStringLiteral("d")}}), id + 1);
@@ -171,7 +177,8 @@ private slots:
         SqlBatch good;
         good.insert(QStringLiteral("t"), Row{{"name", QStringLiteral("a")}});
         good.insert(QStringLiteral("t"), Row{{"name", QStringLiteral("b")}});
-        good.update(QStringLiteral("t"), Row{{"n", std::int64_t{5}}}, QStringLiteral("name = ?"), {QStringLiteral("a")});
+        good.update(QStringLiteral("t"), Row{{"n", std::int64_t{5}}}, QStringLiteral("name = ?"),
+                    {QStringLiteral("a")});
         db->apply(good);
         QCOMPARE(count(*db), 2);
 

@@ -1,8 +1,8 @@
 #include "app/db/database_service.h"
 #include "tests/support/temp_app_dirs.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace workbook_operations_test_unit {
 
@@ -41,7 +41,8 @@ private slots:
         s_->deleteAllStandardsEverywhere();
         s_->deleteAllRapportConstateringen();
         s_->deleteAllReportTemplates();
-        const std::int64_t standard = s_->insertStandard({std::nullopt, QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("a")});
+        const std::int64_t standard = s_->insertStandard(
+            {std::nullopt, QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("a")});
         s_->insertStandard({std::nullopt, QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("b")});
         RapportConstatering entry;
         entry.groep = QStringLiteral("G");

@@ -2,12 +2,12 @@
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace inspection_package_test_unit {
 
@@ -20,13 +20,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain title keeps its blanks") << "Keuring hal 3" << "Keuring hal 3.zip";
-        QTest::newRow("slash, colon, question mark") << "A/B: klaar?" << "A_B_ klaar_.zip";
-        QTest::newRow("all nine reserved") << "\\/:*?\"<>|x" << "_________x.zip";
-        QTest::newRow("control characters") << "Regel\neen\ttwee" << "Regel_een_twee.zip";
-        QTest::newRow("trailing dots and blanks") << "Rapport. . " << "Rapport.zip";
-        QTest::newRow("empty title") << "" << "inspectie_12.zip";
-        QTest::newRow("only blanks and dots") << " .. " << "inspectie_12.zip";
+        QTest::newRow("plain title keeps its blanks") << "Keuring hal 3"
+                                                      << "Keuring hal 3.zip";
+        QTest::newRow("slash, colon, question mark") << "A/B: klaar?"
+                                                     << "A_B_ klaar_.zip";
+        QTest::newRow("all nine reserved") << "\\/:*?\"<>|x"
+                                           << "_________x.zip";
+        QTest::newRow("control characters") << "Regel\neen\ttwee"
+                                            << "Regel_een_twee.zip";
+        QTest::newRow("trailing dots and blanks") << "Rapport. . "
+                                                  << "Rapport.zip";
+        QTest::newRow("empty title") << ""
+                                     << "inspectie_12.zip";
+        QTest::newRow("only blanks and dots") << " .. "
+                                              << "inspectie_12.zip";
         QTest::newRow("long title is cut") << QString(300, QLatin1Char('a'))
                                            << QString(InspectionPackage::maxBaseNameBytes, QLatin1Char('a')) + ".zip";
         // File systems count bytes: 120 euro signs are 360 bytes.
@@ -35,14 +42,22 @@ private Q_SLOTS:
         QTest::newRow("the cut falls between characters")
             << "a" + QString(60, QChar(0xE9)) << "a" + QString(59, QChar(0xE9)) + ".zip";
         const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
-        QTest::newRow("a pair of surrogates stays whole") << "aa" + face.repeated(30) << "aa" + face.repeated(29) + ".zip";
-        QTest::newRow("device name") << "CON" << "CON_.zip";
-        QTest::newRow("device name in lower case with an extension") << "nul.txt" << "nul_.txt.zip";
-        QTest::newRow("numbered device") << "com1" << "com1_.zip";
-        QTest::newRow("numbered device before a dot") << "LPT9.rapport" << "LPT9_.rapport.zip";
-        QTest::newRow("device name with a trailing dot") << "AUX." << "AUX_.zip";
-        QTest::newRow("a longer word is no device") << "Console" << "Console.zip";
-        QTest::newRow("a device name inside is no device") << "Hal CON" << "Hal CON.zip";
+        QTest::newRow("a pair of surrogates stays whole")
+            << "aa" + face.repeated(30) << "aa" + face.repeated(29) + ".zip";
+        QTest::newRow("device name") << "CON"
+                                     << "CON_.zip";
+        QTest::newRow("device name in lower case with an extension") << "nul.txt"
+                                                                     << "nul_.txt.zip";
+        QTest::newRow("numbered device") << "com1"
+                                         << "com1_.zip";
+        QTest::newRow("numbered device before a dot") << "LPT9.rapport"
+                                                      << "LPT9_.rapport.zip";
+        QTest::newRow("device name with a trailing dot") << "AUX."
+                                                         << "AUX_.zip";
+        QTest::newRow("a longer word is no device") << "Console"
+                                                    << "Console.zip";
+        QTest::newRow("a device name inside is no device") << "Hal CON"
+                                                           << "Hal CON.zip";
     }
     void fileName()
     {
@@ -63,8 +78,8 @@ private Q_SLOTS:
         write(QStringLiteral("rapport_4_100.pdf"), "%PDF first");
         write(QStringLiteral("4_100.xml"), "<inspection/>");
         const QString out = dir.filePath(QStringLiteral("exports"));
-        InspectionPackage::write(dir.filePath(QStringLiteral("rapport_4_100.pdf")), dir.filePath(QStringLiteral("4_100.xml")),
-                                 out, QStringLiteral("Hal.zip"));
+        InspectionPackage::write(dir.filePath(QStringLiteral("rapport_4_100.pdf")),
+                                 dir.filePath(QStringLiteral("4_100.xml")), out, QStringLiteral("Hal.zip"));
         write(QStringLiteral("rapport_4_200.pdf"), "%PDF second");
         const QString path = InspectionPackage::write(dir.filePath(QStringLiteral("rapport_4_200.pdf")),
                                                       dir.filePath(QStringLiteral("4_100.xml")), out,
@@ -93,8 +108,8 @@ private Q_SLOTS:
                     return QString();
                 f.write("x");
             }
-            return QFileInfo(InspectionPackage::write(pdf, xml, out,
-                                                      InspectionPackage::availableFileName(out, title, id)))
+            return QFileInfo(
+                       InspectionPackage::write(pdf, xml, out, InspectionPackage::availableFileName(out, title, id)))
                 .fileName();
         };
         QCOMPARE(pack(4, QStringLiteral("Hal")), QStringLiteral("Hal.zip"));
@@ -121,10 +136,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("exports"));
-        QVERIFY_THROWS_EXCEPTION(AppException,
-                                 InspectionPackage::write(dir.filePath(QStringLiteral("gone.pdf")),
-                                                          dir.filePath(QStringLiteral("gone.xml")), out,
-                                                          QStringLiteral("x.zip")));
+        QVERIFY_THROWS_EXCEPTION(AppException, InspectionPackage::write(dir.filePath(QStringLiteral("gone.pdf")),
+                                                                        dir.filePath(QStringLiteral("gone.xml")), out,
+                                                                        QStringLiteral("x.zip")));
         QVERIFY(!QFile::exists(QDir(out).filePath(QStringLiteral("x.zip"))));
     }
 };

@@ -12,8 +12,8 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 Q_DECLARE_METATYPE(dovalek::XmlExportService::Content)
 
@@ -148,7 +148,6 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-
 class XmlExportServiceTest : public QObject {
     Q_OBJECT
 
@@ -200,8 +199,7 @@ private slots:
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         QCOMPARE(leaf(document, QStringLiteral("title")), QStringLiteral("Hal 3"));
         QCOMPARE(leaf(document, QStringLiteral("contact")), QStringLiteral("Jan[1m"));
-        QCOMPARE(lossy, (QStringList{QStringLiteral("title_page/title"),
-                                     QStringLiteral("general_data/client/contact"),
+        QCOMPARE(lossy, (QStringList{QStringLiteral("title_page/title"), QStringLiteral("general_data/client/contact"),
                                      QStringLiteral("switchboards/switchboard 2/visual_inspection"),
                                      QStringLiteral("defects/defect 2/description")}));
 

@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace xml_import_service_test_unit {
 
@@ -32,8 +32,8 @@ QByteArray readFile(const QString& path)
 
 QByteArray package(const QByteArray& xml, const QString& name = QStringLiteral("12_1700000000000.xml"))
 {
-    return ZipArchive::encode({{QStringLiteral("rapport_12_1700000000000.pdf"), QByteArray("%PDF-1.4 fake")},
-                               {name, xml}});
+    return ZipArchive::encode(
+        {{QStringLiteral("rapport_12_1700000000000.pdf"), QByteArray("%PDF-1.4 fake")}, {name, xml}});
 }
 
 QByteArray document(const QByteArray& body)
@@ -360,12 +360,12 @@ private slots:
         QTest::addColumn<QString>("title");
         const QByteArray pdf("%PDF-1.4");
         QTest::newRow("after the PDF") << package(titled("een")) << QStringLiteral("een");
-        QTest::newRow("first of two, in archive order")
-            << ZipArchive::encode({{QStringLiteral("z.xml"), titled("eerste")}, {QStringLiteral("a.xml"), titled("tweede")}})
-            << QStringLiteral("eerste");
-        QTest::newRow("upper case, inside a folder")
-            << ZipArchive::encode({{QStringLiteral("r.pdf"), pdf}, {QStringLiteral("map/INSPECTIE.XML"), titled("hoofd")}})
-            << QStringLiteral("hoofd");
+        QTest::newRow("first of two, in archive order") << ZipArchive::encode(
+            {{QStringLiteral("z.xml"), titled("eerste")}, {QStringLiteral("a.xml"), titled("tweede")}})
+                                                        << QStringLiteral("eerste");
+        QTest::newRow("upper case, inside a folder") << ZipArchive::encode(
+            {{QStringLiteral("r.pdf"), pdf}, {QStringLiteral("map/INSPECTIE.XML"), titled("hoofd")}})
+                                                     << QStringLiteral("hoofd");
         QTest::newRow("a folder named like a file does not count")
             << ZipArchive::encode({{QStringLiteral("oud.xml/"), QByteArray()}, {QStringLiteral("b.Xml"), titled("b")}})
             << QStringLiteral("b");
@@ -384,16 +384,16 @@ private slots:
     // What the document lacks stays empty: no defaults of a new record are put in.
     void takesValuesByTheDocumentsRules()
     {
-        const std::int64_t id = import(package(document(
-            "<switchboards><switchboard><name>A</name><cable_length>12.5</cable_length>"
-            "<main_switch_current>+40</main_switch_current><main_switch_poles>vier</main_switch_poles>"
-            "<measurements><item name=\"x\">Ja</item><item>zonder naam</item><item name=\"x\">Nee</item>"
-            "<other>overgeslagen</other></measurements><name>tweede naam</name></switchboard></switchboards>"
-            "<solar_installations><solar_installation><panel_count>12.5</panel_count>"
-            "<watt_peak> 300 </watt_peak></solar_installation></solar_installations>"
-            "<defects><defect><description>a<b>b</b><![CDATA[<c>]]></description></defect>"
-            "<defect><classification> </classification></defect></defects>"
-            "<defects><defect/></defects>")));
+        const std::int64_t id = import(package(
+            document("<switchboards><switchboard><name>A</name><cable_length>12.5</cable_length>"
+                     "<main_switch_current>+40</main_switch_current><main_switch_poles>vier</main_switch_poles>"
+                     "<measurements><item name=\"x\">Ja</item><item>zonder naam</item><item name=\"x\">Nee</item>"
+                     "<other>overgeslagen</other></measurements><name>tweede naam</name></switchboard></switchboards>"
+                     "<solar_installations><solar_installation><panel_count>12.5</panel_count>"
+                     "<watt_peak> 300 </watt_peak></solar_installation></solar_installations>"
+                     "<defects><defect><description>a<b>b</b><![CDATA[<c>]]></description></defect>"
+                     "<defect><classification> </classification></defect></defects>"
+                     "<defects><defect/></defects>")));
         const Switchboard s = db_->getSwitchboards(id).at(0);
         QCOMPARE(s.name, QStringLiteral("A"));
         QCOMPARE(s.system, QString());
@@ -441,8 +441,9 @@ private slots:
         const qsizetype repeats = 31 * 1024 * 1024 / escapedUnit.size();
         const QString description = unit.repeated(repeats);
         QByteArray escaped = escapedUnit.repeated(repeats);
-        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<inspection><defects><defect><description>"
-            + escaped + "</description></defect></defects></inspection>";
+        const QByteArray xml =
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<inspection><defects><defect><description>" + escaped
+            + "</description></defect></defects></inspection>";
         QVERIFY(xml.size() > 30 * 1024 * 1024 && xml.size() < XmlImportService::maxXmlSize);
         escaped.clear();
         const std::int64_t id = import(package(xml));
@@ -461,7 +462,8 @@ private slots:
         const QByteArray a = longText(4000, "a");
         const QByteArray b = longText(4000, "b");
         const QString ta = described(a).trimmed();
-        QTest::newRow("alone, trimmed") << "<defect><description>  " + a + "  </description></defect>" << QStringList{ta};
+        QTest::newRow("alone, trimmed") << "<defect><description>  " + a + "  </description></defect>"
+                                        << QStringList{ta};
         QTest::newRow("among a comment, character data and a child")
             << "<defect><description>" + a + "<!-- tussen -->" + b + "<![CDATA[<c>]]><b>x</b></description></defect>"
             << QStringList{described(a + b + "<c>x").trimmed()};
@@ -480,16 +482,16 @@ private slots:
         QTest::newRow("with CR LF line ends")
             << "<defect><description>" + QByteArray(a).replace("\n", "\r\n") + "</description></defect>"
             << QStringList{ta};
-        QTest::newRow("with references")
-            << "<defect><description>" + a + "&amp;&#x3A9;" + b + "</description></defect>"
-            << QStringList{described(a + "&\xCE\xA9" + b).trimmed()};
+        QTest::newRow("with references") << "<defect><description>" + a + "&amp;&#x3A9;" + b + "</description></defect>"
+                                         << QStringList{described(a + "&\xCE\xA9" + b).trimmed()};
     }
 
     void longTextsComeInAsWritten()
     {
         QFETCH(QByteArray, defects);
         QFETCH(QStringList, descriptions);
-        const std::vector<Defect> stored = db_->getDefects(import(package(document("<defects>" + defects + "</defects>"))));
+        const std::vector<Defect> stored = db_->getDefects(
+            import(package(document("<defects>" + defects + "</defects>"))));
         QStringList found;
         for (const Defect& d : stored)
             found << d.description;
@@ -502,7 +504,7 @@ private slots:
     void errorAfterALongTextNamesItsLine()
     {
         const QByteArray xml = "<inspection><defects><defect><description>" + longText(5000)
-            + "</wrong></defect></defects></inspection>";
+                               + "</wrong></defect></defects></inspection>";
         const QString failure = failureOf([&] { import(package(xml)); });
         QVERIFY2(failure.contains(QStringLiteral("ongeldig (regel 5001,")), qPrintable(failure));
         QVERIFY(db_->getInspections().empty());
@@ -515,10 +517,11 @@ private slots:
         const QByteArray xml = titled("x");
         const QByteArray deep = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
         QTest::newRow("not a ZIP file") << QByteArray("no archive at all") << "Geen geldig ZIP-bestand";
-        QTest::newRow("no XML entry")
-            << ZipArchive::encode({{QStringLiteral("rapport.pdf"), QByteArray("%PDF")}, {QStringLiteral("xml"), xml}})
-            << "Exception: Geen XML-bestand gevonden in ZIP";
-        QTest::newRow("not well-formed") << package("<inspection><title_page></inspection>") << "XML-bestand is ongeldig";
+        QTest::newRow("no XML entry") << ZipArchive::encode(
+            {{QStringLiteral("rapport.pdf"), QByteArray("%PDF")}, {QStringLiteral("xml"), xml}})
+                                      << "Exception: Geen XML-bestand gevonden in ZIP";
+        QTest::newRow("not well-formed") << package("<inspection><title_page></inspection>")
+                                         << "XML-bestand is ongeldig";
         QTest::newRow("no root element") << package("<?xml version=\"1.0\"?>\n") << "XML-bestand is ongeldig";
         QTest::newRow("trailing damage") << package(xml + "<second/>") << "XML-bestand is ongeldig";
         QTest::newRow("entity expansion")
@@ -526,17 +529,17 @@ private slots:
                        "&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><i><title_page><title>&c;"
                        "</title></title_page></i>")
             << "DTD";
-        QTest::newRow("external entity")
-            << package("<!DOCTYPE i [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><i>&x;</i>") << "DTD";
+        QTest::newRow("external entity") << package(
+            "<!DOCTYPE i [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><i>&x;</i>")
+                                         << "DTD";
         QTest::newRow("undeclared entity") << package("<i><title_page><title>&x;</title></title_page></i>") << "XML";
         QTest::newRow("another program's document")
             << package("<?xml version=\"1.0\"?>\n<album><photo file=\"IMG_0001.jpg\"/><title>Strand</title></album>")
             << "Exception: Het XML-bestand bevat geen inspectie (hoofdelement \"album\")";
         QTest::newRow("absurd nesting") << package("<i>" + deep + "</i>") << "te diep genest";
-        QTest::newRow("absurd number of records")
-            << package(document("<defects>" + QByteArray("<defect/>").repeated(InspectionXmlReader::maxRecords + 1)
-                                + "</defects>"))
-            << "te veel onderdelen";
+        QTest::newRow("absurd number of records") << package(document(
+            "<defects>" + QByteArray("<defect/>").repeated(InspectionXmlReader::maxRecords + 1) + "</defects>"))
+                                                  << "te veel onderdelen";
         QTest::newRow("element with one attribute too many")
             << package(document("<defects><defect" + attributes(InspectionXmlReader::maxAttributes + 1)
                                 + "><description>d</description></defect></defects>"))
@@ -554,10 +557,10 @@ private slots:
         QTest::newRow("long text in an unclosed element")
             << package("<inspection><defects><defect><description>" + longText(4000)) << "XML-bestand is ongeldig";
         QTest::newRow("encoded surrogate") << package(titled("\xED\xA0\x80")) << "geen geldige UTF-8";
-        QTest::newRow("encrypted entry")
-            << rawZip({{"a.xml", xml, 0, 1, crcOf(xml), quint32(xml.size())}}) << "versleuteld";
-        QTest::newRow("CRC mismatch")
-            << rawZip({{"a.xml", xml, 0, 0, crcOf(xml) ^ 1, quint32(xml.size())}}) << "ZIP-bestand beschadigd";
+        QTest::newRow("encrypted entry") << rawZip({{"a.xml", xml, 0, 1, crcOf(xml), quint32(xml.size())}})
+                                         << "versleuteld";
+        QTest::newRow("CRC mismatch") << rawZip({{"a.xml", xml, 0, 0, crcOf(xml) ^ 1, quint32(xml.size())}})
+                                      << "ZIP-bestand beschadigd";
         QTest::newRow("inflates past the cap, honestly declared")
             << rawZip({{"a.xml", zeroBomb(64), 8, 0, 0, 64u << 20}}) << "te groot";
         QTest::newRow("inflates one byte past the cap, declared small")
@@ -583,9 +586,9 @@ private slots:
     // sign inside a value is no attribute.
     void elementWithTheMostAttributesImports()
     {
-        const std::int64_t id = import(package(document(
-            "<defects><defect" + attributes(InspectionXmlReader::maxAttributes - 1)
-            + " note=\"a=b=c\"><description>d</description></defect></defects>")));
+        const std::int64_t id = import(
+            package(document("<defects><defect" + attributes(InspectionXmlReader::maxAttributes - 1)
+                             + " note=\"a=b=c\"><description>d</description></defect></defects>")));
         QCOMPARE(db_->getDefects(id).size(), std::size_t(1));
     }
 
@@ -613,15 +616,15 @@ private slots:
     // One transaction: a write that fails midway leaves no new inspection.
     void failedWriteLeavesNothing()
     {
-        const QByteArray zip = package(document(
-            "<general_data><client><company>C</company></client></general_data>"
-            "<switchboards><switchboard><name>A</name></switchboard></switchboards>"
-            "<defects><defect><description>d</description></defect></defects>"));
+        const QByteArray zip = package(document("<general_data><client><company>C</company></client></general_data>"
+                                                "<switchboards><switchboard><name>A</name></switchboard></switchboards>"
+                                                "<defects><defect><description>d</description></defect></defects>"));
         DatabaseServiceTestAccess::database(*db_).execute(QStringLiteral("DROP TABLE defects"));
         QVERIFY(!failureOf([&] { import(zip); }).isEmpty());
         auto& raw = DatabaseServiceTestAccess::database(*db_);
         for (const char* table : {"inspections", "general_data", "switchboards"})
-            QCOMPARE(raw.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table))).at(0)
+            QCOMPARE(raw.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)))
+                         .at(0)
                          .value(QStringLiteral("n")),
                      SqlValue(std::int64_t(0)));
     }

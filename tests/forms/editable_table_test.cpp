@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace editable_table_test_unit {
 
@@ -24,10 +24,14 @@ std::vector<TableColumn> sampleColumns()
 {
     using Kind = TableColumn::Kind;
     std::vector<TableColumn> columns = {
-        TableColumn::of(QStringLiteral("name"), [] { return QStringLiteral("Naam"); }, Kind::Text, 80),
-        TableColumn::of(QStringLiteral("count"), [] { return QStringLiteral("Aantal"); }, Kind::Integer, 60),
-        TableColumn::of(QStringLiteral("riso"), [] { return QStringLiteral("Riso\n[MΩ]"); }, Kind::Decimal, 60),
-        TableColumn::of(QStringLiteral("material"), [] { return QStringLiteral("Type"); }, Kind::Choice, 80),
+        TableColumn::of(
+            QStringLiteral("name"), [] { return QStringLiteral("Naam"); }, Kind::Text, 80),
+        TableColumn::of(
+            QStringLiteral("count"), [] { return QStringLiteral("Aantal"); }, Kind::Integer, 60),
+        TableColumn::of(
+            QStringLiteral("riso"), [] { return QStringLiteral("Riso\n[MΩ]"); }, Kind::Decimal, 60),
+        TableColumn::of(
+            QStringLiteral("material"), [] { return QStringLiteral("Type"); }, Kind::Choice, 80),
         TableColumn::of(QStringLiteral("delete"), {}, Kind::Action, 40),
     };
     columns[2].validator = &TableColumn::readsAsMeasurement;
@@ -162,16 +166,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reads");
-        QTest::newRow("count") << "count" << "010" << true;
-        QTest::newRow("count, hexadecimal") << "count" << "0x1F" << false;
-        QTest::newRow("count, decimal") << "count" << "1,5" << false;
-        QTest::newRow("count, largest plus one") << "count" << "9223372036854775808" << false;
-        QTest::newRow("count, emptied") << "count" << "" << true;
-        QTest::newRow("measurement, comma") << "riso" << "1,5" << true;
-        QTest::newRow("measurement, dot") << "riso" << "1.5" << true;
-        QTest::newRow("measurement beyond the range") << "riso" << "<0,01" << true;
-        QTest::newRow("measurement with letters") << "riso" << "veel" << false;
-        QTest::newRow("text") << "name" << "0x1F" << true;
+        QTest::newRow("count") << "count"
+                               << "010" << true;
+        QTest::newRow("count, hexadecimal") << "count"
+                                            << "0x1F" << false;
+        QTest::newRow("count, decimal") << "count"
+                                        << "1,5" << false;
+        QTest::newRow("count, largest plus one") << "count"
+                                                 << "9223372036854775808" << false;
+        QTest::newRow("count, emptied") << "count"
+                                        << "" << true;
+        QTest::newRow("measurement, comma") << "riso"
+                                            << "1,5" << true;
+        QTest::newRow("measurement, dot") << "riso"
+                                          << "1.5" << true;
+        QTest::newRow("measurement beyond the range") << "riso"
+                                                      << "<0,01" << true;
+        QTest::newRow("measurement with letters") << "riso"
+                                                  << "veel" << false;
+        QTest::newRow("text") << "name"
+                              << "0x1F" << true;
     }
     void unreadableNumbersAreMarkedAndKept()
     {

@@ -31,8 +31,8 @@
 #include <functional>
 #include <memory>
 
-#include <sqlite3.h>
 #include "tests/runner/test_main.h"
+#include <sqlite3.h>
 
 namespace form_binder_test_unit {
 
@@ -63,9 +63,10 @@ public:
         binder.text(form->addField(new TextField(QStringLiteral("Naam"))), QStringLiteral("name"), &Switchboard::name);
         binder.location(form->addField(new LocationRow(QStringLiteral("Locatie"))), QStringLiteral("location"),
                         &Switchboard::location);
-        binder.autocomplete(form->addField(new AutocompleteField(QStringLiteral("Installatieonderdeel"),
-                                                                 {QStringLiteral("Hoofdverdeler"), QStringLiteral("Onderverdeler")})),
-                            QStringLiteral("installation_component"), &Switchboard::installationComponent);
+        binder.autocomplete(
+            form->addField(new AutocompleteField(QStringLiteral("Installatieonderdeel"),
+                                                 {QStringLiteral("Hoofdverdeler"), QStringLiteral("Onderverdeler")})),
+            QStringLiteral("installation_component"), &Switchboard::installationComponent);
         auto* system = form->addField(new ChoiceField(QStringLiteral("Stelsel")));
         system->setItems({QStringLiteral("TN-S"), QStringLiteral("TN-C-S"), QStringLiteral("TT")});
         binder.choice(system, QStringLiteral("system"), &Switchboard::system);
@@ -110,7 +111,8 @@ public:
         , binder(this)
     {
         auto* layout = new QVBoxLayout(this);
-        locations = new LocationFields({QStringLiteral("Locatie"), QStringLiteral("Locatie A"), QStringLiteral("Locatie B")});
+        locations = new LocationFields(
+            {QStringLiteral("Locatie"), QStringLiteral("Locatie A"), QStringLiteral("Locatie B")});
         layout->addWidget(locations);
         locations->bind(binder);
     }
@@ -236,8 +238,11 @@ private Q_SLOTS:
         const struct {
             const char* column;
             const char* shown;
-        } expected[] = {{"name", "Hoofdverdeler"},       {"location", "Meterkast"}, {"installation_component", "Verdeler"},
-                        {"short_circuit_current", "4500"}, {"cable_type", "YMvK"}};
+        } expected[] = {{"name", "Hoofdverdeler"},
+                        {"location", "Meterkast"},
+                        {"installation_component", "Verdeler"},
+                        {"short_circuit_current", "4500"},
+                        {"cable_type", "YMvK"}};
         for (const auto& e : expected) {
             auto* field = editor_->findChild<QWidget*>(QString::fromLatin1(e.column));
             QVERIFY2(field, e.column);
@@ -265,36 +270,72 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("invalid");
         QTest::addColumn<bool>("paste");
-        QTest::newRow("text") << "name" << "Onderverdeler 2" << "text:Onderverdeler 2" << false << false;
-        QTest::newRow("text emptied") << "name" << "" << "text:" << false << false;
-        QTest::newRow("location") << "location" << "Kelder" << "text:Kelder" << false << false;
-        QTest::newRow("location emptied") << "location" << "" << "text:" << false << false;
-        QTest::newRow("suggestion field") << "installation_component" << "Onder" << "text:Onder" << false << false;
-        QTest::newRow("choice") << "system" << "TT" << "text:TT" << false << false;
-        QTest::newRow("integer") << "short_circuit_current" << "6000" << "int:6000" << false << false;
-        QTest::newRow("integer between blanks") << "short_circuit_current" << " 6300 " << "int:6300" << false << false;
-        QTest::newRow("integer emptied") << "short_circuit_current" << "" << "NULL" << false << false;
+        QTest::newRow("text") << "name"
+                              << "Onderverdeler 2"
+                              << "text:Onderverdeler 2" << false << false;
+        QTest::newRow("text emptied") << "name"
+                                      << ""
+                                      << "text:" << false << false;
+        QTest::newRow("location") << "location"
+                                  << "Kelder"
+                                  << "text:Kelder" << false << false;
+        QTest::newRow("location emptied") << "location"
+                                          << ""
+                                          << "text:" << false << false;
+        QTest::newRow("suggestion field") << "installation_component"
+                                          << "Onder"
+                                          << "text:Onder" << false << false;
+        QTest::newRow("choice") << "system"
+                                << "TT"
+                                << "text:TT" << false << false;
+        QTest::newRow("integer") << "short_circuit_current"
+                                 << "6000"
+                                 << "int:6000" << false << false;
+        QTest::newRow("integer between blanks") << "short_circuit_current"
+                                                << " 6300 "
+                                                << "int:6300" << false << false;
+        QTest::newRow("integer emptied") << "short_circuit_current"
+                                         << ""
+                                         << "NULL" << false << false;
         // Typed key by key: a text that stops reading as a whole number leaves
         // the stored value, not the last prefix that read ("1" of "1,5").
-        QTest::newRow("integer with a comma") << "short_circuit_current" << "1,5" << "int:4500" << true << false;
-        QTest::newRow("integer with an exponent") << "short_circuit_current" << "1e308" << "int:4500" << true << false;
-        QTest::newRow("hexadecimal") << "short_circuit_current" << "0x10" << "int:4500" << true << false;
-        QTest::newRow("read in base 10") << "short_circuit_current" << "010" << "int:10" << false << false;
-        QTest::newRow("largest integer") << "short_circuit_current" << "9223372036854775807"
+        QTest::newRow("integer with a comma") << "short_circuit_current"
+                                              << "1,5"
+                                              << "int:4500" << true << false;
+        QTest::newRow("integer with an exponent") << "short_circuit_current"
+                                                  << "1e308"
+                                                  << "int:4500" << true << false;
+        QTest::newRow("hexadecimal") << "short_circuit_current"
+                                     << "0x10"
+                                     << "int:4500" << true << false;
+        QTest::newRow("read in base 10") << "short_circuit_current"
+                                         << "010"
+                                         << "int:10" << false << false;
+        QTest::newRow("largest integer") << "short_circuit_current"
+                                         << "9223372036854775807"
                                          << "int:9223372036854775807" << false << false;
-        QTest::newRow("largest integer plus one") << "short_circuit_current" << "9223372036854775808" << "int:4500"
-                                                  << true << false;
+        QTest::newRow("largest integer plus one") << "short_circuit_current"
+                                                  << "9223372036854775808"
+                                                  << "int:4500" << true << false;
         QTest::newRow("twenty nines") << "short_circuit_current" << QString(20, QLatin1Char('9')) << "int:4500" << true
                                       << false;
-        QTest::newRow("no number") << "short_circuit_current" << "6 kA" << "int:4500" << true << true;
-        QTest::newRow("pasted integer") << "short_circuit_current" << "12500" << "int:12500" << false << true;
+        QTest::newRow("no number") << "short_circuit_current"
+                                   << "6 kA"
+                                   << "int:4500" << true << true;
+        QTest::newRow("pasted integer") << "short_circuit_current"
+                                        << "12500"
+                                        << "int:12500" << false << true;
         // QLineEdit would keep 32767 characters of it.
         const QString longText(40000, QLatin1Char('x'));
         QTest::newRow("long paste") << "name" << longText << QStringLiteral("text:") + longText << false << true;
         QTest::newRow("long paste, suggestion field")
             << "installation_component" << longText << QStringLiteral("text:") + longText << false << true;
-        QTest::newRow("optional text") << "cable_type" << "XMvK 3x2,5" << "text:XMvK 3x2,5" << false << false;
-        QTest::newRow("optional text emptied") << "cable_type" << "" << "NULL" << false << false;
+        QTest::newRow("optional text") << "cable_type"
+                                       << "XMvK 3x2,5"
+                                       << "text:XMvK 3x2,5" << false << false;
+        QTest::newRow("optional text emptied") << "cable_type"
+                                               << ""
+                                               << "NULL" << false << false;
     }
     void typedInputIsStored()
     {
@@ -366,8 +407,10 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(failed.count(), 1);
         QCOMPARE(saved.count(), 0);
-        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")), qPrintable(messenger_->currentText()));
-        QVERIFY2(messenger_->currentText().contains(QLatin1String("geblokkeerd")), qPrintable(messenger_->currentText()));
+        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")),
+                 qPrintable(messenger_->currentText()));
+        QVERIFY2(messenger_->currentText().contains(QLatin1String("geblokkeerd")),
+                 qPrintable(messenger_->currentText()));
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
         QVERIFY(editor_->binder.isDirty());
 
@@ -393,7 +436,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         executeSql(QStringLiteral("PRAGMA query_only = OFF"));
         const QString shown = messenger_->currentText();
-        QVERIFY2(shown.startsWith(QLatin1String("Opslaan mislukt: het databasebestand is alleen-lezen")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QLatin1String("Opslaan mislukt: het databasebestand is alleen-lezen")),
+                 qPrintable(shown));
         QVERIFY2(!shown.contains(QLatin1String("readonly")), qPrintable(shown));
     }
 
@@ -407,7 +451,8 @@ private Q_SLOTS:
         editor_ = nullptr;
         queue_->waitForIdle();
         QCoreApplication::processEvents();
-        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")), qPrintable(messenger_->currentText()));
+        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")),
+                 qPrintable(messenger_->currentText()));
         executeSql(unblockUpdates);
     }
 
@@ -420,7 +465,8 @@ private Q_SLOTS:
         executeSql(blockUpdates);
         enter(editor_->findChild<QWidget*>(QStringLiteral("cable_type")), QStringLiteral("XMvK"));
         editor_->binder.save();
-        queue_->run(queue_, [] { executeSql(unblockUpdates); }, [] {}, ignoreFailure());
+        queue_->run(
+            queue_, [] { executeSql(unblockUpdates); }, [] {}, ignoreFailure());
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 3"));
         editor_->binder.save();
         queue_->waitForIdle();
@@ -459,7 +505,8 @@ private Q_SLOTS:
             QCOMPARE(sqlite3_open(DatabaseService::instance().path().toUtf8().constData(), &other), SQLITE_OK);
             QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         } else {
-            queue_->run(queue_, [&release] { release.acquire(); }, [] {}, ignoreFailure());
+            queue_->run(
+                queue_, [&release] { release.acquire(); }, [] {}, ignoreFailure());
         }
         editor_->binder.saveNow(); // "Opnieuw proberen"
         QTest::qWait(200);
@@ -526,7 +573,8 @@ private Q_SLOTS:
     void aPickedLocationIsStoredInItsColumn()
     {
         QFETCH(int, level);
-        const QStringList columns = {QStringLiteral("location"), QStringLiteral("location_a"), QStringLiteral("location_b")};
+        const QStringList columns = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                     QStringLiteral("location_b")};
         const LocationFields::Options options = {QStringList{QStringLiteral("Kelder"), QStringLiteral("Zolder")},
                                                  QStringList{QStringLiteral("Hal"), QStringLiteral("Zolder")},
                                                  QStringList{QStringLiteral("Links"), QStringLiteral("Zolder")}};

@@ -18,8 +18,8 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace record_table_test_unit {
 
@@ -35,9 +35,8 @@ void recordTableSql(const QString& sql)
 qint64 recordTableCount(const QString& sql)
 {
     qint64 n = -1;
-    DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [&](SqlDatabase& db) {
-        n = std::get<std::int64_t>(db.scalar(sql));
-    });
+    DatabaseServiceTestAccess::transaction(DatabaseService::instance(),
+                                           [&](SqlDatabase& db) { n = std::get<std::int64_t>(db.scalar(sql)); });
     return n;
 }
 

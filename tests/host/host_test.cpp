@@ -3,15 +3,15 @@
 #include "app/forms/form_binder.h"
 #include "app/models/switchboard.h"
 #include "app/platform/app_paths.h"
+#include "app/platform/sqlite_library.h"
+#include "app/single_instance.h"
 #include "app/ui/async_job.h"
 #include "app/ui/document_jobs.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
-#include "app/veltrano.h"
-#include "app/single_instance.h"
-#include "app/platform/sqlite_library.h"
 #include "app/utils/app_exception.h"
+#include "app/veltrano.h"
 #include "host/host_main.h"
 #include "host/host_window.h"
 #include "host/platform_registration.h"
@@ -20,17 +20,17 @@
 #include "tests/support/running_program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
-#include <QSignalSpy>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDir>
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <cstdio>

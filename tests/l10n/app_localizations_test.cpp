@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QTest>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace app_localizations_test_unit {
 
@@ -27,9 +27,17 @@ private Q_SLOTS:
     {
         // Texts shown in Dutch only are DOVALEK_TEXT_NL lines; besides them only
         // words both languages share, and formats without words, read the same.
-        const QSet<QString> sameInBoth = {"logo", "label", "herstelFirebaseStorageBucket", "methodeCriteria",
-                                          "instrumentStatus", "instrumentModel", "exportXml", "privacy10Titel",
-                                          "privacyNumberedHeading", "privacyBullet", "instrumentSerialPrefix",
+        const QSet<QString> sameInBoth = {"logo",
+                                          "label",
+                                          "herstelFirebaseStorageBucket",
+                                          "methodeCriteria",
+                                          "instrumentStatus",
+                                          "instrumentModel",
+                                          "exportXml",
+                                          "privacy10Titel",
+                                          "privacyNumberedHeading",
+                                          "privacyBullet",
+                                          "instrumentSerialPrefix",
                                           "multiSelectOk"};
         QSet<QString> seen;
         for (const auto& entry : AppLocalizations::catalogue()) {
@@ -47,11 +55,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("nl") << "nl" << "Annuleren";
-        QTest::newRow("nl_BE") << "nl_BE" << "Annuleren";
-        QTest::newRow("en") << "en" << "Cancel";
-        QTest::newRow("en_GB") << "en_GB" << "Cancel";
-        QTest::newRow("de") << "de" << "Cancel";
+        QTest::newRow("nl") << "nl"
+                            << "Annuleren";
+        QTest::newRow("nl_BE") << "nl_BE"
+                               << "Annuleren";
+        QTest::newRow("en") << "en"
+                            << "Cancel";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "Cancel";
+        QTest::newRow("de") << "de"
+                            << "Cancel";
     }
     void gettersFollowTheLanguage()
     {
@@ -108,13 +121,16 @@ private Q_SLOTS:
         QTest::newRow("inspectionNumber") << F([](auto& t) { return t.inspectionNumber(7); }) << "Inspectie #7"
                                           << "Inspection #7";
         QTest::newRow("pdfFailed") << F([](auto& t) { return t.pdfFailed("Exception: x"); })
-                                   << "PDF generatie mislukt: Exception: x" << "PDF generation failed: Exception: x";
+                                   << "PDF generatie mislukt: Exception: x"
+                                   << "PDF generation failed: Exception: x";
         QTest::newRow("xmlExported") << F([](auto& t) { return t.xmlExported("/a/b.xml"); })
-                                     << "XML geëxporteerd: /a/b.xml" << "XML exported: /a/b.xml";
+                                     << "XML geëxporteerd: /a/b.xml"
+                                     << "XML exported: /a/b.xml";
         QTest::newRow("bagLookupSuccess") << F([](auto& t) { return t.bagLookupSuccess("Dorpsstraat 1"); })
                                           << "Gegevens opgehaald voor Dorpsstraat 1."
                                           << "Data fetched for Dorpsstraat 1.";
-        QTest::newRow("panelCount") << F([](auto& t) { return t.panelCount(12); }) << "12 panelen" << "12 panels";
+        QTest::newRow("panelCount") << F([](auto& t) { return t.panelCount(12); }) << "12 panelen"
+                                    << "12 panels";
         QTest::newRow("selectedCount") << F([](auto& t) { return t.selectedCount(3); }) << "3 geselecteerd"
                                        << "3 selected";
         QTest::newRow("annotationsCount") << F([](auto& t) { return t.annotationsCount(2); }) << "Annotaties (2)"
@@ -128,11 +144,12 @@ private Q_SLOTS:
             << F([](auto& t) { return t.deleteAllStandardsConfirm(4, "Kabel"); })
             << "Weet u zeker dat u alle 4 items in Kabel wilt verwijderen? Dit kan niet ongedaan worden gemaakt."
             << "Are you sure you want to delete all 4 items in Kabel? This cannot be undone.";
-        QTest::newRow("deleteInspectorConfirm")
-            << F([](auto& t) { return t.deleteInspectorConfirm("Jan"); })
-            << "Weet u zeker dat u \"Jan\" wilt verwijderen?" << "Are you sure you want to delete \"Jan\"?";
-        QTest::newRow("importResult without skipped") << F([](auto& t) { return t.importResult(3, 0, 0); })
-                                                      << "3 nieuw toegevoegd\n0 bijgewerkt" << "3 added\n0 updated";
+        QTest::newRow("deleteInspectorConfirm") << F([](auto& t) { return t.deleteInspectorConfirm("Jan"); })
+                                                << "Weet u zeker dat u \"Jan\" wilt verwijderen?"
+                                                << "Are you sure you want to delete \"Jan\"?";
+        QTest::newRow("importResult without skipped")
+            << F([](auto& t) { return t.importResult(3, 0, 0); }) << "3 nieuw toegevoegd\n0 bijgewerkt"
+            << "3 added\n0 updated";
         QTest::newRow("importResult with skipped")
             << F([](auto& t) { return t.importResult(3, 0, 1); })
             << "3 nieuw toegevoegd\n0 bijgewerkt\n1 overgeslagen (onbekende categorie)"

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <vector>
 #include "tests/runner/test_main.h"
+#include <vector>
 
 namespace source_styles_test_unit {
 
@@ -16,8 +16,7 @@ namespace {
 
 // Files of other areas that still style inline. Each leaves this list when its
 // page moves onto the theme; the test then checks it like every other file.
-const QStringList kPending = {
-};
+const QStringList kPending = {};
 
 // The theme is the one place that holds colours and the style sheet.
 const QStringList kTheme = {QStringLiteral("app/ui/theme.h"), QStringLiteral("app/ui/theme.cpp"),
@@ -126,7 +125,8 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(offenders.isEmpty(),
-                 qPrintable(QStringLiteral("Colours and styles belong in app/ui/theme.* and the areas' .qss files:\n") + offenders.join('\n')));
+                 qPrintable(QStringLiteral("Colours and styles belong in app/ui/theme.* and the areas' .qss files:\n")
+                            + offenders.join('\n')));
         QVERIFY2(pendingClean.isEmpty(),
                  qPrintable(QStringLiteral("These files style nothing inline any more; take them off kPending: ")
                             + pendingClean.join(QStringLiteral(", "))));

@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include <cmath>
 #include "tests/runner/test_main.h"
+#include <cmath>
 
 namespace annotation_geometry_test_unit {
 
@@ -24,10 +24,10 @@ private slots:
         // The box is 400 x 300 at (10, 20).
         QTest::newRow("16:9 contain top-left") << wide << int(Fit::ContainTopLeft) << QRectF(10, 20, 400, 225);
         QTest::newRow("16:9 contain centred") << wide << int(Fit::ContainCentred) << QRectF(10, 57.5, 400, 225);
-        QTest::newRow("16:9 cover centred") << wide << int(Fit::CoverCentred)
-                                            << QRectF(10 - (533.333333 - 400) / 2, 20, 533.333333, 300);
-        QTest::newRow("portrait contain centred") << QSizeF(300, 600) << int(Fit::ContainCentred)
-                                                  << QRectF(135, 20, 150, 300);
+        QTest::newRow("16:9 cover centred")
+            << wide << int(Fit::CoverCentred) << QRectF(10 - (533.333333 - 400) / 2, 20, 533.333333, 300);
+        QTest::newRow("portrait contain centred")
+            << QSizeF(300, 600) << int(Fit::ContainCentred) << QRectF(135, 20, 150, 300);
         QTest::newRow("no size fills the box") << QSizeF() << int(Fit::CoverCentred) << QRectF(10, 20, 400, 300);
     }
     void photoRect()
@@ -39,7 +39,8 @@ private slots:
         QVERIFY2(std::abs(got.left() - expected.left()) < 1e-3 && std::abs(got.top() - expected.top()) < 1e-3
                      && std::abs(got.width() - expected.width()) < 1e-3
                      && std::abs(got.height() - expected.height()) < 1e-3,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.left()).arg(got.top()).arg(got.width()).arg(got.height())));
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3 %4").arg(got.left()).arg(got.top()).arg(got.width()).arg(got.height())));
     }
 
     // A mark at (0.5, 0.5) lies at the photo's centre, not the box's, and

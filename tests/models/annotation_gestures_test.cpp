@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include <cmath>
 #include "tests/runner/test_main.h"
+#include <cmath>
 
 Q_DECLARE_METATYPE(dovalek::AnnotationHandle)
 Q_DECLARE_METATYPE(dovalek::AnnotationShape)
@@ -17,7 +17,6 @@ namespace annotation_gestures_test_unit {
 using namespace dovalek;
 using G = AnnotationGestures;
 using H = AnnotationHandle;
-
 
 namespace {
 
@@ -77,26 +76,25 @@ private slots:
         QTest::addColumn<QPointF>("end");
         QTest::addColumn<QString>("shape");
         const auto R = AnnotationShape::Rectangle;
-        QTest::newRow("rect drawn bottom-right to top-left") << R << QPointF(0.8, 0.7) << QPointF(0.2, 0.1) << true
-                                                              << QPointF(0.2, 0.1) << QPointF(0.8, 0.7) << "rect";
-        QTest::newRow("rect past the edge is clamped") << R << QPointF(0.5, 0.5) << QPointF(1.4, -0.3) << true
-                                                       << QPointF(0.5, 0.0) << QPointF(1.0, 0.5) << "rect";
-        QTest::newRow("rect 0.02 wide is dropped") << R << QPointF(0.0, 0.5) << QPointF(0.02, 0.9) << false
-                                                   << QPointF() << QPointF() << QString();
+        QTest::newRow("rect drawn bottom-right to top-left")
+            << R << QPointF(0.8, 0.7) << QPointF(0.2, 0.1) << true << QPointF(0.2, 0.1) << QPointF(0.8, 0.7) << "rect";
+        QTest::newRow("rect past the edge is clamped")
+            << R << QPointF(0.5, 0.5) << QPointF(1.4, -0.3) << true << QPointF(0.5, 0.0) << QPointF(1.0, 0.5) << "rect";
+        QTest::newRow("rect 0.02 wide is dropped")
+            << R << QPointF(0.0, 0.5) << QPointF(0.02, 0.9) << false << QPointF() << QPointF() << QString();
         QTest::newRow("rect just over 0.02 is kept") << R << QPointF(0.5, 0.5) << QPointF(0.5201, 0.5201) << true
                                                      << QPointF(0.5, 0.5) << QPointF(0.5201, 0.5201) << "rect";
-        QTest::newRow("rect 0.02 high is dropped") << R << QPointF(0.1, 0.02) << QPointF(0.9, 0.0) << false
-                                                   << QPointF() << QPointF() << QString();
+        QTest::newRow("rect 0.02 high is dropped")
+            << R << QPointF(0.1, 0.02) << QPointF(0.9, 0.0) << false << QPointF() << QPointF() << QString();
         QTest::newRow("arrow keeps its direction") << AnnotationShape::Arrow << QPointF(0.8, 0.7) << QPointF(0.2, 0.1)
                                                    << true << QPointF(0.8, 0.7) << QPointF(0.2, 0.1) << "arrow";
         QTest::newRow("double arrow") << AnnotationShape::DoubleArrow << QPointF(0.1, 0.1) << QPointF(0.1, 0.5) << true
                                       << QPointF(0.1, 0.1) << QPointF(0.1, 0.5) << "double_arrow";
-        QTest::newRow("arrow 0.02 long is dropped") << AnnotationShape::Arrow << QPointF(0.0, 0.5)
-                                                    << QPointF(0.02, 0.5) << false << QPointF() << QPointF()
-                                                    << QString();
-        QTest::newRow("arrow just over 0.02 is kept") << AnnotationShape::Arrow << QPointF(0.5, 0.5)
-                                                      << QPointF(0.5121, 0.5161) << true << QPointF(0.5, 0.5)
-                                                      << QPointF(0.5121, 0.5161) << "arrow";
+        QTest::newRow("arrow 0.02 long is dropped") << AnnotationShape::Arrow << QPointF(0.0, 0.5) << QPointF(0.02, 0.5)
+                                                    << false << QPointF() << QPointF() << QString();
+        QTest::newRow("arrow just over 0.02 is kept")
+            << AnnotationShape::Arrow << QPointF(0.5, 0.5) << QPointF(0.5121, 0.5161) << true << QPointF(0.5, 0.5)
+            << QPointF(0.5121, 0.5161) << "arrow";
     }
     void newShape()
     {
@@ -124,21 +122,21 @@ private slots:
         QTest::addColumn<QRectF>("expected");
         const DefectAnnotation r = rect(0.2, 0.2, 0.4, 0.4);
         QTest::newRow("br grows") << r << H::BottomRight << QPointF(0.7, 0.9) << QRectF(0.2, 0.2, 0.5, 0.7);
-        QTest::newRow("br across tl stops at 0.02") << r << H::BottomRight << QPointF(0.0, 0.0)
-                                                    << QRectF(0.2, 0.2, 0.02, 0.02);
-        QTest::newRow("tl across br stops at 0.02, br fixed") << r << H::TopLeft << QPointF(0.9, 0.9)
-                                                              << QRectF(0.58, 0.58, 0.02, 0.02);
+        QTest::newRow("br across tl stops at 0.02")
+            << r << H::BottomRight << QPointF(0.0, 0.0) << QRectF(0.2, 0.2, 0.02, 0.02);
+        QTest::newRow("tl across br stops at 0.02, br fixed")
+            << r << H::TopLeft << QPointF(0.9, 0.9) << QRectF(0.58, 0.58, 0.02, 0.02);
         QTest::newRow("tr keeps bl") << r << H::TopRight << QPointF(0.9, 0.1) << QRectF(0.2, 0.1, 0.7, 0.5);
         QTest::newRow("bl keeps tr") << r << H::BottomLeft << QPointF(0.0, 1.0) << QRectF(0.0, 0.2, 0.6, 0.8);
-        QTest::newRow("br past the photo stops at its edge") << r << H::BottomRight << QPointF(1.5, 2.0)
-                                                             << QRectF(0.2, 0.2, 0.8, 0.8);
+        QTest::newRow("br past the photo stops at its edge")
+            << r << H::BottomRight << QPointF(1.5, 2.0) << QRectF(0.2, 0.2, 0.8, 0.8);
         // Above 0.98 the room to the edge is less than the minimum: the minimum wins.
-        QTest::newRow("br at x 0.99 keeps 0.02") << rect(0.99, 0.99, 0.01, 0.01) << H::BottomRight
-                                                 << QPointF(1.0, 1.0) << QRectF(0.99, 0.99, 0.02, 0.02);
+        QTest::newRow("br at x 0.99 keeps 0.02")
+            << rect(0.99, 0.99, 0.01, 0.01) << H::BottomRight << QPointF(1.0, 1.0) << QRectF(0.99, 0.99, 0.02, 0.02);
         QTest::newRow("arrow end onto its start: length zero")
             << arrow(0.2, 0.3, 0.4, 0.2) << H::End << QPointF(0.2, 0.3) << QRectF(0.2, 0.3, 0.0, 0.0);
-        QTest::newRow("arrow start keeps its end") << arrow(0.2, 0.3, 0.4, 0.2) << H::Start << QPointF(0.9, 0.9)
-                                                   << QRectF(0.9, 0.9, -0.3, -0.4);
+        QTest::newRow("arrow start keeps its end")
+            << arrow(0.2, 0.3, 0.4, 0.2) << H::Start << QPointF(0.9, 0.9) << QRectF(0.9, 0.9, -0.3, -0.4);
     }
     void applyResize()
     {
@@ -164,10 +162,10 @@ private slots:
         QTest::newRow("rect inside") << r << QPointF(0.1, -0.1) << QPointF(0.3, 0.2);
         QTest::newRow("rect stops at right and bottom") << r << QPointF(0.9, 0.9) << QPointF(0.6, 0.5);
         QTest::newRow("rect stops at left and top") << r << QPointF(-0.9, -0.9) << QPointF(0.0, 0.0);
-        QTest::newRow("rect wider than the photo stays at 0") << rect(0.0, 0.0, 1.2, 0.5) << QPointF(0.3, 0.0)
-                                                              << QPointF(0.0, 0.0);
-        QTest::newRow("arrow keeps only its start inside") << arrow(0.5, 0.5, 0.4, 0.4) << QPointF(0.4, 0.7)
-                                                           << QPointF(0.9, 1.0);
+        QTest::newRow("rect wider than the photo stays at 0")
+            << rect(0.0, 0.0, 1.2, 0.5) << QPointF(0.3, 0.0) << QPointF(0.0, 0.0);
+        QTest::newRow("arrow keeps only its start inside")
+            << arrow(0.5, 0.5, 0.4, 0.4) << QPointF(0.4, 0.7) << QPointF(0.9, 1.0);
     }
     void applyMove()
     {
@@ -192,13 +190,13 @@ private slots:
         QTest::newRow("br") << r << QPointF(310, 235) << std::optional(H::BottomRight);
         QTest::newRow("middle is no handle") << r << QPointF(200, 150) << std::optional<H>();
         // A tiny rectangle: every corner is within reach, tl wins.
-        QTest::newRow("corners tried tl first") << rect(0.5, 0.5, 0.02, 0.02) << QPointF(204, 153)
-                                                << std::optional(H::TopLeft);
+        QTest::newRow("corners tried tl first")
+            << rect(0.5, 0.5, 0.02, 0.02) << QPointF(204, 153) << std::optional(H::TopLeft);
         // Start (100, 75), end (300, 225).
         QTest::newRow("arrow start") << arrow(0.25, 0.25, 0.5, 0.5) << QPointF(110, 85) << std::optional(H::Start);
         QTest::newRow("arrow end") << arrow(0.25, 0.25, 0.5, 0.5) << QPointF(290, 215) << std::optional(H::End);
-        QTest::newRow("zero-length arrow: start") << arrow(0.5, 0.5, 0, 0) << QPointF(200, 150)
-                                                  << std::optional(H::Start);
+        QTest::newRow("zero-length arrow: start")
+            << arrow(0.5, 0.5, 0, 0) << QPointF(200, 150) << std::optional(H::Start);
     }
     void hitTestHandle()
     {

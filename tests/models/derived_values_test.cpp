@@ -12,8 +12,8 @@
 #include "app/models/switchboard.h"
 #include "app/models/tekening_pin.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace derived_values_test_unit {
 
@@ -28,11 +28,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locationA");
         QTest::addColumn<QString>("locationB");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all three") << "Hal" << "Begane grond" << "Ruimte 1" << "Hal Begane grond Ruimte 1";
-        QTest::newRow("middle empty") << "Hal" << "" << "Ruimte 1" << "Hal Ruimte 1";
-        QTest::newRow("none") << "" << "" << "" << "";
-        QTest::newRow("blank middle is kept") << "Hal" << " " << "Ruimte 1" << "Hal   Ruimte 1";
-        QTest::newRow("last only") << "" << "" << "Ruimte 1" << "Ruimte 1";
+        QTest::newRow("all three") << "Hal"
+                                   << "Begane grond"
+                                   << "Ruimte 1"
+                                   << "Hal Begane grond Ruimte 1";
+        QTest::newRow("middle empty") << "Hal"
+                                      << ""
+                                      << "Ruimte 1"
+                                      << "Hal Ruimte 1";
+        QTest::newRow("none") << ""
+                              << ""
+                              << ""
+                              << "";
+        QTest::newRow("blank middle is kept") << "Hal"
+                                              << " "
+                                              << "Ruimte 1"
+                                              << "Hal   Ruimte 1";
+        QTest::newRow("last only") << ""
+                                   << ""
+                                   << "Ruimte 1"
+                                   << "Ruimte 1";
     }
 
     // Every record with a location joins its levels by the same rule.
@@ -65,11 +80,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("otherNaamCode");
         QTest::addColumn<QString>("otherDescription");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("same") << "Hal" << "V1" << "Deksel ontbreekt" << true;
-        QTest::newRow("case and blanks") << "  HAL " << "v1\t" << " deksel ONTBREEKT" << true;
-        QTest::newRow("extra full stop") << "Hal" << "V1" << "Deksel ontbreekt." << false;
-        QTest::newRow("other location") << "Hal B" << "V1" << "Deksel ontbreekt" << false;
-        QTest::newRow("other code") << "Hal" << "V2" << "Deksel ontbreekt" << false;
+        QTest::newRow("same") << "Hal"
+                              << "V1"
+                              << "Deksel ontbreekt" << true;
+        QTest::newRow("case and blanks") << "  HAL "
+                                         << "v1\t"
+                                         << " deksel ONTBREEKT" << true;
+        QTest::newRow("extra full stop") << "Hal"
+                                         << "V1"
+                                         << "Deksel ontbreekt." << false;
+        QTest::newRow("other location") << "Hal B"
+                                        << "V1"
+                                        << "Deksel ontbreekt" << false;
+        QTest::newRow("other code") << "Hal"
+                                    << "V2"
+                                    << "Deksel ontbreekt" << false;
     }
 
     void defectDuplicates()
@@ -79,7 +104,8 @@ private Q_SLOTS:
         QFETCH(QString, otherDescription);
         QFETCH(bool, matches);
         Defect a;
-        a.location = QStringLiteral("Hal"), a.naamCode = QStringLiteral("V1"), a.description = QStringLiteral("Deksel ontbreekt");
+        a.location = QStringLiteral("Hal"), a.naamCode = QStringLiteral("V1"),
+        a.description = QStringLiteral("Deksel ontbreekt");
         a.classification = QStringLiteral("Rd");
         Defect b;
         b.location = otherLocation, b.naamCode = otherNaamCode, b.description = otherDescription;
@@ -181,12 +207,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("waarde");
         QTest::addColumn<QString>("eenheid");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Zs ignores unit") << "meting" << "Zs" << "0,35" << "V" << "Zs: 0,35 Ω";
-        QTest::newRow("Overig uses unit") << "meting" << "Overig" << "12" << "mA" << "Overig: 12 mA";
-        QTest::newRow("empty value") << "meting" << "Zi" << "" << "Ω" << "Zi:  Ω";
-        QTest::newRow("both values") << "meting" << "Zi+Zs" << "0,2|0,4" << "Ω" << "Zi+Zs: 0,2|0,4 Ω";
-        QTest::newRow("no kind") << "meting" << "" << "12" << "Ω" << "Label";
-        QTest::newRow("note") << "notitie" << "Zs" << "12" << "Ω" << "Label";
+        QTest::newRow("Zs ignores unit") << "meting"
+                                         << "Zs"
+                                         << "0,35"
+                                         << "V"
+                                         << "Zs: 0,35 Ω";
+        QTest::newRow("Overig uses unit") << "meting"
+                                          << "Overig"
+                                          << "12"
+                                          << "mA"
+                                          << "Overig: 12 mA";
+        QTest::newRow("empty value") << "meting"
+                                     << "Zi"
+                                     << ""
+                                     << "Ω"
+                                     << "Zi:  Ω";
+        QTest::newRow("both values") << "meting"
+                                     << "Zi+Zs"
+                                     << "0,2|0,4"
+                                     << "Ω"
+                                     << "Zi+Zs: 0,2|0,4 Ω";
+        QTest::newRow("no kind") << "meting"
+                                 << ""
+                                 << "12"
+                                 << "Ω"
+                                 << "Label";
+        QTest::newRow("note") << "notitie"
+                              << "Zs"
+                              << "12"
+                              << "Ω"
+                              << "Label";
     }
 
     void pinValueText()
@@ -234,13 +284,14 @@ private Q_SLOTS:
     {
         const MeasurementValue riso{QStringLiteral("L1-N"), QStringLiteral("250"), QStringLiteral("MΩ")};
         QCOMPARE(riso.toString(), QStringLiteral("L1-N 250MΩ"));
-        QCOMPARE((MeasurementValue{QString(), QStringLiteral("7"), QStringLiteral("V")}).toString(), QStringLiteral("7V"));
+        QCOMPARE((MeasurementValue{QString(), QStringLiteral("7"), QStringLiteral("V")}).toString(),
+                 QStringLiteral("7V"));
         QCOMPARE(MeasurementValue{}.toString(), QString());
 
         MeasurementReading reading;
         reading.waarden = {{QStringLiteral("a"), QStringLiteral("12"), QString()},
-            {QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("Ω")},
-            {QStringLiteral("c"), QStringLiteral("7"), QStringLiteral("Ω")}};
+                           {QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("Ω")},
+                           {QStringLiteral("c"), QStringLiteral("7"), QStringLiteral("Ω")}};
         QCOMPARE(reading.displayText(), QStringLiteral("a 12, c 7Ω"));
         reading.waarden.resize(0);
         QCOMPARE(reading.displayText(), QString());
@@ -251,16 +302,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name"); // empty when not recognised
         QTest::addColumn<QString>("variant");
-        QTest::newRow("RCD") << "RCD 30 mA" << "RCD" << "30 mA";
-        QTest::newRow("RCD selective") << "RCD 300 mA [S]" << "RCD" << "300 mA [S]";
-        QTest::newRow("RCD no blank in variant") << "RCD 30mA" << "" << "";
-        QTest::newRow("lower-case name") << "rcd 30 mA" << "" << "";
-        QTest::newRow("three phase") << "Zi/Zs 3 fase C63A" << "Zi/Zs 3 fase" << "C63A";
-        QTest::newRow("single phase") << "Zi/Zs C63A" << "Zi/Zs" << "C63A";
-        QTest::newRow("three phase alone") << "Zi/Zs 3 fase" << "" << "";
-        QTest::newRow("unknown variant") << "Riso 1000 V" << "" << "";
-        QTest::newRow("Riso") << "Riso 500 V" << "Riso" << "500 V";
-        QTest::newRow("trailing blank") << "Riso 500 V " << "" << "";
+        QTest::newRow("RCD") << "RCD 30 mA"
+                             << "RCD"
+                             << "30 mA";
+        QTest::newRow("RCD selective") << "RCD 300 mA [S]"
+                                       << "RCD"
+                                       << "300 mA [S]";
+        QTest::newRow("RCD no blank in variant") << "RCD 30mA"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("lower-case name") << "rcd 30 mA"
+                                         << ""
+                                         << "";
+        QTest::newRow("three phase") << "Zi/Zs 3 fase C63A"
+                                     << "Zi/Zs 3 fase"
+                                     << "C63A";
+        QTest::newRow("single phase") << "Zi/Zs C63A"
+                                      << "Zi/Zs"
+                                      << "C63A";
+        QTest::newRow("three phase alone") << "Zi/Zs 3 fase"
+                                           << ""
+                                           << "";
+        QTest::newRow("unknown variant") << "Riso 1000 V"
+                                         << ""
+                                         << "";
+        QTest::newRow("Riso") << "Riso 500 V"
+                              << "Riso"
+                              << "500 V";
+        QTest::newRow("trailing blank") << "Riso 500 V "
+                                        << ""
+                                        << "";
     }
 
     void templateParse()
@@ -299,13 +370,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("classification");
-        QTest::newRow("Er") << "Er" << "Ernstig" << "Rd";
-        QTest::newRow("Or") << "Or" << "Serieus" << "Or";
-        QTest::newRow("Ge") << "Ge" << "Gering" << "Ge";
-        QTest::newRow("Bl") << "Bl" << "Opmerking" << "Bl";
-        QTest::newRow("NO") << "NO" << "Nader onderzoek" << "Pa";
-        QTest::newRow("other") << "Xx" << "Xx" << "Ge";
-        QTest::newRow("empty") << "" << "" << "Ge";
+        QTest::newRow("Er") << "Er"
+                            << "Ernstig"
+                            << "Rd";
+        QTest::newRow("Or") << "Or"
+                            << "Serieus"
+                            << "Or";
+        QTest::newRow("Ge") << "Ge"
+                            << "Gering"
+                            << "Ge";
+        QTest::newRow("Bl") << "Bl"
+                            << "Opmerking"
+                            << "Bl";
+        QTest::newRow("NO") << "NO"
+                            << "Nader onderzoek"
+                            << "Pa";
+        QTest::newRow("other") << "Xx"
+                               << "Xx"
+                               << "Ge";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "Ge";
     }
 
     void qualifications()

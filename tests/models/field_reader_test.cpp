@@ -2,8 +2,8 @@
 #include "app/utils/format_error.h"
 #include "app/utils/type_error.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace field_reader_test_unit {
 
@@ -28,24 +28,45 @@ Row rowOf(const QString& text)
     return row;
 }
 
-QString show(const std::optional<std::int64_t>& v) { return v ? QString::number(*v) : QStringLiteral("absent"); }
-QString show(const std::optional<QString>& v) { return v ? u'\'' + *v + u'\'' : QStringLiteral("absent"); }
-QString show(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString show(const std::optional<std::int64_t>& v)
+{
+    return v ? QString::number(*v) : QStringLiteral("absent");
+}
+QString show(const std::optional<QString>& v)
+{
+    return v ? u'\'' + *v + u'\'' : QStringLiteral("absent");
+}
+QString show(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 QString readAs(const QString& kind, const FieldReader& in)
 {
-    if (kind == u"rowId") return show(in.rowId(u"c"));
-    if (kind == u"requiredInt") return QString::number(in.requiredInt(u"c"));
-    if (kind == u"counter") return QString::number(in.counter(u"c", 7));
-    if (kind == u"optionalInt") return show(in.optionalInt(u"c"));
-    if (kind == u"text") return show(std::optional<QString>(in.text(u"c", QStringLiteral("dflt"))));
-    if (kind == u"requiredText") return show(std::optional<QString>(in.requiredText(u"c")));
-    if (kind == u"optionalText") return show(in.optionalText(u"c"));
-    if (kind == u"flag") return show(in.flag(u"c"));
-    if (kind == u"flagNullIsOne") return show(in.flag(u"c", 1));
-    if (kind == u"flagUnlessZero") return show(in.flagUnlessZero(u"c"));
-    if (kind == u"number") return QString::number(in.number(u"c"));
-    if (kind == u"numberOr") return QString::number(in.number(u"c", 0.5));
+    if (kind == u"rowId")
+        return show(in.rowId(u"c"));
+    if (kind == u"requiredInt")
+        return QString::number(in.requiredInt(u"c"));
+    if (kind == u"counter")
+        return QString::number(in.counter(u"c", 7));
+    if (kind == u"optionalInt")
+        return show(in.optionalInt(u"c"));
+    if (kind == u"text")
+        return show(std::optional<QString>(in.text(u"c", QStringLiteral("dflt"))));
+    if (kind == u"requiredText")
+        return show(std::optional<QString>(in.requiredText(u"c")));
+    if (kind == u"optionalText")
+        return show(in.optionalText(u"c"));
+    if (kind == u"flag")
+        return show(in.flag(u"c"));
+    if (kind == u"flagNullIsOne")
+        return show(in.flag(u"c", 1));
+    if (kind == u"flagUnlessZero")
+        return show(in.flagUnlessZero(u"c"));
+    if (kind == u"number")
+        return QString::number(in.number(u"c"));
+    if (kind == u"numberOr")
+        return QString::number(in.number(u"c", 0.5));
     qFatal("unknown kind");
 }
 
@@ -61,7 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "TypeError" when the read must fail
 
         const auto row = [](const char* kind, const char* stored, const char* expected) {
-            QTest::addRow("%s %s", kind, stored) << QString::fromUtf8(kind) << QString::fromUtf8(stored) << QString::fromUtf8(expected);
+            QTest::addRow("%s %s", kind, stored)
+                << QString::fromUtf8(kind) << QString::fromUtf8(stored) << QString::fromUtf8(expected);
         };
         row("rowId", "i:12", "12");
         row("rowId", "null", "absent");

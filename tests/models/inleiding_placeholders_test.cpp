@@ -1,7 +1,7 @@
 #include "app/models/inleiding_placeholders.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace inleiding_placeholders_test_unit {
 
@@ -41,17 +41,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withTitle");
         QTest::addColumn<QString>("expected");
 
-        const QString all = QStringLiteral(
-            "[OPDRACHTGEVER]|[PLAATS OPDRACHTGEVER]|[INSPECTIEDATUM]|[INSPECTIEBEDRIJF]|"
-            "[NAAM INSPECTIEADRES]|[PLAATS INSPECTIE ADRES]|[PROJECTNR]");
-        QTest::newRow("all values") << all << true << true
-                                    << "Klant BV|1234 AB Utrecht|15-03-2024|Keurbedrijf|Dorpsstraat 1|4321 BA Zeist|P-77";
-        QTest::newRow("no records") << QStringLiteral("Aan [OPDRACHTGEVER], ") + all << false << false << "Aan , ||||||";
-        QTest::newRow("general data only") << all << true << false
-                                           << "Klant BV|1234 AB Utrecht||Keurbedrijf|Dorpsstraat 1|4321 BA Zeist|";
-        QTest::newRow("three times") << "[PROJECTNR] en [PROJECTNR], [PROJECTNR]" << true << true << "P-77 en P-77, P-77";
-        QTest::newRow("no placeholders") << "Gewoon [tekst] met [ haken" << true << true << "Gewoon [tekst] met [ haken";
-        QTest::newRow("lower case stays") << "[opdrachtgever] [Opdrachtgever]" << true << true << "[opdrachtgever] [Opdrachtgever]";
+        const QString all = QStringLiteral("[OPDRACHTGEVER]|[PLAATS OPDRACHTGEVER]|[INSPECTIEDATUM]|[INSPECTIEBEDRIJF]|"
+                                           "[NAAM INSPECTIEADRES]|[PLAATS INSPECTIE ADRES]|[PROJECTNR]");
+        QTest::newRow("all values")
+            << all << true << true
+            << "Klant BV|1234 AB Utrecht|15-03-2024|Keurbedrijf|Dorpsstraat 1|4321 BA Zeist|P-77";
+        QTest::newRow("no records") << QStringLiteral("Aan [OPDRACHTGEVER], ") + all << false << false
+                                    << "Aan , ||||||";
+        QTest::newRow("general data only")
+            << all << true << false << "Klant BV|1234 AB Utrecht||Keurbedrijf|Dorpsstraat 1|4321 BA Zeist|";
+        QTest::newRow("three times") << "[PROJECTNR] en [PROJECTNR], [PROJECTNR]" << true << true
+                                     << "P-77 en P-77, P-77";
+        QTest::newRow("no placeholders") << "Gewoon [tekst] met [ haken" << true << true
+                                         << "Gewoon [tekst] met [ haken";
+        QTest::newRow("lower case stays")
+            << "[opdrachtgever] [Opdrachtgever]" << true << true << "[opdrachtgever] [Opdrachtgever]";
         QTest::newRow("other blanks stay") << "[PLAATS INSPECTIEADRES] [NAAM  INSPECTIEADRES]" << true << true
                                            << "[PLAATS INSPECTIEADRES] [NAAM  INSPECTIEADRES]";
         QTest::newRow("bracket before placeholder") << "[[OPDRACHTGEVER]]" << true << true << "[Klant BV]";
@@ -77,7 +81,7 @@ private Q_SLOTS:
         g.clientCompany = QStringLiteral("Firma [PROJECTNR] & [INSPECTIEBEDRIJF]");
         g.inspectorCompany = QStringLiteral("[OPDRACHTGEVER]");
         QCOMPARE(fillInleidingPlaceholders(QStringLiteral("[OPDRACHTGEVER] / [INSPECTIEBEDRIJF]"), g, titlePage()),
-            QStringLiteral("Firma [PROJECTNR] & [INSPECTIEBEDRIJF] / [OPDRACHTGEVER]"));
+                 QStringLiteral("Firma [PROJECTNR] & [INSPECTIEBEDRIJF] / [OPDRACHTGEVER]"));
     }
 };
 

@@ -9,8 +9,8 @@
 
 #include <QTest>
 
-#include <nlohmann/json.hpp>
 #include "tests/runner/test_main.h"
+#include <nlohmann/json.hpp>
 
 namespace json_columns_test_unit {
 
@@ -42,7 +42,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text"); // "NULL" for a NULL column
         QTest::addColumn<QString>("expected");
         const auto add = [](const char* item, const char* text, const char* expected) {
-            QTest::addRow("%s %s", item, text) << QString::fromUtf8(item) << QString::fromUtf8(text) << QString::fromUtf8(expected);
+            QTest::addRow("%s %s", item, text)
+                << QString::fromUtf8(item) << QString::fromUtf8(text) << QString::fromUtf8(expected);
         };
         for (const char* item : {"line", "switch", "value"}) {
             add(item, "NULL", "count 0");
@@ -83,14 +84,16 @@ private Q_SLOTS:
 
     void failuresNameTheColumn()
     {
-        const Row broken{{QStringLiteral("inspection_id"), std::int64_t(1)}, {QStringLiteral("items_json"), QStringLiteral("[")}};
+        const Row broken{{QStringLiteral("inspection_id"), std::int64_t(1)},
+                         {QStringLiteral("items_json"), QStringLiteral("[")}};
         try {
             Checklist::fromMap(broken);
             QFAIL("no FormatError");
         } catch (const FormatError& e) {
             QCOMPARE(e.source(), QStringLiteral("Checklist.items_json"));
         }
-        const Row object{{QStringLiteral("inspection_id"), std::int64_t(1)}, {QStringLiteral("hoofdschakelaars_json"), QStringLiteral("{}")}};
+        const Row object{{QStringLiteral("inspection_id"), std::int64_t(1)},
+                         {QStringLiteral("hoofdschakelaars_json"), QStringLiteral("{}")}};
         try {
             Switchboard::fromMap(object);
             QFAIL("no TypeError");
@@ -109,12 +112,14 @@ private Q_SLOTS:
             {8, QStringLiteral("b/c"), QStringLiteral("N.v.t.")},
         };
         QCOMPARE(ChecklistItemEntry::listToJson(lines),
-            QStringLiteral("[{\"id\":7,\"label\":\"Kabel ø ≥ 2,5 mm² \\\"los\\\"\\n\",\"value\":\"Ja\"},"
-                           "{\"id\":8,\"label\":\"b/c\",\"value\":\"N.v.t.\"}]"));
+                 QStringLiteral("[{\"id\":7,\"label\":\"Kabel ø ≥ 2,5 mm² \\\"los\\\"\\n\",\"value\":\"Ja\"},"
+                                "{\"id\":8,\"label\":\"b/c\",\"value\":\"N.v.t.\"}]"));
         QCOMPARE(ChecklistItemEntry::listToJson({}), QStringLiteral("[]"));
-        QCOMPARE(HoofdschakelaarEntry::listToJson({HoofdschakelaarEntry{}}),
-            QStringLiteral(R"([{"id":0,"leiding_type":"","leiding_doorsnede":"","leiding_aders":"","leiding_lengte":"",)"
-                           R"("hoofdschakelaar":"","aantal_polen":"","karakteristiek":"","voorbeveiliging":"","kortsluitstroom":""}])"));
+        QCOMPARE(
+            HoofdschakelaarEntry::listToJson({HoofdschakelaarEntry{}}),
+            QStringLiteral(
+                R"([{"id":0,"leiding_type":"","leiding_doorsnede":"","leiding_aders":"","leiding_lengte":"",)"
+                R"("hoofdschakelaar":"","aantal_polen":"","karakteristiek":"","voorbeveiliging":"","kortsluitstroom":""}])"));
     }
 
     // The answers and the grid are shown and printed in stored order: sorting
@@ -124,10 +129,11 @@ private Q_SLOTS:
         const QString checklist = QStringLiteral(R"({"Zeta":"Ja","Beta":"Nee","Alpha":"N.v.t."})");
         const QString grid = QStringLiteral(R"({"zcir_unit":"mΩ","un_l1_n":"230","ik_l1":""})");
         const Row row{{QStringLiteral("inspection_id"), std::int64_t(1)},
-            {QStringLiteral("visual_inspection_json"), checklist},
-            {QStringLiteral("electrical_measurements_json"), grid}};
+                      {QStringLiteral("visual_inspection_json"), checklist},
+                      {QStringLiteral("electrical_measurements_json"), grid}};
         const Switchboard s = Switchboard::fromMap(row);
-        QCOMPARE(s.visualInspection.keys(), (std::vector<QString>{QStringLiteral("Zeta"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+        QCOMPARE(s.visualInspection.keys(),
+                 (std::vector<QString>{QStringLiteral("Zeta"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
         QCOMPARE(s.electricalMeasurements.keys().front(), QStringLiteral("zcir_unit"));
         const Row written = s.toMap();
         QCOMPARE(std::get<QString>(written.value(u"visual_inspection_json")), checklist);
@@ -138,18 +144,19 @@ private Q_SLOTS:
         edited.electricalMeasurements.set(QStringLiteral("un_l1_n"), QString());
         edited.electricalMeasurements.set(QStringLiteral("i_l1"), QStringLiteral("16"));
         QCOMPARE(std::get<QString>(edited.toMap().value(u"electrical_measurements_json")),
-            QStringLiteral(R"({"zcir_unit":"mΩ","un_l1_n":"","ik_l1":"","i_l1":"16"})"));
+                 QStringLiteral(R"({"zcir_unit":"mΩ","un_l1_n":"","ik_l1":"","i_l1":"16"})"));
     }
 
     void emptyChecklistColumnGetsDefaultLabels()
     {
         const Switchboard s = Switchboard::fromMap(Row{{QStringLiteral("inspection_id"), std::int64_t(1)},
-            {QStringLiteral("visual_inspection_json"), QString()}});
+                                                       {QStringLiteral("visual_inspection_json"), QString()}});
         QCOMPARE(s.visualInspection.keys(), Switchboard::defaultVisualInspectionLabels());
         QCOMPARE(s.visualInspection.size(), std::size_t(13));
         QCOMPARE(s.visualInspection.value(u"Verdeler toegankelijk"), QStringLiteral("N.v.t."));
         // Written back it is a full object: the column is no longer empty.
-        QVERIFY(std::get<QString>(s.toMap().value(u"visual_inspection_json")).startsWith(u"{\"Verdeler eenduidig herkenbaar\":\"N.v.t.\","));
+        QVERIFY(std::get<QString>(s.toMap().value(u"visual_inspection_json"))
+                    .startsWith(u"{\"Verdeler eenduidig herkenbaar\":\"N.v.t.\","));
         // A new switchboard starts the same way.
         QCOMPARE(Switchboard{}.measurements, Switchboard::defaultMeasurements());
     }

@@ -1,7 +1,7 @@
 #include "app/models/layout_block.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 Q_DECLARE_METATYPE(dovalek::LayoutBlock)
 
@@ -9,20 +9,19 @@ namespace layout_block_test_unit {
 
 using namespace dovalek;
 
-
 namespace {
 constexpr double kEps = 1e-9;
 
 bool near(const LayoutBlock& a, const LayoutBlock& b)
 {
     return std::abs(a.x - b.x) < kEps && std::abs(a.y - b.y) < kEps && std::abs(a.w - b.w) < kEps
-        && std::abs(a.h - b.h) < kEps;
+           && std::abs(a.h - b.h) < kEps;
 }
 
 QByteArray text(const LayoutBlock& b)
 {
     return QByteArray::number(b.x) + ", " + QByteArray::number(b.y) + ", " + QByteArray::number(b.w) + ", "
-        + QByteArray::number(b.h);
+           + QByteArray::number(b.h);
 }
 } // namespace
 
@@ -88,10 +87,12 @@ private Q_SLOTS:
         QTest::newRow("plain") << QList<double>{10, 20, 50, 10} << LayoutBlock{0.35, 0.25, 0.5, 0.1};
         QTest::newRow("width below 2 and height above 100")
             << QList<double>{0, 0, 1, 120} << LayoutBlock{0.01, 0.5, 0.02, 1.0};
-        QTest::newRow("centre held at the right edge") << QList<double>{90, 0, 50, 10} << LayoutBlock{1.0, 0.05, 0.5, 0.1};
+        QTest::newRow("centre held at the right edge")
+            << QList<double>{90, 0, 50, 10} << LayoutBlock{1.0, 0.05, 0.5, 0.1};
         QTest::newRow("negative left edge keeps its centre")
             << QList<double>{-10, 0, 40, 10} << LayoutBlock{0.1, 0.05, 0.4, 0.1};
-        QTest::newRow("centre held at the left edge") << QList<double>{-50, 0, 40, 10} << LayoutBlock{0.0, 0.05, 0.4, 0.1};
+        QTest::newRow("centre held at the left edge")
+            << QList<double>{-50, 0, 40, 10} << LayoutBlock{0.0, 0.05, 0.4, 0.1};
     }
     void typedEdges()
     {
@@ -104,9 +105,8 @@ private Q_SLOTS:
     void blocksMapToTheirOwnMembers()
     {
         TitlePage page;
-        const TitleBlock all[] = {TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,
-                                  TitleBlock::Code,    TitleBlock::Project,  TitleBlock::Photo,
-                                  TitleBlock::AddressName, TitleBlock::Logo};
+        const TitleBlock all[] = {TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,        TitleBlock::Code,
+                                  TitleBlock::Project, TitleBlock::Photo,    TitleBlock::AddressName, TitleBlock::Logo};
         double v = 0.01;
         for (const TitleBlock b : all) {
             LayoutBlock{v, v + 0.001, v + 0.002, v + 0.003}.storeIn(page, b);

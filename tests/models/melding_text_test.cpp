@@ -1,7 +1,7 @@
 #include "app/models/melding_text.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace melding_text_test_unit {
 
@@ -26,14 +26,21 @@ private slots:
         QTest::addColumn<QStringList>("stored"); // naam1, handtekening1, naam2, handtekening2
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("signature");
-        QTest::newRow("signatory 1 whole") << QStringList{"Anna", "S1", "Bram", "S2"} << "Anna" << "S1";
+        QTest::newRow("signatory 1 whole") << QStringList{"Anna", "S1", "Bram", "S2"} << "Anna"
+                                           << "S1";
         // The name and the signature belong to one person.
-        QTest::newRow("naam1 with only handtekening2") << QStringList{"Anna", "", "", "S2"} << "Anna" << "";
-        QTest::newRow("naam2 without its signature") << QStringList{"", "S1", "Bram", ""} << "Bram" << "";
-        QTest::newRow("naam2 with its signature") << QStringList{"", "", "Bram", "S2"} << "Bram" << "S2";
-        QTest::newRow("no name: the first signature") << QStringList{"", "", "", "S2"} << "" << "S2";
-        QTest::newRow("no name: signature 1 first") << QStringList{"", "S1", "", "S2"} << "" << "S1";
-        QTest::newRow("nothing") << QStringList{"", "", "", ""} << "" << "";
+        QTest::newRow("naam1 with only handtekening2") << QStringList{"Anna", "", "", "S2"} << "Anna"
+                                                       << "";
+        QTest::newRow("naam2 without its signature") << QStringList{"", "S1", "Bram", ""} << "Bram"
+                                                     << "";
+        QTest::newRow("naam2 with its signature") << QStringList{"", "", "Bram", "S2"} << "Bram"
+                                                  << "S2";
+        QTest::newRow("no name: the first signature") << QStringList{"", "", "", "S2"} << ""
+                                                      << "S2";
+        QTest::newRow("no name: signature 1 first") << QStringList{"", "S1", "", "S2"} << ""
+                                                    << "S1";
+        QTest::newRow("nothing") << QStringList{"", "", "", ""} << ""
+                                 << "";
     }
     void signatory()
     {
@@ -48,20 +55,20 @@ private slots:
         QCOMPARE(MeldingText::signatory(a), (MeldingText::Signatory{name, signature}));
     }
 
-    void withoutAssessmentNothing()
-    {
-        QCOMPARE(MeldingText::signatory(std::nullopt), MeldingText::Signatory{});
-    }
+    void withoutAssessmentNothing() { QCOMPARE(MeldingText::signatory(std::nullopt), MeldingText::Signatory{}); }
 
     void fillPlaceholders_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("none: unchanged") << "Geen vervanging hier." << "Geen vervanging hier.";
-        QTest::newRow("one twice") << "[HUIDIGE DATUM] en [HUIDIGE DATUM]" << "03-02-2026 en 03-02-2026";
+        QTest::newRow("none: unchanged") << "Geen vervanging hier."
+                                         << "Geen vervanging hier.";
+        QTest::newRow("one twice") << "[HUIDIGE DATUM] en [HUIDIGE DATUM]"
+                                   << "03-02-2026 en 03-02-2026";
         QTest::newRow("all four") << "[HUIDIGE DATUM] [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF]"
                                   << "03-02-2026 Kade 4 1234 AB Lelystad Keurbedrijf";
-        QTest::newRow("unknown bracket kept") << "[INSPECTIEBEDRIJF] [HUIDIGE DATUM]" << "[INSPECTIEBEDRIJF] 03-02-2026";
+        QTest::newRow("unknown bracket kept") << "[INSPECTIEBEDRIJF] [HUIDIGE DATUM]"
+                                              << "[INSPECTIEBEDRIJF] 03-02-2026";
     }
     void fillPlaceholders()
     {
@@ -90,11 +97,14 @@ private slots:
             "opgelost.");
         const QString tail = QStringLiteral(
             "\n\nMail direct naar Keurbedrijf t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.");
-        QTest::newRow("street and company") << "Kade 4" << "Keurbedrijf"
-                                            << head + QStringLiteral(" op de locatie Kade 4") + middle + tail;
-        QTest::newRow("no street") << "" << "Keurbedrijf" << head + middle + tail;
-        QTest::newRow("no company ends after opgelost") << "Kade 4" << ""
-                                                        << head + QStringLiteral(" op de locatie Kade 4") + middle;
+        QTest::newRow("street and company")
+            << "Kade 4"
+            << "Keurbedrijf" << head + QStringLiteral(" op de locatie Kade 4") + middle + tail;
+        QTest::newRow("no street") << ""
+                                   << "Keurbedrijf" << head + middle + tail;
+        QTest::newRow("no company ends after opgelost")
+            << "Kade 4"
+            << "" << head + QStringLiteral(" op de locatie Kade 4") + middle;
     }
     void builtIn()
     {

@@ -19,6 +19,7 @@
 #include "app/models/noodverlichting_installation.h"
 #include "app/models/rapport_constatering.h"
 #include "app/models/report_template.h"
+#include "app/models/row.h"
 #include "app/models/solar_installation.h"
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_string_measurement.h"
@@ -29,7 +30,6 @@
 #include "app/models/tekening.h"
 #include "app/models/tekening_pin.h"
 #include "app/models/title_page.h"
-#include "app/models/row.h"
 
 #include <QString>
 
@@ -51,7 +51,7 @@ template <class R>
 inline Codec codec()
 {
     return {[](const Row& row) { return R::fromMap(row).toMap(); },
-        [](const Row& a, const Row& b) { return R::fromMap(a) == R::fromMap(b); }};
+            [](const Row& a, const Row& b) { return R::fromMap(a) == R::fromMap(b); }};
 }
 
 // Inspection has no toMap; its fields are written out here so that its reading
@@ -68,7 +68,7 @@ inline Codec inspectionCodec()
         return row;
     };
     return {[write](const Row& row) { return write(Inspection::fromMap(row)); },
-        [](const Row& a, const Row& b) { return Inspection::fromMap(a) == Inspection::fromMap(b); }};
+            [](const Row& a, const Row& b) { return Inspection::fromMap(a) == Inspection::fromMap(b); }};
 }
 
 inline const std::map<QString, Codec>& codecs()

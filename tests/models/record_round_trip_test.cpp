@@ -1,12 +1,12 @@
-#include "record_codecs.h"
 #include "app/utils/type_error.h"
+#include "record_codecs.h"
 #include "row_text.h"
 
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <functional>
 #include <map>
-#include "tests/runner/test_main.h"
 
 namespace record_round_trip_test_unit {
 
@@ -23,20 +23,22 @@ const std::map<QString, const char*>& columnsByRecord()
 {
     static const std::map<QString, const char*> columns{
         {"Inspection", "id:i created_at:t updated_at:t status:t"},
-        {"TitlePage", "id:i inspection_id:i title:t subtitle:t photo_path:t logo_titelpagina_path:t inspection_date:t "
-                      "inspection_date_end:t identification_code:t project_number:t "
-                      "title_x:d title_y:d title_w:d title_h:d photo_x:d photo_y:d photo_w:d photo_h:d "
-                      "date_x:d date_y:d date_w:d date_h:d code_x:d code_y:d code_w:d code_h:d "
-                      "project_x:d project_y:d project_w:d project_h:d subtitle_x:d subtitle_y:d subtitle_w:d subtitle_h:d "
-                      "logo_x:d logo_y:d logo_w:d logo_h:d address_name_x:d address_name_y:d address_name_w:d address_name_h:d "
-                      "show_scios_logo:z date_color_white:b code_color_white:b project_color_white:b layout_locked:z"},
-        {"GeneralData", "id:i inspection_id:i client_company:t client_address:t client_postal_city:t client_contact:t "
-                        "client_phone:t client_email:t installation_responsible_name:t installation_responsible_phone:t "
-                        "inspection_address_name:t inspection_address_street:t inspection_address_postal_city:t "
-                        "inspection_address_contact:t inspection_address_phone:t inspection_address_email:t "
-                        "inspector_company:t inspector_address:t inspector_postal_city:t inspector_phone:t "
-                        "inspector_email:t inspector_contact:t inspector_final_responsible:t inspector_author:t "
-                        "inspectors:t measurement_instruments:t"},
+        {"TitlePage",
+         "id:i inspection_id:i title:t subtitle:t photo_path:t logo_titelpagina_path:t inspection_date:t "
+         "inspection_date_end:t identification_code:t project_number:t "
+         "title_x:d title_y:d title_w:d title_h:d photo_x:d photo_y:d photo_w:d photo_h:d "
+         "date_x:d date_y:d date_w:d date_h:d code_x:d code_y:d code_w:d code_h:d "
+         "project_x:d project_y:d project_w:d project_h:d subtitle_x:d subtitle_y:d subtitle_w:d subtitle_h:d "
+         "logo_x:d logo_y:d logo_w:d logo_h:d address_name_x:d address_name_y:d address_name_w:d address_name_h:d "
+         "show_scios_logo:z date_color_white:b code_color_white:b project_color_white:b layout_locked:z"},
+        {"GeneralData",
+         "id:i inspection_id:i client_company:t client_address:t client_postal_city:t client_contact:t "
+         "client_phone:t client_email:t installation_responsible_name:t installation_responsible_phone:t "
+         "inspection_address_name:t inspection_address_street:t inspection_address_postal_city:t "
+         "inspection_address_contact:t inspection_address_phone:t inspection_address_email:t "
+         "inspector_company:t inspector_address:t inspector_postal_city:t inspector_phone:t "
+         "inspector_email:t inspector_contact:t inspector_final_responsible:t inspector_author:t "
+         "inspectors:t measurement_instruments:t"},
         {"InspectionDetail", "id:i inspection_id:i scope_description:t not_inspected_parts:t not_inspected_reason:t "
                              "inspection_reason:t performed_according_to:t tested_against:t type_rapport:t inleiding:t "
                              "methode_visuele_inspectie:t methode_metingen:t methode_aanvullend_onderzoek:t "
@@ -49,8 +51,10 @@ const std::map<QString, const char*>& columnsByRecord()
                    "classification:t description:t photo1_path:t photo2_path:t has_annotations:r scope8:b scope10:b "
                    "scope12:b scope_eos:b toelichting:t melding_naam_klant:t melding_handtekening_klant:t "
                    "sort_order:i defect_number:i is_gemarkeerd:b"},
-        {"DefectAnnotation", "id:i defect_id:i photo_number:i x:d y:d width:d height:d label:t color:t order_number:i shape:t"},
-        {"Herstel", "id:i defect_id:i is_hersteld:b datum:t naam:t photo1_path:t photo2_path:t toelichting:t herstel_token:t"},
+        {"DefectAnnotation",
+         "id:i defect_id:i photo_number:i x:d y:d width:d height:d label:t color:t order_number:i shape:t"},
+        {"Herstel",
+         "id:i defect_id:i is_hersteld:b datum:t naam:t photo1_path:t photo2_path:t toelichting:t herstel_token:t"},
         {"Tekening", "id:i inspection_id:i naam:t bestand_pad:t bestand_type:t"},
         {"TekeningPin", "id:i tekening_id:i x:d y:d kleur:t type:t defect_id:i meting_type:t meting_waarde:t "
                         "meting_eenheid:t label:t volgnummer:i"},
@@ -64,8 +68,9 @@ const std::map<QString, const char*>& columnsByRecord()
                         "photo1_path:t photo2_path:t visual_inspection_json:j measurements_json:j "
                         "electrical_measurements_json:j hoofdschakelaars_json:j opmerking:t "
                         "include_checklist_in_pdf:z sort_order:i is_gemarkeerd:b"},
-        {"HoofdschakelaarEntry", "id:i leiding_type:t leiding_doorsnede:t leiding_aders:t leiding_lengte:t "
-                                 "hoofdschakelaar:t aantal_polen:t karakteristiek:t voorbeveiliging:t kortsluitstroom:t"},
+        {"HoofdschakelaarEntry",
+         "id:i leiding_type:t leiding_doorsnede:t leiding_aders:t leiding_lengte:t "
+         "hoofdschakelaar:t aantal_polen:t karakteristiek:t voorbeveiliging:t kortsluitstroom:t"},
         {"SolarInstallation", "id:i inspection_id:i location:t location_a:t location_b:t panel_sublocation:t "
                               "panel_count:i inverter_count:i watt_peak:i construction_type:t building_type:t "
                               "roof_type:t orientation:t tilt_angle:t frame:t cloud_cover:t temperature:t "
@@ -77,16 +82,19 @@ const std::map<QString, const char*>& columnsByRecord()
                           "inverter_max_vdc:t inverter_max_idc:t inverter_isc_pv:t inverter_inom:t panel_brand:t "
                           "panel_type:t panel_short_circuit_current:t panel_open_circuit_voltage:t protection:t "
                           "cable:t photo_path:t type_plaatje_path:t show_inverter_fields:z show_panel_fields:z"},
-        {"SolarStringMeasurement", "id:i solar_inverter_id:i strang:t panel_count:t irradiation:t cell_temp:t uoc:t isc:t riso:t"},
-        {"SolarVereffening", "id:i solar_installation_id:i volgnummer:i omschrijving:t leiding_type:t leiding_mm2:t rlow:t"},
-        {"NoodverlichtingInstallation", "id:i inspection_id:i component_nr:i name:t name_code:t location:t location_a:t "
-                                        "location_b:t merk:t lichtbron:t accu_type:t type_noodverlichting:t "
-                                        "type_steker:t hoogte:t functie:t montage:t chemie_van_de_accu:t "
-                                        "type_installatie:t installatie_onderdeel:t component_functie:t "
-                                        "jaar_van_aanleg:t inspectie_datum:t inspectie_interval:t photo_accu_path:t "
-                                        "photo_stekker_aansluiting_path:t photo_afbeelding_path:t "
-                                        "photo_type_plaatje_path:t photo_gebruikt_pictogram_path:t "
-                                        "photo_afbeelding_detail_path:t status:t opmerking_optie:t opmerking:t sort_order:i"},
+        {"SolarStringMeasurement",
+         "id:i solar_inverter_id:i strang:t panel_count:t irradiation:t cell_temp:t uoc:t isc:t riso:t"},
+        {"SolarVereffening",
+         "id:i solar_installation_id:i volgnummer:i omschrijving:t leiding_type:t leiding_mm2:t rlow:t"},
+        {"NoodverlichtingInstallation",
+         "id:i inspection_id:i component_nr:i name:t name_code:t location:t location_a:t "
+         "location_b:t merk:t lichtbron:t accu_type:t type_noodverlichting:t "
+         "type_steker:t hoogte:t functie:t montage:t chemie_van_de_accu:t "
+         "type_installatie:t installatie_onderdeel:t component_functie:t "
+         "jaar_van_aanleg:t inspectie_datum:t inspectie_interval:t photo_accu_path:t "
+         "photo_stekker_aansluiting_path:t photo_afbeelding_path:t "
+         "photo_type_plaatje_path:t photo_gebruikt_pictogram_path:t "
+         "photo_afbeelding_detail_path:t status:t opmerking_optie:t opmerking:t sort_order:i"},
         {"MeasurementGroup", "id:i inspection_id:i switchboard_id:i bron_bestand:t label:t groep_nummer:t "
                              "punt_nummer:t omschrijving:t volgorde:i"},
         {"MeasurementReading", "id:i group_id:i punt_nummer:t meting_type:t waarden_json:j volgorde:i"},

@@ -1,7 +1,7 @@
 #include "app/models/row.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace row_test_unit {
 

@@ -17,8 +17,8 @@
 
 #include <QTest>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace layout_test_unit {
 
@@ -246,11 +246,11 @@ private slots:
         QTest::addColumn<double>("width");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("fits") << QStringLiteral("kort") << 200.0 << QStringList{QStringLiteral("kort")};
-        QTest::newRow("wraps at words")
-            << QStringLiteral("aaa bbb ccc ddd") << 50.0 << QStringList{QStringLiteral("aaa bbb"), QStringLiteral("ccc ddd")};
-        QTest::newRow("line feeds kept")
-            << QStringLiteral("een\ntwee\n\ndrie") << 200.0
-            << QStringList{QStringLiteral("een"), QStringLiteral("twee"), QString(), QStringLiteral("drie")};
+        QTest::newRow("wraps at words") << QStringLiteral("aaa bbb ccc ddd") << 50.0
+                                        << QStringList{QStringLiteral("aaa bbb"), QStringLiteral("ccc ddd")};
+        QTest::newRow("line feeds kept") << QStringLiteral("een\ntwee\n\ndrie") << 200.0
+                                         << QStringList{QStringLiteral("een"), QStringLiteral("twee"), QString(),
+                                                        QStringLiteral("drie")};
         QTest::newRow("over-long word broken")
             << QStringLiteral("x ") + QStringLiteral("W").repeated(30) << 100.0
             << QStringList{QStringLiteral("x"), QStringLiteral("W").repeated(10), QStringLiteral("W").repeated(10),
@@ -285,9 +285,10 @@ private slots:
         TextStyle red = size(10);
         red.color = QColor(0xF4, 0x43, 0x36);
         red.bold = true;
-        auto p = std::make_shared<ParagraphBlock>(
-            std::vector<TextRun>{{QStringLiteral("Let "), size(10)}, {QStringLiteral("op"), red}, {QStringLiteral(", nu"), size(10)}},
-            TextAlign::Center);
+        auto p = std::make_shared<ParagraphBlock>(std::vector<TextRun>{{QStringLiteral("Let "), size(10)},
+                                                                       {QStringLiteral("op"), red},
+                                                                       {QStringLiteral(", nu"), size(10)}},
+                                                  TextAlign::Center);
         PdfDocument doc;
         doc.addSection({p});
         const RecordingBackend rec = lay(doc);
@@ -307,7 +308,8 @@ private slots:
         auto a = unit(QStringLiteral("slot a"), 10);
         auto b = unit(QStringLiteral("slot b"), 10);
         PdfDocument doc;
-        doc.addSinglePage({unit(QStringLiteral("title"), 100), std::make_shared<SlotsBlock>(std::vector<BlockPtr>{a, b}, 20.0)});
+        doc.addSinglePage(
+            {unit(QStringLiteral("title"), 100), std::make_shared<SlotsBlock>(std::vector<BlockPtr>{a, b}, 20.0)});
         const RecordingBackend rec = lay(doc);
         const double slot = (kBottom - kTop - 100 - 20) / 2;
         const auto* second = rec.findText(QStringLiteral("slot b"));
@@ -318,7 +320,8 @@ private slots:
     {
         auto painted = std::make_shared<PaintedBlock>(
             [](Canvas& canvas, const QRectF& box) {
-                canvas.add(EllipseItem{QRectF(box.right() - 10, box.top(), 20, 20), QColor(0xE5, 0x39, 0x35), QColor(), 0});
+                canvas.add(
+                    EllipseItem{QRectF(box.right() - 10, box.top(), 20, 20), QColor(0xE5, 0x39, 0x35), QColor(), 0});
                 QPainterPath arrow(box.center());
                 arrow.lineTo(box.bottomRight());
                 canvas.add(PathItem{std::make_shared<QPainterPath>(arrow), QColor(), QColor(0x1E, 0x88, 0xE5), 2.0});

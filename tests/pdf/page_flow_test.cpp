@@ -10,10 +10,10 @@
 
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <algorithm>
 #include <map>
 #include <memory>
-#include "tests/runner/test_main.h"
 
 namespace page_flow_test_unit {
 
@@ -117,9 +117,9 @@ private slots:
     // does not fit below it, the heading starts the next page.
     void headingStaysWithTheFirstLineOfWhatFollows_data()
     {
-        QTest::addColumn<double>("room");   // space left on the page for the heading and the rest
+        QTest::addColumn<double>("room"); // space left on the page for the heading and the rest
         QTest::addColumn<bool>("subtitle"); // a second heading right under the first
-        QTest::addColumn<bool>("text");     // the content is long text (else a 40 pt unit)
+        QTest::addColumn<bool>("text"); // the content is long text (else a 40 pt unit)
         QTest::addColumn<int>("headingPage");
 
         const double title = height(heading(QStringLiteral("Kop")));
@@ -206,11 +206,11 @@ private slots:
     {
         const QStringList lines = numberedLines(QStringLiteral("zin"), 180);
         PdfDocument doc;
-        doc.addSection({unit(QStringLiteral("boven"), 500),
-                        std::make_shared<FlowHintBlock>(
-                            std::make_shared<ParagraphBlock>(lines.join(QLatin1Char('\n')), size(10)),
-                            FlowHintBlock::Hint::SplitAtFoot),
-                        unit(QStringLiteral("na"), 20)});
+        doc.addSection(
+            {unit(QStringLiteral("boven"), 500),
+             std::make_shared<FlowHintBlock>(std::make_shared<ParagraphBlock>(lines.join(QLatin1Char('\n')), size(10)),
+                                             FlowHintBlock::Hint::SplitAtFoot),
+             unit(QStringLiteral("na"), 20)});
         const RecordingBackend rec = lay(doc);
 
         QCOMPARE(rec.pageOf(QStringLiteral("zin 0")), 0);

@@ -13,8 +13,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace page_packing_test_unit {
 

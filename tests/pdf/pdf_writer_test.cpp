@@ -23,10 +23,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "tests/runner/test_main.h"
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "tests/runner/test_main.h"
 
 namespace pdf_writer_test_unit {
 
@@ -69,8 +69,12 @@ QByteArray jpeg(const QImage& image)
 QByteArray rotatedJpeg(const QImage& stored)
 {
     QByteArray bytes = jpeg(stored);
-    const char app1[] = "\xFF\xE1\x00\x22" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08"
-                        "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00";
+    const char app1[] = "\xFF\xE1\x00\x22"
+                        "Exif\x00\x00"
+                        "MM\x00\x2A\x00\x00\x00\x08"
+                        "\x00\x01"
+                        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                        "\x00\x00\x00\x00";
     bytes.insert(2, QByteArray(app1, sizeof(app1) - 1));
     return bytes;
 }
@@ -173,7 +177,8 @@ private slots:
         const qsizetype open = bytes.indexOf("<<", infoAt);
         const qsizetype close = bytes.indexOf(">>", open);
         QVERIFY(open > 0 && close > open);
-        QVERIFY2(bytes.mid(open + 2, close - open - 2).trimmed().isEmpty(), bytes.mid(infoAt, close - infoAt + 2).constData());
+        QVERIFY2(bytes.mid(open + 2, close - open - 2).trimmed().isEmpty(),
+                 bytes.mid(infoAt, close - infoAt + 2).constData());
 
         // Every object sits where the cross-reference table says.
         const qsizetype startxref = bytes.lastIndexOf("startxref\n");
@@ -226,7 +231,8 @@ private slots:
             for (int x = 0; x < big.width(); x += 7)
                 big.setPixel(x, y, qRgb((x * 13) & 255, (y * 7) & 255, (x + y) & 255));
         PdfDocument doc;
-        doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromBytes(jpeg(big)), ImageFit::Cover, 150.0, 100.0)});
+        doc.addSection(
+            {std::make_shared<ImageBlock>(ImageDecoder::fromBytes(jpeg(big)), ImageFit::Cover, 150.0, 100.0)});
         const QByteArray bytes = render(doc);
         // The image holds only the pixels printed, at the print density.
         const int w = qCeil(150 * ImageDecoder::kPixelsPerPoint);
@@ -246,7 +252,8 @@ private slots:
             spaced.push_back(std::make_shared<PageBreakBlock>());
         }
         PdfDocument doc;
-        doc.addSection(spaced, std::make_shared<ImageBlock>(source, ImageFit::Contain, std::nullopt, 32.0, HAlign::Right));
+        doc.addSection(spaced,
+                       std::make_shared<ImageBlock>(source, ImageFit::Contain, std::nullopt, 32.0, HAlign::Right));
         const QByteArray bytes = render(doc);
         QCOMPARE(bytes.count("/Type /Page\n"), 4);
         QCOMPARE(bytes.count("/Subtype /Image"), 1);
@@ -338,9 +345,10 @@ private slots:
             page.fill(Qt::white);
             QPainter(&page).drawImage(0, 0, rendered);
             const QColor c = page.pixelColor(int(m + x), int(m + y));
-            return c.red() > 200 && c.blue() < 80 ? 'r' : c.blue() > 200 && c.red() < 80 ? 'b'
-                                                    : c.lightness() > 240               ? 'w'
-                                                                                        : '?';
+            return c.red() > 200 && c.blue() < 80   ? 'r'
+                   : c.blue() > 200 && c.red() < 80 ? 'b'
+                   : c.lightness() > 240            ? 'w'
+                                                    : '?';
         };
         const QImage covered = pdf.render(0, pageSize);
         QCOMPARE(colourAt(covered, 20, 50), 'r');

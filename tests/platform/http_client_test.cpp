@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace http_client_test_unit {
 
@@ -93,7 +93,8 @@ private slots:
         redirect.status = 302;
         redirect.headers = {{"Location", "/elders"}};
         server.enqueue(redirect);
-        const HttpResponse response = HttpClient().send(HttpRequest::get(server.baseUrl() + QStringLiteral("/foto"), 5s));
+        const HttpResponse response = HttpClient().send(
+            HttpRequest::get(server.baseUrl() + QStringLiteral("/foto"), 5s));
         QCOMPARE(response.status, 302);
         QCOMPARE(response.header("location"), QByteArray("/elders"));
         QCOMPARE(server.requests().size(), std::size_t(1));
@@ -103,7 +104,8 @@ private slots:
     {
         FakeHttpServer server;
         FakeHttpServer::Response answer;
-        answer.headers = {{"Set-Cookie", "a=1; Path=/; Expires=Wed, 21 Oct 2026 07:28:00 GMT"}, {"Set-Cookie", "b=2; HttpOnly"}};
+        answer.headers = {{"Set-Cookie", "a=1; Path=/; Expires=Wed, 21 Oct 2026 07:28:00 GMT"},
+                          {"Set-Cookie", "b=2; HttpOnly"}};
         server.enqueue(answer);
         server.enqueue({});
         const HttpClient client;
@@ -221,7 +223,8 @@ private slots:
         QTest::addColumn<QString>("encoded");
         QTest::newRow("slashes") << QStringLiteral("herstel_photos/abc-_1/photo1.jpg")
                                  << QStringLiteral("herstel_photos%2Fabc-_1%2Fphoto1.jpg");
-        QTest::newRow("query characters") << QStringLiteral("a b&c=d?e#f+g") << QStringLiteral("a%20b%26c%3Dd%3Fe%23f%2Bg");
+        QTest::newRow("query characters")
+            << QStringLiteral("a b&c=d?e#f+g") << QStringLiteral("a%20b%26c%3Dd%3Fe%23f%2Bg");
         QTest::newRow("unicode") << QStringLiteral("é€") << QStringLiteral("%C3%A9%E2%82%AC");
         QTest::newRow("unreserved") << QStringLiteral("Az09-._~") << QStringLiteral("Az09-._~");
     }
@@ -238,10 +241,13 @@ private slots:
         FakeHttpServer server;
         server.enqueue({});
         const QString url = server.baseUrl() + QStringLiteral("/v0/b/bucket/o/")
-            + HttpClient::encodePathSegment(QStringLiteral("herstel_photos/t/photo1.jpg")) + QLatin1Char('?')
-            + HttpClient::queryString({{QStringLiteral("alt"), QStringLiteral("media")}, {QStringLiteral("q"), QStringLiteral("a b")}});
+                            + HttpClient::encodePathSegment(QStringLiteral("herstel_photos/t/photo1.jpg"))
+                            + QLatin1Char('?')
+                            + HttpClient::queryString({{QStringLiteral("alt"), QStringLiteral("media")},
+                                                       {QStringLiteral("q"), QStringLiteral("a b")}});
         HttpClient().send(HttpRequest::get(url, 5s));
-        QCOMPARE(server.requests()[0].target, QByteArray("/v0/b/bucket/o/herstel_photos%2Ft%2Fphoto1.jpg?alt=media&q=a%20b"));
+        QCOMPARE(server.requests()[0].target,
+                 QByteArray("/v0/b/bucket/o/herstel_photos%2Ft%2Fphoto1.jpg?alt=media&q=a%20b"));
     }
 
     // A segment of dots would be dropped from the path on the way out.
@@ -263,7 +269,8 @@ private slots:
         FakeHttpServer server;
         server.enqueue({});
         HttpClient().send(HttpRequest::get(server.baseUrl() + QStringLiteral("/a/")
-                                               + HttpClient::encodePathSegment(segment) + QStringLiteral("/b"), 5s));
+                                               + HttpClient::encodePathSegment(segment) + QStringLiteral("/b"),
+                                           5s));
         QCOMPARE(server.requests().at(0).target, "/a/" + encoded + "/b");
     }
 };

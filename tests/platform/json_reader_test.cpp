@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include <string>
 #include "tests/runner/test_main.h"
+#include <string>
 
 namespace json_reader_test_unit {
 
@@ -28,10 +28,9 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("status");
         const int limit = JsonReader::kMaxDepth;
-        QTest::newRow("at the limit") << QByteArray::fromStdString(nestedArrays(limit))
-                                      << int(JsonReader::Status::Ok);
-        QTest::newRow("one past the limit") << QByteArray::fromStdString(nestedArrays(limit + 1))
-                                            << int(JsonReader::Status::TooDeep);
+        QTest::newRow("at the limit") << QByteArray::fromStdString(nestedArrays(limit)) << int(JsonReader::Status::Ok);
+        QTest::newRow("one past the limit")
+            << QByteArray::fromStdString(nestedArrays(limit + 1)) << int(JsonReader::Status::TooDeep);
         QTest::newRow("objects past the limit")
             << QByteArray::fromStdString(std::string(limit, '[') + R"({"a":0})" + std::string(limit, ']'))
             << int(JsonReader::Status::TooDeep);
@@ -39,7 +38,8 @@ private slots:
             << QByteArray::fromStdString(R"({"a":)" + nestedArrays(1'000'000) + R"(,"b":1})")
             << int(JsonReader::Status::TooDeep);
         QTest::newRow("brackets inside a text count for nothing")
-            << QByteArray::fromStdString("{\"a\":\"" + std::string(1000, '[') + "\\\"\"}") << int(JsonReader::Status::Ok);
+            << QByteArray::fromStdString("{\"a\":\"" + std::string(1000, '[') + "\\\"\"}")
+            << int(JsonReader::Status::Ok);
         QTest::newRow("not JSON") << QByteArray("[[1,") << int(JsonReader::Status::NotJson);
     }
     void nestingIsBounded()

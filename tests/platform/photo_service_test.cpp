@@ -63,7 +63,8 @@ private Q_SLOTS:
         QVERIFY(first->endsWith(QStringLiteral("_0.png")));
         QVERIFY(*first != *second);
         QCOMPARE(QFileInfo(*first).absolutePath(), QDir(dirs_->documents()).filePath(QStringLiteral("photos/7")));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{16}_\\d+\\.png$")).match(QFileInfo(*second).fileName()).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^\\d{16}_\\d+\\.png$")).match(QFileInfo(*second).fileName()).hasMatch());
     }
 
     void copyLeavesMissingInputsAlone_data()

@@ -1,8 +1,8 @@
 #include "app/platform/pretty_xml_writer.h"
 
+#include "tests/runner/test_main.h"
 #include <QTest>
 #include <QXmlStreamReader>
-#include "tests/runner/test_main.h"
 
 namespace pretty_xml_writer_test_unit {
 
@@ -38,21 +38,37 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("attribute");
-        QTest::newRow("markup") << "a<b & c>d" << "a&lt;b &amp; c>d" << "a&lt;b &amp; c>d";
-        QTest::newRow("quotes") << "\"it's\"" << "\"it's\"" << "&quot;it's&quot;";
-        QTest::newRow("cdata end") << "x]]>y]>z" << "x]]&gt;y]>z" << "x]]>y]>z";
-        QTest::newRow("line breaks kept") << "a\nb\r\nc\td" << "a\nb&#xD;\nc\td" << "a&#xA;b&#xD;&#xA;c&#x9;d";
-        QTest::newRow("text trimmed, attribute not") << "  a  b \n" << "a  b" << "  a  b &#xA;";
-        QTest::newRow("only blanks") << " \t\n " << "" << " &#x9;&#xA; ";
-        QTest::newRow("C1 controls as references")
-            << "\u007F\u0084\u0085\u0086\u009F\u00A0x" << "&#x7F;&#x84;\u0085&#x86;&#x9F;\u00A0x"
-            << "&#x7F;&#x84;\u0085&#x86;&#x9F;\u00A0x";
+        QTest::newRow("markup") << "a<b & c>d"
+                                << "a&lt;b &amp; c>d"
+                                << "a&lt;b &amp; c>d";
+        QTest::newRow("quotes") << "\"it's\""
+                                << "\"it's\""
+                                << "&quot;it's&quot;";
+        QTest::newRow("cdata end") << "x]]>y]>z"
+                                   << "x]]&gt;y]>z"
+                                   << "x]]>y]>z";
+        QTest::newRow("line breaks kept") << "a\nb\r\nc\td"
+                                          << "a\nb&#xD;\nc\td"
+                                          << "a&#xA;b&#xD;&#xA;c&#x9;d";
+        QTest::newRow("text trimmed, attribute not") << "  a  b \n"
+                                                     << "a  b"
+                                                     << "  a  b &#xA;";
+        QTest::newRow("only blanks") << " \t\n "
+                                     << ""
+                                     << " &#x9;&#xA; ";
+        QTest::newRow("C1 controls as references") << "\u007F\u0084\u0085\u0086\u009F\u00A0x"
+                                                   << "&#x7F;&#x84;\u0085&#x86;&#x9F;\u00A0x"
+                                                   << "&#x7F;&#x84;\u0085&#x86;&#x9F;\u00A0x";
         QTest::newRow("characters XML 1.0 cannot hold are left out")
             << QString(QChar(0)) + "a" + QChar(1) + QChar(0x8) + QChar(0xB) + QChar(0xC) + QChar(0x1F) + "b"
                    + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + "c" + QChar(0xDC00)
-            << "abc" << "abc";
-        QTest::newRow("forbidden before blank still trims") << QString(QChar(1)) + " x" << "x" << " x";
-        QTest::newRow("letters and symbols stay") << "mm\u00B2 \u03A9 \U0001F600 \u00EB" << "mm\u00B2 \u03A9 \U0001F600 \u00EB"
+            << "abc"
+            << "abc";
+        QTest::newRow("forbidden before blank still trims") << QString(QChar(1)) + " x"
+                                                            << "x"
+                                                            << " x";
+        QTest::newRow("letters and symbols stay") << "mm\u00B2 \u03A9 \U0001F600 \u00EB"
+                                                  << "mm\u00B2 \u03A9 \U0001F600 \u00EB"
                                                   << "mm\u00B2 \u03A9 \U0001F600 \u00EB";
     }
 
@@ -97,7 +113,7 @@ private slots:
         QString expected;
         for (char32_t c = 1; c < 0x110000; c += (c < 0x10000 ? 1 : 0x3FF)) {
             const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-                || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+                                 || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
             const QString s = QString::fromUcs4(&c, 1);
             if (c >= 0xD800 && c <= 0xDFFF) {
                 // A lone surrogate; the dash keeps neighbours from pairing up.

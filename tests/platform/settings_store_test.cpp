@@ -1,9 +1,9 @@
 #include "app/platform/settings_store.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace settings_store_test_unit {
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <cmath>
 #include <limits>
-#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::XlsxCell)
 
@@ -20,8 +20,9 @@ namespace {
 
 QByteArray part(const QString& sheetXml)
 {
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)")
-        + sheetXml.toUtf8() + "</sheetData></worksheet>";
+    return QByteArray(
+               R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)")
+           + sheetXml.toUtf8() + "</sheetData></worksheet>";
 }
 
 // A minimal workbook of one sheet, packed by our own ZIP writer.
@@ -62,7 +63,6 @@ QStringList rowTexts(const XlsxWorkbook::Sheet& sheet, int row)
 
 } // namespace
 
-
 class XlsxReaderTest : public QObject {
     Q_OBJECT
 
@@ -91,14 +91,15 @@ private slots:
             QCOMPARE(static_cast<int>(row.size()), 11);
 
         const QString e;
-        QCOMPARE(rowTexts(sheet, 0), (QStringList{QStringLiteral("Verdeler 1"), QStringLiteral("Riso 500 V"),
-                                                  QStringLiteral("2024-03-05T00:00:00.000Z"),
-                                                  QStringLiteral("2024-03-05T18:00:00.000Z"), QStringLiteral("12:00:00"),
-                                                  QStringLiteral("inline tekst"), e, e, e, e, e}));
+        QCOMPARE(rowTexts(sheet, 0),
+                 (QStringList{QStringLiteral("Verdeler 1"), QStringLiteral("Riso 500 V"),
+                              QStringLiteral("2024-03-05T00:00:00.000Z"), QStringLiteral("2024-03-05T18:00:00.000Z"),
+                              QStringLiteral("12:00:00"), QStringLiteral("inline tekst"), e, e, e, e, e}));
         QCOMPARE(rowTexts(sheet, 1), QStringList(11, e));
-        QCOMPARE(rowTexts(sheet, 2), (QStringList{e, e, QStringLiteral("42"), QStringLiteral("3.5"), QStringLiteral("12.0"), e,
-                                                  QStringLiteral("true"), QStringLiteral("#N/A"), QStringLiteral("7"),
-                                                  QStringLiteral("45.5"), QStringLiteral("tekst uit formule")}));
+        QCOMPARE(rowTexts(sheet, 2),
+                 (QStringList{e, e, QStringLiteral("42"), QStringLiteral("3.5"), QStringLiteral("12.0"), e,
+                              QStringLiteral("true"), QStringLiteral("#N/A"), QStringLiteral("7"),
+                              QStringLiteral("45.5"), QStringLiteral("tekst uit formule")}));
         QCOMPARE(sheet.cell(3, 0).textValue(), QStringLiteral("regel 1\r\nregel 2"));
         QCOMPARE(sheet.cell(3, 1).textValue(), QStringLiteral("_x0041_ blijft één mm²"));
 
@@ -162,8 +163,10 @@ private slots:
                  + "\"/><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
             {QStringLiteral("xl/_rels/workbook.xml.rels"),
              R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="s.xml"/><Relationship Id="rId2" Type="x/styles" Target="st.xml"/></Relationships>)"},
-            {QStringLiteral("xl/st.xml"), R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
-            {QStringLiteral("xl/s.xml"), part(QStringLiteral(R"(<row><c s="1"><v>%1</v></c></row>)").arg(QString::fromLatin1(serial)))},
+            {QStringLiteral("xl/st.xml"),
+             R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+            {QStringLiteral("xl/s.xml"),
+             part(QStringLiteral(R"(<row><c s="1"><v>%1</v></c></row>)").arg(QString::fromLatin1(serial)))},
         });
         QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), text);
     }
@@ -172,18 +175,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sheetXml");
         QTest::addColumn<QString>("text");
-        QTest::newRow("entities and character references")
-            << QByteArray(R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>a &amp; b &lt;&gt; &#233;&#x20AC; &quot;&apos;</t></is></c></row></sheetData></worksheet>)")
-            << QStringLiteral("a & b <> é€ \"'");
-        QTest::newRow("cdata and comments")
-            << QByteArray(R"(<?xml version="1.0"?><!-- x --><worksheet><sheetData><row><c t="inlineStr"><is><t><![CDATA[<c>&]]> en <!-- niet -->meer</t></is></c></row></sheetData></worksheet>)")
-            << QStringLiteral("<c>& en meer");
-        QTest::newRow("namespace prefixes")
-            << QByteArray(R"(<x:worksheet xmlns:x="urn:x"><x:sheetData><x:row r='1'><x:c r='A1' t='str'><x:f>1</x:f><x:v>prefix</x:v></x:c></x:row></x:sheetData></x:worksheet>)")
-            << QStringLiteral("prefix");
-        QTest::newRow("line ends")
-            << QByteArray("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row></sheetData></worksheet>")
-            << QStringLiteral("a\nb\nc");
+        QTest::newRow("entities and character references") << QByteArray(
+            R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>a &amp; b &lt;&gt; &#233;&#x20AC; &quot;&apos;</t></is></c></row></sheetData></worksheet>)")
+                                                           << QStringLiteral("a & b <> é€ \"'");
+        QTest::newRow("cdata and comments") << QByteArray(
+            R"(<?xml version="1.0"?><!-- x --><worksheet><sheetData><row><c t="inlineStr"><is><t><![CDATA[<c>&]]> en <!-- niet -->meer</t></is></c></row></sheetData></worksheet>)")
+                                            << QStringLiteral("<c>& en meer");
+        QTest::newRow("namespace prefixes") << QByteArray(
+            R"(<x:worksheet xmlns:x="urn:x"><x:sheetData><x:row r='1'><x:c r='A1' t='str'><x:f>1</x:f><x:v>prefix</x:v></x:c></x:row></x:sheetData></x:worksheet>)")
+                                            << QStringLiteral("prefix");
+        QTest::newRow("line ends") << QByteArray(
+            "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row></sheetData></worksheet>")
+                                   << QStringLiteral("a\nb\nc");
     }
     void sheetXmlInItsDifferentSpellings()
     {
@@ -204,9 +207,9 @@ private slots:
             << ZipArchive::encode({{QStringLiteral("word/document.xml"), "<w/>"}}) << notAWorkbook;
         QTest::newRow("truncated") << workbookWith(part({})).left(60) << damaged;
         QTest::newRow("no sheets") << workbookWith(part({}), {}) << QStringLiteral("geen werkbladen");
-        QTest::newRow("billion cells")
-            << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
-            << QStringLiteral("te groot");
+        QTest::newRow("billion cells") << workbookWith(
+            part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
+                                       << QStringLiteral("te groot");
         // The sheet's name is the file's own text: a marker in it stays as it is.
         QTest::newRow("billion cells in a sheet named %1")
             << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")),
@@ -219,21 +222,23 @@ private slots:
             << workbookWith(part(QStringLiteral(R"(<row><c r="A1000000000"><v>1</v></c></row>)")))
             << QStringLiteral("ongeldige celverwijzing");
         QTest::newRow("unknown shared string")
-            << workbookWith(part(QStringLiteral(R"(<row><c t="s"><v>5</v></c></row>)"))) << QStringLiteral("tekstverwijzing");
-        QTest::newRow("bad number")
-            << workbookWith(part(QStringLiteral(R"(<row><c><v>12abc</v></c></row>)"))) << QStringLiteral("ongeldig getal");
+            << workbookWith(part(QStringLiteral(R"(<row><c t="s"><v>5</v></c></row>)")))
+            << QStringLiteral("tekstverwijzing");
+        QTest::newRow("bad number") << workbookWith(part(QStringLiteral(R"(<row><c><v>12abc</v></c></row>)")))
+                                    << QStringLiteral("ongeldig getal");
         QTest::newRow("malformed xml") << workbookWith("<worksheet><sheetData><row>") << QStringLiteral("XML-fout");
         QTest::newRow("crossed tags") << workbookWith("<worksheet><sheetData><row></sheetData></row></worksheet>")
                                       << QStringLiteral("past niet");
-        QTest::newRow("unknown entity")
-            << workbookWith(part(QStringLiteral("<row><c t=\"str\"><v>&nbsp;</v></c></row>"))) << QStringLiteral("entiteit");
-        QTest::newRow("dtd")
-            << workbookWith(R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaa">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&a;</t></is></c></row></sheetData></worksheet>)")
-            << QStringLiteral("DTD");
-        QTest::newRow("missing sheet part")
-            << ZipArchive::encode({{QStringLiteral("xl/workbook.xml"),
-                                    R"(<workbook xmlns:r="urn:r"><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)"}})
-            << QStringLiteral("ontbreekt");
+        QTest::newRow("unknown entity") << workbookWith(
+            part(QStringLiteral("<row><c t=\"str\"><v>&nbsp;</v></c></row>")))
+                                        << QStringLiteral("entiteit");
+        QTest::newRow("dtd") << workbookWith(
+            R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaa">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&a;</t></is></c></row></sheetData></worksheet>)")
+                             << QStringLiteral("DTD");
+        QTest::newRow("missing sheet part") << ZipArchive::encode(
+            {{QStringLiteral("xl/workbook.xml"),
+              R"(<workbook xmlns:r="urn:r"><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)"}})
+                                            << QStringLiteral("ontbreekt");
     }
     void damagedWorkbooksFailClearly()
     {
@@ -254,10 +259,11 @@ private slots:
         QString many;
         for (int i = 0; i < 200; ++i)
             many += QStringLiteral("<row><c><v>%1</v></c><c><v>1</v></c></row>").arg(i);
-        QTest::newRow("part past its cap") << workbookWith(part(many).repeated(1)) << QStringLiteral("groter dan toegestaan");
-        QTest::newRow("long text")
-            << workbookWith(part(QStringLiteral(R"(<row><c t="inlineStr"><is><t>%1</t></is></c></row>)").arg(QString(3000, u'x'))))
-            << QStringLiteral("tekst langer");
+        QTest::newRow("part past its cap")
+            << workbookWith(part(many).repeated(1)) << QStringLiteral("groter dan toegestaan");
+        QTest::newRow("long text") << workbookWith(
+            part(QStringLiteral(R"(<row><c t="inlineStr"><is><t>%1</t></is></c></row>)").arg(QString(3000, u'x'))))
+                                   << QStringLiteral("tekst langer");
     }
     void limitsBoundPartsCellsAndTexts()
     {
@@ -287,8 +293,8 @@ private slots:
     void farCellsWithoutAValueLeaveTheGridAlone()
     {
         QFETCH(QString, farOut);
-        const XlsxWorkbook workbook = XlsxReader::read(
-            workbookWith(part(QStringLiteral(R"(<row r="1"><c r="A1"><v>7</v></c><c r="B1"><v>8</v></c></row>)") + farOut)));
+        const XlsxWorkbook workbook = XlsxReader::read(workbookWith(
+            part(QStringLiteral(R"(<row r="1"><c r="A1"><v>7</v></c><c r="B1"><v>8</v></c></row>)") + farOut)));
         const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
         QCOMPARE(sheet.rowCount(), 1);
         QCOMPARE(sheet.columnCount(), 2);
@@ -310,8 +316,8 @@ private slots:
     {
         QFETCH(QString, farCell);
         QFETCH(bool, fits);
-        const QByteArray bytes = workbookWith(part(
-            QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="%1"><v>2</v></c></row>)").arg(farCell)));
+        const QByteArray bytes = workbookWith(
+            part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="%1"><v>2</v></c></row>)").arg(farCell)));
         if (fits) {
             const XlsxWorkbook workbook = XlsxReader::read(bytes);
             const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
@@ -322,7 +328,8 @@ private slots:
             XlsxReader::read(bytes);
             QFAIL("no failure");
         } catch (const AppException& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is beschadigd: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is beschadigd: ")),
+                     qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("te groot")), qPrintable(e.message()));
         }
     }
@@ -332,12 +339,16 @@ private slots:
         QString rows;
         rows.reserve(60000 * 80);
         for (int r = 1; r <= 60000; ++r)
-            rows += QStringLiteral(R"(<row r="%1"><c r="A%1"><v>%1</v></c><c r="B%1" t="inlineStr"><is><t>g%1</t></is></c><c r="C%1"><v>0.5</v></c></row>)").arg(r);
+            rows +=
+                QStringLiteral(
+                    R"(<row r="%1"><c r="A%1"><v>%1</v></c><c r="B%1" t="inlineStr"><is><t>g%1</t></is></c><c r="C%1"><v>0.5</v></c></row>)")
+                    .arg(r);
         const XlsxWorkbook workbook = XlsxReader::read(workbookWith(part(rows)));
         const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
         QCOMPARE(sheet.rowCount(), 60000);
         QCOMPARE(sheet.columnCount(), 3);
-        QCOMPARE(rowTexts(sheet, 59999), (QStringList{QStringLiteral("60000"), QStringLiteral("g60000"), QStringLiteral("0.5")}));
+        QCOMPARE(rowTexts(sheet, 59999),
+                 (QStringList{QStringLiteral("60000"), QStringLiteral("g60000"), QStringLiteral("0.5")}));
     }
 
     // What the workbook holds is counted in bytes: each padded row and cell,
@@ -363,12 +374,14 @@ private slots:
         // The budget is what the ten rows of ten or the ten strings take.
         XlsxReader::Limits limits;
         limits.maxHeldBytes = XlsxReaderLimits::heldTextBytes(5) // the sheet's name, "Blad1"
-            + (width == 10 ? 10 * XlsxReaderLimits::heldRowBytes(10) + XlsxReaderLimits::heldTextBytes(3)
-                           : XlsxReaderLimits::heldRowBytes(1) + 10 * XlsxReaderLimits::heldTextBytes(3));
+                              + (width == 10
+                                     ? 10 * XlsxReaderLimits::heldRowBytes(10) + XlsxReaderLimits::heldTextBytes(3)
+                                     : XlsxReaderLimits::heldRowBytes(1) + 10 * XlsxReaderLimits::heldTextBytes(3));
         QString sheet;
         for (int r = 1; r <= rows; ++r)
             sheet += QStringLiteral(R"(<row><c r="%1%2" t="s"><v>0</v></c></row>)").arg(QChar(u'A' + width - 1)).arg(r);
-        QByteArray sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>s00</t></si>)";
+        QByteArray sst =
+            R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>s00</t></si>)";
         for (int i = 1; i < strings; ++i)
             sst += "<si><t>s" + QByteArray::number(i).rightJustified(2, '0') + "</t></si>";
         sst += "</sst>";
@@ -415,8 +428,9 @@ private slots:
             XlsxReader::read(bytes, limits);
             QFAIL("no failure");
         } catch (const AppException& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit")),
-                     qPrintable(e.message()));
+            QVERIFY2(
+                e.message().startsWith(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit")),
+                qPrintable(e.message()));
         }
     }
 
@@ -465,8 +479,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, kept);
         const QByteArray name = QByteArray(length - 1, 'n') + "e";
-        const XlsxWorkbook workbook =
-            XlsxReader::read(workbookWith(part({}), R"(<sheet name=")" + name + R"(" sheetId="1" r:id="rId1"/>)"));
+        const XlsxWorkbook workbook = XlsxReader::read(
+            workbookWith(part({}), R"(<sheet name=")" + name + R"(" sheetId="1" r:id="rId1"/>)"));
         QCOMPARE(workbook.sheets[0].name, QString::fromLatin1(name.left(kept)));
     }
 
@@ -492,11 +506,12 @@ private slots:
         const int own = where == QLatin1String("sheet") ? 1 : 3;
         for (int i = own; i < count; ++i)
             attributes += " a" + QByteArray::number(i) + "=\"\"";
-        const QByteArray bytes = where == QLatin1String("sheet")
-            ? workbookWith(part(QStringLiteral(R"(<row><c r="A1")") + QString::fromLatin1(attributes)
-                                + QStringLiteral("><v>7</v></c></row>")))
-            : workbookWith(part(QStringLiteral("<row><c><v>7</v></c></row>")),
-                           R"(<sheet name="Blad1" sheetId="1" r:id="rId1")" + attributes + "/>");
+        const QByteArray bytes =
+            where == QLatin1String("sheet")
+                ? workbookWith(part(QStringLiteral(R"(<row><c r="A1")") + QString::fromLatin1(attributes)
+                                    + QStringLiteral("><v>7</v></c></row>")))
+                : workbookWith(part(QStringLiteral("<row><c><v>7</v></c></row>")),
+                               R"(<sheet name="Blad1" sheetId="1" r:id="rId1")" + attributes + "/>");
         if (fits) {
             QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), QStringLiteral("7"));
             return;
@@ -505,7 +520,8 @@ private slots:
             XlsxReader::read(bytes);
             QFAIL("no failure");
         } catch (const AppException& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("een element met meer dan 256 attributen")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("een element met meer dan 256 attributen")),
+                     qPrintable(e.message()));
         }
     }
 };

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <limits>
 #include "tests/runner/test_main.h"
+#include <limits>
 
 namespace xlsx_writer_test_unit {
 
@@ -76,7 +76,8 @@ private slots:
         writer.addSheet(QStringLiteral("Rapport teksten"));
         writer.appendRow({XlsxCell::text(QStringLiteral("kop"))});
         try {
-            writer.appendRow({XlsxCell::text(QStringLiteral("a")), XlsxCell::text(QString(XlsxWriter::maxTextLength + 1, u'x'))});
+            writer.appendRow(
+                {XlsxCell::text(QStringLiteral("a")), XlsxCell::text(QString(XlsxWriter::maxTextLength + 1, u'x'))});
             QFAIL("no failure");
         } catch (const AppException& e) {
             QVERIFY2(e.message().contains(QStringLiteral("B2")) && e.message().contains(QStringLiteral("32767")),
@@ -115,7 +116,8 @@ private slots:
         writer.appendRow({XlsxCell::text(QStringLiteral("Categorie"))});
         writer.save(path);
         QCOMPARE(XlsxReader::readFile(path).sheets[0].cell(0, 0).textValue(), QStringLiteral("Categorie"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("standaarden_1.xlsx")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("standaarden_1.xlsx")});
     }
 
     // Rows go to the library as they come: once the workbook is written it

@@ -2,11 +2,11 @@
 #include "app/utils/app_exception.h"
 #include "tests/support/zip_size_claim.h"
 
+#include "tests/runner/test_main.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-#include "tests/runner/test_main.h"
 
 namespace zip_archive_test_unit {
 
@@ -36,12 +36,13 @@ QByteArray python(const QString& script, const QByteArray& archive)
 QByteArray storedArchive()
 {
     QProcess process;
-    process.start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral("import zipfile,io,sys\n"
-                                  "b=io.BytesIO()\n"
-                                  "with zipfile.ZipFile(b,'w',zipfile.ZIP_STORED) as z: z.writestr('a.txt', 'hello world')\n"
-                                  "sys.stdout.buffer.write(b.getvalue())")});
+    process.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import zipfile,io,sys\n"
+                        "b=io.BytesIO()\n"
+                        "with zipfile.ZipFile(b,'w',zipfile.ZIP_STORED) as z: z.writestr('a.txt', 'hello world')\n"
+                        "sys.stdout.buffer.write(b.getvalue())")});
     process.waitForFinished(30000);
     return process.readAllStandardOutput();
 }
@@ -96,19 +97,25 @@ private slots:
         archive.verify();
 
         // What another program sees: Deflate, mode 0644, UTF-8 flag, the time.
-        const QByteArray seen = python(QStringLiteral(
-            "import zipfile,sys\n"
-            "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-            "  print(i.filename, i.compress_type, oct(i.external_attr>>16), i.flag_bits & 0x800, i.date_time[:5])"),
+        const QByteArray seen = python(
+            QStringLiteral(
+                "import zipfile,sys\n"
+                "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                "  print(i.filename, i.compress_type, oct(i.external_attr>>16), i.flag_bits & 0x800, i.date_time[:5])"),
             bytes);
         const QList<QByteArray> lines = seen.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
         const QDateTime local = packed.toLocalTime();
         const QByteArray time = QStringLiteral("(%1, %2, %3, %4, %5)")
-                                    .arg(local.date().year()).arg(local.date().month()).arg(local.date().day())
-                                    .arg(local.time().hour()).arg(local.time().minute()).toUtf8();
+                                    .arg(local.date().year())
+                                    .arg(local.date().month())
+                                    .arg(local.date().day())
+                                    .arg(local.time().hour())
+                                    .arg(local.time().minute())
+                                    .toUtf8();
         QCOMPARE(lines[0], "rapport_12_1700000000000.pdf 8 0o100644 0 " + time);
-        QCOMPARE(QString::fromUtf8(lines[1]), QStringLiteral("12_één_mm².xml 8 0o100644 2048 ") + QString::fromUtf8(time));
+        QCOMPARE(QString::fromUtf8(lines[1]),
+                 QStringLiteral("12_één_mm².xml 8 0o100644 2048 ") + QString::fromUtf8(time));
     }
 
     void writerRefusesUnsafeOrDuplicateNames_data()
@@ -122,8 +129,11 @@ private slots:
     void writerRefusesUnsafeOrDuplicateNames()
     {
         QFETCH(QString, name);
-        expectFailure([&] { ZipArchive::encode({{QStringLiteral("a.xml"), "1"}, {name, "2"}}); },
-                      QStringLiteral("ZIP aanmaken mislukt"));
+        expectFailure(
+            [&] {
+                ZipArchive::encode({{QStringLiteral("a.xml"), "1"}, {name, "2"}});
+            },
+            QStringLiteral("ZIP aanmaken mislukt"));
     }
 
     void damagedArchivesFailClearly_data()
@@ -131,7 +141,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QByteArray good = ZipArchive::encode({{QStringLiteral("a.xml"), QByteArray(5000, 'a')}});
-        QTest::newRow("not a zip") << QByteArray("just some text, certainly no archive") << QStringLiteral("Geen geldig ZIP");
+        QTest::newRow("not a zip") << QByteArray("just some text, certainly no archive")
+                                   << QStringLiteral("Geen geldig ZIP");
         QTest::newRow("empty") << QByteArray() << QStringLiteral("Geen geldig ZIP");
         QTest::newRow("truncated") << good.left(good.size() - 30) << QStringLiteral("ZIP");
         QTest::newRow("cut in half") << good.left(good.size() / 2) << QStringLiteral("ZIP");
@@ -140,10 +151,12 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        expectFailure([&] {
-            const ZipArchive archive = ZipArchive::fromBytes(bytes);
-            archive.verify();
-        }, message);
+        expectFailure(
+            [&] {
+                const ZipArchive archive = ZipArchive::fromBytes(bytes);
+                archive.verify();
+            },
+            message);
     }
 
     // A piecewise read given up halfway closes the entry and unlocks the archive.
@@ -165,7 +178,8 @@ private slots:
         const QByteArray bomb(64 * 1024 * 1024, '\0');
         const QByteArray bytes = ZipArchive::encode({{QStringLiteral("big.bin"), bomb}});
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
-        expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); }, QStringLiteral("groter dan toegestaan"));
+        expectFailure([&] { archive.read(archive.entries()[0], 1024 * 1024); },
+                      QStringLiteral("groter dan toegestaan"));
     }
 
     // Inflation stops at the first byte past the cap or past the stated size,
@@ -181,7 +195,8 @@ private slots:
         QTest::newRow("one byte past the cap, claiming 4 kB")
             << cap + 1 << qint64(4096) << QStringLiteral("groter dan opgegeven");
         QTest::newRow("at the cap, claiming 4 kB") << cap << qint64(4096) << QStringLiteral("groter dan opgegeven");
-        QTest::newRow("one byte past its claim") << qint64(4097) << qint64(4096) << QStringLiteral("groter dan opgegeven");
+        QTest::newRow("one byte past its claim")
+            << qint64(4097) << qint64(4096) << QStringLiteral("groter dan opgegeven");
         QTest::newRow("one byte short of its claim") << qint64(4095) << qint64(4096) << QStringLiteral("andere lengte");
     }
     void entryIsCappedWhileItInflates()

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace bag_service_test_unit {
 
@@ -83,7 +83,8 @@ private slots:
     void looksUpTheThreeRegistersInTurn()
     {
         Registers registers;
-        const BagResult result = registers.service().lookup(QStringLiteral("Dorpsstraat 1 "), QStringLiteral("1234 AB Ergens"));
+        const BagResult result = registers.service().lookup(QStringLiteral("Dorpsstraat 1 "),
+                                                            QStringLiteral("1234 AB Ergens"));
         QCOMPARE(result.displayName, QStringLiteral("Dorpsstraat 1, 1234AB Ergens"));
         QCOMPARE(result.bouwjaar, std::optional<int>(1975));
         QCOMPARE(result.oppervlakte, std::optional<int>(120));
@@ -113,18 +114,19 @@ private slots:
         QTest::addColumn<QStringList>("uses");
         QTest::addColumn<std::optional<int>>("year");
         QTest::addColumn<std::optional<int>>("area");
-        QTest::newRow("uses once, in order") << QByteArray(R"("gebruiksdoel":"woonfunctie, Woonfunctie,winkelfunctie")")
-                                             << QStringList{"Woonfunctie", "Winkelfunctie"} << std::optional<int>()
-                                             << std::optional<int>();
+        QTest::newRow("uses once, in order")
+            << QByteArray(R"("gebruiksdoel":"woonfunctie, Woonfunctie,winkelfunctie")")
+            << QStringList{"Woonfunctie", "Winkelfunctie"} << std::optional<int>() << std::optional<int>();
         QTest::newRow("option-list spellings")
             << QByteArray(R"("gebruiksdoel":"logiesfunctie,gezondheidszorgfunctie,overige gebruiksfunctie")")
-            << QStringList{"Logiefunctie", "Gezondheidsfunctie", "Overige"} << std::optional<int>() << std::optional<int>();
+            << QStringList{"Logiefunctie", "Gezondheidsfunctie", "Overige"} << std::optional<int>()
+            << std::optional<int>();
         QTest::newRow("unknown use") << QByteArray(R"("gebruiksdoel":"ruimtevaartfunctie")") << QStringList()
                                      << std::optional<int>() << std::optional<int>();
         QTest::newRow("year as text") << QByteArray(R"("bouwjaar":"1975","oppervlakte":88)") << QStringList()
                                       << std::optional<int>(1975) << std::optional<int>(88);
-        QTest::newRow("real and odd values") << QByteArray(R"("bouwjaar":1975.5,"oppervlakte":"groot")") << QStringList()
-                                             << std::optional<int>() << std::optional<int>();
+        QTest::newRow("real and odd values") << QByteArray(R"("bouwjaar":1975.5,"oppervlakte":"groot")")
+                                             << QStringList() << std::optional<int>() << std::optional<int>();
     }
     void valuesTakenFromTheRegister()
     {
@@ -179,12 +181,13 @@ private slots:
         QTest::addColumn<int>("featureStatus");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no address found") << QByteArray(R"({"response":{"docs":[]}})") << 200 << kFeature << 200
-                                          << "notfound"
-                                          << "Geen adres gevonden in het BAG-register voor \"Dorpsstraat 1 Ergens\". "
-                                             "Controleer het adres op de pagina Algemene Gegevens.";
-        QTest::newRow("no object id") << QByteArray(R"({"response":{"docs":[{"weergavenaam":"x"}]}})") << 200 << kFeature
-                                      << 200 << "notfound" << "Geen BAG-verblijfsobject gevonden voor dit adres.";
+        QTest::newRow("no address found")
+            << QByteArray(R"({"response":{"docs":[]}})") << 200 << kFeature << 200 << "notfound"
+            << "Geen adres gevonden in het BAG-register voor \"Dorpsstraat 1 Ergens\". "
+               "Controleer het adres op de pagina Algemene Gegevens.";
+        QTest::newRow("no object id") << QByteArray(R"({"response":{"docs":[{"weergavenaam":"x"}]}})") << 200
+                                      << kFeature << 200 << "notfound"
+                                      << "Geen BAG-verblijfsobject gevonden voor dit adres.";
         QTest::newRow("no feature") << kAddress << 200 << QByteArray(R"({"features":[]})") << 200 << "notfound"
                                     << "Geen pandgegevens gevonden voor dit adres in het BAG-register.";
         QTest::newRow("address search refused") << kAddress << 503 << kFeature << 200 << "lookup"
@@ -193,9 +196,9 @@ private slots:
                                             << "Het BAG-register gaf een onverwachte fout (500).";
         QTest::newRow("address answer not JSON") << QByteArray("<html>") << 200 << kFeature << 200 << "general"
                                                  << "Onverwacht antwoord van het BAG-register ontvangen.";
-        QTest::newRow("object answer of another shape") << kAddress << 200 << QByteArray(R"({"features":{}})") << 200
-                                                        << "general"
-                                                        << "Onverwacht antwoord van het BAG-register ontvangen.";
+        QTest::newRow("object answer of another shape")
+            << kAddress << 200 << QByteArray(R"({"features":{}})") << 200 << "general"
+            << "Onverwacht antwoord van het BAG-register ontvangen.";
     }
     // A deep value followed by another key, in either register that answers in JSON.
     void deeplyNestedAnswers()
@@ -266,16 +269,18 @@ private slots:
             const FakeHttpServer gone;
             closed.locatieserver = gone.baseUrl();
         }
-        const QString refused
-            = failure<BagLookupException>([&] { BagService(closed).lookup(QStringLiteral("Dorpsstraat 1"), QString()); });
-        QVERIFY2(refused.startsWith(QStringLiteral("Kon geen verbinding maken met het BAG-register: ")), qPrintable(refused));
+        const QString refused = failure<BagLookupException>(
+            [&] { BagService(closed).lookup(QStringLiteral("Dorpsstraat 1"), QString()); });
+        QVERIFY2(refused.startsWith(QStringLiteral("Kon geen verbinding maken met het BAG-register: ")),
+                 qPrintable(refused));
     }
 
     void oversizedAnswerIsRefused()
     {
         Registers registers;
         registers.address = "{\"response\":{\"docs\":[]},\"x\":\"" + QByteArray(9 * 1024 * 1024, 'a') + "\"}";
-        QCOMPARE(failure<BagLookupException>([&] { registers.service().lookup(QStringLiteral("Dorpsstraat 1"), QString()); }),
+        QCOMPARE(failure<BagLookupException>(
+                     [&] { registers.service().lookup(QStringLiteral("Dorpsstraat 1"), QString()); }),
                  QStringLiteral("Het antwoord van het BAG-register is te groot."));
     }
 

@@ -6,10 +6,10 @@
 
 #include <malloc.h>
 
+#include "tests/runner/test_main.h"
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include "tests/runner/test_main.h"
 
 namespace filemaker_find_memory_test_unit {
 
@@ -97,7 +97,8 @@ private slots:
                 error = e.message();
             }
         });
-        QCOMPARE(error, QStringLiteral("Onverwacht antwoord op de zoekvraag in moduleSVI: een record zonder veldgegevens."));
+        QCOMPARE(error,
+                 QStringLiteral("Onverwacht antwoord op de zoekvraag in moduleSVI: een record zonder veldgegevens."));
         qInfo("peak for a 15 MB answer of zeros: %lld bytes", peak);
         QVERIFY2(peak < 1024 * 1024, qPrintable(QString::number(peak)));
     }
@@ -131,11 +132,29 @@ DOVALEK_TEST_GUILESS_MAIN(FileMakerFindMemoryTest)
 
 // The whole program allocates through the counter, so this test is a program
 // of its own.
-void* operator new(std::size_t size) { return filemaker_find_memory_test_unit::allocate(size); }
-void* operator new[](std::size_t size) { return filemaker_find_memory_test_unit::allocate(size); }
-void operator delete(void* p) noexcept { filemaker_find_memory_test_unit::release(p); }
-void operator delete[](void* p) noexcept { filemaker_find_memory_test_unit::release(p); }
-void operator delete(void* p, std::size_t) noexcept { filemaker_find_memory_test_unit::release(p); }
-void operator delete[](void* p, std::size_t) noexcept { filemaker_find_memory_test_unit::release(p); }
+void* operator new(std::size_t size)
+{
+    return filemaker_find_memory_test_unit::allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return filemaker_find_memory_test_unit::allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    filemaker_find_memory_test_unit::release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    filemaker_find_memory_test_unit::release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    filemaker_find_memory_test_unit::release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    filemaker_find_memory_test_unit::release(p);
+}
 
 #include "filemaker_find_memory_test.moc"

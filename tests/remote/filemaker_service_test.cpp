@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <algorithm>
 #include <functional>
-#include "tests/runner/test_main.h"
 
 namespace filemaker_service_test_unit {
 
@@ -163,7 +163,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no token") << 200 << QByteArray(R"({"response":{}})") << "Geen token ontvangen";
         QTest::newRow("empty token") << 200 << QByteArray(R"({"response":{"token":""}})") << "Geen token ontvangen";
-        QTest::newRow("server message") << 401 << QByteArray(R"({"messages":[{"code":"212","message":"Invalid user account"}]})")
+        QTest::newRow("server message") << 401
+                                        << QByteArray(
+                                               R"({"messages":[{"code":"212","message":"Invalid user account"}]})")
                                         << "Invalid user account";
         QTest::newRow("not JSON") << 500 << QByteArray("<html>fout</html>") << "Authenticatie mislukt (500)";
         QTest::newRow("no messages") << 403 << QByteArray(R"({"messages":[]})") << "Authenticatie mislukt (403)";
@@ -176,7 +178,8 @@ private slots:
         Remote remote;
         FileMakerService fm = remote.service();
         remote.server.enqueue(answer(status, body));
-        QCOMPARE(failure<FileMakerException>([&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); }), message);
+        QCOMPARE(failure<FileMakerException>([&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); }),
+                 message);
     }
 
     void transportFailuresPassThroughAsTheirOwnKind()
@@ -188,8 +191,9 @@ private slots:
         Response slow = answer(200, "{}");
         slow.delay = 1500ms;
         remote.server.enqueue(slow);
-        QVERIFY(failure<HttpException>([&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); })
-                    .startsWith(QStringLiteral("Geen antwoord van")));
+        QVERIFY(failure<HttpException>([&] {
+                    fm.authenticate(QStringLiteral("u"), QStringLiteral("p"));
+                }).startsWith(QStringLiteral("Geen antwoord van")));
 
         QString closedHost;
         {
@@ -197,15 +201,17 @@ private slots:
             closedHost = hostOf(gone);
         }
         FileMakerService nowhere(closedHost, QStringLiteral("db"));
-        QVERIFY(failure<HttpException>([&] { nowhere.authenticate(QStringLiteral("u"), QStringLiteral("p")); })
-                    .startsWith(QStringLiteral("Geen verbinding met")));
+        QVERIFY(failure<HttpException>([&] {
+                    nowhere.authenticate(QStringLiteral("u"), QStringLiteral("p"));
+                }).startsWith(QStringLiteral("Geen verbinding met")));
     }
 
     void untrustedCertificateIsRefusedWithAClearMessage()
     {
         Remote remote;
         FileMakerService fm(hostOf(remote.server), QStringLiteral("db")); // the system's trust only
-        const QString message = failure<HttpException>([&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); });
+        const QString message = failure<HttpException>(
+            [&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); });
         QVERIFY2(message.startsWith(QStringLiteral("Beveiligde verbinding met ") + hostOf(remote.server)
                                     + QStringLiteral(" geweigerd")),
                  qPrintable(message));
@@ -224,8 +230,9 @@ private slots:
     {
         QFETCH(QString, host);
         FileMakerService fm(host, QStringLiteral("db"));
-        QVERIFY(failure<FileMakerException>([&] { fm.authenticate(QStringLiteral("u"), QStringLiteral("p")); })
-                    .startsWith(QStringLiteral("Ongeldige servernaam")));
+        QVERIFY(failure<FileMakerException>([&] {
+                    fm.authenticate(QStringLiteral("u"), QStringLiteral("p"));
+                }).startsWith(QStringLiteral("Ongeldige servernaam")));
     }
 
     void findOutcomes_data()
@@ -234,24 +241,30 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("error");
-        QTest::newRow("records") << 200
-                                 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":{"a":1}},{"recordId":8,"fieldData":{}}]}})")
-                                 << QStringList{"7", "8"} << QString();
+        QTest::newRow("records")
+            << 200
+            << QByteArray(
+                   R"({"response":{"data":[{"recordId":"7","fieldData":{"a":1}},{"recordId":8,"fieldData":{}}]}})")
+            << QStringList{"7", "8"} << QString();
         QTest::newRow("no data list") << 200 << QByteArray(R"({"response":{}})") << QStringList() << QString();
         QTest::newRow("not found") << 404 << QByteArray("nope") << QStringList() << QString();
-        QTest::newRow("no matches, code 401") << 500 << QByteArray(R"({"messages":[{"code":"401","message":"No records match"}]})")
-                                              << QStringList() << QString();
-        QTest::newRow("server message") << 500 << QByteArray(R"({"messages":[{"code":"952","message":"Invalid token"}]})")
+        QTest::newRow("no matches, code 401")
+            << 500 << QByteArray(R"({"messages":[{"code":"401","message":"No records match"}]})") << QStringList()
+            << QString();
+        QTest::newRow("server message") << 500
+                                        << QByteArray(R"({"messages":[{"code":"952","message":"Invalid token"}]})")
                                         << QStringList() << "Invalid token";
-        const QString shape = QStringLiteral("Onverwacht antwoord op de zoekvraag in moduleSVI: een record zonder veldgegevens.");
-        QTest::newRow("record without field data") << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7"}]}})")
-                                                   << QStringList() << shape;
+        const QString shape = QStringLiteral(
+            "Onverwacht antwoord op de zoekvraag in moduleSVI: een record zonder veldgegevens.");
+        QTest::newRow("record without field data")
+            << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7"}]}})") << QStringList() << shape;
         QTest::newRow("field data not an object")
-            << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":[1]}]}})") << QStringList() << shape;
-        QTest::newRow("a number for a record") << 200 << QByteArray(R"({"response":{"data":[{"fieldData":{}},0]}})")
-                                               << QStringList() << shape;
-        QTest::newRow("a list for a record") << 200 << QByteArray(R"({"response":{"data":[[]]}})") << QStringList()
-                                             << shape;
+            << 200 << QByteArray(R"({"response":{"data":[{"recordId":"7","fieldData":[1]}]}})") << QStringList()
+            << shape;
+        QTest::newRow("a number for a record")
+            << 200 << QByteArray(R"({"response":{"data":[{"fieldData":{}},0]}})") << QStringList() << shape;
+        QTest::newRow("a list for a record")
+            << 200 << QByteArray(R"({"response":{"data":[[]]}})") << QStringList() << shape;
         QStringList ids(5000, QString());
         QTest::newRow("records up to the cap") << 200 << records(5000) << ids << QString();
         QTest::newRow("one record past the cap")
@@ -268,7 +281,9 @@ private slots:
         Remote remote;
         const FileMakerService fm = remote.service();
         remote.server.enqueue(answer(status, body));
-        auto find = [&] { return fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{"ID_rapport", "12"}}); };
+        auto find = [&] {
+            return fm.findRecords(QStringLiteral("tok"), QStringLiteral("moduleSVI"), {{"ID_rapport", "12"}});
+        };
         if (!error.isEmpty()) {
             QCOMPARE(failure<FileMakerException>(find), error);
             return;
@@ -291,7 +306,8 @@ private slots:
         QTest::addColumn<bool>("login");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("login message") << true << 401 << R"({"messages":[{"code":"212","message":)" + nested(400'000) + "}]}";
+        QTest::newRow("login message") << true << 401
+                                       << R"({"messages":[{"code":"212","message":)" + nested(400'000) + "}]}";
         QTest::newRow("find code") << false << 200 << R"({"messages":[{"code":)" + nested(1'000'000) + "}]}";
         QTest::newRow("field value, then a key")
             << false << 200 << R"({"response":{"data":[{"fieldData":{"a":)" + nested(100'000) + R"(,"b":1}}]}})";
@@ -318,12 +334,15 @@ private slots:
         Remote remote;
         const FileMakerService fm = remote.service();
         QVERIFY(fm.findRecords(QStringLiteral("tok"), QStringLiteral("x"), {}).empty());
-        QVERIFY(!fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), QString()));
-        QVERIFY(!fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), QStringLiteral("0")));
+        QVERIFY(
+            !fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), QString()));
+        QVERIFY(!fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"),
+                            QStringLiteral("0")));
         QVERIFY(remote.server.requests().empty());
 
         remote.server.enqueue(answer(200, R"({"response":{"data":[{"recordId":"3","fieldData":{"Naam":"Klant"}}]}})"));
-        const auto klant = fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"), QStringLiteral(" 5*"));
+        const auto klant = fm.findOne(QStringLiteral("tok"), QStringLiteral("moduleKlant"), QStringLiteral("ID_Klant"),
+                                      QStringLiteral(" 5*"));
         QVERIFY(klant);
         QCOMPARE(klant->field(QStringLiteral("Naam")), QStringLiteral("Klant"));
         remote.server.enqueue(answer(200, R"({"response":{"data":[]}})"));
@@ -338,8 +357,9 @@ private slots:
         QCOMPARE(requests[1].target, QByteArray("/fmi/data/v1/databases/Quarvelo-ZOK/layouts/moduleRapport/_find"));
         QCOMPARE(requests[1].body, QByteArray(R"({"query":[{"ID_Eigenaar":"==42"}],"limit":"100",)"
                                               R"("sort":[{"fieldName":"Datum","sortOrder":"descend"}]})"));
-        QCOMPARE(requests[2].body, QByteArray(R"({"query":[{"ID_Eigenaar":"==42","ID_rapport":"==9\\.\\.12"}],)"
-                                              R"("limit":"100","sort":[{"fieldName":"Datum","sortOrder":"descend"}]})"));
+        QCOMPARE(requests[2].body,
+                 QByteArray(R"({"query":[{"ID_Eigenaar":"==42","ID_rapport":"==9\\.\\.12"}],)"
+                            R"("limit":"100","sort":[{"fieldName":"Datum","sortOrder":"descend"}]})"));
     }
 
     void refusedSingleLookupIsReportedNotReadAsNothing()
@@ -347,10 +367,14 @@ private slots:
         Remote remote;
         const FileMakerService fm = remote.service();
         remote.server.enqueue(answer(500, R"({"messages":[{"code":"401","message":"No records match"}]})"));
-        QVERIFY(!fm.findOne(QStringLiteral("t"), QStringLiteral("modulePlan"), QStringLiteral("ID"), QStringLiteral("4")));
-        remote.server.enqueue(answer(500, R"({"messages":[{"code":"952","message":"Invalid FileMaker Data API token"}]})"));
-        QCOMPARE(failure<FileMakerException>(
-                     [&] { fm.findOne(QStringLiteral("t"), QStringLiteral("modulePlan"), QStringLiteral("ID"), QStringLiteral("4")); }),
+        QVERIFY(
+            !fm.findOne(QStringLiteral("t"), QStringLiteral("modulePlan"), QStringLiteral("ID"), QStringLiteral("4")));
+        remote.server.enqueue(
+            answer(500, R"({"messages":[{"code":"952","message":"Invalid FileMaker Data API token"}]})"));
+        QCOMPARE(failure<FileMakerException>([&] {
+                     fm.findOne(QStringLiteral("t"), QStringLiteral("modulePlan"), QStringLiteral("ID"),
+                                QStringLiteral("4"));
+                 }),
                  QStringLiteral("Invalid FileMaker Data API token"));
     }
 
@@ -358,12 +382,18 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("plain") << "12" << "==12";
-        QTest::newRow("leading space kept") << " 12" << "== 12";
-        QTest::newRow("wildcards") << "1*2@#?" << "==1\\*2\\@\\#\\?";
-        QTest::newRow("range and compare") << "<3...5>" << "==\\<3\\.\\.\\.5\\>";
-        QTest::newRow("quotes and escapes") << "\"a\\b\"~" << "==\\\"a\\\\b\\\"\\~";
-        QTest::newRow("other operators") << "=!//" << "==\\=\\!\\/\\/";
+        QTest::newRow("plain") << "12"
+                               << "==12";
+        QTest::newRow("leading space kept") << " 12"
+                                            << "== 12";
+        QTest::newRow("wildcards") << "1*2@#?"
+                                   << "==1\\*2\\@\\#\\?";
+        QTest::newRow("range and compare") << "<3...5>"
+                                           << "==\\<3\\.\\.\\.5\\>";
+        QTest::newRow("quotes and escapes") << "\"a\\b\"~"
+                                            << "==\\\"a\\\\b\\\"\\~";
+        QTest::newRow("other operators") << "=!//"
+                                         << "==\\=\\!\\/\\/";
     }
     void exactMatchEscapesFindOperators()
     {
@@ -374,8 +404,8 @@ private slots:
 
     void recordFieldsReadAsText()
     {
-        const FileMakerRecord r = FileMakerRecord::fromJson(nlohmann::ordered_json::parse(
-            R"({"recordId":17,"fieldData":{"t":"x","i":3,"f":2.5,"w":3.0,"n":null}})"));
+        const FileMakerRecord r = FileMakerRecord::fromJson(
+            nlohmann::ordered_json::parse(R"({"recordId":17,"fieldData":{"t":"x","i":3,"f":2.5,"w":3.0,"n":null}})"));
         QCOMPARE(r.recordId, QStringLiteral("17"));
         QCOMPARE(r.field(QStringLiteral("t")), QStringLiteral("x"));
         QCOMPARE(r.field(QStringLiteral("i")), QStringLiteral("3"));
@@ -417,7 +447,8 @@ private slots:
         first.headers.emplace_back("Set-Cookie", "X-FMS-Session-Key=k1; Path=/; Secure; HttpOnly");
         remote.server.enqueue(first);
         remote.server.enqueue(answer(200, kJpeg, "image/jpeg"));
-        QCOMPARE(fm.fetchContainerBytes(token, QStringLiteral("/Streaming_SSL/MainDB/foto.jpg")), std::optional<QByteArray>(kJpeg));
+        QCOMPARE(fm.fetchContainerBytes(token, QStringLiteral("/Streaming_SSL/MainDB/foto.jpg")),
+                 std::optional<QByteArray>(kJpeg));
         const auto requests = remote.server.requests();
         QCOMPARE(requests.size(), std::size_t(2));
         QCOMPARE(requests[0].target, QByteArray("/Streaming_SSL/MainDB/foto.jpg"));
@@ -437,7 +468,8 @@ private slots:
         remote.server.enqueue(answer(401, "{}"));
         remote.server.enqueue(answer(403, "{}"));
         remote.server.enqueue(answer(200, kJpeg, "text/html"));
-        QCOMPARE(fm.fetchContainerBytes(token, QStringLiteral("https://") + hostOf(remote.server) + QStringLiteral("/f.jpg")),
+        QCOMPARE(fm.fetchContainerBytes(token,
+                                        QStringLiteral("https://") + hostOf(remote.server) + QStringLiteral("/f.jpg")),
                  std::optional<QByteArray>(kJpeg));
         const auto requests = remote.server.requests();
         QCOMPARE(requests.size(), std::size_t(3));
@@ -464,14 +496,15 @@ private slots:
     {
         Remote remote;
         FileMakerService fm = remote.service(); // no login: the Bearer header set only
-        remote.server.setHandler([](const Request& r) {
-            return redirect("/r" + QByteArray::number(r.path.mid(2).toInt() + 1));
-        });
+        remote.server.setHandler(
+            [](const Request& r) { return redirect("/r" + QByteArray::number(r.path.mid(2).toInt() + 1)); });
         const nlohmann::ordered_json fields = {{"ID_rapport", "R1"}};
         remote.server.setHandler([](const Request& r) {
             if (r.path.endsWith("/_find")) {
                 if (r.path.contains("moduleConstatering"))
-                    return answer(200, R"({"response":{"data":[{"recordId":"5","fieldData":{"foto":"/r0","foto detail":" "}}]}})");
+                    return answer(
+                        200,
+                        R"({"response":{"data":[{"recordId":"5","fieldData":{"foto":"/r0","foto detail":" "}}]}})");
                 return answer(404, "{}");
             }
             return redirect("/r" + QByteArray::number(r.path.mid(2).toInt() + 1));
@@ -486,11 +519,13 @@ private slots:
         }
         QCOMPARE(photoPaths, (std::vector<QByteArray>{"/r0", "/r1", "/r2", "/r3", "/r4", "/r5"}));
         const QString host = hostOf(remote.server);
-        QCOMPARE(result.containerLog,
-                 (QStringList{"TRY  moduleConstatering rec=5  \"foto\"  fieldData=\"/r0\"",
-                              "HTTP 302  moduleConstatering rec=5  \"foto\"  auth=Bearer  redirects=5  bytes=0  type=\"text/html\"  https://"
-                                  + host + "/r5",
-                              "NIL  moduleConstatering rec=5  \"foto detail\"  (leeg veld)"}));
+        QCOMPARE(
+            result.containerLog,
+            (QStringList{
+                "TRY  moduleConstatering rec=5  \"foto\"  fieldData=\"/r0\"",
+                "HTTP 302  moduleConstatering rec=5  \"foto\"  auth=Bearer  redirects=5  bytes=0  type=\"text/html\"  https://"
+                    + host + "/r5",
+                "NIL  moduleConstatering rec=5  \"foto detail\"  (leeg veld)"}));
     }
 
     void credentialsNeverLeaveTheConfiguredServer()
@@ -560,14 +595,14 @@ private slots:
             if (r.path.contains("moduleObject"))
                 return answer(500, R"({"messages":[{"code":"401","message":"No records match"}]})");
             if (r.path.contains("moduleConstatering"))
-                return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto_base64":")" + photo.toBase64()
-                                       + R"(","foto detail_base64":"@@niet base64@@"}}]}})");
+                return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto_base64":")"
+                                       + photo.toBase64() + R"(","foto detail_base64":"@@niet base64@@"}}]}})");
             if (r.path.contains("moduleSVI"))
                 return answer(200, R"({"response":{"data":[{"recordId":"s1","fieldData":{"foto_base64":""}}]}})");
             return answer(404, "{}");
         });
-        const nlohmann::ordered_json fields
-            = {{"ID_Klant", "3"}, {"ID_Object", "4"}, {"ID_Inspectieplan", "0"}, {"ID_rapport", "R*1"}};
+        const nlohmann::ordered_json fields = {
+            {"ID_Klant", "3"}, {"ID_Object", "4"}, {"ID_Inspectieplan", "0"}, {"ID_rapport", "R*1"}};
         const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields), false);
         QVERIFY(result.klant && !result.object && !result.plan);
         QCOMPARE(result.constateringen.size(), std::size_t(1));
@@ -598,7 +633,9 @@ private slots:
             if (r.path.contains("moduleObject"))
                 return answer(200, R"({"response":{"data":[{"recordId":"o","fieldData":{"Objectfoto":"/obj.jpg"}}]}})");
             if (r.path.contains("moduleSVI"))
-                return answer(200, R"({"response":{"data":[{"recordId":"s1","fieldData":{"foto":" /s.jpg ","foto detail":"/d.jpg"}}]}})");
+                return answer(
+                    200,
+                    R"({"response":{"data":[{"recordId":"s1","fieldData":{"foto":" /s.jpg ","foto detail":"/d.jpg"}}]}})");
             if (r.path == "/obj.jpg" || r.path == "/s.jpg")
                 return answer(200, kJpeg, "image/jpeg");
             if (r.path == "/d.jpg")
@@ -613,12 +650,14 @@ private slots:
         QVERIFY(*result.objectfoto != *result.sviFotos[0]);
         QVERIFY(!result.sviDetailFotos[0]);
         const QString host = hostOf(remote.server);
-        QCOMPARE(result.containerLog,
-                 (QStringList{"TRY  moduleSVI rec=s1  \"foto\"  fieldData=\"/s.jpg\"",
-                              "OK   moduleSVI rec=s1  \"foto\"  12 bytes  auth=Bearer  redirects=0  type=\"image/jpeg\"",
-                              "TRY  moduleSVI rec=s1  \"foto detail\"  fieldData=\"/d.jpg\"",
-                              "HTTP 200  moduleSVI rec=s1  \"foto detail\"  auth=Bearer  redirects=0  bytes=6  type=\"text/html\"  https://"
-                                  + host + "/d.jpg"}));
+        QCOMPARE(
+            result.containerLog,
+            (QStringList{
+                "TRY  moduleSVI rec=s1  \"foto\"  fieldData=\"/s.jpg\"",
+                "OK   moduleSVI rec=s1  \"foto\"  12 bytes  auth=Bearer  redirects=0  type=\"image/jpeg\"",
+                "TRY  moduleSVI rec=s1  \"foto detail\"  fieldData=\"/d.jpg\"",
+                "HTTP 200  moduleSVI rec=s1  \"foto detail\"  auth=Bearer  redirects=0  bytes=6  type=\"text/html\"  https://"
+                    + host + "/d.jpg"}));
     }
 
     // The photos of one download are written to their files as they arrive
@@ -646,9 +685,11 @@ private slots:
             if (r.path.contains("moduleObject"))
                 return answer(200, R"({"response":{"data":[{"recordId":"o","fieldData":{"Objectfoto":"/obj.jpg"}}]}})");
             if (r.path.contains("moduleConstatering"))
-                return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto":"/a.jpg","foto_base64":")"
-                                       + photo.toBase64() + R"("}},{"recordId":"c2","fieldData":{"foto detail":"/b.jpg","foto detail_base64":")"
-                                       + photo.toBase64() + R"("}}]}})");
+                return answer(200,
+                              R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto":"/a.jpg","foto_base64":")"
+                                  + photo.toBase64()
+                                  + R"("}},{"recordId":"c2","fieldData":{"foto detail":"/b.jpg","foto detail_base64":")"
+                                  + photo.toBase64() + R"("}}]}})");
             if (r.path.endsWith(".jpg"))
                 return answer(200, photo, "image/jpeg");
             return answer(404, "{}");
@@ -659,7 +700,8 @@ private slots:
         if (overCap == 0) {
             QString folder;
             {
-                const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields), container);
+                const FileMakerImportResult result = fm.fetchImportData(QStringLiteral("t"), record("1", fields),
+                                                                        container);
                 QCOMPARE(fileBytes(result.objectfoto), photo);
                 QCOMPARE(fileBytes(result.constateringFotos[0]), photo);
                 QCOMPARE(fileBytes(result.constateringDetailFotos[1]), photo);

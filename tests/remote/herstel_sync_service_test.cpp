@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTest>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace herstel_sync_service_test_unit {
 
@@ -25,7 +25,8 @@ using Request = FakeHttpServer::Request;
 
 const QString kToken = QStringLiteral("AbCdEfGhIjKlMnOpQr-_12");
 const QString kNotFound = QStringLiteral("Nog geen inzending gevonden voor dit gebrek.");
-const QByteArray kDocumentPath = "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions/AbCdEfGhIjKlMnOpQr-_12";
+const QByteArray kDocumentPath =
+    "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions/AbCdEfGhIjKlMnOpQr-_12";
 const QByteArray kDocument = R"({"name":"x","fields":{"isHersteld":{"booleanValue":true},"naam":{"stringValue":"Piet"},
     "datum":{"stringValue":"03-04-2026"},"toelichting":{"stringValue":"Groep vervangen"}}})";
 
@@ -127,8 +128,12 @@ private slots:
         QCOMPARE(requests.size(), std::size_t(3));
         QCOMPARE(requests[0].method, QByteArray("GET"));
         QCOMPARE(requests[0].target, kDocumentPath);
-        QCOMPARE(requests[1].target, QByteArray("/v0/b/proj-1.appspot.com/o/herstel_photos%2FAbCdEfGhIjKlMnOpQr-_12%2Fphoto1.jpg?alt=media"));
-        QCOMPARE(requests[2].target, QByteArray("/v0/b/proj-1.appspot.com/o/herstel_photos%2FAbCdEfGhIjKlMnOpQr-_12%2Fphoto2.jpg?alt=media"));
+        QCOMPARE(
+            requests[1].target,
+            QByteArray("/v0/b/proj-1.appspot.com/o/herstel_photos%2FAbCdEfGhIjKlMnOpQr-_12%2Fphoto1.jpg?alt=media"));
+        QCOMPARE(
+            requests[2].target,
+            QByteArray("/v0/b/proj-1.appspot.com/o/herstel_photos%2FAbCdEfGhIjKlMnOpQr-_12%2Fphoto2.jpg?alt=media"));
         for (const Request& r : requests)
             QVERIFY(r.header("authorization").isEmpty());
     }
@@ -139,11 +144,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not submitted yet") << 404 << QByteArray("{}") << "notfound" << "Nog geen inzending gevonden voor dit gebrek.";
-        QTest::newRow("refused") << 403 << QByteArray("{}") << "sync" << "De herstel-service gaf een onverwachte fout (403).";
-        QTest::newRow("server error") << 500 << QByteArray("{}") << "sync" << "De herstel-service gaf een onverwachte fout (500).";
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "sync" << "Onverwacht antwoord van de herstel-service ontvangen.";
-        QTest::newRow("JSON list") << 200 << QByteArray("[]") << "sync" << "Onverwacht antwoord van de herstel-service ontvangen.";
+        QTest::newRow("not submitted yet") << 404 << QByteArray("{}") << "notfound"
+                                           << "Nog geen inzending gevonden voor dit gebrek.";
+        QTest::newRow("refused") << 403 << QByteArray("{}") << "sync"
+                                 << "De herstel-service gaf een onverwachte fout (403).";
+        QTest::newRow("server error") << 500 << QByteArray("{}") << "sync"
+                                      << "De herstel-service gaf een onverwachte fout (500).";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "sync"
+                                  << "Onverwacht antwoord van de herstel-service ontvangen.";
+        QTest::newRow("JSON list") << 200 << QByteArray("[]") << "sync"
+                                   << "Onverwacht antwoord van de herstel-service ontvangen.";
     }
     void fetchOutcomes()
     {
@@ -167,7 +177,8 @@ private slots:
     {
         Firebase firebase;
         firebase.bucket.clear();
-        firebase.server.enqueue(answer(200, R"({"fields":{"naam":{"stringValue":"Piet"},"datum":{"integerValue":"3"}}})"));
+        firebase.server.enqueue(
+            answer(200, R"({"fields":{"naam":{"stringValue":"Piet"},"datum":{"integerValue":"3"}}})"));
         const HerstelSubmission s = firebase.service().fetch(kToken, 1);
         QVERIFY(!s.isHersteld);
         QCOMPARE(s.naam, QStringLiteral("Piet"));
@@ -179,7 +190,8 @@ private slots:
 
     void missingSettingsAndNoConnection()
     {
-        const QString missing = QStringLiteral("Firebase-projectgegevens ontbreken. Vul ze in op de pagina Bedrijfsgegevens.");
+        const QString missing = QStringLiteral(
+            "Firebase-projectgegevens ontbreken. Vul ze in op de pagina Bedrijfsgegevens.");
         Firebase firebase;
         firebase.hasDetails = false;
         QCOMPARE(failure<HerstelSyncException>([&] { firebase.service().fetch(kToken, 1); }), missing);
@@ -204,9 +216,16 @@ private slots:
             const FakeHttpServer gone;
             closed.firestore = closed.storage = gone.baseUrl();
         }
-        const HerstelSyncService nowhere([] { CompanyDetails d; d.herstelFirebaseProjectId = QStringLiteral("p"); return std::optional(d); },
-                                         closed);
-        QVERIFY(failure<HerstelSyncException>([&] { nowhere.fetch(kToken, 1); }).startsWith(prefix + QStringLiteral("Geen verbinding")));
+        const HerstelSyncService nowhere(
+            [] {
+                CompanyDetails d;
+                d.herstelFirebaseProjectId = QStringLiteral("p");
+                return std::optional(d);
+            },
+            closed);
+        QVERIFY(failure<HerstelSyncException>([&] {
+                    nowhere.fetch(kToken, 1);
+                }).startsWith(prefix + QStringLiteral("Geen verbinding")));
         QVERIFY(nowhere.push(kToken, repaired()).message->startsWith(prefix + QStringLiteral("Geen verbinding")));
     }
 
@@ -222,18 +241,22 @@ private slots:
         firebase.service().push(QStringLiteral("t&x=1"), repaired());
         const auto requests = firebase.server.requests();
         QCOMPARE(requests.at(0).target,
-                 QByteArray("/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions/t%2F..%2Fk%3F%23"));
-        QCOMPARE(requests.at(1).target, QByteArray("/v0/b/b%23%2Fc/o/herstel_photos%2Ft%2F..%2Fk%3F%23%2Fphoto1.jpg?alt=media"));
-        QCOMPARE(requests.back().target,
-                 QByteArray("/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions?documentId=t%26x%3D1"));
+                 QByteArray(
+                     "/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions/t%2F..%2Fk%3F%23"));
+        QCOMPARE(requests.at(1).target,
+                 QByteArray("/v0/b/b%23%2Fc/o/herstel_photos%2Ft%2F..%2Fk%3F%23%2Fphoto1.jpg?alt=media"));
+        QCOMPARE(
+            requests.back().target,
+            QByteArray(
+                "/v1/projects/p%2F..%2Fx%3Fy/databases/(default)/documents/herstel_submissions?documentId=t%26x%3D1"));
     }
 
     void deeplyNestedDocumentIsRefused()
     {
         Firebase firebase;
         const int levels = 200'000;
-        firebase.server.enqueue(
-            answer(200, R"({"fields":{"naam":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + R"(,"datum":1}})"));
+        firebase.server.enqueue(answer(200, R"({"fields":{"naam":)" + QByteArray(levels, '[') + QByteArray(levels, ']')
+                                                + R"(,"datum":1}})"));
         QCOMPARE(failure<HerstelSyncException>([&] { firebase.service().fetch(kToken, 1); }),
                  QStringLiteral("Het antwoord van de herstel-service is te diep genest."));
     }
@@ -260,8 +283,8 @@ private slots:
         QCOMPARE(requests.size(), std::size_t(2));
         QCOMPARE(requests.at(0).target,
                  "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions/" + encoded);
-        QCOMPARE(requests.at(1).target, "/v1/projects/" + encoded
-                                            + "/databases/(default)/documents/herstel_submissions/" + kToken.toLatin1());
+        QCOMPARE(requests.at(1).target,
+                 "/v1/projects/" + encoded + "/databases/(default)/documents/herstel_submissions/" + kToken.toLatin1());
     }
 
     void pushSendsTheDocumentThenThePhotos()
@@ -281,11 +304,13 @@ private slots:
         QCOMPARE(requests[0].target, "/v1/projects/proj-1/databases/(default)/documents/herstel_submissions?documentId="
                                          + kToken.toLatin1());
         QCOMPARE(requests[0].header("content-type"), QByteArray("application/json"));
-        const QByteArray body = "{\"fields\":{\"isHersteld\":{\"booleanValue\":true},\"naam\":{\"stringValue\":\"Anne-Mari\xc3\xa9\"},"
-                                "\"datum\":{\"stringValue\":\"03-04-2026\"},"
-                                "\"toelichting\":{\"stringValue\":\"Regel 1\\n\\\"vervangen\\\"\"}}}";
+        const QByteArray body =
+            "{\"fields\":{\"isHersteld\":{\"booleanValue\":true},\"naam\":{\"stringValue\":\"Anne-Mari\xc3\xa9\"},"
+            "\"datum\":{\"stringValue\":\"03-04-2026\"},"
+            "\"toelichting\":{\"stringValue\":\"Regel 1\\n\\\"vervangen\\\"\"}}}";
         QCOMPARE(requests[0].body, body);
-        QCOMPARE(requests[1].target, "/v0/b/proj-1.appspot.com/o?name=herstel_photos%2F" + kToken.toLatin1() + "%2Fphoto1.jpg");
+        QCOMPARE(requests[1].target,
+                 "/v0/b/proj-1.appspot.com/o?name=herstel_photos%2F" + kToken.toLatin1() + "%2Fphoto1.jpg");
         QCOMPARE(requests[1].header("content-type"), QByteArray("image/jpeg"));
         QCOMPARE(requests[1].body, QByteArray("een"));
     }
@@ -297,8 +322,8 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         QTest::newRow("already submitted") << 403 << 200 << int(HerstelPushOutcome::alreadySubmitted) << QString();
-        QTest::newRow("refused without a submission") << 403 << 404 << int(HerstelPushOutcome::failed)
-                                                      << "De herstel-service gaf een onverwachte fout (403).";
+        QTest::newRow("refused without a submission")
+            << 403 << 404 << int(HerstelPushOutcome::failed) << "De herstel-service gaf een onverwachte fout (403).";
         QTest::newRow("not found") << 404 << 0 << int(HerstelPushOutcome::failed)
                                    << "De herstel-service gaf een onverwachte fout (404).";
         QTest::newRow("server error") << 500 << 0 << int(HerstelPushOutcome::failed)
@@ -330,7 +355,8 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("uploaded");
-        QTest::newRow("photo already held") << 200 << 0 << int(HerstelPushOutcome::alreadySubmitted) << QString() << false;
+        QTest::newRow("photo already held")
+            << 200 << 0 << int(HerstelPushOutcome::alreadySubmitted) << QString() << false;
         QTest::newRow("photo missing, sent now")
             << 404 << 200 << int(HerstelPushOutcome::pushed)
             << "Het herstel was al ingezonden; de ontbrekende foto's zijn nagestuurd." << true;
@@ -370,9 +396,7 @@ private slots:
         Herstel record = repaired();
         record.photo1Path = firebase.photoFile(QStringLiteral("a.jpg"), "een");
         record.photo2Path = firebase.photoFile(QStringLiteral("b.jpg"), "twee");
-        firebase.server.setHandler([](const Request& r) {
-            return answer(r.target.contains("photo2") ? 403 : 200);
-        });
+        firebase.server.setHandler([](const Request& r) { return answer(r.target.contains("photo2") ? 403 : 200); });
         const HerstelPushResult result = firebase.service().push(kToken, record);
         QCOMPARE(result.outcome, HerstelPushOutcome::failed);
         QCOMPARE(result.message, std::optional<QString>(QStringLiteral(
@@ -389,7 +413,9 @@ private slots:
         options.firestore = options.storage = firebase.server.baseUrl();
         const HerstelSyncService service(db, options);
         firebase.server.setHandler([](const Request&) { return answer(404); });
-        QVERIFY(failure<HerstelSyncException>([&] { service.fetch(kToken, 1); }).startsWith(QStringLiteral("Firebase-projectgegevens ontbreken")));
+        QVERIFY(failure<HerstelSyncException>([&] {
+                    service.fetch(kToken, 1);
+                }).startsWith(QStringLiteral("Firebase-projectgegevens ontbreken")));
         CompanyDetails details = db.getCompanyDetails().value_or(CompanyDetails());
         details.herstelFirebaseProjectId = QStringLiteral("eigen-project");
         db.saveCompanyDetails(details);

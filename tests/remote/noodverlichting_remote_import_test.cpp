@@ -5,8 +5,8 @@
 
 #include <QFile>
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace noodverlichting_remote_import_test_unit {
 
@@ -32,20 +32,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("herstel");
         QTest::addColumn<QString>("ok");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("rood among words") << "Status: ROOD (direct)" << "ja" << "R";
-        QTest::newRow("groen and rood") << "groen of rood" << "" << "R";
-        QTest::newRow("oranje") << " Oranje " << "" << "O";
-        QTest::newRow("groen") << "groen" << "nee" << "G";
-        QTest::newRow("letter o") << "o" << "" << "O";
-        QTest::newRow("letter R with blanks") << " R " << "" << "R";
-        QTest::newRow("letter g") << "g" << "nee" << "G";
-        QTest::newRow("two letters are no code") << "ro" << "nee" << "R";
-        QTest::newRow("ok nee") << "" << "Nee" << "R";
-        QTest::newRow("ok empty") << "" << "" << "G";
-        QTest::newRow("ok ja") << "" << " JA " << "G";
-        QTest::newRow("ok true") << "" << "true" << "G";
-        QTest::newRow("ok 1") << "" << "1" << "G";
-        QTest::newRow("ok 0") << "" << "0" << "R";
+        QTest::newRow("rood among words") << "Status: ROOD (direct)"
+                                          << "ja"
+                                          << "R";
+        QTest::newRow("groen and rood") << "groen of rood"
+                                        << ""
+                                        << "R";
+        QTest::newRow("oranje") << " Oranje "
+                                << ""
+                                << "O";
+        QTest::newRow("groen") << "groen"
+                               << "nee"
+                               << "G";
+        QTest::newRow("letter o") << "o"
+                                  << ""
+                                  << "O";
+        QTest::newRow("letter R with blanks") << " R "
+                                              << ""
+                                              << "R";
+        QTest::newRow("letter g") << "g"
+                                  << "nee"
+                                  << "G";
+        QTest::newRow("two letters are no code") << "ro"
+                                                 << "nee"
+                                                 << "R";
+        QTest::newRow("ok nee") << ""
+                                << "Nee"
+                                << "R";
+        QTest::newRow("ok empty") << ""
+                                  << ""
+                                  << "G";
+        QTest::newRow("ok ja") << ""
+                               << " JA "
+                               << "G";
+        QTest::newRow("ok true") << ""
+                                 << "true"
+                                 << "G";
+        QTest::newRow("ok 1") << ""
+                              << "1"
+                              << "G";
+        QTest::newRow("ok 0") << ""
+                              << "0"
+                              << "R";
     }
     void statusComesFromTheRepairStatusThenFromOk()
     {

@@ -11,8 +11,8 @@
 #include <QMap>
 #include <QTest>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace remote_report_import_test_unit {
 
@@ -49,10 +49,15 @@ FileMakerImportResult downloadedReport(const QByteArray& tag = QByteArray())
                         record("c2", {{"Afwijking", "A"}, {"afwijkingen", "B"}, {"kwalificatie", "rd"}})};
     r.constateringFotos = {files.store("f1" + tag), std::nullopt};
     r.constateringDetailFotos = {std::nullopt, files.store("d2" + tag)};
-    r.svi = {record("s1", {{"verdelerNaam", "V1"}, {"Locatie_Gebouwdeel", "A"}, {"Locatie_Verdieping", "1"},
-                           {"1_aantal polen", "2.9"}, {"verdelerHoofdschakelaar 1_Vermogen", "63"},
-                           {"verdelerVoeding_Voorbeveiliging_Karakteristiek", "C"}, {"Visuele inspectie1", " "},
-                           {"Visuele inspectie11", "Ja"}, {"Metingen_4", "Nee"}})};
+    r.svi = {record("s1", {{"verdelerNaam", "V1"},
+                           {"Locatie_Gebouwdeel", "A"},
+                           {"Locatie_Verdieping", "1"},
+                           {"1_aantal polen", "2.9"},
+                           {"verdelerHoofdschakelaar 1_Vermogen", "63"},
+                           {"verdelerVoeding_Voorbeveiliging_Karakteristiek", "C"},
+                           {"Visuele inspectie1", " "},
+                           {"Visuele inspectie11", "Ja"},
+                           {"Metingen_4", "Nee"}})};
     r.sviFotos = {files.store("v1" + tag)};
     r.sviDetailFotos = {std::nullopt};
     return r;
@@ -118,21 +123,28 @@ private slots:
     {
         QTest::addColumn<QString>("kwalificatie");
         QTest::addColumn<QString>("classification");
-        QTest::newRow("known") << "Or" << "Or";
-        QTest::newRow("green") << "Gr" << "Gr";
-        QTest::newRow("lower case") << "rd" << "Gr";
-        QTest::newRow("unknown") << "Er" << "Gr";
-        QTest::newRow("padded") << "Rd " << "Gr";
-        QTest::newRow("empty") << "" << "Gr";
+        QTest::newRow("known") << "Or"
+                               << "Or";
+        QTest::newRow("green") << "Gr"
+                               << "Gr";
+        QTest::newRow("lower case") << "rd"
+                                    << "Gr";
+        QTest::newRow("unknown") << "Er"
+                                 << "Gr";
+        QTest::newRow("padded") << "Rd "
+                                << "Gr";
+        QTest::newRow("empty") << ""
+                               << "Gr";
     }
     void findingsBecomeDefects()
     {
         QFETCH(QString, kwalificatie);
         QFETCH(QString, classification);
-        const Defect d = RemoteReportImport::defectFrom(
-            record("1", {{"kwalificatie", kwalificatie.toStdString()}, {"Locatie_Ruimte", "Hal"},
-                         {"Locatie_Gebouwdeel", ""}, {"afwijkingen", "tweede"}}),
-            7, QStringLiteral("/p1"), std::nullopt);
+        const Defect d = RemoteReportImport::defectFrom(record("1", {{"kwalificatie", kwalificatie.toStdString()},
+                                                                     {"Locatie_Ruimte", "Hal"},
+                                                                     {"Locatie_Gebouwdeel", ""},
+                                                                     {"afwijkingen", "tweede"}}),
+                                                        7, QStringLiteral("/p1"), std::nullopt);
         QCOMPARE(d.classification, classification);
         QCOMPARE(d.location, QStringLiteral("Hal"));
         QCOMPARE(d.description, QStringLiteral("tweede"));
@@ -143,7 +155,8 @@ private slots:
 
     void switchboardRecordsBecomeSwitchboards()
     {
-        const Switchboard s = RemoteReportImport::switchboardFrom(downloadedReport().svi[0], 7, std::nullopt, std::nullopt);
+        const Switchboard s = RemoteReportImport::switchboardFrom(downloadedReport().svi[0], 7, std::nullopt,
+                                                                  std::nullopt);
         QCOMPARE(s.name, QStringLiteral("V1"));
         QCOMPARE(s.location, QStringLiteral("A 1"));
         QCOMPARE(s.system, QStringLiteral("TN-S"));
@@ -174,7 +187,7 @@ private slots:
         // Names of this download below the inspection's photos folder.
         const auto inFolder = [&](const std::optional<QString>& path, const QString& ending) {
             return path && QFileInfo(*path).path() == docs + "/photos/" + id
-                && QFileInfo(*path).fileName().startsWith(QStringLiteral("quarvelo_")) && path->endsWith(ending);
+                   && QFileInfo(*path).fileName().startsWith(QStringLiteral("quarvelo_")) && path->endsWith(ending);
         };
         const auto defects = db_->getDefects(inspection_);
         QCOMPARE(defects.size(), std::size_t(2));
@@ -274,9 +287,10 @@ private slots:
         const QMap<QString, QByteArray> filesBefore = test::documentsFiles(docs);
         QVERIFY(filesBefore.contains("download_" + QString::number(inspection_) + ".json"));
 
-        DatabaseServiceTestAccess::database(*db_).execute(
-            QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, RemoteReportImport::apply(*db_, inspection_, downloadedReport("-tweede")));
+        DatabaseServiceTestAccess::database(*db_).execute(QStringLiteral(
+            "CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 RemoteReportImport::apply(*db_, inspection_, downloadedReport("-tweede")));
         QCOMPARE(downloadFolders(docs), QStringList());
         const auto defects = db_->getDefects(inspection_);
         QCOMPARE(defects.size(), defectsBefore.size());
@@ -294,8 +308,8 @@ private slots:
     void failureOnAFreshInspectionLeavesNoFile()
     {
         const std::int64_t own = handEnteredDefect();
-        DatabaseServiceTestAccess::database(*db_).execute(
-            QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        DatabaseServiceTestAccess::database(*db_).execute(QStringLiteral(
+            "CREATE TRIGGER weiger BEFORE INSERT ON switchboards BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
         QVERIFY_THROWS_EXCEPTION(std::exception, RemoteReportImport::apply(*db_, inspection_, downloadedReport()));
         QCOMPARE(test::documentsFiles(dirs_->documents()).keys(), QStringList());
         const auto defects = db_->getDefects(inspection_);

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QTest>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace missing_inspection_documents_test_unit {
 

@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <map>
 #include "tests/runner/test_main.h"
+#include <map>
 
 namespace pdf_export_findings_test_unit {
 
@@ -68,8 +68,9 @@ private slots:
         QTest::newRow("switchboard findings")
             << Generate(&PdfExportService::generateSwitchboardsConstateriungPdf)
             << QStringLiteral("%1_schakelv_constatering_")
-            << QStringList{"Verdeler: HV-01", "Visuele inspectie", "Metingen en beproevingen", "Verdeler: HV-02",
-                           "Constateringen", "Constatering(en)", "Gebrek 3"}
+            << QStringList{"Verdeler: HV-01", "Visuele inspectie", "Metingen en beproevingen",
+                           "Verdeler: HV-02", "Constateringen",    "Constatering(en)",
+                           "Gebrek 3"}
             << 0;
     }
     void reportsAreWrittenAndMarkedExported()
@@ -84,8 +85,10 @@ private slots:
         const GeneratedReport report = (PdfExportService(db).*generate)(id);
 
         QVERIFY2(report.omitted.isEmpty(), qPrintable(report.omitted.join(QLatin1Char('\n'))));
-        QVERIFY(QFileInfo(report.path).fileName().contains(
-            QRegularExpression(QStringLiteral("^") + prefix.arg(id) + QStringLiteral("\\d{13}\\.pdf$"))));
+        QVERIFY(
+            QFileInfo(report.path)
+                .fileName()
+                .contains(QRegularExpression(QStringLiteral("^") + prefix.arg(id) + QStringLiteral("\\d{13}\\.pdf$"))));
         QCOMPARE(QFileInfo(report.path).absolutePath(), QDir(dirs_->documents()).filePath(QStringLiteral("exports")));
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
         for (const Defect& d : db.getDefects(id))
@@ -167,7 +170,8 @@ private slots:
         const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
         QStringList expected;
         for (const Defect& d : db.getDefects(id))
-            expected.append(QStringLiteral("https://herstel.example.nl:8443/herstel?token=") + *db.getHerstel(*d.id)->herstelToken);
+            expected.append(QStringLiteral("https://herstel.example.nl:8443/herstel?token=")
+                            + *db.getHerstel(*d.id)->herstelToken);
         QStringList scanned;
         for (const QImage& page : PdfRenderer::instance().renderPages(report.path, 3.0))
             scanned += test::scanQrCodes(page);

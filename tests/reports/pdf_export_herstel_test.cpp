@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <algorithm>
 #include "tests/runner/test_main.h"
+#include <algorithm>
 
 namespace pdf_export_herstel_test_unit {
 
@@ -111,17 +111,20 @@ private slots:
         const QString desc = QStringLiteral("Tweede gebrek");
         const QString where = QStringLiteral("HV-01 Groep 2");
         QTest::newRow("no record") << std::optional<Herstel>() << std::optional<std::int64_t>()
-                                   << QStringList{QStringLiteral("2"), where, QStringLiteral("Or"), desc,
-                                                  QStringLiteral("-"), QStringLiteral("-")};
+                                   << QStringList{QStringLiteral("2"),  where,
+                                                  QStringLiteral("Or"), desc,
+                                                  QStringLiteral("-"),  QStringLiteral("-")};
         QTest::newRow("repaired") << std::optional<Herstel>(done) << std::optional<std::int64_t>()
-                                  << QStringList{QStringLiteral("2"), where, QStringLiteral("Or"), desc,
+                                  << QStringList{QStringLiteral("2"),  where,
+                                                 QStringLiteral("Or"), desc,
                                                  QStringLiteral("Ja"), QStringLiteral("01-03-2026")};
-        QTest::newRow("not repaired, empty date") << std::optional<Herstel>(open) << std::optional<std::int64_t>()
-                                                  << QStringList{QStringLiteral("2"), where, QStringLiteral("Or"), desc,
-                                                                 QStringLiteral("Nee")};
+        QTest::newRow("not repaired, empty date")
+            << std::optional<Herstel>(open) << std::optional<std::int64_t>()
+            << QStringList{QStringLiteral("2"), where, QStringLiteral("Or"), desc, QStringLiteral("Nee")};
         QTest::newRow("frozen number") << std::optional<Herstel>() << std::optional<std::int64_t>(8)
-                                       << QStringList{QStringLiteral("8"), where, QStringLiteral("Or"), desc,
-                                                      QStringLiteral("-"), QStringLiteral("-")};
+                                       << QStringList{QStringLiteral("8"),  where,
+                                                      QStringLiteral("Or"), desc,
+                                                      QStringLiteral("-"),  QStringLiteral("-")};
     }
     void overviewRowShowsTheRepairState()
     {
@@ -138,10 +141,10 @@ private slots:
         }
         const RecordingBackend rec = lay(data);
         QCOMPARE(rec.pageOf(QStringLiteral("Constateringen en Herstel")), 0);
-        QCOMPARE(lineOf(rec, QStringLiteral("Hersteld")),
-                 (QStringList{QStringLiteral("#"), QStringLiteral("Locatie"), QStringLiteral("Klasse"),
-                              QStringLiteral("Omschrijving"), QStringLiteral("Hersteld"),
-                              QStringLiteral("Datum herstel")}));
+        QCOMPARE(
+            lineOf(rec, QStringLiteral("Hersteld")),
+            (QStringList{QStringLiteral("#"), QStringLiteral("Locatie"), QStringLiteral("Klasse"),
+                         QStringLiteral("Omschrijving"), QStringLiteral("Hersteld"), QStringLiteral("Datum herstel")}));
         QCOMPARE(lineOf(rec, QStringLiteral("Tweede gebrek")), row);
         // The section of the defect carries the same number as its row.
         QCOMPARE(rec.texts(2).value(0), row.first() + QLatin1Char('.'));

@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <algorithm>
 #include "tests/runner/test_main.h"
+#include <algorithm>
 
 namespace pdf_export_noodverlichting_test_unit {
 
@@ -211,7 +211,7 @@ private slots:
     {
         QTest::addColumn<bool>("intern");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("empty");  // shown for an empty fitting
+        QTest::addColumn<QString>("empty"); // shown for an empty fitting
         QTest::addColumn<QString>("filled"); // shown for the filled one
         const auto s = [](const char* t) { return QString::fromUtf8(t); };
         QTest::newRow("extern Locatie") << false << s("Locatie") << s("-") << s("Hal 2 Kast 3");
@@ -223,8 +223,8 @@ private slots:
         QTest::newRow("intern herinspectie") << true << s("Herinspectiedatum") << s("-") << s("15-02-2031");
         QTest::newRow("intern component nr") << true << s("Component nr") << s("<no label>") << s("7");
         // Shown as stored, also when emptied.
-        QTest::newRow("intern type installatie") << true << s("Type installatie")
-            << QString() << s("Noodverlichtingsinstallatie");
+        QTest::newRow("intern type installatie")
+            << true << s("Type installatie") << QString() << s("Noodverlichtingsinstallatie");
     }
     void emptyValuesShowADash()
     {
@@ -288,8 +288,8 @@ private slots:
                                        << QStringList{all[0], all[3], all[5]} << QList<QPointF>{{0, 0}, {1, 0}, {0, 1}};
         QTest::newRow("extern, all six: the two pictures")
             << false << all << QStringList{} << QList<QPointF>{{0, 0}, {0, 1}};
-        QTest::newRow("extern, detail alone") << false << QStringList{QStringLiteral("Afbeelding detail")}
-                                              << QStringList{} << QList<QPointF>{{0, 0}};
+        QTest::newRow("extern, detail alone")
+            << false << QStringList{QStringLiteral("Afbeelding detail")} << QStringList{} << QList<QPointF>{{0, 0}};
         QTest::newRow("extern, only others")
             << false << QStringList{all[0], all[1]} << QStringList{} << QList<QPointF>{};
     }
@@ -301,9 +301,9 @@ private slots:
         QFETCH(QList<QPointF>, cells);
 
         NoodverlichtingInstallation f = fitting(1);
-        std::optional<QString>* paths[] = {&f.photoAccuPath,        &f.photoStekkerAansluitingPath,
-                                          &f.photoAfbeeldingPath,  &f.photoTypePlaatjePath,
-                                          &f.photoGebruiktPictogramPath, &f.photoAfbeeldingDetailPath};
+        std::optional<QString>* paths[] = {
+            &f.photoAccuPath,        &f.photoStekkerAansluitingPath, &f.photoAfbeeldingPath,
+            &f.photoTypePlaatjePath, &f.photoGebruiktPictogramPath,  &f.photoAfbeeldingDetailPath};
         const QStringList order = slotCaptions();
         for (int i = 0; i < 6; ++i) // a slot without its photo points at a file that is gone
             *paths[i] = present.contains(order[i]) ? photo_ : tmp_.filePath(QStringLiteral("weg_%1.jpg").arg(i));
@@ -365,11 +365,11 @@ private slots:
         const QString intro = QStringLiteral("Inleiding");
         const QString general = QStringLiteral("Algemene Gegevens");
         QTest::newRow("nothing") << false << false << 0 << 0 << QStringList{};
-        QTest::newRow("introduction and general data only")
-            << true << true << 0 << 0 << QStringList{intro, general};
+        QTest::newRow("introduction and general data only") << true << true << 0 << 0 << QStringList{intro, general};
         QTest::newRow("fittings and defects")
-            << true << false << 2 << 2 << QStringList{general, QStringLiteral("NV-1"), QStringLiteral("Constateringen"),
-                                                      QStringLiteral("Constatering(en)")};
+            << true << false << 2 << 2
+            << QStringList{general, QStringLiteral("NV-1"), QStringLiteral("Constateringen"),
+                           QStringLiteral("Constatering(en)")};
     }
     void pagesAroundTheFittings()
     {
@@ -447,9 +447,9 @@ private slots:
         if (!test::hasPdfTools())
             QSKIP("poppler-utils are not installed");
         const QString text = test::pdfText(report.path).simplified();
-        const QString missing = test::firstMissingInOrder(
-            text, {"Inleiding", "Algemene Gegevens", "Noodverlichting component 1", "NV-04", "Constateringen",
-                   "Constatering(en)"});
+        const QString missing = test::firstMissingInOrder(text, {"Inleiding", "Algemene Gegevens",
+                                                                 "Noodverlichting component 1", "NV-04",
+                                                                 "Constateringen", "Constatering(en)"});
         QVERIFY2(!text.isEmpty() && missing.isEmpty(), qPrintable(missing));
         QVERIFY(test::pdfPageCount(report.path) > 0);
         DatabaseService::resetInstance();

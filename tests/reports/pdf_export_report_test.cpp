@@ -7,10 +7,10 @@
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace pdf_export_report_test_unit {
 
@@ -87,8 +87,10 @@ private slots:
         QVERIFY(QFileInfo(report.path).size() > 0);
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
         const QString notes = report.omitted.join(QLatin1Char('\n'));
-        QVERIFY2(notes.contains(QStringLiteral("Tekening \"Plattegrond 1\" kan niet worden weergegeven")), qPrintable(notes));
-        QVERIFY2(notes.contains(QFileInfo(*b.photo1Path).fileName() + QStringLiteral(" is niet gevonden")), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("Tekening \"Plattegrond 1\" kan niet worden weergegeven")),
+                 qPrintable(notes));
+        QVERIFY2(notes.contains(QFileInfo(*b.photo1Path).fileName() + QStringLiteral(" is niet gevonden")),
+                 qPrintable(notes));
         QVERIFY2(notes.contains(QFileInfo(*b.photo2Path).fileName()), qPrintable(notes));
     }
 

@@ -2,6 +2,7 @@
 #include "app/reports/pdf_export_service.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
-#include "tests/runner/test_main.h"
 
 namespace pdf_export_service_test_unit {
 
@@ -34,10 +34,16 @@ private slots:
         RecordingBackend rec;
         PdfExportService::render(PdfExportService::buildSampleDocument(), rec);
         const QStringList firstTexts{
-            QStringLiteral("Voorbeeld Inspectie Rapport"), QStringLiteral("Algemene Gegevens"),
-            QStringLiteral("Inleiding"), QStringLiteral("Inspectie Details"), QStringLiteral("Methode"),
-            QStringLiteral("Classificatie van constateringen:"), QStringLiteral("Verdeler: HV-01"),
-            QStringLiteral("Zonnestroom-installatie"), QStringLiteral("Gebreken"), QStringLiteral("Eindbeoordeling"),
+            QStringLiteral("Voorbeeld Inspectie Rapport"),
+            QStringLiteral("Algemene Gegevens"),
+            QStringLiteral("Inleiding"),
+            QStringLiteral("Inspectie Details"),
+            QStringLiteral("Methode"),
+            QStringLiteral("Classificatie van constateringen:"),
+            QStringLiteral("Verdeler: HV-01"),
+            QStringLiteral("Zonnestroom-installatie"),
+            QStringLiteral("Gebreken"),
+            QStringLiteral("Eindbeoordeling"),
         };
         QCOMPARE(rec.pageCount(), firstTexts.size());
         for (int p = 0; p < firstTexts.size(); ++p)

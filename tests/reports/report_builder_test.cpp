@@ -4,11 +4,11 @@
 #include "app/reports/report_builder.h"
 #include "app/reports/report_sections.h"
 
+#include "tests/runner/test_main.h"
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace report_builder_test_unit {
 
@@ -78,11 +78,16 @@ private slots:
         ReportData d = full();
         const RecordingBackend rec = lay(d);
         const QStringList titles{
-            QStringLiteral("Inleiding"),          QStringLiteral("Algemene Gegevens"),
-            QStringLiteral("Inspectie Details"),  QStringLiteral("Eindbeoordeling"),
-            QStringLiteral("Verdeler: HV-01"),    QStringLiteral("Verdeler: OV-02"),
-            QStringLiteral("Zonnestroom-installatie"), QStringLiteral("Tekening Inspectie"),
-            QStringLiteral("Herstelverklaring"),  QStringLiteral("Bijlage Melding gevaarlijke situatie"),
+            QStringLiteral("Inleiding"),
+            QStringLiteral("Algemene Gegevens"),
+            QStringLiteral("Inspectie Details"),
+            QStringLiteral("Eindbeoordeling"),
+            QStringLiteral("Verdeler: HV-01"),
+            QStringLiteral("Verdeler: OV-02"),
+            QStringLiteral("Zonnestroom-installatie"),
+            QStringLiteral("Tekening Inspectie"),
+            QStringLiteral("Herstelverklaring"),
+            QStringLiteral("Bijlage Melding gevaarlijke situatie"),
             QStringLiteral("Bijlagen"),
         };
         int last = 0;
@@ -255,8 +260,9 @@ private slots:
         TekeningPin meting = pin(2, 0.5, 0.5, QStringLiteral("Bl"), QStringLiteral("meting"), QStringLiteral("M"));
         meting.metingType = QStringLiteral("Overig");
         meting.metingWaarde = QStringLiteral("0,4");
-        d.pinsByTekening[1] = {pin(1, 0.0, 0.0, QStringLiteral("Rd"), QStringLiteral("constatering"), QStringLiteral("Kabel")),
-                               meting, pin(3, 1.0, 1.0, QStringLiteral("Xx"), QStringLiteral("notitie"), QStringLiteral("Kast"))};
+        d.pinsByTekening[1] = {
+            pin(1, 0.0, 0.0, QStringLiteral("Rd"), QStringLiteral("constatering"), QStringLiteral("Kabel")), meting,
+            pin(3, 1.0, 1.0, QStringLiteral("Xx"), QStringLiteral("notitie"), QStringLiteral("Kast"))};
         const RecordingBackend rec = lay(d);
         const int page = rec.pageOf(QStringLiteral("Tekening Inspectie"));
         const auto images = rec.items<ImageItem>(page);
@@ -327,7 +333,8 @@ private slots:
         QCOMPARE(inputs[1].displayNumber, 7);
         QCOMPARE(inputs[1].inspectorName, QStringLiteral("L. Bakker"));
         QCOMPARE(inputs[1].inspectorSignature, QStringLiteral("abc"));
-        QVERIFY(inputs[0].message.startsWith(QStringLiteral("Op d.d. 01-02-2026 heeft onze inspecteur de onderstaande")));
+        QVERIFY(
+            inputs[0].message.startsWith(QStringLiteral("Op d.d. 01-02-2026 heeft onze inspecteur de onderstaande")));
 
         d.detail = InspectionDetail{};
         d.detail->typeRapport = QStringLiteral("NEN");
@@ -356,9 +363,9 @@ private slots:
         const qsizetype at = texts.indexOf(QStringLiteral("Totaal"));
         QVERIFY(at > 0);
         // The unknown code counts in the grey column and in the total.
-        QCOMPARE(texts.mid(at + 1, 7), (QStringList{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
-                                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
-                                                    QStringLiteral("4")}));
+        QCOMPARE(texts.mid(at + 1, 7),
+                 (QStringList{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                              QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("4")}));
         QCOMPARE(rec.findText(QStringLiteral("2"))->style.color, QColor(0xEF, 0x53, 0x50));
     }
 

@@ -12,12 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
+#include "tests/runner/test_main.h"
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
-#include "tests/runner/test_main.h"
 
 namespace report_findings_test_unit {
 
@@ -186,11 +185,16 @@ private slots:
     {
         QTest::addColumn<QString>("kinds");
         QTest::addColumn<QString>("pages");
-        QTest::newRow("kind changes end a page") << "PPPNNNNNP" << "1 2|3|4 5 6 7|8|9";
-        QTest::newRow("photo defects two a page") << "PPPPP" << "1 2|3 4|5";
-        QTest::newRow("others four a page") << "NNNNNNNNN" << "1 2 3 4|5 6 7 8|9";
-        QTest::newRow("alternating") << "NPNP" << "1|2|3|4";
-        QTest::newRow("no defects, no page") << "" << "";
+        QTest::newRow("kind changes end a page") << "PPPNNNNNP"
+                                                 << "1 2|3|4 5 6 7|8|9";
+        QTest::newRow("photo defects two a page") << "PPPPP"
+                                                  << "1 2|3 4|5";
+        QTest::newRow("others four a page") << "NNNNNNNNN"
+                                            << "1 2 3 4|5 6 7 8|9";
+        QTest::newRow("alternating") << "NPNP"
+                                     << "1|2|3|4";
+        QTest::newRow("no defects, no page") << ""
+                                             << "";
     }
     void pagination()
     {
@@ -252,8 +256,8 @@ private slots:
         QFETCH(int, blocks);
         Findings f;
         for (int i = 0; i < kinds.size(); ++i) {
-            f.defects.push_back(defect(i + 1, kinds[i] == QLatin1Char('P') ? std::optional<QString>(photo43_)
-                                                                           : std::nullopt));
+            f.defects.push_back(
+                defect(i + 1, kinds[i] == QLatin1Char('P') ? std::optional<QString>(photo43_) : std::nullopt));
             f.defects.back().toelichting = QStringLiteral("Toelichting %1").arg(i + 1);
         }
         const RecordingBackend rec = f.lay();
@@ -261,7 +265,9 @@ private slots:
         TextMeasurer m;
         double top = kLeft + 4.0;
         if (page == 0)
-            top += ReportPrimitives::sectionTitle(QStringLiteral("Constatering(en)"))->height(m, PdfDocument::textWidth()) + 8.0;
+            top +=
+                ReportPrimitives::sectionTitle(QStringLiteral("Constatering(en)"))->height(m, PdfDocument::textWidth())
+                + 8.0;
         const double share = (kBottom - top - 16.0 * (blocks - 1)) / blocks;
 
         const auto lines = dividers(rec, page);
@@ -355,7 +361,8 @@ private slots:
         int rectIndex = -1;
         const auto& items = rec.list().pages.at(0).items;
         for (int i = 0; i < int(items.size()); ++i) {
-            if (const auto* l = std::get_if<LineItem>(&items[size_t(i)].primitive); l && l->width == 1.5 && lineIndex < 0)
+            if (const auto* l = std::get_if<LineItem>(&items[size_t(i)].primitive);
+                l && l->width == 1.5 && lineIndex < 0)
                 lineIndex = i;
             if (const auto* r = std::get_if<RectItem>(&items[size_t(i)].primitive);
                 r && r->pen == ReportFindings::pdfColorForPin(QStringLiteral("Bl")))
@@ -396,8 +403,9 @@ private slots:
     {
         Findings f;
         f.defects.push_back(defect(1, photo43_));
-        f.annotations[1] = {mark(1, 0.1, 0.1, 0.2, 0.2, QStringLiteral("rect"), QStringLiteral("Ge"), QStringLiteral("A1")),
-                            mark(1, 0.5, 0.8, 0.3, 0.5, QStringLiteral("rechthoek"), QStringLiteral("Xx"))};
+        f.annotations[1] = {
+            mark(1, 0.1, 0.1, 0.2, 0.2, QStringLiteral("rect"), QStringLiteral("Ge"), QStringLiteral("A1")),
+            mark(1, 0.5, 0.8, 0.3, 0.5, QStringLiteral("rechthoek"), QStringLiteral("Xx"))};
         const RecordingBackend rec = f.lay();
         const QRectF photo = rec.items<ImageItem>(0).at(0)->target;
 
@@ -442,8 +450,8 @@ private slots:
     {
         Findings f;
         f.defects.push_back(defect(1, missing_, photo43_));
-        f.annotations[1] = {mark(1, 0.1, 0.1, 0.1, 0.1), mark(2, 0.5, 0.5, 0.1, 0.1, QStringLiteral("rect"),
-                                                               QStringLiteral("Pa"))};
+        f.annotations[1] = {mark(1, 0.1, 0.1, 0.1, 0.1),
+                            mark(2, 0.5, 0.5, 0.1, 0.1, QStringLiteral("rect"), QStringLiteral("Pa"))};
         const RecordingBackend rec = f.lay();
         const auto images = rec.items<ImageItem>(0);
         QCOMPARE(images.size(), size_t(1));
@@ -479,7 +487,8 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QColor, fill);
         QFETCH(QColor, text);
-        const RecordingBackend rec = layBlock(ReportFindings::classificationSubTitle(code, QStringLiteral("Hal 2"), 12));
+        const RecordingBackend rec = layBlock(
+            ReportFindings::classificationSubTitle(code, QStringLiteral("Hal 2"), 12));
         const auto circles = rec.items<EllipseItem>(0);
         QCOMPARE(circles.size(), size_t(1));
         QCOMPARE(circles[0]->fill, fill);
@@ -498,10 +507,14 @@ private slots:
         QTest::addColumn<QString>("domain");
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("address");
-        QTest::newRow("token") << "herstel.example.nl" << "Qm9_-x7KdLp0aZ3vW9YtRw"
+        QTest::newRow("token") << "herstel.example.nl"
+                               << "Qm9_-x7KdLp0aZ3vW9YtRw"
                                << "https://herstel.example.nl/herstel?token=Qm9_-x7KdLp0aZ3vW9YtRw";
-        QTest::newRow("port") << "localhost:8443" << "abc" << "https://localhost:8443/herstel?token=abc";
-        QTest::newRow("escaped") << "herstel.example.nl" << "a+b&c=d e"
+        QTest::newRow("port") << "localhost:8443"
+                              << "abc"
+                              << "https://localhost:8443/herstel?token=abc";
+        QTest::newRow("escaped") << "herstel.example.nl"
+                                 << "a+b&c=d e"
                                  << "https://herstel.example.nl/herstel?token=a%2Bb%26c%3Dd%20e";
     }
     void qrCodeCarriesTheRepairAddress()
@@ -581,7 +594,8 @@ private slots:
                                             "Afdekplaat ontbreekt", "2", "Or", "Gebrek 2", "3", "Kelder", "Xx"}));
         // The column shares 0.3 : 1.2 : 0.5 : 2.3 of the text width.
         const double unit = PdfDocument::textWidth() / 4.3;
-        QVERIFY(near(rec.findText(QStringLiteral("Locatie"))->baseline.x() - rec.findText(QStringLiteral("#"))->baseline.x(),
+        QVERIFY(near(rec.findText(QStringLiteral("Locatie"))->baseline.x()
+                         - rec.findText(QStringLiteral("#"))->baseline.x(),
                      0.3 * unit));
         QVERIFY(near(rec.findText(QStringLiteral("Omschrijving"))->baseline.x()
                          - rec.findText(QStringLiteral("Klasse"))->baseline.x(),

@@ -3,13 +3,13 @@
 #include "app/platform/pdf_renderer.h"
 #include "app/reports/report_gatherer.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace report_gatherer_test_unit {
 

@@ -18,8 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <map>
 #include "tests/runner/test_main.h"
+#include <map>
 
 namespace report_melding_pages_test_unit {
 
@@ -56,7 +56,8 @@ QString signature(int seed)
     p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path(QPointF(40, 140));
     for (int i = 0; i < 6; ++i)
-        path.cubicTo(QPointF(80 + i * 80, 20 + seed * 10), QPointF(100 + i * 80, 180), QPointF(120 + i * 80, 100 - i * 8));
+        path.cubicTo(QPointF(80 + i * 80, 20 + seed * 10), QPointF(100 + i * 80, 180),
+                     QPointF(120 + i * 80, 100 - i * 8));
     p.drawPath(path);
     p.drawLine(QPointF(60, 170), QPointF(540, 165));
     p.end();
@@ -232,11 +233,12 @@ private slots:
                                     << QStringList{QStringLiteral("Telefoonnummer"), QStringLiteral(":"),
                                                    QStringLiteral("06-12345678")};
         QTest::newRow("name only") << QStringLiteral("K. de Wit") << QString()
-                                   << QStringList{QStringLiteral("Naam"), QStringLiteral(":"), QStringLiteral("K. de Wit")};
+                                   << QStringList{QStringLiteral("Naam"), QStringLiteral(":"),
+                                                  QStringLiteral("K. de Wit")};
         QTest::newRow("both") << QStringLiteral("K. de Wit") << QStringLiteral("06-12345678")
-                              << QStringList{QStringLiteral("Naam"), QStringLiteral(":"), QStringLiteral("K. de Wit"),
-                                             QStringLiteral("Telefoonnummer"), QStringLiteral(":"),
-                                             QStringLiteral("06-12345678")};
+                              << QStringList{QStringLiteral("Naam"),      QStringLiteral(":"),
+                                             QStringLiteral("K. de Wit"), QStringLiteral("Telefoonnummer"),
+                                             QStringLiteral(":"),         QStringLiteral("06-12345678")};
     }
     void installationResponsibleGroup()
     {
@@ -640,11 +642,11 @@ private slots:
         const QString content = test::pdfText(report.path, true);
         QVERIFY(!content.isNull());
         const QString missing = test::firstMissingInOrder(
-            content, {"Melding gevaarlijke situatie", "WB-2026-0815", "1 van 2", "Voorbeeld BV",
-                      "Installatieverantwoordelijke", "K. de Wit", "Inspectie uitgevoerd door",
-                      "gevaarlijke situatie geconstateerd", "2 van 2", "rd", "Open verdeler", "Toelichting",
-                      "Opmerkingen", "Klant is mondeling ingelicht.", "Datum", "Naam inspecteur", "M. Visser",
-                      "P. Jansen"});
+            content,
+            {"Melding gevaarlijke situatie", "WB-2026-0815", "1 van 2", "Voorbeeld BV", "Installatieverantwoordelijke",
+             "K. de Wit", "Inspectie uitgevoerd door", "gevaarlijke situatie geconstateerd", "2 van 2", "rd",
+             "Open verdeler", "Toelichting", "Opmerkingen", "Klant is mondeling ingelicht.", "Datum", "Naam inspecteur",
+             "M. Visser", "P. Jansen"});
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         DatabaseService::resetInstance();
     }

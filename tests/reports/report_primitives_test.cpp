@@ -4,10 +4,10 @@
 #include "app/reports/report_primitives.h"
 #include "app/utils/app_exception.h"
 
+#include "tests/runner/test_main.h"
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace report_primitives_test_unit {
 
@@ -62,12 +62,17 @@ private slots:
         QFETCH(bool, preserve);
         const QString text = QStringLiteral("Inleiding\n\n1) Eerste punt\nvervolg\n1.1 Detail\n- los punt");
         const RecordingBackend rec = lay(P::formattedTextBlock(text, preserve));
-        const QStringList expected = preserve
-            ? QStringList{QStringLiteral("Inleiding"), QStringLiteral("1)"), QStringLiteral("Eerste punt"),
-                          QStringLiteral("vervolg"), QStringLiteral("1.1"), QStringLiteral("Detail"),
-                          QStringLiteral("-"), QStringLiteral("los punt")}
-            : QStringList{QStringLiteral("Inleiding"), QStringLiteral("1)"), QStringLiteral("Eerste punt vervolg"),
-                          QStringLiteral("1.1"), QStringLiteral("Detail"), QStringLiteral("-"), QStringLiteral("los punt")};
+        const QStringList expected = preserve ? QStringList{QStringLiteral("Inleiding"),   QStringLiteral("1)"),
+                                                            QStringLiteral("Eerste punt"), QStringLiteral("vervolg"),
+                                                            QStringLiteral("1.1"),         QStringLiteral("Detail"),
+                                                            QStringLiteral("-"),           QStringLiteral("los punt")}
+                                              : QStringList{QStringLiteral("Inleiding"),
+                                                            QStringLiteral("1)"),
+                                                            QStringLiteral("Eerste punt vervolg"),
+                                                            QStringLiteral("1.1"),
+                                                            QStringLiteral("Detail"),
+                                                            QStringLiteral("-"),
+                                                            QStringLiteral("los punt")};
         QCOMPARE(rec.texts(0), expected);
         // Markers in a 26 pt column; a sub-item indented 20 pt with a 32 pt column.
         QCOMPARE(rec.findText(QStringLiteral("1)"))->baseline.x(), kLeft);
@@ -126,7 +131,8 @@ private slots:
         QCOMPARE(items[0]->style.size, 10.0);
 
         // A plain text block shows tags as written.
-        QCOMPARE(lay(P::textBlock(QStringLiteral("[ROOD] tekst"))).texts(0), QStringList{QStringLiteral("[ROOD] tekst")});
+        QCOMPARE(lay(P::textBlock(QStringLiteral("[ROOD] tekst"))).texts(0),
+                 QStringList{QStringLiteral("[ROOD] tekst")});
     }
 
     void rowsHaveTheirColumnsAndStyles()
@@ -145,7 +151,8 @@ private slots:
         QCOMPARE(pair.findText(QStringLiteral("Lengte:"))->baseline.x(), kLeft + half);
         QCOMPARE(pair.findText(QStringLiteral("< 25 m"))->baseline.x(), kLeft + half + 140);
 
-        const RecordingBackend check = lay(P::checklistRow(QStringLiteral("Verdeler toegankelijk"), QStringLiteral("Ja")));
+        const RecordingBackend check = lay(
+            P::checklistRow(QStringLiteral("Verdeler toegankelijk"), QStringLiteral("Ja")));
         const TextItem* answer = check.findText(QStringLiteral("Ja"));
         QCOMPARE(answer->baseline.x(), kLeft + PdfDocument::textWidth() - 60);
         QVERIFY(answer->style.bold);
@@ -184,8 +191,8 @@ private slots:
         // An unreadable signature leaves an empty box and is named.
         for (const QString& bad : {QStringLiteral("@@@"), QString::fromLatin1(QByteArray("geen png").toBase64())}) {
             QStringList omitted;
-            const RecordingBackend broken = lay(P::signatoryBlock(QStringLiteral("M. Visser"), QString(), QString(), bad,
-                                                                  &omitted));
+            const RecordingBackend broken = lay(
+                P::signatoryBlock(QStringLiteral("M. Visser"), QString(), QString(), bad, &omitted));
             QVERIFY(broken.items<ImageItem>(0).empty());
             QCOMPARE(broken.items<RectItem>(0).size(), size_t(1));
             QCOMPARE(omitted, QStringList{QStringLiteral("Handtekening van M. Visser kan niet worden gelezen")});

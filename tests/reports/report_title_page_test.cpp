@@ -5,12 +5,12 @@
 #include "app/reports/report_title_page.h"
 #include "app/utils/app_exception.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace report_title_page_test_unit {
 

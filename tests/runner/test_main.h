@@ -19,17 +19,16 @@ bool registerTest(const char* file, TestEntry entry);
 
 // As QTest's own main() would run the object: the same application object,
 // attributes and source path.
-#define DOVALEK_TEST_MAIN_WRAPPER(TestObject, ...)                                                   \
-    [[maybe_unused]] const bool dovalekTestRegistered##TestObject = ::dovalek::test::registerTest( \
-        __FILE__, [](int argc, char** argv) -> int {                                               \
-            QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                     \
-            __VA_ARGS__                                                                            \
-            TestObject tc;                                                                         \
-            QTEST_SET_MAIN_SOURCE_PATH                                                             \
-            return QTest::qExec(&tc, argc, argv);                                                  \
+#define DOVALEK_TEST_MAIN_WRAPPER(TestObject, ...)                                                                     \
+    [[maybe_unused]] const bool dovalekTestRegistered##TestObject = ::dovalek::test::registerTest(                     \
+        __FILE__, [](int argc, char** argv) -> int {                                                                   \
+            QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                         \
+            __VA_ARGS__                                                                                                \
+            TestObject tc;                                                                                             \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            return QTest::qExec(&tc, argc, argv);                                                                      \
         });
 
 #define DOVALEK_TEST_MAIN(TestObject) DOVALEK_TEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
-#define DOVALEK_TEST_GUILESS_MAIN(TestObject) \
-    DOVALEK_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+#define DOVALEK_TEST_GUILESS_MAIN(TestObject) DOVALEK_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
 #define DOVALEK_TEST_APPLESS_MAIN(TestObject) DOVALEK_TEST_MAIN_WRAPPER(TestObject)

@@ -75,8 +75,8 @@ int runEach(int argc, char** argv, const std::string& filter)
         std::fprintf(stderr, "no test name contains \"%s\"\n", filter.c_str());
         return 1;
     }
-    std::printf("==== %d of %d tests passed%s%s\n", ran - int(failed.size()), ran, failed.isEmpty() ? "" : "; failed: ",
-                qPrintable(failed.join(QStringLiteral(", "))));
+    std::printf("==== %d of %d tests passed%s%s\n", ran - int(failed.size()), ran,
+                failed.isEmpty() ? "" : "; failed: ", qPrintable(failed.join(QStringLiteral(", "))));
     return failed.isEmpty() ? 0 : 1;
 }
 

@@ -8,8 +8,8 @@
 #include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
-#include "app/screens/solar/solar_items.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
+#include "app/screens/solar/solar_items.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/confirm_dialog.h"
@@ -32,8 +32,8 @@
 
 #include <algorithm>
 
-#include <sqlite3.h>
 #include "tests/runner/test_main.h"
+#include <sqlite3.h>
 
 namespace record_editors_test_unit {
 
@@ -96,8 +96,9 @@ QString storedText(const EditorCase& c, std::int64_t id)
 {
     std::vector<Row> rows;
     DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [&](SqlDatabase& db) {
-        rows = db.rawQuery(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(c.column), QLatin1String(c.table)),
-                           {SqlValue(id)});
+        rows = db.rawQuery(
+            QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(c.column), QLatin1String(c.table)),
+            {SqlValue(id)});
     });
     if (rows.size() != 1)
         return QStringLiteral("no row");
@@ -108,7 +109,8 @@ QString storedText(const EditorCase& c, std::int64_t id)
 
 QString refuseUpdates(const EditorCase& c)
 {
-    return QStringLiteral("CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+    return QStringLiteral(
+               "CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
         .arg(QLatin1String(c.table));
 }
 
@@ -277,11 +279,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("kindNumber");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("table");
-        QTest::newRow("defect, a similar one") << int(EditorKind::Defect) << "DefectSimilarButton" << "defects";
-        QTest::newRow("switchboard, a defect") << int(EditorKind::Switchboard) << "SwitchboardDefectButton" << "defects";
-        QTest::newRow("solar installation, an inverter")
-            << int(EditorKind::SolarInstallation) << "AddInverterButton" << "solar_inverters";
-        QTest::newRow("inverter, a defect") << int(EditorKind::SolarInverter) << "CreateDefectButton" << "defects";
+        QTest::newRow("defect, a similar one") << int(EditorKind::Defect) << "DefectSimilarButton"
+                                               << "defects";
+        QTest::newRow("switchboard, a defect") << int(EditorKind::Switchboard) << "SwitchboardDefectButton"
+                                               << "defects";
+        QTest::newRow("solar installation, an inverter") << int(EditorKind::SolarInstallation) << "AddInverterButton"
+                                                         << "solar_inverters";
+        QTest::newRow("inverter, a defect") << int(EditorKind::SolarInverter) << "CreateDefectButton"
+                                            << "defects";
     }
     void aRefusedWriteOfTheEditorKeepsItOnSave()
     {
@@ -295,7 +300,8 @@ private Q_SLOTS:
         QSignalSpy closing(page->editor(), &RecordEditor::closeRequested);
         auto* action = page->editor()->findChild<QAbstractButton*>(button);
         QVERIFY(action);
-        executeSql(QStringLiteral("CREATE TRIGGER refuse_inserts BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+        executeSql(QStringLiteral(
+                       "CREATE TRIGGER refuse_inserts BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
                        .arg(table));
         messages();
 
@@ -322,8 +328,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("kindNumber");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("switchboard, with its unit") << int(EditorKind::Switchboard) << "short_circuit_current" << "3,5 kA";
-        QTest::newRow("fitting, a word") << int(EditorKind::Fitting) << "component_nr" << "veertien";
+        QTest::newRow("switchboard, with its unit") << int(EditorKind::Switchboard) << "short_circuit_current"
+                                                    << "3,5 kA";
+        QTest::newRow("fitting, a word") << int(EditorKind::Fitting) << "component_nr"
+                                         << "veertien";
     }
     void anUnreadNumberKeepsTheEditorOnSave()
     {
@@ -363,8 +371,9 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("jpeg");
         }
-        executeSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(QLatin1String(c.table), QLatin1String(column)),
-                   {SqlValue(first), SqlValue(id)});
+        executeSql(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(QLatin1String(c.table), QLatin1String(column)),
+            {SqlValue(first), SqlValue(id)});
         RecordPage* page = open(kind, id);
         auto* slot = page->editor()->findChild<PhotoSlot*>(QLatin1String(column));
         QVERIFY(slot);
@@ -394,7 +403,8 @@ private Q_SLOTS:
         const auto kind = EditorKind(kindNumber);
         const EditorCase c = caseOf(kind);
         const std::int64_t id = insert(kind);
-        executeSql(QStringLiteral("UPDATE %1 SET %2 = 'Eerste' WHERE id = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+        executeSql(QStringLiteral("UPDATE %1 SET %2 = 'Eerste' WHERE id = ?")
+                       .arg(QLatin1String(c.table), QLatin1String(c.column)),
                    {SqlValue(id)});
         RecordPage* first = open(kind, id);
         RecordPage* second = open(kind, id);

@@ -27,10 +27,10 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/refused_writes.h"
 
+#include "tests/runner/test_main.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace refused_editors_test_unit {
 
@@ -41,10 +41,23 @@ namespace {
 // Every kind of editor: the form pages that save as the user types, the
 // record editors, and the pages that save on their "Opslaan" only.
 enum class Editor {
-    TitlePage, GeneralData, Introduction, InspectionDetails, FinalAssessment, ChecklistDetail,
-    DangerousSituation, CompanyDetails, RepairStatement,
-    Defect, Switchboard, SolarInstallation, Inverter, Fitting,
-    Inspector, ReportTemplate, Instrument,
+    TitlePage,
+    GeneralData,
+    Introduction,
+    InspectionDetails,
+    FinalAssessment,
+    ChecklistDetail,
+    DangerousSituation,
+    CompanyDetails,
+    RepairStatement,
+    Defect,
+    Switchboard,
+    SolarInstallation,
+    Inverter,
+    Fitting,
+    Inspector,
+    ReportTemplate,
+    Instrument,
 };
 
 // The routes that remove a page: the app bar's arrow, Esc, the navigation
@@ -242,17 +255,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("editor");
         QTest::addColumn<int>("route");
         const std::pair<const char*, Editor> editors[] = {
-            {"title page", Editor::TitlePage}, {"general data", Editor::GeneralData},
-            {"introduction", Editor::Introduction}, {"inspection details", Editor::InspectionDetails},
-            {"final assessment", Editor::FinalAssessment}, {"checklist", Editor::ChecklistDetail},
-            {"dangerous situation", Editor::DangerousSituation}, {"company details", Editor::CompanyDetails},
-            {"repair statement", Editor::RepairStatement}, {"defect", Editor::Defect},
-            {"switchboard", Editor::Switchboard}, {"solar installation", Editor::SolarInstallation},
-            {"inverter", Editor::Inverter}, {"fitting", Editor::Fitting}, {"inspector", Editor::Inspector},
-            {"report template", Editor::ReportTemplate}, {"instrument", Editor::Instrument},
+            {"title page", Editor::TitlePage},
+            {"general data", Editor::GeneralData},
+            {"introduction", Editor::Introduction},
+            {"inspection details", Editor::InspectionDetails},
+            {"final assessment", Editor::FinalAssessment},
+            {"checklist", Editor::ChecklistDetail},
+            {"dangerous situation", Editor::DangerousSituation},
+            {"company details", Editor::CompanyDetails},
+            {"repair statement", Editor::RepairStatement},
+            {"defect", Editor::Defect},
+            {"switchboard", Editor::Switchboard},
+            {"solar installation", Editor::SolarInstallation},
+            {"inverter", Editor::Inverter},
+            {"fitting", Editor::Fitting},
+            {"inspector", Editor::Inspector},
+            {"report template", Editor::ReportTemplate},
+            {"instrument", Editor::Instrument},
         };
         const std::pair<const char*, Route> routes[] = {
-            {"Back", Route::Back}, {"Esc", Route::Esc}, {"Inspecties", Route::Inspections},
+            {"Back", Route::Back},
+            {"Esc", Route::Esc},
+            {"Inspecties", Route::Inspections},
             {"completion", Route::Completion},
         };
         for (const auto& [editorName, editor] : editors)

@@ -33,7 +33,10 @@ inline QString saveButtonCoverage(Page* page, QWidget* editor, const QString& sa
         return QStringLiteral("the save button lies outside the pane's view");
     if (button.intersects(page->floatingButton()->geometry()))
         return QStringLiteral("save %1,%2 %3x%4 under the new button")
-            .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height());
+            .arg(button.x())
+            .arg(button.y())
+            .arg(button.width())
+            .arg(button.height());
     return {};
 }
 

@@ -26,8 +26,8 @@
 #include <QMenu>
 #include <QTest>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace screenshot_gallery_test_unit {
 
@@ -67,9 +67,9 @@ std::int64_t fixture()
     sample(QStringLiteral("Keuring bedrijfshal"), QStringLiteral("P-2026-044"), QStringLiteral("Bedrijfshal De Vaart"),
            QStringLiteral("02-04-2026"), QStringLiteral("completed"));
     sample(QString(), QString(), QString(), QString(), QStringLiteral("draft"));
-    const std::int64_t id = sample(QStringLiteral("Scope 10 zonnestroom en noodverlichting, hoofdgebouw en bijgebouwen"),
-                                   QString(), QStringLiteral("Basisschool De Linde"), QStringLiteral("20-05-2026"),
-                                   QStringLiteral("draft"));
+    const std::int64_t id = sample(
+        QStringLiteral("Scope 10 zonnestroom en noodverlichting, hoofdgebouw en bijgebouwen"), QString(),
+        QStringLiteral("Basisschool De Linde"), QStringLiteral("20-05-2026"), QStringLiteral("draft"));
     Defect red;
     red.inspectionId = id;
     red.classification = QStringLiteral("Rd");
@@ -130,10 +130,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() { shell_.reset(); }
 
-    void everyPageShows_data()
-    {
-        test::addShotRows();
-    }
+    void everyPageShows_data() { test::addShotRows(); }
 
     void everyPageShows()
     {

@@ -8,8 +8,8 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
-#include <QLineEdit>
 #include "tests/runner/test_main.h"
+#include <QLineEdit>
 
 namespace unsaved_pages_test_unit {
 

@@ -33,8 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace writing_dialogs_test_unit {
 
@@ -169,10 +169,7 @@ class WritingDialogsTest : public QObject {
         return db().insertMeasurementGroup(g);
     }
 
-    MeasurementListView* openMeasurements()
-    {
-        return f_->open(new MeetgegevensPage(insp_))->listView();
-    }
+    MeasurementListView* openMeasurements() { return f_->open(new MeetgegevensPage(insp_))->listView(); }
 
     DefectAnnotationScreen* openAnnotations(std::int64_t defect, const QString& photo)
     {
@@ -247,14 +244,14 @@ class WritingDialogsTest : public QObject {
         }
         case DialogKind::ChecklistNew: {
             auto* page = f_->open(new ChecklistsListPage(insp_));
-            return {[page] { page->createChecklist(); }, nullptr, QStringLiteral("checklists"), QStringLiteral("INSERT"),
-                    QStringLiteral("SELECT name FROM checklists")};
+            return {[page] { page->createChecklist(); }, nullptr, QStringLiteral("checklists"),
+                    QStringLiteral("INSERT"), QStringLiteral("SELECT name FROM checklists")};
         }
         case DialogKind::RenameTekening: {
             const std::int64_t id = *drawing().id;
             auto* page = f_->open(new TekeningenListPage(insp_));
-            return {[page, id] { page->renameRow(id); }, nullptr, QStringLiteral("tekeningen"), QStringLiteral("UPDATE"),
-                    QStringLiteral("SELECT naam FROM tekeningen")};
+            return {[page, id] { page->renameRow(id); }, nullptr, QStringLiteral("tekeningen"),
+                    QStringLiteral("UPDATE"), QStringLiteral("SELECT naam FROM tekeningen")};
         }
         case DialogKind::RenameBijlage: {
             Bijlage b;
@@ -290,15 +287,20 @@ class WritingDialogsTest : public QObject {
             DefectAnnotationScreen* screen = openAnnotations(defect, photo);
             const QString query = QStringLiteral("SELECT label FROM defect_annotations");
             if (kind == DialogKind::AnnotationNew)
-                return {[screen] { screen->addAnnotation({0.2, 0.2}, {0.5, 0.6}, QStringLiteral("rect")); }, nullptr,
-                        QStringLiteral("defect_annotations"), QStringLiteral("INSERT"), query};
+                return {[screen] {
+                            screen->addAnnotation({0.2, 0.2}, {0.5, 0.6}, QStringLiteral("rect"));
+                        },
+                        nullptr, QStringLiteral("defect_annotations"), QStringLiteral("INSERT"), query};
             return {[screen, annotation] { screen->editLabel(annotation); }, nullptr,
                     QStringLiteral("defect_annotations"), QStringLiteral("UPDATE"), query};
         }
         case DialogKind::Steekproef: {
             auto* page = f_->open(new InspectionDetailsPage(insp_));
-            return {[page] { page->addSteekproef(); }, "beschrijving", QStringLiteral("steekproef_items"),
-                    QStringLiteral("INSERT"), QStringLiteral("SELECT beschrijving FROM steekproef_items"),
+            return {[page] { page->addSteekproef(); },
+                    "beschrijving",
+                    QStringLiteral("steekproef_items"),
+                    QStringLiteral("INSERT"),
+                    QStringLiteral("SELECT beschrijving FROM steekproef_items"),
                     [](WritingDialog* dialog) {
                         typeInto(dialog->findChild<TextField*>(QStringLiteral("omvang_partij"))->lineEdit(),
                                  QStringLiteral("9"));
@@ -413,8 +415,10 @@ private Q_SLOTS:
                 if (guard && guard->isVisible())
                     guard->done(QDialog::Rejected);
             });
-            typeInto(dialog->findChild<TextField*>(QStringLiteral("FreeValueField"))->lineEdit(), QStringLiteral("0,4"));
-            typeInto(dialog->findChild<TextField*>(QStringLiteral("FreeUnitField"))->lineEdit(), QStringLiteral("MOhm"));
+            typeInto(dialog->findChild<TextField*>(QStringLiteral("FreeValueField"))->lineEdit(),
+                     QStringLiteral("0,4"));
+            typeInto(dialog->findChild<TextField*>(QStringLiteral("FreeUnitField"))->lineEdit(),
+                     QStringLiteral("MOhm"));
             QSignalSpy ended(dialog, &WritingDialog::writeEnded);
             QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
             QVERIFY(ended.wait(10000));
@@ -423,7 +427,8 @@ private Q_SLOTS:
             QCOMPARE(dialog->failureMessage()->text(),
                      QStringLiteral("Opslaan mislukt: Een waarde zonder label kan niet worden opgeslagen: vul het "
                                     "label in of maak de rij leeg."));
-            QCOMPARE(storedText(QStringLiteral("SELECT punt_nummer FROM measurement_readings")), QStringLiteral("no row"));
+            QCOMPARE(storedText(QStringLiteral("SELECT punt_nummer FROM measurement_readings")),
+                     QStringLiteral("no row"));
 
             // With its label, but the group went meanwhile (another page deleted it).
             typeInto(dialog->findChild<TextField*>(QStringLiteral("FreeLabelField"))->lineEdit(), QStringLiteral("Zs"));
@@ -435,7 +440,8 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->failureMessage()->text(),
                      QStringLiteral("Opslaan mislukt: De groep van deze meting bestaat niet meer."));
-            QCOMPARE(storedText(QStringLiteral("SELECT punt_nummer FROM measurement_readings")), QStringLiteral("no row"));
+            QCOMPARE(storedText(QStringLiteral("SELECT punt_nummer FROM measurement_readings")),
+                     QStringLiteral("no row"));
         });
         view->addReading(id);
         QTRY_VERIFY(driven);

@@ -2,8 +2,8 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/temp_app_dirs.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace section_copy_service_test_unit {
 
@@ -72,7 +72,7 @@ class SectionCopyServiceTest : public QObject {
         QStringList list;
         for (const Entry& e : entries)
             list << Service::sectionKind(e.section) + QStringLiteral(": ") + e.sourceLabel + QStringLiteral(" = ")
-                    + e.targetLabel;
+                        + e.targetLabel;
         return list;
     }
 
@@ -95,9 +95,8 @@ private Q_SLOTS:
         const QStringList boards{"Verdeler: HV1 (Kelder) = HV1 (Kelder)", "Verdeler: hv1 (KELDER) = HV1 (Kelder)"};
         const QStringList solar{"Zonnestroom-installatie: Dak - Zuid = dak - zuid "};
         const QStringList defects{"Constatering: C1 (Kelder) = c1 (Kelder)"};
-        QTest::newRow("all, in section order") << Service::Sections{Section::Defects, Section::Solar,
-                                                                    Section::Switchboards}
-                                               << boards + solar + defects;
+        QTest::newRow("all, in section order")
+            << Service::Sections{Section::Defects, Section::Solar, Section::Switchboards} << boards + solar + defects;
         QTest::newRow("switchboards") << Service::Sections{Section::Switchboards} << boards;
         QTest::newRow("solar and defects") << Service::Sections{Section::Solar, Section::Defects} << solar + defects;
         QTest::newRow("none") << Service::Sections{} << QStringList{};
@@ -206,9 +205,9 @@ private Q_SLOTS:
         const Service::Outcome failed = service.execute(source, target, all, {});
         QVERIFY(failed.error);
         QVERIFY2(failed.error->contains(QLatin1String("kapot")), qPrintable(*failed.error));
-        QCOMPARE(failed.copied, (Service::Copied{{Section::Switchboards, board},
-                                                 {Section::Defects, defects[0]},
-                                                 {Section::Defects, defects[1]}}));
+        QCOMPARE(failed.copied,
+                 (Service::Copied{
+                     {Section::Switchboards, board}, {Section::Defects, defects[0]}, {Section::Defects, defects[1]}}));
         QCOMPARE(defectsOf(target), (QStringList{"d1", "d2"}));
 
         DatabaseServiceTestAccess::database(*db_).execute(QStringLiteral("DROP TRIGGER fail"));

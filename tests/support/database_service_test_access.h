@@ -36,10 +36,7 @@ public:
     static void ensureReportTemplatesSchema(DatabaseService& s) { s.ensureReportTemplatesSchema_(); }
     static void ensureFinalAssessmentSchema(DatabaseService& s) { s.ensureFinalAssessmentSchema_(); }
     static void ensureSolarInstallationSchema(DatabaseService& s) { s.ensureSolarInstallationSchema_(); }
-    static void transaction(DatabaseService& s, const std::function<void(SqlDatabase&)>& work)
-    {
-        s.transaction_(work);
-    }
+    static void transaction(DatabaseService& s, const std::function<void(SqlDatabase&)>& work) { s.transaction_(work); }
     static void stampInspection(DatabaseService& s, std::int64_t id) { s.updateInspectionTimestamp_(id); }
 };
 

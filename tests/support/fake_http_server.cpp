@@ -100,7 +100,7 @@ FakeHttpServer::FakeHttpServer(Mode mode)
         const TestCertificate certificate(impl_->certificateDir.path());
         impl_->caFile = certificate.certificateFile();
         impl_->server = std::make_unique<httplib::SSLServer>(certificate.certificateFile().toLocal8Bit().constData(),
-                                                            certificate.keyFile().toLocal8Bit().constData());
+                                                             certificate.keyFile().toLocal8Bit().constData());
     } else {
         impl_->server = std::make_unique<httplib::Server>();
     }

@@ -13,7 +13,8 @@ class HeldQueue {
 public:
     HeldQueue(DbQueue& queue, QObject* context)
     {
-        queue.run(context, [this] { gate_.acquire(); }, [] {}, ignoreFailure());
+        queue.run(
+            context, [this] { gate_.acquire(); }, [] {}, ignoreFailure());
     }
     ~HeldQueue() { release(); }
     HeldQueue(const HeldQueue&) = delete;

@@ -54,10 +54,10 @@ void RefusedWrites::refuse()
     DatabaseServiceTestAccess::transaction(db_, [](SqlDatabase& db) {
         for (const QString& table : refusedWritesTables(db)) {
             for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
-                db.execute(QStringLiteral("CREATE TRIGGER \"%1%2_%3\" BEFORE %3 ON \"%2\" "
-                                          "BEGIN SELECT RAISE(ABORT, '%4'); END")
-                               .arg(QLatin1String(kRefusedWritesPrefix), table, QLatin1String(op),
-                                    QLatin1String(reason)));
+                db.execute(
+                    QStringLiteral("CREATE TRIGGER \"%1%2_%3\" BEFORE %3 ON \"%2\" "
+                                   "BEGIN SELECT RAISE(ABORT, '%4'); END")
+                        .arg(QLatin1String(kRefusedWritesPrefix), table, QLatin1String(op), QLatin1String(reason)));
             }
         }
     });

@@ -21,7 +21,7 @@ struct ReportFixture {
     int pdfDrawings = 1;
     int pdfAttachments = 1;
     int imageAttachments = 1;
-    QSize photoSize = QSize(640, 480);      // the defects' photos
+    QSize photoSize = QSize(640, 480); // the defects' photos
     QSize otherPhotoSize = QSize(640, 480); // every other photo
     // Photos as a phone writes them (texture and sensor noise, quality 91),
     // so that decoding costs what it costs with real photos.

@@ -45,5 +45,4 @@ private:
     std::atomic<int> activations_{0};
 };
 
-
 } // namespace dovalek::test

@@ -46,7 +46,7 @@ std::uint32_t rkDouble(double value, bool hundredths = false);
 struct SstString {
     QString text;
     int formattingRuns = 0; // rich text: 4 bytes each after the characters
-    int extendedSize = 0;   // extended data bytes after those
+    int extendedSize = 0; // extended data bytes after those
 };
 
 // The SST record and its CONTINUE records. No record body grows beyond

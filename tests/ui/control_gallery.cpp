@@ -31,7 +31,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
-#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -39,6 +38,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,9 +110,9 @@ public:
         auto* empty = new ChoiceField(QStringLiteral("Stelsel"));
         empty->setItems({QStringLiteral("TN-S"), QStringLiteral("TN-C-S"), QStringLiteral("TT")});
         left->addWidget(empty);
-        auto* component = new AutocompleteField(QStringLiteral("Component"),
-            {QStringLiteral("Aardlekschakelaar"), QStringLiteral("Installatieautomaat"), QStringLiteral("Hoofdschakelaar"),
-             QStringLiteral("Wandcontactdoos")});
+        auto* component = new AutocompleteField(
+            QStringLiteral("Component"), {QStringLiteral("Aardlekschakelaar"), QStringLiteral("Installatieautomaat"),
+                                          QStringLiteral("Hoofdschakelaar"), QStringLiteral("Wandcontactdoos")});
         component->setObjectName(QStringLiteral("GalleryComponent"));
         left->addWidget(component);
         auto* location = new LocationRow(QStringLiteral("Locatie"));
@@ -166,7 +166,12 @@ public:
         auto* list = new RegisterView;
         list->setReorderable(true);
         list->setRowMenuEnabled(true);
-        const struct { const char* code; QColor color; const char* title; const char* sub; } rows[] = {
+        const struct {
+            const char* code;
+            QColor color;
+            const char* title;
+            const char* sub;
+        } rows[] = {
             {"Rd", QColor(0xD3, 0x2F, 0x2F), "Ontbrekende aardlekschakelaar",
              "Meterkast begane grond — groep 3 en 4 zijn niet beveiligd door een aardlekschakelaar, wat bij een "
              "isolatiefout tot een gevaarlijke aanrakingsspanning kan leiden."},
@@ -188,9 +193,10 @@ public:
         list->model()->setItems(std::move(items));
         list->setMinimumHeight(340);
         right->addWidget(list);
-        right->addWidget(new InfoCard(InfoCard::Tone::Info,
-                                      QStringLiteral("Deze gegevens worden automatisch ingevuld bij nieuwe inspecties.")));
-        right->addWidget(new InfoCard(InfoCard::Tone::Warning, QStringLiteral("Geen inspecteurs gevonden in Bedrijfsgegevens.")));
+        right->addWidget(new InfoCard(
+            InfoCard::Tone::Info, QStringLiteral("Deze gegevens worden automatisch ingevuld bij nieuwe inspecties.")));
+        right->addWidget(
+            new InfoCard(InfoCard::Tone::Warning, QStringLiteral("Geen inspecteurs gevonden in Bedrijfsgegevens.")));
         right->addWidget(new InfoCard(InfoCard::Tone::Success, QStringLiteral("Import voltooid")));
         right->addStretch(1);
 
@@ -265,9 +271,13 @@ int main(int argc, char** argv)
         }
         {
             const AppLocalizations l10n = AppLocalizations::of(page);
-            ConfirmDialog dialog(page, [l10n] {
-                return ConfirmDialog::Texts{l10n.deleteDefect(), l10n.deleteDefectConfirm(), l10n.deleteLabel(), {}};
-            }, true);
+            ConfirmDialog dialog(
+                page,
+                [l10n] {
+                    return ConfirmDialog::Texts{
+                        l10n.deleteDefect(), l10n.deleteDefectConfirm(), l10n.deleteLabel(), {}};
+                },
+                true);
             dialog.show();
             save(&dialog, out, QStringLiteral("07_confirm"));
         }

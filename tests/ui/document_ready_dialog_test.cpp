@@ -3,12 +3,12 @@
 #include "app/ui/document_ready_dialog.h"
 #include "app/ui/language_scope.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace document_ready_dialog_test_unit {
 
@@ -18,7 +18,10 @@ namespace {
 
 class ScriptedLauncher : public UrlLauncher {
 public:
-    explicit ScriptedLauncher(bool works) : works_(works) {}
+    explicit ScriptedLauncher(bool works)
+        : works_(works)
+    {
+    }
     bool open(const QUrl& url) override
     {
         opened << url;
@@ -32,7 +35,10 @@ private:
 
 class SaveTo : public FileDialogs {
 public:
-    explicit SaveTo(QString path) : path_(std::move(path)) {}
+    explicit SaveTo(QString path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return std::nullopt; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
     {
@@ -68,7 +74,8 @@ private Q_SLOTS:
 
     void leftOutStaysListedInTheDialog()
     {
-        DocumentReadyDialog dialog(nullptr, document_, {QStringLiteral("Foto 2 van gebrek 3"), QStringLiteral("Tekening B")});
+        DocumentReadyDialog dialog(nullptr, document_,
+                                   {QStringLiteral("Foto 2 van gebrek 3"), QStringLiteral("Tekening B")});
         QCOMPARE(dialog.leftOutText(),
                  QStringLiteral("Niet in het document opgenomen:\n• Foto 2 van gebrek 3\n• Tekening B"));
         DocumentReadyDialog complete(nullptr, document_, {});

@@ -7,9 +7,9 @@
 #include <QMutex>
 #include <QWidget>
 
+#include "tests/runner/test_main.h"
 #include <utility>
 #include <vector>
-#include "tests/runner/test_main.h"
 
 namespace failure_log_test_unit {
 
@@ -115,11 +115,10 @@ private Q_SLOTS:
         QTest::newRow("user and password without scheme")
             << QStringLiteral("Ongeldige servernaam: \"jan:geheim@fm.example.nl\"")
             << QStringLiteral("Ongeldige servernaam: \"***@fm.example.nl\"");
-        QTest::newRow("password parameter")
-            << QStringLiteral("https://h.nl/login?user=jan&Password=geheim&x=1")
-            << QStringLiteral("https://h.nl/login?user=jan&Password=***&x=1");
-        QTest::newRow("mail address stays") << QStringLiteral("Verstuurd naar jan@example.nl")
-                                            << QStringLiteral("Verstuurd naar jan@example.nl");
+        QTest::newRow("password parameter") << QStringLiteral("https://h.nl/login?user=jan&Password=geheim&x=1")
+                                            << QStringLiteral("https://h.nl/login?user=jan&Password=***&x=1");
+        QTest::newRow("mail address stays")
+            << QStringLiteral("Verstuurd naar jan@example.nl") << QStringLiteral("Verstuurd naar jan@example.nl");
     }
     void credentialsStayOutOfTheLog()
     {

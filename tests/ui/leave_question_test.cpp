@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace leave_question_test_unit {
 
@@ -99,8 +99,8 @@ private Q_SLOTS:
 
         bool made = false;
         makeMoveOnShownQuestion(LeaveQuestionMove(move), &made);
-        const LeaveQuestion::Answer given
-            = LeaveQuestion::ask(&window, LeaveQuestion::Kind(kind), {QStringLiteral("Gebouwhoogte (m)")});
+        const LeaveQuestion::Answer given = LeaveQuestion::ask(&window, LeaveQuestion::Kind(kind),
+                                                               {QStringLiteral("Gebouwhoogte (m)")});
         QVERIFY(made);
         QCOMPARE(int(given), answer);
         QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind(kind));

@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include "tests/runner/test_main.h"
+#include <atomic>
 
 namespace page_pattern_test_unit {
 
@@ -88,7 +88,11 @@ private:
 // An editor whose leave hook saves a new title.
 class TitleEditorPage : public Page {
 public:
-    TitleEditorPage(std::int64_t id, QString title) : id_(id), title_(std::move(title)) {}
+    TitleEditorPage(std::int64_t id, QString title)
+        : id_(id)
+        , title_(std::move(title))
+    {
+    }
     void leave() override { queueTitleSave(this, id_, title_); }
 
 private:
@@ -200,7 +204,8 @@ private Q_SLOTS:
     void firstFailureShowsTheErrorLaterOnesASnack()
     {
         auto* page = new ScriptedPage;
-        page->answers = {{0, QStringLiteral("kapot"), true}, {0, QStringLiteral("gelukt")}, {0, QStringLiteral("weer kapot"), true}};
+        page->answers = {
+            {0, QStringLiteral("kapot"), true}, {0, QStringLiteral("gelukt")}, {0, QStringLiteral("weer kapot"), true}};
         QSignalSpy loaded(page, &DataPage::loaded);
         root_->setHomePage(page);
         page->reload();
@@ -228,8 +233,14 @@ private Q_SLOTS:
         root_->navigator()->push(page);
         std::atomic<bool> release = false;
         bool delivered = false;
-        runAsync(button, [&release] { while (!release) QThread::msleep(1); return 1; },
-                 [&delivered](int) { delivered = true; }, ignoreFailure());
+        runAsync(
+            button,
+            [&release] {
+                while (!release)
+                    QThread::msleep(1);
+                return 1;
+            },
+            [&delivered](int) { delivered = true; }, ignoreFailure());
         root_->navigator()->pop();
         release = true;
         QThreadPool::globalInstance()->waitForDone();
@@ -267,11 +278,14 @@ private Q_SLOTS:
         QMutex mutex;
         DbQueue& queue = DbQueue::of(root_.get());
         for (int i = 0; i < 5; ++i)
-            queue.run(root_.get(), [i, &order, &mutex] {
-                QThread::msleep(5 - i);
-                QMutexLocker lock(&mutex);
-                order << QString::number(i);
-            }, [] {}, ignoreFailure());
+            queue.run(
+                root_.get(),
+                [i, &order, &mutex] {
+                    QThread::msleep(5 - i);
+                    QMutexLocker lock(&mutex);
+                    order << QString::number(i);
+                },
+                [] {}, ignoreFailure());
         queue.waitForIdle();
         QCOMPARE(order.join(QLatin1Char(',')), QStringLiteral("0,1,2,3,4"));
     }

@@ -1,10 +1,10 @@
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace register_model_test_unit {
 
@@ -229,8 +229,8 @@ private Q_SLOTS:
         QCOMPARE(reorder.at(1).at(0).toBool(), true);
 
         // Equal keys keep the model's order.
-        f.proxy.setSortModes({{QStringLiteral("Status"),
-                               [](const RegisterItem& a, const RegisterItem& b) { return a.chip < b.chip; }}});
+        f.proxy.setSortModes(
+            {{QStringLiteral("Status"), [](const RegisterItem& a, const RegisterItem& b) { return a.chip < b.chip; }}});
         f.proxy.setSortMode(0);
         QCOMPARE(proxyIds(f.proxy), Ids({12, 14, 11, 13}));
         QCOMPARE(reorder.count(), 5);

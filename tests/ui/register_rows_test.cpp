@@ -3,11 +3,11 @@
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace register_rows_test_unit {
 
@@ -61,7 +61,8 @@ class RegisterRowsTest : public QObject {
         }();
         QVERIFY(row >= 0);
         const QRect rect = list_->listView()->visualRect(list_->proxy()->index(row, 0));
-        QTest::mouseClick(list_->listView()->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+        QTest::mouseClick(list_->listView()->viewport(), Qt::LeftButton, {},
+                          rect.center() - QPoint(rect.width() / 4, 0));
     }
 
 private Q_SLOTS:

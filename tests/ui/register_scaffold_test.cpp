@@ -8,6 +8,7 @@
 #include "app/ui/register_proxy.h"
 #include "app/veltrano.h"
 
+#include "tests/runner/test_main.h"
 #include <QApplication>
 #include <QLayout>
 #include <QListView>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 #include <deque>
 
@@ -31,7 +31,11 @@ using Ids = std::vector<std::int64_t>;
 // outlives it, so a late second save would still show).
 class CountingEditor : public DetailView {
 public:
-    CountingEditor(int* finishes, int* own) : finishes_(finishes), own_(own) {}
+    CountingEditor(int* finishes, int* own)
+        : finishes_(finishes)
+        , own_(own)
+    {
+    }
 
 protected:
     void finishing() override
@@ -158,9 +162,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("departure");
         QTest::addColumn<QString>("keyAfter"); // empty: no key
         QTest::addColumn<QStringList>("builtAfterWidening");
-        QTest::newRow("another key") << "show 12" << "12" << QStringList{"11", "12"};
-        QTest::newRow("key cleared") << "clear" << "" << QStringList{"11"};
-        QTest::newRow("narrowed") << "narrow" << "11" << QStringList{"11", "11"};
+        QTest::newRow("another key") << "show 12"
+                                     << "12" << QStringList{"11", "12"};
+        QTest::newRow("key cleared") << "clear"
+                                     << "" << QStringList{"11"};
+        QTest::newRow("narrowed") << "narrow"
+                                  << "11" << QStringList{"11", "11"};
     }
     void aLeavingEditorIsFinishedOnce()
     {

@@ -18,8 +18,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <limits>
 #include "tests/runner/test_main.h"
+#include <limits>
 
 namespace register_view_test_unit {
 
@@ -186,8 +186,8 @@ private Q_SLOTS:
         view_->setReorderable(true);
         if (state == QLatin1String("sorted")) {
             // A sort that happens to keep the rows where they are.
-            view_->proxy()->setSortModes({{QStringLiteral("Nummer"),
-                                           [](const RegisterItem& a, const RegisterItem& b) { return a.id < b.id; }}});
+            view_->proxy()->setSortModes(
+                {{QStringLiteral("Nummer"), [](const RegisterItem& a, const RegisterItem& b) { return a.id < b.id; }}});
             view_->proxy()->setSortMode(0);
         } else if (state == QLatin1String("searching")) {
             view_->proxy()->setSearchText(QStringLiteral("dorpsstraat"));
@@ -239,8 +239,7 @@ private Q_SLOTS:
         QCOMPARE(qvariant_cast<Ids>(reordered.last().at(0)), Ids({14, 12, 11, 13}));
         DbQueue::of(view_).waitForIdle();
         QTRY_COMPARE(view_->model()->ids(), Ids({11, 14, 12, 13}));
-        QCOMPARE(root_->messenger()->currentText(),
-                 QStringLiteral("Volgorde opslaan mislukt: Exception: schijf vol"));
+        QCOMPARE(root_->messenger()->currentText(), QStringLiteral("Volgorde opslaan mislukt: Exception: schijf vol"));
         QCOMPARE(reordered.count(), 2);
     }
 

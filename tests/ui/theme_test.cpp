@@ -21,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace theme_test_unit {
 
@@ -78,29 +78,37 @@ private Q_SLOTS:
         const int text = QPalette::WindowText;
         const int buttonText = QPalette::ButtonText;
         const int fill = QPalette::Button;
-        QTest::newRow("completion button") << "button" << "CompletionButton" << QByteArray() << QVariant()
-                                           << buttonText << &ThemeColors::onPrimary;
-        QTest::newRow("completion button fill") << "button" << "CompletionButton" << QByteArray() << QVariant()
-                                                << fill << &ThemeColors::success;
-        QTest::newRow("completed: reopen") << "button" << "CompletionButton" << QByteArray("completed")
-                                           << QVariant(true) << buttonText << &ThemeColors::warningStrong;
-        QTest::newRow("completed: reopen fill") << "button" << "CompletionButton" << QByteArray("completed")
-                                                << QVariant(true) << fill << &ThemeColors::card;
-        QTest::newRow("not completed") << "button" << "CompletionButton" << QByteArray("completed")
-                                       << QVariant(false) << fill << &ThemeColors::success;
-        QTest::newRow("empty text") << "label" << "EmptyText" << QByteArray() << QVariant() << text
-                                    << &ThemeColors::mutedText;
+        QTest::newRow("completion button")
+            << "button"
+            << "CompletionButton" << QByteArray() << QVariant() << buttonText << &ThemeColors::onPrimary;
+        QTest::newRow("completion button fill")
+            << "button"
+            << "CompletionButton" << QByteArray() << QVariant() << fill << &ThemeColors::success;
+        QTest::newRow("completed: reopen") << "button"
+                                           << "CompletionButton" << QByteArray("completed") << QVariant(true)
+                                           << buttonText << &ThemeColors::warningStrong;
+        QTest::newRow("completed: reopen fill")
+            << "button"
+            << "CompletionButton" << QByteArray("completed") << QVariant(true) << fill << &ThemeColors::card;
+        QTest::newRow("not completed") << "button"
+                                       << "CompletionButton" << QByteArray("completed") << QVariant(false) << fill
+                                       << &ThemeColors::success;
+        QTest::newRow("empty text") << "label"
+                                    << "EmptyText" << QByteArray() << QVariant() << text << &ThemeColors::mutedText;
         QTest::newRow("divider") << "line" << QString() << QByteArray("divider") << QVariant(true) << text
                                  << &ThemeColors::divider;
-        QTest::newRow("section badge: something to see") << "label" << "MenuCardBadge" << QByteArray("badge")
-                                                         << QVariant("warning") << int(QPalette::Window)
-                                                         << &ThemeColors::attention;
-        QTest::newRow("section badge: empty") << "label" << "MenuCardBadge" << QByteArray("badge")
-                                              << QVariant("empty") << int(QPalette::Window)
-                                              << &ThemeColors::warningStrong;
-        QTest::newRow("report type hint") << "label" << "ReportTypeHint" << QByteArray() << QVariant() << text
-                                          << &ThemeColors::mutedText;
-        QTest::newRow("settings entry") << "button" << "SettingsEntry" << QByteArray() << QVariant() << buttonText
+        QTest::newRow("section badge: something to see")
+            << "label"
+            << "MenuCardBadge" << QByteArray("badge") << QVariant("warning") << int(QPalette::Window)
+            << &ThemeColors::attention;
+        QTest::newRow("section badge: empty") << "label"
+                                              << "MenuCardBadge" << QByteArray("badge") << QVariant("empty")
+                                              << int(QPalette::Window) << &ThemeColors::warningStrong;
+        QTest::newRow("report type hint")
+            << "label"
+            << "ReportTypeHint" << QByteArray() << QVariant() << text << &ThemeColors::mutedText;
+        QTest::newRow("settings entry") << "button"
+                                        << "SettingsEntry" << QByteArray() << QVariant() << buttonText
                                         << &ThemeColors::onSurface;
     }
     void namedControlsTakeTheirColours()
@@ -140,7 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<ColorRole>("ring");
         QTest::newRow("plain") << QByteArray() << QString() << &ThemeColors::primary;
         QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QString() << &ThemeColors::onSurface;
-        QTest::newRow("destructive (a dialog's delete)") << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("destructive (a dialog's delete)")
+            << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
         QTest::newRow("warning (a defect to make)") << QByteArray("warning") << QString() << &ThemeColors::onSurface;
         QTest::newRow("styled by its name (the menu's completion)")
             << QByteArray() << QStringLiteral("CompletionButton") << &ThemeColors::onSurface;
@@ -310,11 +319,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("language button") << "button" << "LanguageButton" << 16 << true;
-        QTest::newRow("empty text") << "label" << "EmptyText" << 16 << false;
-        QTest::newRow("completion button") << "button" << "CompletionButton" << 16 << false;
-        QTest::newRow("privacy heading") << "label" << "PrivacyHeading" << 26 << true;
-        QTest::newRow("guide card title") << "label" << "GuideCardTitle" << 15 << true;
+        QTest::newRow("language button") << "button"
+                                         << "LanguageButton" << 16 << true;
+        QTest::newRow("empty text") << "label"
+                                    << "EmptyText" << 16 << false;
+        QTest::newRow("completion button") << "button"
+                                           << "CompletionButton" << 16 << false;
+        QTest::newRow("privacy heading") << "label"
+                                         << "PrivacyHeading" << 26 << true;
+        QTest::newRow("guide card title") << "label"
+                                          << "GuideCardTitle" << 15 << true;
     }
     void namedLabelsTakeTheirFonts()
     {

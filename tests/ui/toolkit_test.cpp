@@ -14,19 +14,19 @@
 #include "app/utils/error_text.h"
 #include "app/veltrano.h"
 
+#include "tests/runner/test_main.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace toolkit_test_unit {
 
@@ -37,8 +37,16 @@ namespace {
 // A page whose title is a bilingual text and which records its hooks.
 class ProbePage : public Page {
 public:
-    ProbePage(QString name, QStringList* log) : name_(std::move(name)), log_(log) { retranslate(); }
-    void retranslate() override { appBar()->setTitle(AppLocalizations::of(this).settings() + QLatin1Char(' ') + name_); }
+    ProbePage(QString name, QStringList* log)
+        : name_(std::move(name))
+        , log_(log)
+    {
+        retranslate();
+    }
+    void retranslate() override
+    {
+        appBar()->setTitle(AppLocalizations::of(this).settings() + QLatin1Char(' ') + name_);
+    }
     void leave() override
     {
         if (log_)
@@ -77,10 +85,14 @@ private Q_SLOTS:
         Navigator* nav = root_->navigator();
         for (const char* name : {"a", "b", "c"})
             nav->push(new ProbePage(QString::fromLatin1(name), &log_));
-        ConfirmDialog dialog(nav->top(), [this] {
-            const AppLocalizations l10n = AppLocalizations::of(root_.get());
-            return ConfirmDialog::Texts{l10n.deleteInspection(), l10n.deleteInspectionConfirm(), l10n.deleteLabel(), {}};
-        }, true);
+        ConfirmDialog dialog(
+            nav->top(),
+            [this] {
+                const AppLocalizations l10n = AppLocalizations::of(root_.get());
+                return ConfirmDialog::Texts{
+                    l10n.deleteInspection(), l10n.deleteInspectionConfirm(), l10n.deleteLabel(), {}};
+            },
+            true);
         dialog.show();
         QDialogButtonBox qtButtons(QDialogButtonBox::Cancel);
         qtButtons.show();
@@ -89,7 +101,8 @@ private Q_SLOTS:
         root_->setLocale(QStringLiteral("en"));
 
         for (int i = 0; i < nav->depth(); ++i)
-            QVERIFY2(nav->pageAt(i)->appBar()->title().startsWith(QLatin1String("Settings ")), qPrintable(nav->pageAt(i)->appBar()->title()));
+            QVERIFY2(nav->pageAt(i)->appBar()->title().startsWith(QLatin1String("Settings ")),
+                     qPrintable(nav->pageAt(i)->appBar()->title()));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Delete Inspection"));
         QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Delete"));
@@ -235,7 +248,12 @@ private Q_SLOTS:
 
         // A message raised while a modal dialog is open shows and times out under it.
         messenger->dismiss();
-        ConfirmDialog dialog(root_.get(), [] { return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}; }, false);
+        ConfirmDialog dialog(
+            root_.get(),
+            [] {
+                return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}};
+            },
+            false);
         dialog.show();
         QVERIFY(dialog.isModal());
         SnackMessage quick(QStringLiteral("Kort"));
@@ -360,10 +378,13 @@ private Q_SLOTS:
         auto gate = std::make_shared<QSemaphore>();
         bool delivered = false;
         bool failed = false;
-        runAsync(page, [gate] {
-            gate->acquire();
-            return 42;
-        }, [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
+        runAsync(
+            page,
+            [gate] {
+                gate->acquire();
+                return 42;
+            },
+            [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
         nav->pop();
         gate->release();
         QTest::qWait(100);
@@ -373,9 +394,11 @@ private Q_SLOTS:
         // The same job for a page that stays delivers its result and its failure.
         int result = 0;
         QString error;
-        runAsync(nav->top(), [] { return 7; }, [&](int v) { result = v; }, ignoreFailure());
-        runAsync(nav->top(), [] { throw AppException(QStringLiteral("kapot")); },
-                       [] {}, [&](const QString& e) { error = e; });
+        runAsync(
+            nav->top(), [] { return 7; }, [&](int v) { result = v; }, ignoreFailure());
+        runAsync(
+            nav->top(), [] { throw AppException(QStringLiteral("kapot")); }, [] {},
+            [&](const QString& e) { error = e; });
         QTRY_COMPARE(result, 7);
         QTRY_COMPARE(error, QStringLiteral("Exception: kapot"));
     }
@@ -412,7 +435,12 @@ private Q_SLOTS:
     {
         QFETCH(int, how);
         QFETCH(bool, confirmed);
-        ConfirmDialog dialog(root_.get(), [] { return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}}; }, true);
+        ConfirmDialog dialog(
+            root_.get(),
+            [] {
+                return ConfirmDialog::Texts{"Titel", "Tekst", "Ja", {}};
+            },
+            true);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         switch (how) {
@@ -439,7 +467,9 @@ private Q_SLOTS:
 
     void valueDialogGivesTheTextOrNothing()
     {
-        const auto texts = [] { return TextValueDialog::Texts{QStringLiteral("Label"), QStringLiteral("Geen label"), {}}; };
+        const auto texts = [] {
+            return TextValueDialog::Texts{QStringLiteral("Label"), QStringLiteral("Geen label"), {}};
+        };
         TextValueDialog saved(root_.get(), texts, QStringLiteral("oud"));
         QSignalSpy savedFinished(&saved, &QDialog::finished);
         saved.show();
@@ -465,12 +495,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first letter") << QString() << "kabel los" << "Kabel los";
-        QTest::newRow("after a full stop") << QString() << "los. zie foto! en? ja" << "Los. Zie foto! En? Ja";
-        QTest::newRow("abbreviation without a space") << QString() << "bijv.x" << "Bijv.x";
-        QTest::newRow("after the current label") << "oud label" << " nieuw" << "oud label nieuw";
-        QTest::newRow("current label after a stop") << "Oud." << " nieuw" << "Oud. Nieuw";
-        QTest::newRow("deleting leaves a lower-case start") << "oud. x" << "y" << "oud. xy";
+        QTest::newRow("first letter") << QString() << "kabel los"
+                                      << "Kabel los";
+        QTest::newRow("after a full stop") << QString() << "los. zie foto! en? ja"
+                                           << "Los. Zie foto! En? Ja";
+        QTest::newRow("abbreviation without a space") << QString() << "bijv.x"
+                                                      << "Bijv.x";
+        QTest::newRow("after the current label") << "oud label"
+                                                 << " nieuw"
+                                                 << "oud label nieuw";
+        QTest::newRow("current label after a stop") << "Oud."
+                                                    << " nieuw"
+                                                    << "Oud. Nieuw";
+        QTest::newRow("deleting leaves a lower-case start") << "oud. x"
+                                                            << "y"
+                                                            << "oud. xy";
     }
 
     // The label's caption shows, and letters typed at a sentence's start become
@@ -524,9 +563,10 @@ private Q_SLOTS:
 
     void choiceListGivesTheChosenIndexOrNothing()
     {
-        const std::vector<ChoiceListDialog::Entry> entries{
-            {QStringLiteral("Jan"), QStringLiteral("Inspecteur"), {}}, {QStringLiteral("Piet"), {}, {}}};
-        ChoiceListDialog dialog(root_.get(), [] { return QStringLiteral("Kies inspecteur"); }, entries);
+        const std::vector<ChoiceListDialog::Entry> entries{{QStringLiteral("Jan"), QStringLiteral("Inspecteur"), {}},
+                                                           {QStringLiteral("Piet"), {}, {}}};
+        ChoiceListDialog dialog(
+            root_.get(), [] { return QStringLiteral("Kies inspecteur"); }, entries);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         QListView* list = dialog.list();
@@ -535,7 +575,8 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog.chosen(), std::optional<int>(1));
 
-        ChoiceListDialog escaped(root_.get(), [] { return QStringLiteral("Kies"); }, entries);
+        ChoiceListDialog escaped(
+            root_.get(), [] { return QStringLiteral("Kies"); }, entries);
         QSignalSpy escapedFinished(&escaped, &QDialog::finished);
         escaped.show();
         QTest::keyClick(escaped.list(), Qt::Key_Escape);
@@ -544,12 +585,15 @@ private Q_SLOTS:
 
         // The hook answers once and records the question; an index past the end is no choice.
         ChoiceListDialog::setNextAnswer(0);
-        QCOMPARE(ChoiceListDialog::choose(root_.get(), [] { return QStringLiteral("Groep"); }, entries),
+        QCOMPARE(ChoiceListDialog::choose(
+                     root_.get(), [] { return QStringLiteral("Groep"); }, entries),
                  std::optional<int>(0));
         QCOMPARE(ChoiceListDialog::lastAskedTitle(), QStringLiteral("Groep"));
         QCOMPARE(ChoiceListDialog::lastAskedEntries(), QStringList({QStringLiteral("Jan"), QStringLiteral("Piet")}));
         ChoiceListDialog::setNextAnswer(2);
-        QCOMPARE(ChoiceListDialog::choose(root_.get(), [] { return QStringLiteral("Groep"); }, entries), std::nullopt);
+        QCOMPARE(ChoiceListDialog::choose(
+                     root_.get(), [] { return QStringLiteral("Groep"); }, entries),
+                 std::nullopt);
     }
 
     // A long title is shortened, never widening the window; the whole title

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <cmath>
 #include <limits>
-#include "tests/runner/test_main.h"
 
 namespace cell_number_format_test_unit {
 

@@ -1,7 +1,7 @@
 #include "app/utils/general_data_lists.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace general_data_lists_test_unit {
 
@@ -21,22 +21,32 @@ private Q_SLOTS:
 
         const QStringList none;
         // Inspectors read: runs of , ; and line feeds split, pieces trimmed, repeats once.
-        QTest::newRow("read mixed separators") << "readInspectors" << "A; B\nC,,A" << none << "A|B|C";
-        QTest::newRow("read empty") << "readInspectors" << "" << none << "";
-        QTest::newRow("read only separators") << "readInspectors" << " ;\n, " << none << "";
+        QTest::newRow("read mixed separators") << "readInspectors"
+                                               << "A; B\nC,,A" << none << "A|B|C";
+        QTest::newRow("read empty") << "readInspectors"
+                                    << "" << none << "";
+        QTest::newRow("read only separators") << "readInspectors"
+                                              << " ;\n, " << none << "";
         // Inspectors stored: company order first, then stray names by character codes.
-        QTest::newRow("store company order then strays")
-            << "storeInspectors" << "A|B|X|W" << QStringList{"B", "A"} << "B, A, W, X";
-        QTest::newRow("store case-different name kept as stray")
-            << "storeInspectors" << "jan|Jan" << QStringList{"Jan"} << "Jan, jan";
-        QTest::newRow("store lower-case name alone") << "storeInspectors" << "jan" << QStringList{"Jan"} << "jan";
-        QTest::newRow("store upper before lower") << "storeInspectors" << "b|B|a" << none << "B, a, b";
-        QTest::newRow("store blank name left out") << "storeInspectors" << " |A" << QStringList{"A"} << "A";
+        QTest::newRow("store company order then strays") << "storeInspectors"
+                                                         << "A|B|X|W" << QStringList{"B", "A"} << "B, A, W, X";
+        QTest::newRow("store case-different name kept as stray") << "storeInspectors"
+                                                                 << "jan|Jan" << QStringList{"Jan"} << "Jan, jan";
+        QTest::newRow("store lower-case name alone") << "storeInspectors"
+                                                     << "jan" << QStringList{"Jan"} << "jan";
+        QTest::newRow("store upper before lower") << "storeInspectors"
+                                                  << "b|B|a" << none << "B, a, b";
+        QTest::newRow("store blank name left out") << "storeInspectors"
+                                                   << " |A" << QStringList{"A"} << "A";
         // Instruments: trimmed whole numbers, others dropped, repeats once, joined by ",".
-        QTest::newRow("instruments read and written") << "instruments" << "3, x,5,3" << none << "3,5";
-        QTest::newRow("instruments empty") << "instruments" << "" << none << "";
-        QTest::newRow("instruments reselected goes last") << "toggleTwice3" << "3, x,5,3" << none << "5,3";
-        QTest::newRow("instruments new id appended") << "toggleTwice3" << "5" << none << "5";
+        QTest::newRow("instruments read and written") << "instruments"
+                                                      << "3, x,5,3" << none << "3,5";
+        QTest::newRow("instruments empty") << "instruments"
+                                           << "" << none << "";
+        QTest::newRow("instruments reselected goes last") << "toggleTwice3"
+                                                          << "3, x,5,3" << none << "5,3";
+        QTest::newRow("instruments new id appended") << "toggleTwice3"
+                                                     << "5" << none << "5";
     }
     void storedForms()
     {

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include <optional>
 #include "tests/runner/test_main.h"
+#include <optional>
 
 namespace host_text_test_unit {
 

@@ -1,7 +1,7 @@
 #include "app/utils/multi_select_options.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace multi_select_options_test_unit {
 

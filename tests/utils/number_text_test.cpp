@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include <cmath>
 #include "tests/runner/test_main.h"
+#include <cmath>
 
 namespace number_text_test_unit {
 
@@ -40,7 +40,8 @@ private Q_SLOTS:
         QTest::newRow("not a number") << "nan" << false << nothing;
         QTest::newRow("blank inside") << "1 000" << false << nothing;
         // 309 digits still fit a double; 310 do not.
-        QTest::newRow("largest digits") << QString(QStringLiteral("1") + QString(308, QLatin1Char('0'))) << true << 1e308;
+        QTest::newRow("largest digits") << QString(QStringLiteral("1") + QString(308, QLatin1Char('0'))) << true
+                                        << 1e308;
         QTest::newRow("one digit more") << QString(QStringLiteral("1") + QString(309, QLatin1Char('0'))) << false
                                         << nothing;
     }

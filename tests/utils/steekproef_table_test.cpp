@@ -1,7 +1,7 @@
 #include "app/utils/steekproef_table.h"
 
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QTest>
 
 namespace steekproef_table_test_unit {
 

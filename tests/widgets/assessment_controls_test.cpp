@@ -7,13 +7,13 @@
 #include "app/widgets/saved_signature_card.h"
 #include "app/widgets/signature_pad.h"
 
+#include "tests/runner/test_main.h"
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace assessment_controls_test_unit {
 
@@ -110,8 +110,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("signature");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("a signature")
-            << SignaturePad::exportSignature({QPolygonF({QPointF(0, 0), QPointF(40, 10)})}) << true;
+        QTest::newRow("a signature") << SignaturePad::exportSignature({QPolygonF({QPointF(0, 0), QPointF(40, 10)})})
+                                     << true;
         QTest::newRow("not Base64") << "niet*base64!" << false;
         QTest::newRow("Base64 of no image") << QString::fromLatin1(QByteArray("geen png").toBase64()) << false;
     }

@@ -9,14 +9,14 @@
 
 #include <QCalendarWidget>
 
+#include "tests/runner/test_main.h"
 #include <QLabel>
-#include <algorithm>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include "tests/runner/test_main.h"
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace common_controls_test_unit {
 

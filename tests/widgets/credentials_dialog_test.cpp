@@ -3,12 +3,12 @@
 #include "app/widgets/text_field.h"
 #include "tests/support/memory_settings_store.h"
 
+#include "tests/runner/test_main.h"
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace credentials_dialog_test_unit {
 
@@ -77,15 +77,36 @@ private Q_SLOTS:
         for (Form form : {Form::Download, Form::Noodverlichting}) {
             const char* name = form == Form::Download ? "download" : "lighting";
             auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s: %s", name, what) << form; };
-            row("all filled, padded") << " 4711 " << " 88 " << " jan " << "geheim" << true << "";
-            row("password of blanks") << "4711" << "88" << "jan" << "   " << true << "";
-            row("empty password") << "4711" << "88" << "jan" << "" << false << "Vul Wachtwoord in.";
-            row("blank owner") << "  " << "88" << "jan" << "geheim" << false << "Vul ID_Eigenaar in.";
-            row("blank user") << "4711" << "88" << " " << "geheim" << false << "Vul Gebruikersnaam in.";
+            row("all filled, padded") << " 4711 "
+                                      << " 88 "
+                                      << " jan "
+                                      << "geheim" << true << "";
+            row("password of blanks") << "4711"
+                                      << "88"
+                                      << "jan"
+                                      << "   " << true << "";
+            row("empty password") << "4711"
+                                  << "88"
+                                  << "jan"
+                                  << "" << false << "Vul Wachtwoord in.";
+            row("blank owner") << "  "
+                               << "88"
+                               << "jan"
+                               << "geheim" << false << "Vul ID_Eigenaar in.";
+            row("blank user") << "4711"
+                              << "88"
+                              << " "
+                              << "geheim" << false << "Vul Gebruikersnaam in.";
             // The report id may stay empty; the lighting form needs its object id.
-            row("blank form id") << "4711" << "  " << "jan" << "geheim" << (form == Form::Download)
+            row("blank form id") << "4711"
+                                 << "  "
+                                 << "jan"
+                                 << "geheim" << (form == Form::Download)
                                  << (form == Form::Download ? "" : "Vul UUID_Object in.");
-            row("all empty") << "" << "" << "" << "" << false << "Vul ID_Eigenaar in.";
+            row("all empty") << ""
+                             << ""
+                             << ""
+                             << "" << false << "Vul ID_Eigenaar in.";
         }
     }
 

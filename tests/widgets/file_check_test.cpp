@@ -8,19 +8,19 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QScopeGuard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <array>
 #include <functional>
-#include "tests/runner/test_main.h"
 
 namespace file_check_test_unit {
 
@@ -51,8 +51,8 @@ QByteArray pngHeader(quint32 width, quint32 height)
 {
     const QByteArray chunk = QByteArray("IHDR") + be32(width) + be32(height) + QByteArray("\x08\x02\0\0\0", 5);
     // An empty data chunk after it: readers take the header as complete there.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(fileCheckTestCrc(chunk)) + be32(0) + QByteArray("IDAT")
-        + be32(fileCheckTestCrc(QByteArray("IDAT")));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(fileCheckTestCrc(chunk)) + be32(0)
+           + QByteArray("IDAT") + be32(fileCheckTestCrc(QByteArray("IDAT")));
 }
 
 QByteArray imageBytes(const char* format, QSize size = QSize(64, 48))
@@ -101,7 +101,7 @@ QByteArray passwordPdf()
     for (const qsizetype offset : offsets)
         out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [<" + QByteArray(32, 'a') + "> <" + QByteArray(32, 'a')
-        + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+           + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 
@@ -133,7 +133,7 @@ QByteArray le32(quint32 v)
 QByteArray bmpHeader(int width, int height)
 {
     return QByteArray("BM") + le32(54) + le32(0) + le32(54) + le32(40) + le32(quint32(width)) + le32(quint32(height))
-        + QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0);
+           + QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0);
 }
 
 QByteArray pngOf(QSize size)
@@ -148,8 +148,8 @@ QByteArray pngOf(QSize size)
 }
 
 // A lossless WebP of one pixel: 34 bytes, as its RIFF header (26 after the first 8) says.
-const QByteArray kWebp("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00",
-                       34);
+const QByteArray
+    kWebp("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00", 34);
 
 using Maker = std::function<void(const QString& path)>;
 
@@ -231,10 +231,10 @@ private Q_SLOTS:
                                         << refused("weg.jpg", "het bestand bestaat niet");
         QTest::newRow("photo: empty") << photo << "leeg.jpg" << bytes({}) << false
                                       << refused("leeg.jpg", "het bestand is leeg");
-        QTest::newRow("photo: text named .jpg") << photo << "notities.jpg" << bytes("melk, brood\n") << false
-                                                << refused("notities.jpg", notPhoto);
-        QTest::newRow("photo: a PDF named .png") << photo << "plan.png" << bytes(pdfBytes()) << false
-                                                 << refused("plan.png", notPhoto);
+        QTest::newRow("photo: text named .jpg")
+            << photo << "notities.jpg" << bytes("melk, brood\n") << false << refused("notities.jpg", notPhoto);
+        QTest::newRow("photo: a PDF named .png")
+            << photo << "plan.png" << bytes(pdfBytes()) << false << refused("plan.png", notPhoto);
         QTest::newRow("photo: one byte over the size limit")
             << photo << "groot.jpg" << sized(jpeg.left(600), FileCheck::maxImageBytes + 1) << false
             << refused("groot.jpg", "het bestand is groter dan 60 MB");
@@ -275,20 +275,21 @@ private Q_SLOTS:
         QTest::newRow("drawing: an A2 scan of 5000 × 7000")
             << drawing << "scan.png" << bytes(pngOf(QSize(5000, 7000))) << true << "";
         QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
-        QTest::newRow("drawing: a JPEG named .pdf") << drawing << "plan.pdf" << bytes(jpeg) << false
-                                                    << refused("plan.pdf", notPdf);
-        QTest::newRow("drawing: a PDF named .png") << drawing << "plan.png" << bytes(pdfBytes()) << false
-                                                   << refused("plan.png", notDrawing);
+        QTest::newRow("drawing: a JPEG named .pdf")
+            << drawing << "plan.pdf" << bytes(jpeg) << false << refused("plan.pdf", notPdf);
+        QTest::newRow("drawing: a PDF named .png")
+            << drawing << "plan.png" << bytes(pdfBytes()) << false << refused("plan.png", notDrawing);
         QTest::newRow("drawing: a BMP") << drawing << "plan.bmp" << bytes(imageBytes("BMP")) << false
                                         << refused("plan.bmp", notDrawing);
-        QTest::newRow("drawing: an empty PDF") << drawing << "leeg.pdf" << bytes({}) << false
-                                               << refused("leeg.pdf", "het bestand is leeg");
-        QTest::newRow("drawing: a PDF with a password") << drawing << "geheim.pdf" << bytes(passwordPdf()) << false
-                                                        << refused("geheim.pdf", "de PDF is met een wachtwoord beveiligd");
+        QTest::newRow("drawing: an empty PDF")
+            << drawing << "leeg.pdf" << bytes({}) << false << refused("leeg.pdf", "het bestand is leeg");
+        QTest::newRow("drawing: a PDF with a password")
+            << drawing << "geheim.pdf" << bytes(passwordPdf()) << false
+            << refused("geheim.pdf", "de PDF is met een wachtwoord beveiligd");
 
         QTest::newRow("attachment: a PDF") << attachment << "certificaat.pdf" << bytes(pdfBytes()) << true << "";
-        QTest::newRow("attachment: a JPEG named .pdf") << attachment << "foto.pdf" << bytes(jpeg) << false
-                                                       << refused("foto.pdf", notPdf);
+        QTest::newRow("attachment: a JPEG named .pdf")
+            << attachment << "foto.pdf" << bytes(jpeg) << false << refused("foto.pdf", notPdf);
         QTest::newRow("attachment: random bytes named .pdf")
             << attachment << "ruis.pdf" << sized(QByteArray("\x13\x37\xC0\xDE", 4), 4 * 1024 * 1024) << false
             << refused("ruis.pdf", notPdf);
@@ -320,8 +321,8 @@ private Q_SLOTS:
         if (make)
             make(path);
         const auto restore = qScopeGuard([&] {
-            QFile::setPermissions(QFileInfo(path).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                              | QFileDevice::ExeOwner);
+            QFile::setPermissions(QFileInfo(path).path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         });
         // Permissions refuse nothing to root: a file made unreadable can still be read.
         if (message.contains(QLatin1String("gelezen")) && QFile(path).open(QIODevice::ReadOnly))
@@ -340,7 +341,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::newRow("a JPEG named .exe") << int(Kind::Photo) << "foto.exe" << imageBytes("JPEG") << "jpg";
         QTest::newRow("a PNG named .jpeg") << int(Kind::Photo) << "foto.jpeg" << imageBytes("PNG") << "png";
-        QTest::newRow("a JPEG named .JPEG keeps its name") << int(Kind::Photo) << "foto.JPEG" << imageBytes("JPEG") << "JPEG";
+        QTest::newRow("a JPEG named .JPEG keeps its name")
+            << int(Kind::Photo) << "foto.JPEG" << imageBytes("JPEG") << "JPEG";
         QTest::newRow("a BMP without extension") << int(Kind::Photo) << "foto" << imageBytes("BMP") << "bmp";
         QTest::newRow("a drawing: a PNG named .JPG") << int(Kind::Drawing) << "plan.JPG" << imageBytes("PNG") << "png";
         QTest::newRow("a drawing: a PDF") << int(Kind::Drawing) << "plan.PDF" << pdfBytes() << "pdf";
@@ -358,7 +360,8 @@ private Q_SLOTS:
         QVERIFY(outcome.accepted());
         QCOMPARE(outcome.extension, extension);
         if (Kind(kind) == Kind::Photo)
-            QCOMPARE(QFileInfo(PhotoService::instance().importDroppedFile(path, outcome.extension)).suffix(), extension);
+            QCOMPARE(QFileInfo(PhotoService::instance().importDroppedFile(path, outcome.extension)).suffix(),
+                     extension);
     }
 
     // The pickers offer, and the messages name, exactly the formats this Qt reads.
@@ -366,14 +369,21 @@ private Q_SLOTS:
     {
         const QList<QByteArray> read = QImageReader::supportedImageFormats();
         const QStringList photo = FileCheck::filterPatterns(Kind::Photo).split(QLatin1Char(' '));
-        for (const auto& [format, pattern] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"jpeg", "*.jpg"}, {"png", "*.png"}, {"gif", "*.gif"}, {"bmp", "*.bmp"}, {"webp", "*.webp"},
-                 {"heic", "*.heic"}, {"heif", "*.heif"}, {"tiff", "*.tif"}}) {
+        for (const auto& [format, pattern] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"jpeg", "*.jpg"},
+                                                                        {"png", "*.png"},
+                                                                        {"gif", "*.gif"},
+                                                                        {"bmp", "*.bmp"},
+                                                                        {"webp", "*.webp"},
+                                                                        {"heic", "*.heic"},
+                                                                        {"heif", "*.heif"},
+                                                                        {"tiff", "*.tif"}}) {
             QCOMPARE(photo.contains(QLatin1String(pattern)), read.contains(format));
             QCOMPARE(photo.contains(QString::fromLatin1(pattern).toUpper()), read.contains(format));
         }
         QVERIFY(!photo.contains(QStringLiteral("*.apng")));
-        QCOMPARE(FileCheck::filterPatterns(Kind::Drawing), QStringLiteral("*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.pdf *.PDF"));
+        QCOMPARE(FileCheck::filterPatterns(Kind::Drawing),
+                 QStringLiteral("*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.pdf *.PDF"));
         const FileCheck::Outcome text = [] {
             QTemporaryDir dir;
             bytes("geen foto")(dir.filePath("a.jpg"));

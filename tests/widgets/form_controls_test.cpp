@@ -1,9 +1,10 @@
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
-#include "app/widgets/text_field.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
+#include "app/widgets/text_field.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "tests/runner/test_main.h"
 
 namespace form_controls_test_unit {
 
@@ -184,7 +184,8 @@ private Q_SLOTS:
         const QStringList options = {"Meterkast", "Kelder", "Zolder"};
         QTest::newRow("no search") << options << "" << options << "";
         QTest::newRow("either case") << options << "OLD" << QStringList({"Zolder"}) << "";
-        QTest::newRow("blanks as typed") << options << " kelder" << QStringList() << "Geen resultaten voor \" kelder\".";
+        QTest::newRow("blanks as typed") << options << " kelder" << QStringList()
+                                         << "Geen resultaten voor \" kelder\".";
         QTest::newRow("no match") << options << "garage" << QStringList() << "Geen resultaten voor \"garage\".";
         QTest::newRow("no options") << QStringList() << "" << QStringList() << "Geen opties beschikbaar.";
     }

@@ -9,15 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QImageReader>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
-#include <memory>
 #include "tests/runner/test_main.h"
+#include <memory>
 
 namespace photo_slot_test_unit {
 
@@ -203,7 +203,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("shown");
         QTest::newRow("cover") << QByteArray("JPG") << int(PhotoSlot::Fit::Cover) << int(PhotoSlot::Display::Photo);
         QTest::newRow("contain") << QByteArray("PNG") << int(PhotoSlot::Fit::Contain) << int(PhotoSlot::Display::Photo);
-        QTest::newRow("unreadable") << QByteArray() << int(PhotoSlot::Fit::Cover) << int(PhotoSlot::Display::CannotShow);
+        QTest::newRow("unreadable") << QByteArray() << int(PhotoSlot::Fit::Cover)
+                                    << int(PhotoSlot::Display::CannotShow);
     }
     void photoComesFromTheCacheOrShowsItCannot()
     {
@@ -211,7 +212,8 @@ private Q_SLOTS:
         QFETCH(int, fit);
         QFETCH(int, shown);
         test::TempAppDirs dirs;
-        const QString photo = dirs.documents() + QStringLiteral("/foto.") + QString::fromLatin1(format.isEmpty() ? "jpg" : format.toLower());
+        const QString photo = dirs.documents() + QStringLiteral("/foto.")
+                              + QString::fromLatin1(format.isEmpty() ? "jpg" : format.toLower());
         if (format.isEmpty()) {
             QFile file(photo);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -280,10 +282,12 @@ private Q_SLOTS:
         QCOMPARE(slot->isCopying(), answer == 1);
         if (answer == 1) {
             QVERIFY(chosen.wait(10000));
-            QVERIFY(chosen.at(0).at(0).toString().startsWith(QDir(dirs.documents()).filePath(QStringLiteral("photos/0/"))));
+            QVERIFY(
+                chosen.at(0).at(0).toString().startsWith(QDir(dirs.documents()).filePath(QStringLiteral("photos/0/"))));
         }
         QCOMPARE(chosen.count(), answer == 1 ? 1 : 0);
-        QCOMPARE(messenger->currentText(), answer == 2 ? QStringLiteral("Fout: Exception: map niet leesbaar") : QString());
+        QCOMPARE(messenger->currentText(),
+                 answer == 2 ? QStringLiteral("Fout: Exception: map niet leesbaar") : QString());
         PhotoPicker::uninstall();
     }
 

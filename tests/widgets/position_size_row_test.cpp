@@ -1,18 +1,17 @@
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/text_field.h"
 
+#include "tests/runner/test_main.h"
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::LayoutBlock)
 
 namespace position_size_row_test_unit {
 
 using namespace dovalek;
-
 
 namespace {
 // Replaces a field's text by typing, as the user does: every key is an edit.
@@ -35,7 +34,7 @@ TextField* fieldOf(PositionSizeRow& row, const QString& name)
 bool near(const LayoutBlock& a, const LayoutBlock& b)
 {
     return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9 && std::abs(a.w - b.w) < 1e-9
-        && std::abs(a.h - b.h) < 1e-9;
+           && std::abs(a.h - b.h) < 1e-9;
 }
 } // namespace
 
@@ -56,18 +55,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leftAfterRedraw");
 
         const LayoutBlock none{};
-        QTest::newRow("a comma reads as a decimal point")
-            << "" << "" << "x" << "12,5" << 4 << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5";
-        QTest::newRow("an empty field reports nothing") << "" << "" << "x" << "" << 0 << none << "";
-        QTest::newRow("letters report nothing") << "" << "" << "b" << "abc" << 0 << none << "";
+        QTest::newRow("a comma reads as a decimal point") << ""
+                                                          << ""
+                                                          << "x"
+                                                          << "12,5" << 4 << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5";
+        QTest::newRow("an empty field reports nothing") << ""
+                                                        << ""
+                                                        << "x"
+                                                        << "" << 0 << none << "";
+        QTest::newRow("letters report nothing") << ""
+                                                << ""
+                                                << "b"
+                                                << "abc" << 0 << none << "";
         QTest::newRow("a width of 1 is the smallest, 2 percent")
-            << "" << "" << "b" << "1" << 1 << LayoutBlock{0.31, 0.5, 0.02, 0.2} << "30.0";
-        QTest::newRow("a width of 120 is the page's")
-            << "" << "" << "b" << "120" << 3 << LayoutBlock{0.8, 0.5, 1.0, 0.2} << "30.0";
+            << ""
+            << ""
+            << "b"
+            << "1" << 1 << LayoutBlock{0.31, 0.5, 0.02, 0.2} << "30.0";
+        QTest::newRow("a width of 120 is the page's") << ""
+                                                      << ""
+                                                      << "b"
+                                                      << "120" << 3 << LayoutBlock{0.8, 0.5, 1.0, 0.2} << "30.0";
         QTest::newRow("left 90 with width 50 holds the centre on the edge")
-            << "b" << "50" << "x" << "90" << 2 << LayoutBlock{1.0, 0.5, 0.5, 0.2} << "75.0";
-        QTest::newRow("blanks around are ignored")
-            << "" << "" << "h" << " 10 " << 3 << LayoutBlock{0.5, 0.45, 0.4, 0.1} << "30.0";
+            << "b"
+            << "50"
+            << "x"
+            << "90" << 2 << LayoutBlock{1.0, 0.5, 0.5, 0.2} << "75.0";
+        QTest::newRow("blanks around are ignored") << ""
+                                                   << ""
+                                                   << "h"
+                                                   << " 10 " << 3 << LayoutBlock{0.5, 0.45, 0.4, 0.1} << "30.0";
     }
     void edits()
     {
@@ -138,14 +155,19 @@ private Q_SLOTS:
         QTest::addColumn<LayoutBlock>("stored");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("invalid");
-        QTest::newRow("12,5 into X %") << "x" << "12,5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
-        QTest::newRow("12.5 into X %") << "x" << "12.5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
-        QTest::newRow("45 into B %") << "b" << "45" << LayoutBlock{0.525, 0.5, 0.45, 0.2} << "45.0" << false;
-        QTest::newRow("7 into Y %") << "y" << "7" << LayoutBlock{0.5, 0.17, 0.4, 0.2} << "7.0" << false;
-        QTest::newRow("-5 into H % is the smallest") << "h" << "-5" << LayoutBlock{0.5, 0.41, 0.4, 0.02} << "2.0"
-                                                    << false;
+        QTest::newRow("12,5 into X %") << "x"
+                                       << "12,5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
+        QTest::newRow("12.5 into X %") << "x"
+                                       << "12.5" << LayoutBlock{0.325, 0.5, 0.4, 0.2} << "12.5" << false;
+        QTest::newRow("45 into B %") << "b"
+                                     << "45" << LayoutBlock{0.525, 0.5, 0.45, 0.2} << "45.0" << false;
+        QTest::newRow("7 into Y %") << "y"
+                                    << "7" << LayoutBlock{0.5, 0.17, 0.4, 0.2} << "7.0" << false;
+        QTest::newRow("-5 into H % is the smallest") << "h"
+                                                     << "-5" << LayoutBlock{0.5, 0.41, 0.4, 0.02} << "2.0" << false;
         // The block as it was before the first key, and the field keeps its text, marked.
-        QTest::newRow("letters into X %") << "x" << "abc" << LayoutBlock{0.5, 0.5, 0.4, 0.2} << "abc" << true;
+        QTest::newRow("letters into X %") << "x"
+                                          << "abc" << LayoutBlock{0.5, 0.5, 0.4, 0.2} << "abc" << true;
     }
     void keystrokesHandedBackNeverRewriteTheRow()
     {

@@ -1,9 +1,9 @@
 #include "app/widgets/title_page_preview.h"
 
-#include <QSignalSpy>
-#include <QToolButton>
-#include <QTest>
 #include "tests/runner/test_main.h"
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 namespace title_page_preview_test_unit {
 

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <functional>
 #include "tests/runner/test_main.h"
+#include <functional>
 
 namespace wheel_pass_through_test_unit {
 

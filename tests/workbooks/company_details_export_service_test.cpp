@@ -5,10 +5,10 @@
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace company_details_export_service_test_unit {
 
@@ -86,8 +86,11 @@ private Q_SLOTS:
         details.logoPath = logo();
         details.herstelWebDomain = QStringLiteral("herstel.example");
         insert(QStringLiteral("company_details"), details);
-        const std::int64_t anna = insert(QStringLiteral("company_inspectors"), CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), QStringLiteral("iVBOR")});
-        insert(QStringLiteral("company_inspectors"), CompanyInspector{{}, QStringLiteral("Bram"), QStringLiteral("Leerling"), {}});
+        const std::int64_t anna = insert(
+            QStringLiteral("company_inspectors"),
+            CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), QStringLiteral("iVBOR")});
+        insert(QStringLiteral("company_inspectors"),
+               CompanyInspector{{}, QStringLiteral("Bram"), QStringLiteral("Leerling"), {}});
         MeasurementInstrument meter;
         meter.inspectorId = anna;
         meter.fabrikant = QStringLiteral("Fluke");
@@ -116,18 +119,21 @@ private Q_SLOTS:
         QCOMPARE(book.sheets[3].rows[1][1].kind(), XlsxCell::Kind::Number);
 
         const auto before = all<MeasurementInstrument>(QStringLiteral("measurement_instruments"));
-        QCOMPARE(CompanyDetailsExportService(*db_).importExcel(path), (CompanyDetailsImportResult{true, 0, 2, 1, 1, true}));
+        QCOMPARE(CompanyDetailsExportService(*db_).importExcel(path),
+                 (CompanyDetailsImportResult{true, 0, 2, 1, 1, true}));
         QCOMPARE(all<CompanyInspector>(QStringLiteral("company_inspectors"))[0].handtekening, QStringLiteral("iVBOR"));
 
         freshDatabase(QStringLiteral("b.db"));
-        QCOMPARE(CompanyDetailsExportService(*db_).importExcel(path), (CompanyDetailsImportResult{true, 2, 0, 2, 0, true}));
+        QCOMPARE(CompanyDetailsExportService(*db_).importExcel(path),
+                 (CompanyDetailsImportResult{true, 2, 0, 2, 0, true}));
         CompanyDetails back = *company();
         back.id = details.id;
         QCOMPARE(back, details);
         const auto inspectors = all<CompanyInspector>(QStringLiteral("company_inspectors"));
         QCOMPARE(inspectors.size(), std::size_t(2));
         QCOMPARE(inspectors[1].functie, QStringLiteral("Leerling"));
-        const auto instruments = all<MeasurementInstrument>(QStringLiteral("measurement_instruments"), QStringLiteral("id"));
+        const auto instruments = all<MeasurementInstrument>(QStringLiteral("measurement_instruments"),
+                                                            QStringLiteral("id"));
         QCOMPARE(instruments[0].inspectorId, inspectors[0].id);
         QCOMPARE(instruments[0].status, QStringLiteral("Actief"));
         const Row defaults = sql().query(QStringLiteral("title_page_defaults")).front();
@@ -146,25 +152,29 @@ private Q_SLOTS:
         QTest::addColumn<CompanyDetailsImportResult>("result");
         QTest::addColumn<QString>("expected"); // phone|logo|Anna's function|SN1 status,inspector|title_x,logo_x
         QTest::newRow("names in other case, missing logo, emptied phone")
-            << "Telefoon|\nLogo pad|/nergens.png\n\nVeld" << "NAAM|Functie\nANNA|Baas\n|leeg\nnieuw|x\nNieuw|y"
+            << "Telefoon|\nLogo pad|/nergens.png\n\nVeld"
+            << "NAAM|Functie\nANNA|Baas\n|leeg\nnieuw|x\nNieuw|y"
             << "Serienummer|Status|Inspecteur\nsn1|Uit|nieuw\n||\nSN2||niemand" << QString()
             << CompanyDetailsImportResult{true, 1, 2, 1, 1, false} << "|/oud.png|Baas|Uit,nieuw|0.5,0.82";
         QTest::newRow("a later row matches what an earlier row added")
-            << QString() << "Naam|Functie\nBen|a\nBEN|b" << "Serienummer|Status\nSN9|Uit\nsn9|Aan" << QString()
+            << QString() << "Naam|Functie\nBen|a\nBEN|b"
+            << "Serienummer|Status\nSN9|Uit\nsn9|Aan" << QString()
             << CompanyDetailsImportResult{false, 1, 1, 1, 1, false} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
         QTest::newRow("missing columns keep stored fields; unknown inspector keeps the link")
-            << QString() << "Naam\nAnna" << "Serienummer|Inspecteur\nSN1|niemand" << QString()
+            << QString() << "Naam\nAnna"
+            << "Serienummer|Inspecteur\nSN1|niemand" << QString()
             << CompanyDetailsImportResult{false, 0, 1, 0, 1, false} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
         QTest::newRow("layout: comma decimals, trimmed headers, incomplete and unknown rows skipped")
             << QString() << QString() << QString()
             << " Element | X |y|Breedte|Hoogte\nLogo (SCIOS)|0,8|#0.1|#0.2|#0.3\nTitel|#0.1|#0.1|#0.1|\nVoet|#1|#1|#1|#1\nfoto|NaN|#1|#1|#1"
             << CompanyDetailsImportResult{false, 0, 0, 0, 0, true} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.8";
         QTest::newRow("a name or serial twice: the later row stands")
-            << QString() << "Naam|Functie\nAnna|Baas\nanna|Inspecteur" << "Serienummer|Status\nSN1|Uit\nsn1|Actief"
-            << QString() << CompanyDetailsImportResult{false, 0, 2, 0, 2, false}
+            << QString() << "Naam|Functie\nAnna|Baas\nanna|Inspecteur"
+            << "Serienummer|Status\nSN1|Uit\nsn1|Actief" << QString()
+            << CompanyDetailsImportResult{false, 0, 2, 0, 2, false} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
+        QTest::newRow("layout with no usable row")
+            << QString() << QString() << QString() << "Element|X\nTitel|#1" << CompanyDetailsImportResult{}
             << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
-        QTest::newRow("layout with no usable row") << QString() << QString() << QString() << "Element|X\nTitel|#1"
-                                                   << CompanyDetailsImportResult{} << "06|/oud.png|Inspecteur|Actief,Anna|0.5,0.82";
     }
     void importRules()
     {
@@ -179,7 +189,9 @@ private Q_SLOTS:
         details.phone = QStringLiteral("06");
         details.logoPath = QStringLiteral("/oud.png");
         insert(QStringLiteral("company_details"), details);
-        const std::int64_t anna = insert(QStringLiteral("company_inspectors"), CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), {}});
+        const std::int64_t anna = insert(
+            QStringLiteral("company_inspectors"),
+            CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), {}});
         MeasurementInstrument meter;
         meter.inspectorId = anna;
         meter.serienummer = QStringLiteral("SN1");
@@ -206,11 +218,11 @@ private Q_SLOTS:
                 owner = i.name;
         const auto defaults = sql().query(QStringLiteral("title_page_defaults"));
         const QString layoutText = defaults.empty()
-            ? QStringLiteral("0.5,0.82")
-            : QString::number(std::get<double>(defaults.front().value(u"title_x"))) + u','
-                + QString::number(std::get<double>(defaults.front().value(u"logo_x")));
-        QCOMPARE(QStringList({stored.phone, stored.logoPath.value_or(QString()), first.functie, sn1.status + u',' + owner,
-                              layoutText})
+                                       ? QStringLiteral("0.5,0.82")
+                                       : QString::number(std::get<double>(defaults.front().value(u"title_x"))) + u','
+                                             + QString::number(std::get<double>(defaults.front().value(u"logo_x")));
+        QCOMPARE(QStringList({stored.phone, stored.logoPath.value_or(QString()), first.functie,
+                              sn1.status + u',' + owner, layoutText})
                      .join(u'|'),
                  expected);
     }
@@ -221,9 +233,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cells"); // X|Y|Breedte|Hoogte of "Titel"
         QTest::addColumn<QString>("stored"); // title_x,title_y,title_w,title_h
-        QTest::newRow("at the bounds") << "#0|#1|#1|#0.02" << "0,1,1,0.02";
-        QTest::newRow("just outside") << "#-0.01|#1.01|#1.01|#0.019" << "0,1,1,0.02";
-        QTest::newRow("percent meant") << "#50|#10|#80|#10" << "1,1,1,1";
+        QTest::newRow("at the bounds") << "#0|#1|#1|#0.02"
+                                       << "0,1,1,0.02";
+        QTest::newRow("just outside") << "#-0.01|#1.01|#1.01|#0.019"
+                                      << "0,1,1,0.02";
+        QTest::newRow("percent meant") << "#50|#10|#80|#10"
+                                       << "1,1,1,1";
     }
     void importedLayoutIsClamped()
     {
@@ -242,13 +257,16 @@ private Q_SLOTS:
 
     void failureMidwayStoresNothing()
     {
-        insert(QStringLiteral("company_inspectors"), CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), {}});
-        sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON measurement_instruments WHEN NEW.serienummer = 'FAIL' "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-        QVERIFY_THROWS_EXCEPTION(SqlException, CompanyDetailsExportService(*db_).importExcel(workbook(
-            {{QStringLiteral("Bedrijfsgegevens"), QStringLiteral("Naam bedrijf|Nieuw")},
-             {QStringLiteral("Inspecteurs"), QStringLiteral("Naam|Functie\nAnna|Baas\nBram|x")},
-             {QStringLiteral("Meetinstrumenten"), QStringLiteral("Serienummer\nFAIL")}})));
+        insert(QStringLiteral("company_inspectors"),
+               CompanyInspector{{}, QStringLiteral("Anna"), QStringLiteral("Inspecteur"), {}});
+        sql().execute(
+            QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON measurement_instruments WHEN NEW.serienummer = 'FAIL' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        QVERIFY_THROWS_EXCEPTION(
+            SqlException, CompanyDetailsExportService(*db_).importExcel(workbook(
+                              {{QStringLiteral("Bedrijfsgegevens"), QStringLiteral("Naam bedrijf|Nieuw")},
+                               {QStringLiteral("Inspecteurs"), QStringLiteral("Naam|Functie\nAnna|Baas\nBram|x")},
+                               {QStringLiteral("Meetinstrumenten"), QStringLiteral("Serienummer\nFAIL")}})));
         QVERIFY(!company());
         const auto inspectors = all<CompanyInspector>(QStringLiteral("company_inspectors"));
         QCOMPARE(inspectors.size(), std::size_t(1));

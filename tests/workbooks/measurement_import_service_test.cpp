@@ -14,9 +14,9 @@
 #include "tests/support/xls_fixture_writer.h"
 #include "tests/support/zip_size_claim.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace measurement_import_service_test_unit {
 
@@ -79,17 +79,16 @@ QString describeParsed(const std::vector<Service::ParsedGroup>& groups)
 // The instrument sheet used for the file tests: a label row, the header, two
 // groups with readings, a reading before any group, a comment row and the
 // legacy ohm sign.
-const QString kInstrumentSheet = QStringLiteral(
-    "|#9|Riso|voor de kop|#1|V\n"
-    "Verdeler 1\n"
-    "L|P\n"
-    "|#7|Riso|L1|#1|ê\n"
-    "#1|#3|Verlichting keuken\n"
-    "|#1|Riso 500 V|L1-N|#250|Mê|L1-PE|#0.03125|kê\n"
-    "|#2|Metingen\n"
-    "#2|#1.23456|Wandcontactdozen\n"
-    "|0,5|RCD|t|#23.5|ms\n"
-    "opmerking|#1|iets");
+const QString kInstrumentSheet = QStringLiteral("|#9|Riso|voor de kop|#1|V\n"
+                                                "Verdeler 1\n"
+                                                "L|P\n"
+                                                "|#7|Riso|L1|#1|ê\n"
+                                                "#1|#3|Verlichting keuken\n"
+                                                "|#1|Riso 500 V|L1-N|#250|Mê|L1-PE|#0.03125|kê\n"
+                                                "|#2|Metingen\n"
+                                                "#2|#1.23456|Wandcontactdozen\n"
+                                                "|0,5|RCD|t|#23.5|ms\n"
+                                                "opmerking|#1|iets");
 
 // A workbook of our writer whose sheet claims a cell in the last row and
 // column: a grid that would take the machine's memory.
@@ -103,7 +102,8 @@ QByteArray gridBomb()
     for (const ZipArchive::Entry& entry : source.entries()) {
         QByteArray data = source.read(entry);
         if (entry.name.startsWith(QStringLiteral("xl/worksheets/")))
-            data = R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
+            data =
+                R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
         entries.push_back({entry.name, data});
     }
     return ZipArchive::encode(entries);
@@ -198,12 +198,14 @@ class MeasurementImportServiceTest : public QObject {
     QString stored()
     {
         QStringList out;
-        for (const Row& g : sql().query(QStringLiteral("measurement_groups"), {.orderBy = QStringLiteral("volgorde, id")})) {
+        for (const Row& g :
+             sql().query(QStringLiteral("measurement_groups"), {.orderBy = QStringLiteral("volgorde, id")})) {
             const MeasurementGroup group = MeasurementGroup::fromMap(g);
             std::vector<std::tuple<QString, QString, std::vector<MeasurementValue>>> readings;
-            for (const Row& r : sql().query(QStringLiteral("measurement_readings"),
-                                            {.where = QStringLiteral("group_id = ?"), .whereArgs = {*group.id},
-                                             .orderBy = QStringLiteral("volgorde")})) {
+            for (const Row& r :
+                 sql().query(QStringLiteral("measurement_readings"), {.where = QStringLiteral("group_id = ?"),
+                                                                     .whereArgs = {*group.id},
+                                                                     .orderBy = QStringLiteral("volgorde")})) {
                 const MeasurementReading reading = MeasurementReading::fromMap(r);
                 readings.emplace_back(reading.puntNummer, reading.metingType, reading.waarden);
             }
@@ -235,14 +237,16 @@ private Q_SLOTS:
         QTest::newRow("label above header, unit repaired")
             << "Verdeler 1\nL|P\n#1|#3|Verlichting keuken\n|#1|Riso 500 V|L1-N|#250|Mê"
             << "Verdeler 1;1;3;Verlichting keuken[1;Riso 500 V;L1-N=250 MΩ]";
-        QTest::newRow("no header: sheet name, scanned from the first row")
-            << "#1|#2|Groep\n|#1|Zi|Zs|#0.5|ê"
-            << "Blad;1;2;Groep[1;Zi;Zs=0.5 Ω]";
-        QTest::newRow("header in the first row") << "L|P\n#1|#2|Groep" << "Blad;1;2;Groep";
-        QTest::newRow("opmerking above header") << "OPMERKING\nL|P\n#1|#2|Groep" << "Blad;1;2;Groep";
-        QTest::newRow("blank above header") << " \nL|P\n#1|#2|Groep" << "Blad;1;2;Groep";
-        QTest::newRow("header is trimmed, case counts")
-            << "x\nl|P\nBord\n L | P \n#1|#2|Groep" << "Bord;1;2;Groep";
+        QTest::newRow("no header: sheet name, scanned from the first row") << "#1|#2|Groep\n|#1|Zi|Zs|#0.5|ê"
+                                                                           << "Blad;1;2;Groep[1;Zi;Zs=0.5 Ω]";
+        QTest::newRow("header in the first row") << "L|P\n#1|#2|Groep"
+                                                 << "Blad;1;2;Groep";
+        QTest::newRow("opmerking above header") << "OPMERKING\nL|P\n#1|#2|Groep"
+                                                << "Blad;1;2;Groep";
+        QTest::newRow("blank above header") << " \nL|P\n#1|#2|Groep"
+                                            << "Blad;1;2;Groep";
+        QTest::newRow("header is trimmed, case counts") << "x\nl|P\nBord\n L | P \n#1|#2|Groep"
+                                                        << "Bord;1;2;Groep";
         QTest::newRow("comma text is numeric and kept as written; number formatting")
             << "#12|#1.23456|A\n|0,5|RCD|t|#0.03125|ms|x|#-0.00001|\n#1e15|#2.1|B"
             << "Blad;12;1.2346;A[0,5;RCD;t=0.0313 ms,x=-0 ] / Blad;1000000000000000;2.1;B";
@@ -255,12 +259,13 @@ private Q_SLOTS:
         QTest::newRow("empty label skips its triple; a label alone gives empty value and unit")
             << "#1|#1|G\n|#1|Riso||#5|V|L1\n|#2|Riso|L2|#5|V|||"
             << "Blad;1;1;G[1;Riso;L1= ][2;Riso;L2=5 V]";
-        QTest::newRow("group needs a description; booleans are text")
-            << "#1|#1|\n#2|#2|?true" << "Blad;2;2;true";
+        QTest::newRow("group needs a description; booleans are text") << "#1|#1|\n#2|#2|?true"
+                                                                      << "Blad;2;2;true";
         QTest::newRow("signed, exponent and words parse as numbers; other text does not")
             << "-1|+2.5e1|A\nNaN|Infinity|B\n1x|2|C\n.5|1.|D"
             << "Blad;-1;+2.5e1;A / Blad;NaN;Infinity;B / Blad;.5;1.;D";
-        QTest::newRow("nothing to find") << "a|b|c\n\n|x" << "";
+        QTest::newRow("nothing to find") << "a|b|c\n\n|x"
+                                         << "";
     }
     void parsesSheet()
     {
@@ -335,8 +340,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("other extension") << "meting.csv" << QByteArray("L;P") << "Alleen .xlsx en .xls bestanden worden ondersteund";
-        QTest::newRow("no extension") << "meting" << QByteArray("L;P") << "Alleen .xlsx en .xls bestanden worden ondersteund";
+        QTest::newRow("other extension") << "meting.csv" << QByteArray("L;P")
+                                         << "Alleen .xlsx en .xls bestanden worden ondersteund";
+        QTest::newRow("no extension") << "meting" << QByteArray("L;P")
+                                      << "Alleen .xlsx en .xls bestanden worden ondersteund";
         QTest::newRow("xlsx that is no workbook") << "meting.xlsx" << QByteArray("not a zip") << "";
         QTest::newRow("xls that is no compound file") << "meting.xls" << QByteArray(600, 'x') << "";
         QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is beschadigd";
@@ -418,8 +425,8 @@ private Q_SLOTS:
             {XlsxCell::text(QStringLiteral("Verdeler 1"))},
             {XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))},
             {XlsxCell::integer(1), XlsxCell::integer(3), XlsxCell::text(QStringLiteral("Keuken"))},
-            {XlsxCell(), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("Riso")), XlsxCell::text(QStringLiteral("L1")),
-             XlsxCell::integer(250), XlsxCell::text(QStringLiteral("V"))},
+            {XlsxCell(), XlsxCell::integer(1), XlsxCell::text(QStringLiteral("Riso")),
+             XlsxCell::text(QStringLiteral("L1")), XlsxCell::integer(250), XlsxCell::text(QStringLiteral("V"))},
         };
         const std::size_t row = column == 0 ? 0 : column == 2 ? 2 : 3;
         rows[row][std::size_t(column)] = XlsxCell::text(text);
@@ -446,7 +453,8 @@ private Q_SLOTS:
             thrown = e.message();
         }
         QCOMPARE(thrown, QStringLiteral("Rij %1 van werkblad \"Blad1\" bevat een tekst van meer dan 400 tekens; zo'n "
-                                        "bestand wordt niet ingelezen").arg(row + 1));
+                                        "bestand wordt niet ingelezen")
+                             .arg(row + 1));
         QCOMPARE(groupCount(), 0);
     }
 
@@ -466,13 +474,15 @@ private Q_SLOTS:
         // The sheet's name is the label, taken once; then per group its
         // number, its point "1" and its description.
         qint64 total = QStringLiteral("Blad1").size() + cost;
-        std::vector<std::vector<XlsxCell>> rows{{XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))}};
+        std::vector<std::vector<XlsxCell>> rows{
+            {XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))}};
         const XlsxCell description = XlsxCell::text(QString(400, u'o'));
         for (int g = 1;; ++g) {
             const qint64 fixed = QString::number(g).size() + 1 + 3 * cost;
             const qint64 left = Service::maxImportText - total - fixed;
             if (left <= 400) {
-                rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(QString(left + over, u'o'))});
+                rows.push_back(
+                    {XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(QString(left + over, u'o'))});
                 break;
             }
             rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), description});
@@ -493,7 +503,8 @@ private Q_SLOTS:
         } catch (const AppException& e) {
             thrown = e.message();
         }
-        QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan 16000000 tekens)"));
+        QCOMPARE(thrown,
+                 QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan 16000000 tekens)"));
         QCOMPARE(groupCount(), 0);
     }
 
@@ -513,7 +524,9 @@ private Q_SLOTS:
         } catch (const AppException& e) {
             thrown = e.message();
         }
-        QCOMPARE(thrown, QStringLiteral("Het bestand bevat meer dan 200000 groepen en metingen; zo'n bestand wordt niet ingelezen"));
+        QCOMPARE(
+            thrown,
+            QStringLiteral("Het bestand bevat meer dan 200000 groepen en metingen; zo'n bestand wordt niet ingelezen"));
         QCOMPARE(groupCount(), 0);
     }
 
@@ -521,7 +534,8 @@ private Q_SLOTS:
     {
         sql().execute(QStringLiteral("CREATE TRIGGER fail_reading BEFORE INSERT ON measurement_readings "
                                      "WHEN NEW.punt_nummer = '0,5' BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-        QVERIFY_THROWS_EXCEPTION(SqlException, Service(*db_).importFile(writeInstrumentFile(QStringLiteral("xls")), inspection_));
+        QVERIFY_THROWS_EXCEPTION(SqlException,
+                                 Service(*db_).importFile(writeInstrumentFile(QStringLiteral("xls")), inspection_));
         QCOMPARE(groupCount(), 0);
         QCOMPARE(readingCount(), 0);
     }

@@ -6,9 +6,9 @@
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace noodverlichting_export_service_test_unit {
 
@@ -38,7 +38,8 @@ class NoodverlichtingExportServiceTest : public QObject {
     std::vector<NoodverlichtingInstallation> fittings()
     {
         std::vector<NoodverlichtingInstallation> list;
-        for (const Row& r : sql().query(QStringLiteral("noodverlichting_installations"), {.orderBy = QStringLiteral("sort_order, id")}))
+        for (const Row& r : sql().query(QStringLiteral("noodverlichting_installations"),
+                                        {.orderBy = QStringLiteral("sort_order, id")}))
             list.push_back(NoodverlichtingInstallation::fromMap(r));
         return list;
     }
@@ -118,23 +119,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cells");
         QTest::addColumn<QString>("expected"); // component|name code|type installatie|datum|status, or "-" for skipped
-        QTest::newRow("12.6 rounds to 13, status trimmed") << "#12.6|X|| 05/03/2024 | Oranje " << "13|X|Noodverlichtingsinstallatie|05-03-2024|O";
-        QTest::newRow("12.5 and text 12") << "12.5|X|Eigen||ROOD" << "13|X|Eigen||R";
-        QTest::newRow("-2.5 away from zero") << "#-2.5|X|||r" << "-3|X|Noodverlichtingsinstallatie||R";
-        QTest::newRow("text and non-finite numbers are no component number")
-            << "abc|X|||x" << "|X|Noodverlichtingsinstallatie||G";
-        QTest::newRow("infinity") << "Infinity|X|||" << "|X|Noodverlichtingsinstallatie||G";
-        QTest::newRow("no name and no code: skipped") << "#1||Eigen|01/01/2020|Rood" << "-";
+        QTest::newRow("12.6 rounds to 13, status trimmed") << "#12.6|X|| 05/03/2024 | Oranje "
+                                                           << "13|X|Noodverlichtingsinstallatie|05-03-2024|O";
+        QTest::newRow("12.5 and text 12") << "12.5|X|Eigen||ROOD"
+                                          << "13|X|Eigen||R";
+        QTest::newRow("-2.5 away from zero") << "#-2.5|X|||r"
+                                             << "-3|X|Noodverlichtingsinstallatie||R";
+        QTest::newRow("text and non-finite numbers are no component number") << "abc|X|||x"
+                                                                             << "|X|Noodverlichtingsinstallatie||G";
+        QTest::newRow("infinity") << "Infinity|X|||"
+                                  << "|X|Noodverlichtingsinstallatie||G";
+        QTest::newRow("no name and no code: skipped") << "#1||Eigen|01/01/2020|Rood"
+                                                      << "-";
     }
     void importRules()
     {
         QFETCH(QString, cells);
         QFETCH(QString, expected);
-        const QString path = workbook(QStringLiteral("Status|Type installatie|Component nr|naam|Naam code|Inspectiedatum\n")
-                                      + [&] {
-                                            const QStringList c = cells.split(u'|');
-                                            return QStringList{c[4], c[2], c[0], QStringLiteral("klein"), c[1], c[3]}.join(u'|');
-                                        }());
+        const QString path = workbook(
+            QStringLiteral("Status|Type installatie|Component nr|naam|Naam code|Inspectiedatum\n") + [&] {
+                const QStringList c = cells.split(u'|');
+                return QStringList{c[4], c[2], c[0], QStringLiteral("klein"), c[1], c[3]}.join(u'|');
+            }());
         const int added = NoodverlichtingExportService(*db_).importExcel(path, inspection_);
         if (expected == QStringLiteral("-")) {
             QCOMPARE(added, 0);
@@ -143,8 +149,8 @@ private Q_SLOTS:
         QCOMPARE(added, 1);
         const NoodverlichtingInstallation n = fittings().front();
         QCOMPARE(n.name, QString()); // "naam" is not the header "Naam"
-        QCOMPARE(QStringList({n.componentNr ? QString::number(*n.componentNr) : QString(), n.nameCode, n.typeInstallatie,
-                              n.inspectieDatum, n.status})
+        QCOMPARE(QStringList({n.componentNr ? QString::number(*n.componentNr) : QString(), n.nameCode,
+                              n.typeInstallatie, n.inspectieDatum, n.status})
                      .join(u'|'),
                  expected);
         QCOMPARE(n.componentFunctie, QStringLiteral("Noodverlichting"));
@@ -160,10 +166,12 @@ private Q_SLOTS:
             n.sortOrder = position;
             add(n);
         }
-        sql().update(QStringLiteral("inspections"), Row{{QStringLiteral("updated_at"), QStringLiteral("2000-01-01T00:00:00.000")}},
+        sql().update(QStringLiteral("inspections"),
+                     Row{{QStringLiteral("updated_at"), QStringLiteral("2000-01-01T00:00:00.000")}},
                      QStringLiteral("id = ?"), {inspection_});
 
-        QCOMPARE(NoodverlichtingExportService(*db_).importExcel(workbook(QStringLiteral("Naam\nA\nB")), inspection_), 2);
+        QCOMPARE(NoodverlichtingExportService(*db_).importExcel(workbook(QStringLiteral("Naam\nA\nB")), inspection_),
+                 2);
         QStringList order;
         for (const NoodverlichtingInstallation& n : fittings())
             order << n.name + u'@' + QString::number(n.sortOrder);
@@ -173,8 +181,9 @@ private Q_SLOTS:
 
     void failureMidwayStoresNothing()
     {
-        sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON noodverlichting_installations WHEN NEW.name = 'FAIL' "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        sql().execute(
+            QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON noodverlichting_installations WHEN NEW.name = 'FAIL' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         QVERIFY_THROWS_EXCEPTION(SqlException, NoodverlichtingExportService(*db_).importExcel(
                                                    workbook(QStringLiteral("Naam\nEen\nFAIL")), inspection_));
         QVERIFY(fittings().empty());

@@ -6,9 +6,9 @@
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace rapport_constateringen_workbook_service_test_unit {
 
@@ -40,17 +40,21 @@ class RapportConstateringenWorkbookServiceTest : public QObject {
     void add(const QString& groep, const QString& beschrijving, const QString& tekst, const QString& kwalificatie)
     {
         sql().insert(QStringLiteral("rapport_constateringen"),
-                     Row{{QStringLiteral("groep"), groep}, {QStringLiteral("beschrijving"), beschrijving},
-                         {QStringLiteral("tekst"), tekst}, {QStringLiteral("kwalificatie"), kwalificatie},
-                         {QStringLiteral("norm"), QStringLiteral("N")}, {QStringLiteral("toelichting"), QStringLiteral("T")}});
+                     Row{{QStringLiteral("groep"), groep},
+                         {QStringLiteral("beschrijving"), beschrijving},
+                         {QStringLiteral("tekst"), tekst},
+                         {QStringLiteral("kwalificatie"), kwalificatie},
+                         {QStringLiteral("norm"), QStringLiteral("N")},
+                         {QStringLiteral("toelichting"), QStringLiteral("T")}});
     }
     // "groep/beschrijving:tekst,kwalificatie,norm,toelichting" per row by id.
     QString stored()
     {
         QStringList out;
-        for (const Row& r : sql().rawQuery(QStringLiteral(
-                 "SELECT groep || '/' || beschrijving || ':' || tekst || ',' || kwalificatie || ',' || norm || ',' || toelichting "
-                 "AS t FROM rapport_constateringen ORDER BY id")))
+        for (
+            const Row& r : sql().rawQuery(QStringLiteral(
+                "SELECT groep || '/' || beschrijving || ':' || tekst || ',' || kwalificatie || ',' || norm || ',' || toelichting "
+                "AS t FROM rapport_constateringen ORDER BY id")))
             out << std::get<QString>(r.value(u"t"));
         return out.join(u' ');
     }
@@ -78,16 +82,21 @@ private Q_SLOTS:
         add(QStringLiteral("B"), QStringLiteral("Kabel"), QStringLiteral("Regel 1\nRegel 2"), QStringLiteral("Er"));
         add(QStringLiteral("A"), QStringLiteral("Lamp"), QString(), QStringLiteral("Ge"));
         const QString path = RapportConstateringenWorkbookService(*db_).generateExcel();
-        QVERIFY(QRegularExpression(QStringLiteral("/exports/rapport_constateringen_\\d+\\.xlsx$")).match(path).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("/exports/rapport_constateringen_\\d+\\.xlsx$")).match(path).hasMatch());
         const XlsxWorkbook book = XlsxReader::readFile(path);
         QCOMPARE(book.sheets.size(), std::size_t(1));
         QCOMPARE(book.sheets.front().name, QStringLiteral("Constateringen"));
-        QCOMPARE(test::notationOf(book.sheets.front().rows),
-                 QStringLiteral("Groep|Beschrijving|Tekst|Kwalificatie|Norm|Toelichting\nA|Lamp||Ge|N|T\nB|Kabel|Regel 1\nRegel 2|Er|N|T"));
+        QCOMPARE(
+            test::notationOf(book.sheets.front().rows),
+            QStringLiteral(
+                "Groep|Beschrijving|Tekst|Kwalificatie|Norm|Toelichting\nA|Lamp||Ge|N|T\nB|Kabel|Regel 1\nRegel 2|Er|N|T"));
 
         freshDatabase(QStringLiteral("b.db"));
-        QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(path), (RapportConstateringenImportResult{2, 0}));
-        QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(path), (RapportConstateringenImportResult{0, 2}));
+        QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(path),
+                 (RapportConstateringenImportResult{2, 0}));
+        QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(path),
+                 (RapportConstateringenImportResult{0, 2}));
         QCOMPARE(stored(), QStringLiteral("A/Lamp:,Ge,N,T B/Kabel:Regel 1\nRegel 2,Er,N,T"));
     }
 
@@ -121,8 +130,9 @@ private Q_SLOTS:
     {
         add(QStringLiteral("G"), QStringLiteral("Lamp"), QStringLiteral("oud"), QStringLiteral("Or"));
         const QString path = workbook(QStringLiteral("Groep|Beschrijving|Tekst\nG|Lamp|nieuw\nG|FAIL|x"));
-        sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON rapport_constateringen WHEN NEW.beschrijving = 'FAIL' "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        sql().execute(
+            QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON rapport_constateringen WHEN NEW.beschrijving = 'FAIL' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         QVERIFY_THROWS_EXCEPTION(SqlException, RapportConstateringenWorkbookService(*db_).importExcel(path));
         QString message;
         try {

@@ -5,9 +5,9 @@
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace report_templates_workbook_service_test_unit {
 
@@ -34,7 +34,8 @@ class ReportTemplatesWorkbookServiceTest : public QObject {
     std::vector<ReportTemplate> templates()
     {
         std::vector<ReportTemplate> list;
-        for (const Row& r : sql().query(QStringLiteral("report_templates"), {.orderBy = QStringLiteral("rapporttitel, id")}))
+        for (const Row& r :
+             sql().query(QStringLiteral("report_templates"), {.orderBy = QStringLiteral("rapporttitel, id")}))
             list.push_back(ReportTemplate::fromMap(r));
         return list;
     }
@@ -53,8 +54,9 @@ class ReportTemplatesWorkbookServiceTest : public QObject {
     QString stored()
     {
         QStringList out;
-        for (const Row& r : sql().rawQuery(QStringLiteral("SELECT type_rapport || ':' || rapporttitel || ':' || inleiding || ':' "
-                                                          "|| elektrisch_materieel_getoetst AS t FROM report_templates ORDER BY id")))
+        for (const Row& r :
+             sql().rawQuery(QStringLiteral("SELECT type_rapport || ':' || rapporttitel || ':' || inleiding || ':' "
+                                           "|| elektrisch_materieel_getoetst AS t FROM report_templates ORDER BY id")))
             out << std::get<QString>(r.value(u"t"));
         return out.join(u' ');
     }
@@ -93,8 +95,10 @@ private Q_SLOTS:
         QCOMPARE(header[23].toText(), QStringLiteral("Toelichting"));
 
         freshDatabase(QStringLiteral("fresh.db"));
-        QCOMPARE(ReportTemplatesWorkbookService(*db_).importExcel(path), (ReportTemplatesImportResult{int(before.size()), 0}));
-        QCOMPARE(ReportTemplatesWorkbookService(*db_).importExcel(path), (ReportTemplatesImportResult{0, int(before.size())}));
+        QCOMPARE(ReportTemplatesWorkbookService(*db_).importExcel(path),
+                 (ReportTemplatesImportResult{int(before.size()), 0}));
+        QCOMPARE(ReportTemplatesWorkbookService(*db_).importExcel(path),
+                 (ReportTemplatesImportResult{0, int(before.size())}));
         std::vector<ReportTemplate> after = templates();
         QCOMPARE(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i) {
@@ -115,15 +119,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<ReportTemplatesImportResult>("result");
         QTest::addColumn<QString>("expected");
-        const QString h = QStringLiteral("TypeRapport|Rapporttitel|Inleiding|Het elektrisch materieel is getoets aan\n");
+        const QString h = QStringLiteral(
+            "TypeRapport|Rapporttitel|Inleiding|Het elektrisch materieel is getoets aan\n");
         QTest::newRow("type compared exactly; two rows of one type both count")
             << h + "~ZOK|Nieuw|In|E\n~zok|Klein|x|y\n~ZOK|Laatst|L|" << ReportTemplatesImportResult{1, 2}
             << "~ZOK:Laatst:L: ~zok:Klein:x:y";
         QTest::newRow("empty type skipped; missing column keeps the stored text")
             << "Rapporttitel| TypeRapport \nZonder|\nAnders|~ZOK" << ReportTemplatesImportResult{0, 1}
             << "~ZOK:Anders:oud:NEN 1010";
-        QTest::newRow("no type column imports nothing") << "Rapporttitel\nX" << ReportTemplatesImportResult{0, 0}
-                                                        << "~ZOK:Titel:oud:NEN 1010";
+        QTest::newRow("no type column imports nothing")
+            << "Rapporttitel\nX" << ReportTemplatesImportResult{0, 0} << "~ZOK:Titel:oud:NEN 1010";
     }
     void importRules()
     {
@@ -138,10 +143,11 @@ private Q_SLOTS:
     void failureMidwayStoresNothing()
     {
         add(QStringLiteral("~ZOK"), QStringLiteral("Titel"), QStringLiteral("oud"));
-        sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON report_templates WHEN NEW.type_rapport = 'FAIL' "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-        QVERIFY_THROWS_EXCEPTION(SqlException, ReportTemplatesWorkbookService(*db_).importExcel(workbook(
-            QStringLiteral("TypeRapport|Rapporttitel\n~ZOK|Nieuw\nNIEUW|x\nFAIL|y"))));
+        sql().execute(
+            QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON report_templates WHEN NEW.type_rapport = 'FAIL' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        QVERIFY_THROWS_EXCEPTION(SqlException, ReportTemplatesWorkbookService(*db_).importExcel(workbook(QStringLiteral(
+                                                   "TypeRapport|Rapporttitel\n~ZOK|Nieuw\nNIEUW|x\nFAIL|y"))));
         QCOMPARE(stored(), QStringLiteral("~ZOK:Titel:oud:NEN 1010"));
     }
 };

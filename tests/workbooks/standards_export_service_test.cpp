@@ -6,10 +6,10 @@
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace standards_export_service_test_unit {
 
@@ -41,15 +41,18 @@ class StandardsExportServiceTest : public QObject {
     QString stored()
     {
         QStringList out;
-        for (const Row& r : sql().rawQuery(QStringLiteral("SELECT category, value, display_name FROM standards ORDER BY id")))
+        for (const Row& r :
+             sql().rawQuery(QStringLiteral("SELECT category, value, display_name FROM standards ORDER BY id")))
             out << std::get<QString>(r.value(u"category")) + u':' + std::get<QString>(r.value(u"value")) + u'='
-                    + std::get<QString>(r.value(u"display_name"));
+                       + std::get<QString>(r.value(u"display_name"));
         return out.join(u',');
     }
     QString workbook(const QString& notation)
     {
         const QString path = dirs_->documents() + QStringLiteral("/standaarden.xlsx");
-        test::writeWorkbook(path, {{QStringLiteral("Eerste"), notation}, {QStringLiteral("Tweede"), QStringLiteral("Categorie|Weergavenaam|Waarde\nStelsel|TT|TT")}});
+        test::writeWorkbook(
+            path, {{QStringLiteral("Eerste"), notation},
+                   {QStringLiteral("Tweede"), QStringLiteral("Categorie|Weergavenaam|Waarde\nStelsel|TT|TT")}});
         return path;
     }
     static QStringList englishLabels()
@@ -84,8 +87,9 @@ private Q_SLOTS:
         const XlsxWorkbook book = XlsxReader::readFile(path);
         QCOMPARE(book.sheets.size(), std::size_t(1));
         QCOMPARE(book.sheets.front().name, QStringLiteral("Standaarden"));
-        QCOMPARE(test::notationOf(book.sheets.front().rows),
-                 QStringLiteral("Categorie|Weergavenaam|Waarde\nSystem|TN-S net|TN-S\nSystem|TT|TT\nLocation A|Kelder|12"));
+        QCOMPARE(
+            test::notationOf(book.sheets.front().rows),
+            QStringLiteral("Categorie|Weergavenaam|Waarde\nSystem|TN-S net|TN-S\nSystem|TT|TT\nLocation A|Kelder|12"));
         QCOMPARE(book.sheets.front().rows[3][2].kind(), XlsxCell::Kind::Text);
 
         freshDatabase(QStringLiteral("b.db"));
@@ -103,24 +107,24 @@ private Q_SLOTS:
         const QString existing = QStringLiteral("system:TT=Oud,");
         QTest::newRow("keys, labels of both languages, any case")
             << "Categorie|Weergavenaam|Waarde\nlocation_a|A|1\n LOCATIE B |B|2\nCable type|C|3"
-            << StandardsImportResult{3, 0, 0}
-            << existing + "location_a:1=A,location_b:2=B,cable_type:3=C";
+            << StandardsImportResult{3, 0, 0} << existing + "location_a:1=A,location_b:2=B,cable_type:3=C";
         QTest::newRow("columns in any order, extra columns, blank and unknown rows")
             << "X|Waarde|Categorie| Weergavenaam \n|TT|Stelsel|Nieuw\n|   |Stelsel|leeg\n|5|Onbekend|x\n\n|IT|system|"
-            << StandardsImportResult{1, 1, 1}
-            << "system:TT=Nieuw,system:IT=IT";
+            << StandardsImportResult{1, 1, 1} << "system:TT=Nieuw,system:IT=IT";
         QTest::newRow("same value twice: added, then updated")
-            << "Categorie|Weergavenaam|Waarde\nAarding|Eerst|E\nAarding|Daarna|E"
-            << StandardsImportResult{1, 1, 0} << existing + "aarding:E=Daarna";
+            << "Categorie|Weergavenaam|Waarde\nAarding|Eerst|E\nAarding|Daarna|E" << StandardsImportResult{1, 1, 0}
+            << existing + "aarding:E=Daarna";
         QTest::newRow("header in other case is not a header")
             << "categorie|Weergavenaam|waarde\nStelsel|x|y" << StandardsImportResult{0, 0, 0} << existing.chopped(1);
         QTest::newRow("no category column: every valued row skipped")
             << "Weergavenaam|Waarde\nx|1\ny|2" << StandardsImportResult{0, 0, 2} << existing.chopped(1);
         QTest::newRow("no display name column keeps the stored name, new ones take the value")
-            << "Categorie|Waarde\nStelsel|TT\nStelsel|IT" << StandardsImportResult{1, 1, 0} << existing + "system:IT=IT";
+            << "Categorie|Waarde\nStelsel|TT\nStelsel|IT" << StandardsImportResult{1, 1, 0}
+            << existing + "system:IT=IT";
         QTest::newRow("values are trimmed before they are matched")
             << "Categorie|Weergavenaam|Waarde\nStelsel|x| TT " << StandardsImportResult{0, 1, 0} << "system:TT=x";
-        QTest::newRow("empty first sheet, data in the second") << "" << StandardsImportResult{0, 0, 0} << existing.chopped(1);
+        QTest::newRow("empty first sheet, data in the second")
+            << "" << StandardsImportResult{0, 0, 0} << existing.chopped(1);
     }
     void importRules()
     {
@@ -135,7 +139,8 @@ private Q_SLOTS:
     void refusedFilesAndFailuresStoreNothing()
     {
         add(QStringLiteral("system"), QStringLiteral("TT"), QStringLiteral("Oud"));
-        const QString path = workbook(QStringLiteral("Categorie|Weergavenaam|Waarde\nStelsel|Nieuw|TT\nStelsel|x|FAIL\nStelsel|y|Z"));
+        const QString path = workbook(
+            QStringLiteral("Categorie|Weergavenaam|Waarde\nStelsel|Nieuw|TT\nStelsel|x|FAIL\nStelsel|y|Z"));
         sql().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON standards WHEN NEW.value = 'FAIL' "
                                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         QVERIFY_THROWS_EXCEPTION(SqlException, StandardsExportService(*db_).importExcel(path));

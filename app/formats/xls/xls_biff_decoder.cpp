@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -64,9 +64,7 @@ std::uint32_t u32At(QByteArrayView data, qsizetype offset)
 
 QString recordName(std::uint16_t type, qsizetype offset)
 {
-    return QStringLiteral("record 0x%1 op positie %2")
-        .arg(type, 4, 16, QLatin1Char('0'))
-        .arg(offset);
+    return QStringLiteral("record 0x%1 op positie %2").arg(type, 4, 16, QLatin1Char('0')).arg(offset);
 }
 
 QString decodeChars(QByteArrayView chars, bool twoByte)
@@ -203,7 +201,8 @@ public:
             skipEmpty();
             if (index_ >= chunks_.size())
                 return;
-            const qsizetype n = qsizetype(std::min<std::uint64_t>(count, std::uint64_t(chunks_[index_].size() - position_)));
+            const qsizetype n = qsizetype(
+                std::min<std::uint64_t>(count, std::uint64_t(chunks_[index_].size() - position_)));
             advance(n);
             count -= std::uint64_t(n);
         }
@@ -284,7 +283,7 @@ BoundSheet parseBoundSheet(const BiffRecord& record)
     const qsizetype bytes = qsizetype(count) * (twoByte ? 2 : 1);
     if (bytes > body.size() - 8)
         throw biffDamaged(QStringLiteral("de naam in ") + recordName(record.type, record.offset)
-                      + QStringLiteral(" loopt voorbij het einde van het record"));
+                          + QStringLiteral(" loopt voorbij het einde van het record"));
     return {decodeChars(body.sliced(8, bytes), twoByte), u32At(body, 0)};
 }
 
@@ -332,7 +331,7 @@ void walkSheetCells(CompoundStream& stream, qsizetype start, qsizetype nextSheet
             const qsizetype bytes = qsizetype(count) * (twoByte ? 2 : 1);
             if (bytes > body.size() - 9)
                 throw biffDamaged(QStringLiteral("de tekst in ") + recordName(record.type, record.offset)
-                              + QStringLiteral(" loopt voorbij het einde van het record"));
+                                  + QStringLiteral(" loopt voorbij het einde van het record"));
             visitor.label(row, column, body.sliced(9, bytes), twoByte);
             break;
         }
@@ -350,8 +349,7 @@ void walkSheetCells(CompoundStream& stream, qsizetype start, qsizetype nextSheet
                 visitor.number(row, column + int(i), rkToDouble(u32At(body, 6 + 6 * i)));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -517,9 +515,10 @@ private:
         if (cost > kHeldBytes - heldBytes_) {
             const QString what = name.isNull() ? QStringLiteral("de gedeelde teksten nemen")
                                                : QStringLiteral("het werkblad \"%1\" neemt").arg(name);
-            throw XlsFormatException(QStringLiteral("Het .xls bestand is te groot om in te lezen: %1 meer dan %2 MB in beslag")
-                                         .arg(what)
-                                         .arg(kHeldBytes >> 20));
+            throw XlsFormatException(
+                QStringLiteral("Het .xls bestand is te groot om in te lezen: %1 meer dan %2 MB in beslag")
+                    .arg(what)
+                    .arg(kHeldBytes >> 20));
         }
         heldBytes_ += cost;
     }

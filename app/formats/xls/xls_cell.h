@@ -47,7 +47,10 @@ private:
     static constexpr std::uint64_t kTextTag = 0x0002;
     static constexpr std::uint64_t kPointerBits = 0x0000'FFFF'FFFF'FFFFULL;
 
-    TextNode* node() const noexcept { return reinterpret_cast<TextNode*>(static_cast<std::uintptr_t>(bits_ & kPointerBits)); }
+    TextNode* node() const noexcept
+    {
+        return reinterpret_cast<TextNode*>(static_cast<std::uintptr_t>(bits_ & kPointerBits));
+    }
     void release() noexcept;
 
     std::uint64_t bits_ = 0;

@@ -58,9 +58,7 @@ protected:
             }
             return false;
         }
-        case QEvent::DragLeave:
-            hover(false);
-            return false;
+        case QEvent::DragLeave: hover(false); return false;
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
             const QStringList paths = localFiles(e->mimeData());
@@ -73,8 +71,7 @@ protected:
             onDrop_(paths);
             return true;
         }
-        default:
-            return QObject::eventFilter(watched, event);
+        default: return QObject::eventFilter(watched, event);
         }
     }
 

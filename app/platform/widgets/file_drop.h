@@ -23,8 +23,7 @@ public:
     // `onHover` (optional) is told when a drag with files enters (true) or
     // leaves (false); without `accepts` every drag with local files is taken.
     virtual void attach(QWidget* target, DropHandler onDrop, std::function<void(bool)> onHover = {},
-                        AcceptTest accepts = {})
-        = 0;
+                        AcceptTest accepts = {}) = 0;
 };
 
 class QtFileDrop final : public FileDrop {

@@ -39,8 +39,7 @@ std::optional<QString> ChecklistLineDelegate::answerAt(const QRect& rowRect, QPo
     return ChecklistItem::answerAt(lineRect(rowRect), pos);
 }
 
-void ChecklistLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void ChecklistLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ThemeColors& c = Theme::colors();
     const RegisterItem item = index.data(RegisterModel::ItemRole).value<RegisterItem>();

@@ -61,7 +61,8 @@ ChecklistsListPage::ChecklistsListPage(std::int64_t inspectionId, QWidget* paren
     faces_->addWidget(emptyPanel_);
     faces_->setCurrentWidget(emptyPanel_);
     setContent(faces_);
-    setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).checklistsLoadFailed() + error; });
+    setLoadErrorText(
+        [this](const QString& error) { return AppLocalizations::of(this).checklistsLoadFailed() + error; });
     setFloatingButton(IconKind::Add, QString(), [this] { createChecklist(); });
     floatingButton()->hide();
     retranslate();
@@ -88,8 +89,8 @@ std::vector<RegisterItem> ChecklistsListPage::checklistItems(const std::vector<C
             return e.value != ChecklistItem::answers().last();
         });
         item.subtitle = list.items.empty()
-            ? t.checklistNoItems()
-            : t.checklistAnswered().arg(QString::number(answered), QString::number(list.items.size()));
+                            ? t.checklistNoItems()
+                            : t.checklistAnswered().arg(QString::number(answered), QString::number(list.items.size()));
         items.push_back(std::move(item));
     }
     return items;
@@ -135,7 +136,8 @@ void ChecklistsListPage::createChecklist()
         this,
         [this] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.checklistNew(), QString(), t.checklistCreate(), t.checklistNameHint(), true};
+            return TextValueDialog::Texts{t.checklistNew(), QString(), t.checklistCreate(), t.checklistNameHint(),
+                                          true};
         },
         {},
         [list, id](const QString& typed) mutable {
@@ -159,7 +161,8 @@ void ChecklistsListPage::deleteChecklist(std::int64_t id)
         this,
         [this, name] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.checklistDeleteTitle(), t.checklistDeleteAsk().arg(name), t.deleteLabel(), {}};
+            return ConfirmDialog::Texts{
+                t.checklistDeleteTitle(), t.checklistDeleteAsk().arg(name), t.deleteLabel(), {}};
         },
         true);
     if (!yes)

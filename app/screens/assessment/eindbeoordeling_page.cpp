@@ -131,7 +131,8 @@ EindbeoordelingPage::EindbeoordelingPage(std::int64_t inspectionId, QWidget* par
     }
     form->addStretch();
     setContent(form);
-    setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).assessmentLoadFailed() + error; });
+    setLoadErrorText(
+        [this](const QString& error) { return AppLocalizations::of(this).assessmentLoadFailed() + error; });
     retranslate();
     reload();
 }
@@ -141,7 +142,6 @@ void EindbeoordelingPage::reload()
     load([id = inspectionId_] { return read(DatabaseService::instance(), id); },
          [this](Data data) { apply(std::move(data)); });
 }
-
 
 void EindbeoordelingPage::apply(Data data)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/forms/form_page.h"
 #include "app/models/company_inspector.h"
 #include "app/models/final_assessment.h"
 #include "app/models/title_page.h"
-#include "app/forms/form_page.h"
 
 #include <QStringList>
 

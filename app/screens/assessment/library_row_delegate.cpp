@@ -71,12 +71,9 @@ QRect LibraryRowDelegate::buttonRect(const QRect& rowRect, Button button) const
     const int top = rowRect.center().y() + 1 - kButton / 2;
     switch (button) {
     case Button::Add:
-    case Button::Delete:
-        return {right - kButton, top, kButton, kButton};
-    case Button::Edit:
-        return {right - 2 * kButton, top, kButton, kButton};
-    case Button::None:
-        break;
+    case Button::Delete: return {right - kButton, top, kButton, kButton};
+    case Button::Edit: return {right - 2 * kButton, top, kButton, kButton};
+    case Button::None: break;
     }
     return {};
 }
@@ -174,12 +171,12 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             int cut = first.size();
             while (cut > 0 && sub.horizontalAdvance(first.left(cut)) > textWidth)
                 cut = first.lastIndexOf(QLatin1Char(' '), cut - 1) > 0 ? first.lastIndexOf(QLatin1Char(' '), cut - 1)
-                                                                        : cut - 1;
+                                                                       : cut - 1;
             rest = first.mid(cut).trimmed() + (rest.isEmpty() ? QString() : QStringLiteral(" ") + rest);
             first = first.left(cut);
         }
-        painter->drawText(QRect(r.left() + kTextLeft, y, textWidth, sub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                          first);
+        painter->drawText(QRect(r.left() + kTextLeft, y, textWidth, sub.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter, first);
         if (lines > 1 && !rest.isEmpty())
             painter->drawText(QRect(r.left() + kTextLeft, y + sub.lineSpacing(), textWidth, sub.lineSpacing()),
                               Qt::AlignLeft | Qt::AlignVCenter, sub.elidedText(rest, Qt::ElideRight, textWidth));
@@ -201,15 +198,9 @@ bool LibraryRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
     const auto t = AppLocalizations::of(view);
     QString tip;
     switch (buttonAt(option.rect, item.id, event->pos())) {
-    case Button::Add:
-        tip = t.libraryAddToGroup();
-        break;
-    case Button::Edit:
-        tip = t.libraryEdit();
-        break;
-    case Button::Delete:
-        tip = t.deleteLabel();
-        break;
+    case Button::Add: tip = t.libraryAddToGroup(); break;
+    case Button::Edit: tip = t.libraryEdit(); break;
+    case Button::Delete: tip = t.deleteLabel(); break;
     case Button::None:
         if (!isHeader(item.id) && dotRect(option.rect).adjusted(-6, -6, 6, 6).contains(event->pos()))
             tip = item.chip;

@@ -89,9 +89,8 @@ RapportConstateringenPage::RapportConstateringenPage(QWidget* parent)
     : DataPage(parent)
 {
     setObjectName(QStringLiteral("RapportConstateringenPage"));
-    searchAction_ = appBar()->addAction(IconKind::Search, QString(), [this] {
-        appBar()->enterSearch(AppLocalizations::of(this).librarySearchHint());
-    });
+    searchAction_ = appBar()->addAction(
+        IconKind::Search, QString(), [this] { appBar()->enterSearch(AppLocalizations::of(this).librarySearchHint()); });
     searchAction_->setObjectName(QStringLiteral("LibrarySearchAction"));
     groupAction_ = appBar()->addAction(IconKind::Folder, QString(), [this] { newGroup(); });
     groupAction_->setObjectName(QStringLiteral("LibraryNewGroupAction"));
@@ -205,8 +204,8 @@ bool RapportConstateringenPage::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = list_->indexAt(mouse->position().toPoint());
             pressId_ = index.isValid() && mouse->button() == Qt::LeftButton
-                ? std::optional(index.data(RegisterModel::IdRole).toLongLong())
-                : std::nullopt;
+                           ? std::optional(index.data(RegisterModel::IdRole).toLongLong())
+                           : std::nullopt;
             pressPos_ = mouse->position().toPoint();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -268,11 +267,12 @@ void RapportConstateringenPage::openEditDialog(std::optional<std::int64_t> id, c
     for (const RapportConstatering& e : entries_)
         if (!groups.contains(e.groep))
             groups << e.groep;
-    std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+    std::sort(groups.begin(), groups.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     // The dialog stores the entry itself and closes only once that succeeded.
     const bool isNew = !id;
-    const std::optional<RapportConstatering> stored =
-        ConstateringDialog::edit(this, entry, isNew, groups, [before = entry, isNew](const RapportConstatering& typed) {
+    const std::optional<RapportConstatering> stored = ConstateringDialog::edit(
+        this, entry, isNew, groups, [before = entry, isNew](const RapportConstatering& typed) {
             RapportConstatering record = typed;
             record.id = before.id;
             if (isNew)
@@ -305,8 +305,8 @@ void RapportConstateringenPage::deleteEntry(std::int64_t id)
         this,
         [this, description] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.libraryDeleteTitle(), t.libraryDeleteAsk().arg(description),
-                                        t.deleteLabel(), {}};
+            return ConfirmDialog::Texts{
+                t.libraryDeleteTitle(), t.libraryDeleteAsk().arg(description), t.deleteLabel(), {}};
         },
         true);
     if (yes)
@@ -322,8 +322,8 @@ void RapportConstateringenPage::deleteAll()
         this,
         [this, count] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.libraryDeleteAll(), t.libraryDeleteAllAsk().arg(count),
-                                        t.libraryDeleteAll(), {}};
+            return ConfirmDialog::Texts{
+                t.libraryDeleteAll(), t.libraryDeleteAllAsk().arg(count), t.libraryDeleteAll(), {}};
         },
         true);
     if (yes)
@@ -410,9 +410,9 @@ void RapportConstateringenPage::runImport(const QString& path)
                 if (!self)
                     return;
                 const auto l10n = AppLocalizations::of(self);
-                ImportResultDialog::show(self, l10n.libraryImportDone(),
-                                         l10n.libraryImportResult().arg(QString::number(result.added),
-                                                                        QString::number(result.updated)));
+                ImportResultDialog::show(
+                    self, l10n.libraryImportDone(),
+                    l10n.libraryImportResult().arg(QString::number(result.added), QString::number(result.updated)));
                 Q_EMIT self->importFinished();
             });
         },

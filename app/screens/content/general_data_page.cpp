@@ -248,7 +248,6 @@ void GeneralDataPage::reload()
          [this](Data data) { apply(std::move(data)); });
 }
 
-
 void GeneralDataPage::apply(Data data)
 {
     data_ = std::move(data);
@@ -325,7 +324,8 @@ void GeneralDataPage::buildStrayChips()
     for (const QString& name : stray) {
         auto* chip = new Chip(Chip::Kind::Input, name, strayArea_);
         // Queued: the chip that asked is deleted when the chips are built again.
-        connect(chip, &Chip::deleteRequested, this, [this, name] { removeInspector(name); }, Qt::QueuedConnection);
+        connect(
+            chip, &Chip::deleteRequested, this, [this, name] { removeInspector(name); }, Qt::QueuedConnection);
         strayFlow_->addWidget(chip);
     }
     strayArea_->setVisible(!stray.isEmpty());
@@ -387,8 +387,8 @@ void GeneralDataPage::removeInspector(const QString& name)
 
 void GeneralDataPage::toggleInstrument(std::int64_t id)
 {
-    const std::vector<std::int64_t> ids
-        = toggledInstrument(parseInstrumentIds(binder_.draft().measurementInstruments), id);
+    const std::vector<std::int64_t> ids = toggledInstrument(parseInstrumentIds(binder_.draft().measurementInstruments),
+                                                            id);
     binder_.edit(&GeneralData::measurementInstruments, joinInstrumentIds(ids));
     for (Chip* chip : instrumentChips()) {
         const std::int64_t chipId = chip->property("instrumentId").toLongLong();

@@ -78,7 +78,6 @@ void InleidingPage::reload()
          [this](InspectionDetail record) { binder_.refresh(record); });
 }
 
-
 void InleidingPage::refreshFromTemplate()
 {
     // The report type as this page last read it; the page never changes it.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
-#include "app/models/inspection_detail.h"
 #include "app/forms/form_page.h"
+#include "app/models/inspection_detail.h"
 
 #include <cstdint>
 #include <optional>

@@ -55,9 +55,9 @@ struct BagOutcome {
 const QStringList kAardingsstelsels{QStringLiteral("TN-C"), QStringLiteral("TN-C-S"), QStringLiteral("TN-S"),
                                     QStringLiteral("TT")};
 const QStringList kNetaansluitingen{QStringLiteral("230V 50Hz~"), QStringLiteral("230/400V 50Hz~")};
-const QStringList kHoofdaansluitingen{QStringLiteral("25"), QStringLiteral("32"),  QStringLiteral("35"),
-                                      QStringLiteral("40"), QStringLiteral("50"),  QStringLiteral("63"),
-                                      QStringLiteral("80"), QStringLiteral("100"), QStringLiteral("125"),
+const QStringList kHoofdaansluitingen{QStringLiteral("25"),  QStringLiteral("32"),  QStringLiteral("35"),
+                                      QStringLiteral("40"),  QStringLiteral("50"),  QStringLiteral("63"),
+                                      QStringLiteral("80"),  QStringLiteral("100"), QStringLiteral("125"),
                                       QStringLiteral("160"), QStringLiteral("250")};
 
 QLabel* cell(QWidget* parent, const QString& text, bool header)
@@ -296,7 +296,6 @@ void InspectionDetailsPage::reload()
          [this](Data data) { apply(std::move(data)); });
 }
 
-
 void InspectionDetailsPage::apply(Data data)
 {
     data_ = std::move(data);
@@ -317,14 +316,13 @@ void InspectionDetailsPage::buildSteekproefTable()
     }
     const auto t = AppLocalizations::of(this);
     const QString headers[] = {t.steekproefDescription(), t.steekproefBatch(), t.steekproefSample(),
-                               t.steekproefG(), t.steekproefF(), QString()};
+                               t.steekproefG(),           t.steekproefF(),     QString()};
     for (int c = 0; c < 6; ++c)
         steekproefGrid_->addWidget(cell(steekproefTable_, headers[c], true), 0, c);
     int row = 1;
     for (const SteekproefItem& line : data_.steekproef) {
         const QString values[] = {line.beschrijving, QString::number(line.omvangPartij),
-                                  QString::number(line.steekproef), QString::number(line.g),
-                                  QString::number(line.f)};
+                                  QString::number(line.steekproef), QString::number(line.g), QString::number(line.f)};
         for (int c = 0; c < 5; ++c)
             steekproefGrid_->addWidget(cell(steekproefTable_, values[c], false), row, c);
         auto* remove = new QToolButton(steekproefTable_);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/forms/form_page.h"
 #include "app/models/inspection_detail.h"
 #include "app/models/standard.h"
 #include "app/models/steekproef_item.h"
 #include "app/remote/bag_service.h"
-#include "app/forms/form_page.h"
 
 #include <QStringList>
 
@@ -94,8 +94,7 @@ private:
     void buildSteekproefTable();
     void setLookupBusy(bool busy);
     void applyBagResult(const BagResult& result);
-    TextField* addText(FormColumn* form, const char* column, QString InspectionDetail::*member, Text label,
-                       int lines);
+    TextField* addText(FormColumn* form, const char* column, QString InspectionDetail::*member, Text label, int lines);
     template <typename W>
     W* labelled(W* field, Text text)
     {

@@ -72,7 +72,8 @@ MultiSelectDialog::MultiSelectDialog(QWidget* parent, std::function<QString()> t
         if (ticked != selected_.contains(option))
             toggle(option);
     });
-    connect(list_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) { pressedState_ = item->checkState(); });
+    connect(list_, &QListWidget::itemPressed, this,
+            [this](QListWidgetItem* item) { pressedState_ = item->checkState(); });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const std::optional<Qt::CheckState> pressed = std::exchange(pressedState_, std::nullopt);
         if (pressed && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == *pressed)

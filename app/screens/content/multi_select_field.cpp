@@ -89,8 +89,8 @@ void MultiSelectField::setValues(const QStringList& values)
 
 void MultiSelectField::openDialog()
 {
-    const std::optional<QStringList> picked
-        = MultiSelectDialog::pick(this, [label = label_] { return label; }, groups_, values_);
+    const std::optional<QStringList> picked = MultiSelectDialog::pick(
+        this, [label = label_] { return label; }, groups_, values_);
     if (!picked)
         return;
     values_ = *picked;
@@ -139,7 +139,8 @@ void MultiSelectField::refresh()
     for (const QString& value : values_) {
         auto* chip = new Chip(Chip::Kind::Input, value, chips_);
         // Queued: the chip that asked is deleted by the refresh.
-        connect(chip, &Chip::deleteRequested, this, [this, value] { removeValue(value); }, Qt::QueuedConnection);
+        connect(
+            chip, &Chip::deleteRequested, this, [this, value] { removeValue(value); }, Qt::QueuedConnection);
         flow_->addWidget(chip);
     }
     chips_->setVisible(!values_.isEmpty());

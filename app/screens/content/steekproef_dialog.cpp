@@ -121,9 +121,8 @@ std::optional<SteekproefItem> SteekproefDialog::add(QWidget* parent, std::int64_
         if (!row)
             return std::nullopt;
         SteekproefItem item = lineFor(inspectionId, (*answer)->beschrijving, (*answer)->omvangPartij, *row);
-        return storeAnswer(item, [](SteekproefItem& line) {
-            line.id = DatabaseService::instance().insertSteekproefItem(line);
-        });
+        return storeAnswer(
+            item, [](SteekproefItem& line) { line.id = DatabaseService::instance().insertSteekproefItem(line); });
     }
     SteekproefDialog dialog(parent, inspectionId);
     if (dialog.exec() != QDialog::Accepted)

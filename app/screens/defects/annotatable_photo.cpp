@@ -72,7 +72,8 @@ protected:
         icon().paint(&p, QRect(left, (height() - kIconSize) / 2, kIconSize, kIconSize));
         p.setFont(labelFont());
         p.setPen(isEnabled() ? tone_ : Theme::colors().outline);
-        const QRect textRect(left + kIconSize + kIconGap, 0, width() - left - kIconSize - kIconGap - kPadX / 2, height());
+        const QRect textRect(left + kIconSize + kIconGap, 0, width() - left - kIconSize - kIconGap - kPadX / 2,
+                             height());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(text(), Qt::ElideRight, textRect.width()));
     }
     void enterEvent(QEnterEvent* event) override
@@ -158,7 +159,8 @@ void AnnotatablePhoto::setLabel(const QString& label)
     slot_->setLabel(label);
 }
 
-void AnnotatablePhoto::setPhoto(std::int64_t defectId, const std::optional<QString>& path, const QString& classification)
+void AnnotatablePhoto::setPhoto(std::int64_t defectId, const std::optional<QString>& path,
+                                const QString& classification)
 {
     const bool changed = defectId != defectId_ || path != path_ || classification != classification_;
     defectId_ = defectId;
@@ -175,8 +177,7 @@ void AnnotatablePhoto::reloadAnnotations()
 {
     const int generation = ++generation_;
     DbQueue::of(this).run(
-        this,
-        [id = defectId_, n = photoNumber_] { return DatabaseService::instance().getAnnotations(id, n); },
+        this, [id = defectId_, n = photoNumber_] { return DatabaseService::instance().getAnnotations(id, n); },
         [this, generation](std::vector<DefectAnnotation> list) {
             if (generation != generation_)
                 return;

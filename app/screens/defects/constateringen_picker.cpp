@@ -6,11 +6,11 @@
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QApplication>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -99,7 +99,8 @@ public:
         const QFontMetrics tm(title);
         const QRectF dotRect(r.left(), r.top() + (tm.height() - dotSize) / 2.0, dotSize, dotSize);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(ClassificationColors::kwalificatie().colorFor(index.data(kPickerKwalificatieRole).toString()));
+        painter->setBrush(
+            ClassificationColors::kwalificatie().colorFor(index.data(kPickerKwalificatieRole).toString()));
         painter->drawEllipse(dotRect);
         const int textLeft = r.left() + dotSize + dotGap;
         const int textWidth = r.right() - textLeft;
@@ -123,13 +124,12 @@ public:
     {
         if (!index.data(kEntryRole).isValid())
             return QStyledItemDelegate::sizeHint(option, index);
-        const int width = option.rect.width() > 0 ? option.rect.width()
-                          : option.widget                ? option.widget->width()
-                                                         : 400;
+        const int width = option.rect.width() > 0 ? option.rect.width() : option.widget ? option.widget->width() : 400;
         const int textWidth = width - 2 * padX - dotSize - dotGap;
         const QFontMetrics tm(titleFont(option.font));
         const QFontMetrics sm(subtitleFont(option.font));
-        const auto lines = subtitleLines(index.data(kPickerSubtitleRole).toString(), subtitleFont(option.font), textWidth);
+        const auto lines = subtitleLines(index.data(kPickerSubtitleRole).toString(), subtitleFont(option.font),
+                                         textWidth);
         const int height = 2 * padY + tm.height() + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sm.height());
         return {width, height};
     }

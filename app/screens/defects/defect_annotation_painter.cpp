@@ -93,7 +93,8 @@ void DefectAnnotationPainter::paint(QPainter& p, const QRectF& photo, const std:
             p.setBrush(Qt::NoBrush);
             p.drawRect(anchor);
             if (isSelected && editing) {
-                for (const QPointF& corner : {anchor.topLeft(), anchor.topRight(), anchor.bottomLeft(), anchor.bottomRight()})
+                for (const QPointF& corner :
+                     {anchor.topLeft(), anchor.topRight(), anchor.bottomLeft(), anchor.bottomRight()})
                     drawHandle(p, corner, colour);
             }
         }

@@ -71,10 +71,9 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     QPalette stripPalette = toolStrip_->palette();
     // A tenth of the colour over the page's own background, so it stays light.
     const QColor page = Theme::colors().surface;
-    stripPalette.setColor(QPalette::Window,
-                          QColor::fromRgbF(page.redF() * 0.9f + colour.redF() * 0.1f,
-                                           page.greenF() * 0.9f + colour.greenF() * 0.1f,
-                                           page.blueF() * 0.9f + colour.blueF() * 0.1f));
+    stripPalette.setColor(QPalette::Window, QColor::fromRgbF(page.redF() * 0.9f + colour.redF() * 0.1f,
+                                                             page.greenF() * 0.9f + colour.greenF() * 0.1f,
+                                                             page.blueF() * 0.9f + colour.blueF() * 0.1f));
     toolStrip_->setPalette(stripPalette);
     auto* strip = new QHBoxLayout(toolStrip_);
     strip->setContentsMargins(16, 8, 16, 8);
@@ -122,12 +121,11 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     connect(canvas_, &DefectPhotoAnnotator::selectionRequested, document_, &AnnotationDocument::select);
     connect(canvas_, &DefectPhotoAnnotator::changeRequested, this, &DefectAnnotationScreen::storeChange);
     connect(canvas_, &DefectPhotoAnnotator::createRequested, this, &DefectAnnotationScreen::addAnnotation);
-    connect(canvas_, &DefectPhotoAnnotator::photoFailed, this,
-            [this](const QString& error) {
-                // The grey box stays, without a spinner that would promise a photo.
-                photoSpinner_->hide();
-                showError(AppLocalizations::of(this).annotFailed() + error);
-            });
+    connect(canvas_, &DefectPhotoAnnotator::photoFailed, this, [this](const QString& error) {
+        // The grey box stays, without a spinner that would promise a photo.
+        photoSpinner_->hide();
+        showError(AppLocalizations::of(this).annotFailed() + error);
+    });
 
     list_ = new QScrollArea;
     list_->setObjectName(QStringLiteral("AnnotationList"));
@@ -243,8 +241,7 @@ void DefectAnnotationScreen::rebuildList()
     for (const DefectAnnotation& a : document_->annotations()) {
         auto* r = new AnnotationListRow(a);
         r->setEditing(editing_);
-        connect(r, &AnnotationListRow::clicked, document_,
-                [this](std::int64_t id) { document_->select(id); });
+        connect(r, &AnnotationListRow::clicked, document_, [this](std::int64_t id) { document_->select(id); });
         connect(r, &AnnotationListRow::editRequested, this, &DefectAnnotationScreen::editLabel);
         connect(r, &AnnotationListRow::deleteRequested, this, &DefectAnnotationScreen::deleteAnnotation);
         rows_->insertWidget(rows_->count() - 1, r);
@@ -321,8 +318,8 @@ void DefectAnnotationScreen::addAnnotation(QPointF start, QPointF end, const QSt
         this,
         [this, shown] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {},
-                                          t.label(), true};
+            return TextValueDialog::Texts{
+                t.annotNumberTitle() + QString::number(shown), t.defectDescriptionHint(), {}, t.label(), true};
         },
         {},
         [a, id](const QString& typed) mutable {
@@ -361,8 +358,8 @@ void DefectAnnotationScreen::editLabel(std::int64_t id)
         this,
         [this, number = before.orderNumber] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.annotNumberTitle() + QString::number(number), t.defectDescriptionHint(),
-                                          {}, t.label(), true};
+            return TextValueDialog::Texts{
+                t.annotNumberTitle() + QString::number(number), t.defectDescriptionHint(), {}, t.label(), true};
         },
         before.label,
         [before](const QString& typed) {

@@ -35,7 +35,6 @@ namespace dovalek {
 
 namespace {
 
-
 std::optional<QString> Defect::*photoMember(int n)
 {
     return n == 1 ? &Defect::photo1Path : &Defect::photo2Path;
@@ -137,10 +136,8 @@ void DefectDetailView::build()
     scopeLayout->addWidget(scopeLabel_);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(4);
-    const std::array<std::pair<const char*, bool Defect::*>, 4> scopes = {{{"S8", &Defect::scope8},
-                                                                           {"S10", &Defect::scope10},
-                                                                           {"S12", &Defect::scope12},
-                                                                           {"EOS", &Defect::scopeEos}}};
+    const std::array<std::pair<const char*, bool Defect::*>, 4> scopes = {
+        {{"S8", &Defect::scope8}, {"S10", &Defect::scope10}, {"S12", &Defect::scope12}, {"EOS", &Defect::scopeEos}}};
     const std::array<const char*, 4> columns = {"scope8", "scope10", "scope12", "scope_eos"};
     for (std::size_t i = 0; i < scopes.size(); ++i) {
         auto* chip = new Chip(Chip::Kind::Filter, QString::fromLatin1(scopes[i].first));
@@ -193,7 +190,9 @@ void DefectDetailView::build()
     // Marks and path go in one transaction, the file after it when no row
     // refers to it; the draft's save after it then finds nothing left to write.
     photoFields_.setRemoval([this](int index, PhotoFields<Defect>::Member member) {
-        write([id = defectId_, photoNumber = index + 1] { DatabaseService::instance().removeDefectPhoto(id, photoNumber); });
+        write([id = defectId_, photoNumber = index + 1] {
+            DatabaseService::instance().removeDefectPhoto(id, photoNumber);
+        });
         binder_.edit(member, std::optional<QString>());
     });
 

@@ -36,8 +36,7 @@ QString DefectItems::heading(const Defect& defect)
     const QString location = defect.locationFull();
     if (!location.isEmpty())
         return location;
-    return AppLocalizations::of().defectHeadingPrefix()
-        + QString::number(defect.id.value_or(0));
+    return AppLocalizations::of().defectHeadingPrefix() + QString::number(defect.id.value_or(0));
 }
 
 RegisterItem DefectItems::item(const Defect& defect, int position, bool repaired, const AppLocalizations& t)
@@ -49,7 +48,7 @@ RegisterItem DefectItems::item(const Defect& defect, int position, bool repaired
     item.badgeColour = ClassificationColors::defectRegister().colorFor(defect.classification);
     const QString location = defect.locationFull();
     item.title = QString::number(shownNumber(defect, position)) + QStringLiteral(". ")
-        + (location.isEmpty() ? t.defectNumber(item.id) : location);
+                 + (location.isEmpty() ? t.defectNumber(item.id) : location);
     // One line: the description's first line, cut by the card.
     item.subtitle = defect.description.section(QLatin1Char('\n'), 0, 0);
     if (defect.isGemarkeerd)

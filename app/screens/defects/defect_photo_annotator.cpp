@@ -72,8 +72,7 @@ void DefectPhotoAnnotator::setPhoto(const QString& path)
 {
     const int generation = ++photoGeneration_;
     runAsync(
-        this,
-        [path] { return ImageDecoder::decode(ImageDecoder::fromFile(path), QSize(decodeLimit, decodeLimit)); },
+        this, [path] { return ImageDecoder::decode(ImageDecoder::fromFile(path), QSize(decodeLimit, decodeLimit)); },
         [this, generation](const QImage& image) {
             if (generation != photoGeneration_)
                 return;
@@ -220,8 +219,8 @@ void DefectPhotoAnnotator::mouseReleaseEvent(QMouseEvent* event)
     if (!dragging_) {
         std::optional<std::int64_t> id;
         if (!displaySize_.isEmpty()) {
-            if (const auto hit
-                = AnnotationGestures::topmostBody(document_->annotations(), mapToScene(pressPos_), displaySize_))
+            if (const auto hit = AnnotationGestures::topmostBody(document_->annotations(), mapToScene(pressPos_),
+                                                                 displaySize_))
                 id = document_->annotations()[std::size_t(*hit)].id;
         }
         Q_EMIT selectionRequested(id);

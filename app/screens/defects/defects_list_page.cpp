@@ -40,7 +40,8 @@ DefectsListPage::DefectsListPage(std::int64_t inspectionId, QWidget* parent)
         std::vector<Defect> ordered;
         ordered.reserve(defects_.size());
         for (const std::int64_t id : ids) {
-            const auto it = std::find_if(defects_.begin(), defects_.end(), [id](const Defect& d) { return d.id == id; });
+            const auto it = std::find_if(defects_.begin(), defects_.end(),
+                                         [id](const Defect& d) { return d.id == id; });
             if (it != defects_.end())
                 ordered.push_back(*it);
         }
@@ -124,7 +125,8 @@ void DefectsListPage::show(Data data)
     repaired_ = std::move(data.repaired);
     rebuildItems();
     if (const auto shown = shownId()) {
-        const bool present = std::any_of(defects_.begin(), defects_.end(), [&](const Defect& d) { return d.id == shown; });
+        const bool present = std::any_of(defects_.begin(), defects_.end(),
+                                         [&](const Defect& d) { return d.id == shown; });
         if (!present)
             clearShown();
         else if (layoutView()->isWide())
@@ -237,10 +239,9 @@ void DefectsListPage::defectSaved(const Defect& saved)
     const std::vector<Defect> shown = DefectItems::sorted(defects_, sortMode_);
     const auto at = std::find_if(shown.begin(), shown.end(), [&](const Defect& d) { return d.id == saved.id; });
     const auto repaired = repaired_.find(saved.id.value_or(0));
-    list()->model()->updateItem(saved.id.value_or(0),
-                                DefectItems::item(saved, int(at - shown.begin()) + 1,
-                                                  repaired != repaired_.end() && repaired->second,
-                                                  AppLocalizations::of(this)));
+    list()->model()->updateItem(saved.id.value_or(0), DefectItems::item(saved, int(at - shown.begin()) + 1,
+                                                                        repaired != repaired_.end() && repaired->second,
+                                                                        AppLocalizations::of(this)));
 }
 
 void DefectsListPage::rowButton(std::int64_t id, const QString& key)

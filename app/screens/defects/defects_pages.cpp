@@ -13,9 +13,8 @@ namespace dovalek {
 void registerDefectsPages(EntryPoints& entries)
 {
     StyleFragments::add(QStringLiteral(":/styles/defects.qss"));
-    entries.setPage(PageEntry::DefectsList, [](std::int64_t inspectionId) -> Page* {
-        return new DefectsListPage(inspectionId);
-    });
+    entries.setPage(PageEntry::DefectsList,
+                    [](std::int64_t inspectionId) -> Page* { return new DefectsListPage(inspectionId); });
     entries.setDefectDetailPage([](std::int64_t defectId, std::int64_t inspectionId) -> Page* {
         return DefectDetailView::makePage(defectId, inspectionId);
     });

@@ -78,8 +78,8 @@ void showIn(QStackedWidget* stack, SignaturePad* pad, SavedSignatureCard* card, 
 } // namespace
 
 MeldingGevaarlijkeSituatiePage::Data MeldingGevaarlijkeSituatiePage::read(DatabaseService& db,
-                                                                         std::int64_t inspectionId,
-                                                                         const Defect& defect, const QString& today)
+                                                                          std::int64_t inspectionId,
+                                                                          const Defect& defect, const QString& today)
 {
     Data data;
     data.inspectors = db.getCompanyInspectors();

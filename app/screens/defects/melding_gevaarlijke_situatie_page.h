@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/forms/form_page.h"
 #include "app/models/company_inspector.h"
 #include "app/models/defect.h"
-#include "app/forms/form_page.h"
 
 #include <QString>
 

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 namespace dovalek {
 
@@ -164,9 +164,9 @@ void SwitchboardPickerDialog::retranslate()
     componentHeader_->setText(t.defectComponent());
     nameHeader_->setText(t.defectPickerNameHeader());
     const QString search = search_->text();
-    empty_->setText(search.isEmpty() ? t.defectPickerNoSwitchboards()
-                                     : t.defectPickerNoResultsFor() + QStringLiteral(" \"") + search
-                                           + QStringLiteral("\"."));
+    empty_->setText(search.isEmpty()
+                        ? t.defectPickerNoSwitchboards()
+                        : t.defectPickerNoResultsFor() + QStringLiteral(" \"") + search + QStringLiteral("\"."));
 }
 
 std::optional<SwitchboardChoice> SwitchboardPickerDialog::pick(QWidget* parent,

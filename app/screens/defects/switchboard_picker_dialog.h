@@ -37,7 +37,8 @@ public:
 
     // All choices for an empty search; else those whose component or name
     // contains the search text, ignoring case, in the given order.
-    static std::vector<SwitchboardChoice> filtered(const std::vector<SwitchboardChoice>& choices, const QString& search);
+    static std::vector<SwitchboardChoice> filtered(const std::vector<SwitchboardChoice>& choices,
+                                                   const QString& search);
 
     void setSearch(const QString& text);
     QListView* list() const { return list_; }

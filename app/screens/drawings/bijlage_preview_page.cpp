@@ -44,7 +44,8 @@ BijlagePreviewPage::BijlagePreviewPage(const Bijlage& bijlage, QWidget* parent)
     faces_->addWidget(error_);
     setBody(faces_);
 
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)}) {
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)}) {
         auto* in = new QShortcut(key, this);
         connect(in, &QShortcut::activated, this, [this] { zoomBy(kZoomStep); });
     }

@@ -38,9 +38,8 @@ void BijlagenListPage::refreshItems()
     items.reserve(bijlagen_.size());
     for (const Bijlage& b : bijlagen_) {
         const std::int64_t id = b.id.value_or(0);
-        items.push_back(bijlageItem(b, pageCounts_.contains(id) ? std::optional<int>(pageCounts_.value(id))
-                                                                : std::nullopt,
-                                    t));
+        items.push_back(
+            bijlageItem(b, pageCounts_.contains(id) ? std::optional<int>(pageCounts_.value(id)) : std::nullopt, t));
     }
     showRows(std::move(items));
 }

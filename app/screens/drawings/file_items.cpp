@@ -60,7 +60,8 @@ Tekening tekeningForFile(std::int64_t inspectionId, const QString& pickedPath, c
     t.inspectionId = inspectionId;
     t.naam = QFileInfo(pickedPath).completeBaseName();
     t.bestandPad = copyPath;
-    t.bestandType = pickedFileExtension(pickedPath) == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
+    t.bestandType = pickedFileExtension(pickedPath) == QLatin1String("pdf") ? QStringLiteral("pdf")
+                                                                            : QStringLiteral("jpeg");
     return t;
 }
 

@@ -193,7 +193,7 @@ bool FileListPage::confirmDelete(Text title, const QString& name, Text extra)
         [this, title, name, extra] {
             const auto t = AppLocalizations::of(this);
             QString text = t.drawingsDeleteQuestionStart() + QLatin1Char('"') + name + QLatin1Char('"')
-                + t.drawingsDeleteQuestionEnd();
+                           + t.drawingsDeleteQuestionEnd();
             if (extra)
                 text += QLatin1Char('\n') + (t.*extra)();
             return ConfirmDialog::Texts{(t.*title)(), text, t.dutchDelete(), t.dutchCancel()};

@@ -18,15 +18,15 @@
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QComboBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -372,13 +372,16 @@ void PinConfigDialog::updateKind()
     kinds_->setVisible(finding || meting);
     const bool overig = draft_.metingType == kOverig;
     const bool both = draft_.metingType == kZiZs;
-    valueField_->setLabel(overig ? t.pinDialogValue() : draft_.metingType == QLatin1String("Zs") ? t.pinDialogZsValue()
-                                                                                                : t.pinDialogZiValue());
+    valueField_->setLabel(overig                                     ? t.pinDialogValue()
+                          : draft_.metingType == QLatin1String("Zs") ? t.pinDialogZsValue()
+                                                                     : t.pinDialogZiValue());
     valueField_->setSuffix(overig ? QString() : QStringLiteral("Ω"));
     zsField_->setSuffix(QStringLiteral("Ω"));
     zsField_->setVisible(both);
     unitField_->setVisible(overig);
-    noteField_->setLabel(finding ? t.pinDialogDefectNote() : meting ? t.pinDialogMeasureNote() : t.pinDialogNoteField());
+    noteField_->setLabel(finding  ? t.pinDialogDefectNote()
+                         : meting ? t.pinDialogMeasureNote()
+                                  : t.pinDialogNoteField());
     if (scroll_)
         fitHeight();
 }
@@ -387,24 +390,26 @@ void PinConfigDialog::loadDefects(std::optional<std::int64_t> link)
 {
     loadingDefects_ = true;
     defectFaces_->setCurrentIndex(0);
-    DbQueue::of(parentWidget()).run(
-        this, [id = input_.inspectionId] { return DatabaseService::instance().getDefects(id); },
-        [this, link](std::vector<Defect> defects) {
-            defects_ = std::move(defects);
-            loadingDefects_ = false;
-            if (link)
-                draft_.defectId = link;
-            showDefects();
-            Q_EMIT defectsLoaded();
-            if (link)
-                Q_EMIT newDefectLinked(*link);
-        },
-        [this](const QString& error) {
-            loadingDefects_ = false;
-            defectFaces_->setCurrentIndex(1);
-            SnackMessenger::post(parentWidget(), SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
-            Q_EMIT defectsLoaded();
-        });
+    DbQueue::of(parentWidget())
+        .run(
+            this, [id = input_.inspectionId] { return DatabaseService::instance().getDefects(id); },
+            [this, link](std::vector<Defect> defects) {
+                defects_ = std::move(defects);
+                loadingDefects_ = false;
+                if (link)
+                    draft_.defectId = link;
+                showDefects();
+                Q_EMIT defectsLoaded();
+                if (link)
+                    Q_EMIT newDefectLinked(*link);
+            },
+            [this](const QString& error) {
+                loadingDefects_ = false;
+                defectFaces_->setCurrentIndex(1);
+                SnackMessenger::post(parentWidget(),
+                                     SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
+                Q_EMIT defectsLoaded();
+            });
 }
 
 void PinConfigDialog::showDefects()
@@ -469,7 +474,8 @@ void PinConfigDialog::createNewDefect()
         },
         [this, done](const QString& error) {
             done();
-            SnackMessenger::post(parentWidget(), SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
+            SnackMessenger::post(parentWidget(),
+                                 SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
         });
 }
 

@@ -52,7 +52,7 @@ QString pinDescription(const TekeningPin& pin, const AppLocalizations& t)
         if (pin.metingType == QLatin1String("Zi+Zs")) {
             const QStringList parts = pin.metingWaarde.split(QLatin1Char('|'));
             return QStringLiteral("Zi: ") + parts.value(0) + QStringLiteral(" Ω / Zs: ") + parts.value(1)
-                + QStringLiteral(" Ω");
+                   + QStringLiteral(" Ω");
         }
         if (!pin.metingType.isEmpty())
             return pin.metingType + QStringLiteral(": ") + pin.metingWaarde + QLatin1Char(' ') + pin.metingEenheid;

@@ -364,8 +364,8 @@ void TekeningDetailPage::deletePin(std::int64_t pinId)
         this,
         [this, number] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.pinDelete(), t.pinDeleteQuestionStart() + QString::number(number)
-                                                           + t.pinDeleteQuestionEnd(),
+            return ConfirmDialog::Texts{t.pinDelete(),
+                                        t.pinDeleteQuestionStart() + QString::number(number) + t.pinDeleteQuestionEnd(),
                                         t.deleteLabel(), t.cancel()};
         },
         true);

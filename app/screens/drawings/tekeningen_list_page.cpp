@@ -11,8 +11,8 @@ namespace dovalek {
 TekeningenListPage::TekeningenListPage(std::int64_t inspectionId, QWidget* parent)
     : FileListPage(inspectionId, IconKind::Map,
                    {&AppLocalizations::tekeningenTitle, &AppLocalizations::tekeningAdd,
-                    &AppLocalizations::fileDialogDrawingTitle, &AppLocalizations::tekeningenEmpty, &AppLocalizations::tekeningenEmptyHint,
-                    &AppLocalizations::tekeningenFilter},
+                    &AppLocalizations::fileDialogDrawingTitle, &AppLocalizations::tekeningenEmpty,
+                    &AppLocalizations::tekeningenEmptyHint, &AppLocalizations::tekeningenFilter},
                    parent)
 {
     setObjectName(QStringLiteral("TekeningenListPage"));

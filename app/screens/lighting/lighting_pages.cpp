@@ -9,9 +9,8 @@ namespace dovalek {
 void registerLightingPages(EntryPoints& entries)
 {
     StyleFragments::add(QStringLiteral(":/styles/lighting.qss"));
-    entries.setPage(PageEntry::NoodverlichtingList, [](std::int64_t inspectionId) -> Page* {
-        return new NoodverlichtingListPage(inspectionId);
-    });
+    entries.setPage(PageEntry::NoodverlichtingList,
+                    [](std::int64_t inspectionId) -> Page* { return new NoodverlichtingListPage(inspectionId); });
 }
 
 } // namespace dovalek

@@ -35,12 +35,12 @@ const std::array<PhotoMember, 6> photoMembers = {
     &Fitting::photoTypePlaatjePath, &Fitting::photoGebruiktPictogramPath,  &Fitting::photoAfbeeldingDetailPath,
 };
 const std::array<const char*, 6> photoColumns = {
-    "photo_accu_path",        "photo_stekker_aansluiting_path", "photo_afbeelding_path",
+    "photo_accu_path",         "photo_stekker_aansluiting_path", "photo_afbeelding_path",
     "photo_type_plaatje_path", "photo_gebruikt_pictogram_path",  "photo_afbeelding_detail_path",
 };
 const std::array<QString Fitting::*, 8> characteristicMembers = {
-    &Fitting::merk,         &Fitting::lichtbron, &Fitting::accuType, &Fitting::typeNoodverlichting,
-    &Fitting::typeSteker,   &Fitting::hoogte,    &Fitting::functie,  &Fitting::montage,
+    &Fitting::merk,       &Fitting::lichtbron, &Fitting::accuType, &Fitting::typeNoodverlichting,
+    &Fitting::typeSteker, &Fitting::hoogte,    &Fitting::functie,  &Fitting::montage,
 };
 const std::array<const char*, 8> characteristicColumns = {
     "merk", "lichtbron", "accu_type", "type_noodverlichting", "type_steker", "hoogte", "functie", "montage",
@@ -247,9 +247,9 @@ void NoodverlichtingDetailView::retranslate()
     name_->setLabel(t.lightingName());
     nameCode_->setLabel(t.lightingNameCode());
     kenmerken_->setTitle(t.lightingSectionKenmerken());
-    const std::array<QString, 8> labels = {t.lightingMerk(),          t.lightingLichtbron(), t.lightingAccuType(),
-                                           t.lightingTypeNoodverlichting(), t.lightingTypeSteker(),
-                                           t.lightingHoogte(),        t.lightingFunctie(),   t.lightingMontage()};
+    const std::array<QString, 8> labels = {
+        t.lightingMerk(),       t.lightingLichtbron(), t.lightingAccuType(), t.lightingTypeNoodverlichting(),
+        t.lightingTypeSteker(), t.lightingHoogte(),    t.lightingFunctie(),  t.lightingMontage()};
     for (std::size_t i = 0; i < labels.size(); ++i)
         characteristics_[i]->setLabel(labels[i]);
     chemie_->setLabel(t.lightingChemie());
@@ -314,8 +314,8 @@ void NoodverlichtingDetailView::pickInspectieDatum()
 {
     if (!isLoaded())
         return;
-    const std::optional<QDate> date
-        = DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> date = DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1),
+                                                             QDate(2100, 1, 1));
     if (!date)
         return;
     const QString text = date->toString(QStringLiteral("dd-MM-yyyy"));

@@ -6,8 +6,8 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
-#include "app/widgets/credentials_dialog.h"
 #include "app/utils/log.h"
+#include "app/widgets/credentials_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 
 namespace dovalek {
 
@@ -39,8 +38,8 @@ void NoodverlichtingImportLogPage::setClientFactory(ClientFactory factory)
     clientFactory() = std::move(factory);
 }
 
-NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(std::int64_t inspectionId,
-                                                           std::function<void()> onImported, QWidget* parent)
+NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(std::int64_t inspectionId, std::function<void()> onImported,
+                                                           QWidget* parent)
     : Page(parent)
     , inspectionId_(inspectionId)
     , onImported_(std::move(onImported))
@@ -167,9 +166,8 @@ void NoodverlichtingImportLogPage::appendLine(const QString& line)
     if (line.trimmed().startsWith(u'✗'))
         logShownFailure(lcScreens(), line.trimmed());
     // Once the new line is laid out, show the end.
-    QTimer::singleShot(0, log_, [view = log_] {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    });
+    QTimer::singleShot(0, log_,
+                       [view = log_] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); });
     updateState();
 }
 

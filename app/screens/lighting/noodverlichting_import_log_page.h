@@ -26,8 +26,8 @@ class FileMakerService;
 class NoodverlichtingImportLogPage : public Page {
     Q_OBJECT
 public:
-    using ClientFactory = std::function<std::unique_ptr<FileMakerService>(const QString& server,
-                                                                          const QString& database)>;
+    using ClientFactory =
+        std::function<std::unique_ptr<FileMakerService>(const QString& server, const QString& database)>;
 
     // `onImported` runs after the new fittings are committed (also when this
     // page has gone meanwhile); the register hands over its reload.

@@ -70,11 +70,12 @@ void NoodverlichtingImportRun::start()
         if (loggedIn) {
             try {
                 session->records = NoodverlichtingRemoteImport::search(*session->client, session->token,
-                                                                        login.idEigenaar, login.uuidObject, log);
+                                                                       login.idEigenaar, login.uuidObject, log);
                 if (session->records.empty()) {
-                    log(QStringLiteral("Geen componenten gevonden voor deze combinatie van ID_Eigenaar + UUID_Object."));
-                    NoodverlichtingRemoteImport::diagnoseEmptyResult(*session->client, session->token,
-                                                                     login.idEigenaar, log);
+                    log(QStringLiteral(
+                        "Geen componenten gevonden voor deze combinatie van ID_Eigenaar + UUID_Object."));
+                    NoodverlichtingRemoteImport::diagnoseEmptyResult(*session->client, session->token, login.idEigenaar,
+                                                                     log);
                     log(QStringLiteral("Import gestopt."));
                 } else {
                     proceed = true;
@@ -88,7 +89,8 @@ void NoodverlichtingImportRun::start()
         if (!proceed)
             session->logout();
         const int found = int(session->records.size());
-        QMetaObject::invokeMethod(this, [this, proceed, found] { searched(proceed, found); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, proceed, found] { searched(proceed, found); }, Qt::QueuedConnection);
     });
 }
 
@@ -130,7 +132,8 @@ void NoodverlichtingImportRun::confirm(int found)
             log(QStringLiteral("✗ Importeren mislukt: ") + errorText(e));
         }
         session->logout();
-        QMetaObject::invokeMethod(this, [this, imported] { applied(imported); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, imported] { applied(imported); }, Qt::QueuedConnection);
     });
 }
 

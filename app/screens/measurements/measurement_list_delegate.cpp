@@ -39,7 +39,7 @@ QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Nor
 QString groupSubtitle(const AppLocalizations& t, const MeasurementGroup& g, int count)
 {
     return g.label + t.measGroupL() + g.groepNummer + t.measGroupP() + g.puntNummer + t.measGroupDot()
-        + QString::number(count) + t.measReadingCount();
+           + QString::number(count) + t.measReadingCount();
 }
 
 } // namespace
@@ -69,8 +69,7 @@ QSize MeasurementListDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, 
         const bool open = isOpen_ && isOpen_(index) && model_->rowCount(index) > 0;
         return {200, kGroupGap + kGroupHeight + (open ? 0 : kBottomGap)};
     }
-    case MeasurementListModel::RowKind::Reading:
-        return {200, kReadingHeight + (isLastChild(index) ? kBottomGap : 0)};
+    case MeasurementListModel::RowKind::Reading: return {200, kReadingHeight + (isLastChild(index) ? kBottomGap : 0)};
     case MeasurementListModel::RowKind::AddReading: return {200, kAddHeight + kBottomGap};
     }
     return {};
@@ -138,8 +137,8 @@ void MeasurementListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     // the slice's open edges and clipped there, so the slices join seamlessly.
     QRectF outline = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool openBelow = kind == MeasurementListModel::RowKind::Group
-        ? (isOpen_ && isOpen_(index) && model_->rowCount(index) > 0)
-        : !isLastChild(index);
+                               ? (isOpen_ && isOpen_(index) && model_->rowCount(index) > 0)
+                               : !isLastChild(index);
     const bool openAbove = kind != MeasurementListModel::RowKind::Group;
     if (openBelow)
         outline.setBottom(outline.bottom() + 2 * kRadius);
@@ -153,7 +152,8 @@ void MeasurementListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->drawPath(path);
     if (openAbove) {
         painter->setPen(QPen(c.divider, 1));
-        painter->drawLine(QPointF(card.left() + kPad, card.top() + 0.5), QPointF(card.right() - kPad, card.top() + 0.5));
+        painter->drawLine(QPointF(card.left() + kPad, card.top() + 0.5),
+                          QPointF(card.right() - kPad, card.top() + 0.5));
     }
 
     const QFont base = option.font;
@@ -182,7 +182,8 @@ void MeasurementListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                           tm.elidedText(name, Qt::ElideRight, textWidth));
         painter->setPen(c.onSurfaceVariant);
         painter->setFont(sub);
-        painter->drawText(QRect(textLeft, top + tm.height() + 2, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(textLeft, top + tm.height() + 2, textWidth, sm.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
                           sm.elidedText(groupSubtitle(t, g, model_->readingCount(g)), Qt::ElideRight, textWidth));
         break;
     }
@@ -212,8 +213,8 @@ void MeasurementListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                           tm.elidedText(r.metingType, Qt::ElideRight, textWidth));
         painter->setFont(sub);
         painter->setPen(c.onSurfaceVariant);
-        painter->drawText(QRect(textLeft, top + tm.height() + 2, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          sm.elidedText(r.displayText(), Qt::ElideRight, textWidth));
+        painter->drawText(QRect(textLeft, top + tm.height() + 2, textWidth, sm.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, sm.elidedText(r.displayText(), Qt::ElideRight, textWidth));
         break;
     }
     case MeasurementListModel::RowKind::AddReading: {
@@ -249,8 +250,8 @@ bool MeasurementListDelegate::editorEvent(QEvent* event, QAbstractItemModel* /*m
     return true;
 }
 
-bool MeasurementListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                        const QStyleOptionViewItem& option, const QModelIndex& index)
+bool MeasurementListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index)
 {
     const AppLocalizations t = AppLocalizations::of(view);
     QString tip;

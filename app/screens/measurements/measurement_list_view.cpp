@@ -195,8 +195,7 @@ void MeasurementListView::scrollToReading(std::int64_t readingId)
     });
 }
 
-void MeasurementListView::onClicked(const QModelIndex& index, MeasurementListDelegate::Hit hit,
-                                    const QPoint& globalPos)
+void MeasurementListView::onClicked(const QModelIndex& index, MeasurementListDelegate::Hit hit, const QPoint& globalPos)
 {
     const MeasurementGroup* group = model_->group(index);
     if (!group)
@@ -242,8 +241,10 @@ void MeasurementListView::showGroupMenu(std::int64_t groupId, const QPoint& glob
     QAction* remove = menu->addAction(Icons::icon(IconKind::Delete, Theme::colors().error, 20), t.measDelete());
     remove->setObjectName(QStringLiteral("DeleteGroupAction"));
     // Queued: the dialogs open once the menu has closed.
-    connect(edit, &QAction::triggered, this, [this, groupId] { editGroup(groupId); }, Qt::QueuedConnection);
-    connect(remove, &QAction::triggered, this, [this, groupId] { deleteGroup(groupId); }, Qt::QueuedConnection);
+    connect(
+        edit, &QAction::triggered, this, [this, groupId] { editGroup(groupId); }, Qt::QueuedConnection);
+    connect(
+        remove, &QAction::triggered, this, [this, groupId] { deleteGroup(groupId); }, Qt::QueuedConnection);
     menu->popup(globalPos);
 }
 
@@ -382,7 +383,8 @@ void MeasurementListView::addReading(std::int64_t groupId)
         return;
     auto id = std::make_shared<std::int64_t>(0);
     const auto stored = ReadingEditDialog::edit(
-        this, std::nullopt, [rules = readingWriteRules(AppLocalizations::of(this)), groupId, id](const ReadingEditResult& result) {
+        this, std::nullopt,
+        [rules = readingWriteRules(AppLocalizations::of(this)), groupId, id](const ReadingEditResult& result) {
             MeasurementReading reading;
             reading.groupId = groupId;
             reading.puntNummer = result.puntNummer;

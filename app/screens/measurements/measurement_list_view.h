@@ -27,7 +27,7 @@ class MeasurementListView : public QWidget {
     Q_DISABLE_COPY_MOVE(MeasurementListView)
 public:
     enum class Mode {
-        Page,    // scrolls itself and brings a new reading into view
+        Page, // scrolls itself and brings a new reading into view
         Section, // as tall as its rows; the enclosing editor scrolls it
     };
 

@@ -130,10 +130,11 @@ void MeetgegevensPage::retranslate()
 
 void MeetgegevensPage::reload()
 {
-    load([scope = MeasurementListScope{inspectionId_, std::nullopt}] {
-        return MeasurementListData::read(DatabaseService::instance(), scope);
-    },
-         [this](MeasurementListData data) { apply(std::move(data)); });
+    load(
+        [scope = MeasurementListScope{inspectionId_, std::nullopt}] {
+            return MeasurementListData::read(DatabaseService::instance(), scope);
+        },
+        [this](MeasurementListData data) { apply(std::move(data)); });
 }
 
 void MeetgegevensPage::apply(MeasurementListData data)

@@ -63,8 +63,7 @@ void setGrey(QLabel* label)
 
 } // namespace
 
-ReadingEditDialog::ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading,
-                                     Write write)
+ReadingEditDialog::ReadingEditDialog(QWidget* parent, const std::optional<MeasurementReading>& reading, Write write)
     : WritingDialog(parent)
     , write_(std::move(write))
     , isNew_(!reading)
@@ -317,7 +316,7 @@ bool ReadingEditDialog::freeRowsEmpty() const
 {
     return std::all_of(rows_.begin(), rows_.end(), [](const FreeRow& r) {
         return r.label->text().trimmed().isEmpty() && r.value->text().trimmed().isEmpty()
-            && r.unit->text().trimmed().isEmpty();
+               && r.unit->text().trimmed().isEmpty();
     });
 }
 
@@ -375,7 +374,8 @@ ReadingEditResult ReadingEditDialog::currentResult() const
     if (!templ_ || !variant_) {
         result.metingType = freeType_->text().trimmed();
         for (const FreeRow& row : rows_) {
-            MeasurementValue value{row.label->text().trimmed(), row.value->text().trimmed(), row.unit->text().trimmed()};
+            MeasurementValue value{row.label->text().trimmed(), row.value->text().trimmed(),
+                                   row.unit->text().trimmed()};
             if (!value.label.isEmpty() || !value.value.isEmpty() || !value.unit.isEmpty())
                 result.values.push_back(std::move(value));
         }
@@ -384,8 +384,8 @@ ReadingEditResult ReadingEditDialog::currentResult() const
     result.metingType = templ_->metingType(*variant_);
     for (const TemplateRow& row : templateRows_) {
         const auto unit = chosenUnits_.find(row.label);
-        result.values.push_back({row.label, row.value->text().trimmed(),
-                                 unit != chosenUnits_.end() ? unit->second : row.units.value(0)});
+        result.values.push_back(
+            {row.label, row.value->text().trimmed(), unit != chosenUnits_.end() ? unit->second : row.units.value(0)});
     }
     return result;
 }

@@ -89,7 +89,7 @@ private:
         TextField* value = nullptr;
         QStringList units; // the template's units, then a stored one it lacks
         ChoiceField* unitChoice = nullptr; // two or more units
-        QLabel* unitText = nullptr;        // one unit
+        QLabel* unitText = nullptr; // one unit
     };
 
     void fillTemplate(const MeasurementTypeTemplate* templ, const std::vector<MeasurementValue>& values);

@@ -40,8 +40,8 @@ bool CardClicks::eventFilter(QObject* watched, QEvent* event)
     if (watched == viewport_
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const std::optional<std::int64_t> id
-            = mouse->button() == Qt::LeftButton ? rowAt(mouse->position().toPoint()) : std::nullopt;
+        const std::optional<std::int64_t> id = mouse->button() == Qt::LeftButton ? rowAt(mouse->position().toPoint())
+                                                                                 : std::nullopt;
         if (event->type() == QEvent::MouseButtonPress) {
             pressed_ = id;
         } else {

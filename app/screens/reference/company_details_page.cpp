@@ -58,8 +58,8 @@ const FieldEntry kFields[] = {
     {&L::finalResponsible, "final_responsible", &CompanyDetails::finalResponsible, TextField::KeyboardType::Text},
     {&L::herstelFirebaseProjectId, "herstel_firebase_project_id", &CompanyDetails::herstelFirebaseProjectId,
      TextField::KeyboardType::Text},
-    {&L::herstelFirebaseStorageBucket, "herstel_firebase_storage_bucket",
-     &CompanyDetails::herstelFirebaseStorageBucket, TextField::KeyboardType::Text},
+    {&L::herstelFirebaseStorageBucket, "herstel_firebase_storage_bucket", &CompanyDetails::herstelFirebaseStorageBucket,
+     TextField::KeyboardType::Text},
     {&L::herstelWebDomain, "herstel_web_domain", &CompanyDetails::herstelWebDomain, TextField::KeyboardType::Text},
 };
 constexpr int kCompanyFieldCount = 7;
@@ -93,8 +93,11 @@ const RowEntry kRows[] = {
 };
 
 // The section headings, in page order.
-const Text kHeaders[] = {&L::companyLogo,         &L::refLayoutSection,      &L::companyInfo,
-                         &L::herstelFirebaseSectionTitle, &L::inspectorsSectionTitle,
+const Text kHeaders[] = {&L::companyLogo,
+                         &L::refLayoutSection,
+                         &L::companyInfo,
+                         &L::herstelFirebaseSectionTitle,
+                         &L::inspectorsSectionTitle,
                          &L::measurementInstrumentsSectionTitle};
 
 QLabel* note(QWidget* parent, const char* name)
@@ -346,7 +349,6 @@ void CompanyDetailsPage::reload()
     load([] { return read(DatabaseService::instance()); }, [this](Data data) { apply(std::move(data)); });
 }
 
-
 void CompanyDetailsPage::apply(Data data)
 {
     binder_.refresh(data.company);
@@ -555,8 +557,8 @@ void CompanyDetailsPage::deleteInstrument(std::int64_t id)
         this,
         [this, name] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.deleteMeasurementInstrument(), t.refDeleteConfirm().arg(name),
-                                        t.deleteLabel(), {}};
+            return ConfirmDialog::Texts{
+                t.deleteMeasurementInstrument(), t.refDeleteConfirm().arg(name), t.deleteLabel(), {}};
         },
         true);
     if (yes)
@@ -567,10 +569,10 @@ void CompanyDetailsPage::exportToExcel()
 {
     if (!binder_.draft().id)
         return;
-    workbook_->runExport([company = binder_.draft(), inspectors = inspectors_, instruments = instruments_,
-                          layout = layout_] {
-        return CompanyDetailsExportService::generateExcel(company, inspectors, instruments, layout);
-    });
+    workbook_->runExport(
+        [company = binder_.draft(), inspectors = inspectors_, instruments = instruments_, layout = layout_] {
+            return CompanyDetailsExportService::generateExcel(company, inspectors, instruments, layout);
+        });
 }
 
 void CompanyDetailsPage::pickAndImport()
@@ -597,11 +599,12 @@ void CompanyDetailsPage::runImport(const QString& path)
                 if (!self)
                     return;
                 const auto t = AppLocalizations::of(self);
-                const QStringList lines{
-                    result.companyUpdated ? t.refCompanyUpdated() : t.refCompanyUnchanged(),
-                    t.refInspectorsResult().arg(QString::number(result.inspectorsAdded), QString::number(result.inspectorsUpdated)),
-                    t.refInstrumentsResult().arg(QString::number(result.instrumentsAdded), QString::number(result.instrumentsUpdated)),
-                    result.layoutUpdated ? t.refLayoutUpdated() : t.refLayoutUnchanged()};
+                const QStringList lines{result.companyUpdated ? t.refCompanyUpdated() : t.refCompanyUnchanged(),
+                                        t.refInspectorsResult().arg(QString::number(result.inspectorsAdded),
+                                                                    QString::number(result.inspectorsUpdated)),
+                                        t.refInstrumentsResult().arg(QString::number(result.instrumentsAdded),
+                                                                     QString::number(result.instrumentsUpdated)),
+                                        result.layoutUpdated ? t.refLayoutUpdated() : t.refLayoutUnchanged()};
                 ImportResultDialog::show(self, t.importComplete(), lines.join(u'\n'));
             });
         });

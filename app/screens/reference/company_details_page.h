@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/forms/form_page.h"
 #include "app/models/company_details.h"
 #include "app/models/company_inspector.h"
 #include "app/models/layout_block.h"
 #include "app/models/measurement_instrument.h"
 #include "app/models/title_page.h"
-#include "app/forms/form_page.h"
 
 #include <array>
 #include <vector>

@@ -86,7 +86,7 @@ bool InspectorDetailPage::isEdited() const
 {
     // Measured as save() would write it: the texts trimmed, strokes on the pad a signature.
     return name_->text().trimmed() != before_.name || functie_->text().trimmed() != before_.functie
-        || signature_ != before_.handtekening || !pad_->isEmpty();
+           || signature_ != before_.handtekening || !pad_->isEmpty();
 }
 
 void InspectorDetailPage::savingChanged(bool saving)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/company_inspector.h"
 #include "app/forms/explicit_save_page.h"
+#include "app/models/company_inspector.h"
 
 #include <optional>
 

@@ -22,9 +22,9 @@ using T = ReportTemplate;
 
 const std::vector<ReportTemplateDetailPage::Text>& ReportTemplateDetailPage::sectionTitles()
 {
-    static const std::vector<Text> titles{&L::generalSection,     &L::refSectionIntro, &L::visualInspectionText,
-                                          &L::measurementsText,   &L::additionalResearchText,
-                                          &L::list4Text,          &L::rejectionCriteria, &L::refSectionMelding};
+    static const std::vector<Text> titles{&L::generalSection,    &L::refSectionIntro,        &L::visualInspectionText,
+                                          &L::measurementsText,  &L::additionalResearchText, &L::list4Text,
+                                          &L::rejectionCriteria, &L::refSectionMelding};
     return titles;
 }
 

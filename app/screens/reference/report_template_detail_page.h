@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/report_template.h"
 #include "app/forms/explicit_save_page.h"
+#include "app/models/report_template.h"
 
 #include <optional>
 #include <vector>

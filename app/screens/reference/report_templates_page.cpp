@@ -59,8 +59,9 @@ ReportTemplatesPage::ReportTemplatesPage(QWidget* parent)
     exportAction_->setObjectName(QStringLiteral("TemplatesExportAction"));
     deleteAllAction_ = appBar()->addAction(IconKind::Sweep, QString(), [this] { deleteAll(); });
     deleteAllAction_->setObjectName(QStringLiteral("TemplatesDeleteAllAction"));
-    workbook_ = new WorkbookActions(this, importAction_, exportAction_,
-                                    {&L::refTemplatesSelectXlsx, &L::refTemplatesImportFailed, &L::refTemplatesExportFailed});
+    workbook_ = new WorkbookActions(
+        this, importAction_, exportAction_,
+        {&L::refTemplatesSelectXlsx, &L::refTemplatesImportFailed, &L::refTemplatesExportFailed});
     connect(workbook_, &WorkbookActions::exportFinished, this, &ReportTemplatesPage::updateActions);
 
     body_ = new QStackedWidget;
@@ -154,7 +155,8 @@ void ReportTemplatesPage::openTemplate(std::optional<std::int64_t> id)
 {
     std::optional<ReportTemplate> record;
     if (id) {
-        const auto found = std::find_if(templates_.begin(), templates_.end(), [&](const auto& r) { return r.id == id; });
+        const auto found = std::find_if(templates_.begin(), templates_.end(),
+                                        [&](const auto& r) { return r.id == id; });
         if (found == templates_.end())
             return;
         record = *found;
@@ -203,8 +205,8 @@ void ReportTemplatesPage::deleteAll()
         this,
         [this, count] {
             const auto t = AppLocalizations::of(this);
-            return ConfirmDialog::Texts{t.deleteAllReportTemplatesTitle(),
-                                        t.refDeleteAllTemplatesConfirm().arg(count), t.deleteLabel(), {}};
+            return ConfirmDialog::Texts{
+                t.deleteAllReportTemplatesTitle(), t.refDeleteAllTemplatesConfirm().arg(count), t.deleteLabel(), {}};
         },
         true);
     if (yes)
@@ -230,7 +232,9 @@ void ReportTemplatesPage::runImport(const QString& path)
     // is open; the dialog itself is not waited for.
     workbook_->runImportUntil(
         path,
-        [](const QString& file) { return ReportTemplatesWorkbookService(DatabaseService::instance()).importExcel(file); },
+        [](const QString& file) {
+            return ReportTemplatesWorkbookService(DatabaseService::instance()).importExcel(file);
+        },
         [this](const ReportTemplatesImportResult& result, std::function<void()> finish) {
             auto reloaded = std::make_shared<QMetaObject::Connection>();
             *reloaded = connect(this, &DataPage::loaded, this, [this, result, finish, reloaded] {
@@ -243,7 +247,8 @@ void ReportTemplatesPage::runImport(const QString& path)
                     QTimer::singleShot(0, self, finish);
                     const auto t = AppLocalizations::of(self);
                     ImportResultDialog::show(self, t.refTemplatesImportDone(),
-                                             t.refTemplatesImportResult().arg(QString::number(result.added), QString::number(result.updated)));
+                                             t.refTemplatesImportResult().arg(QString::number(result.added),
+                                                                              QString::number(result.updated)));
                 });
             });
             reload();

@@ -166,7 +166,8 @@ public:
         const int width = view ? view->viewport()->width() : StandardsPage::categoryColumnWidth;
         // The row's text margins and the selection's rounding take a little more than the padding.
         const int textWidth = std::max(40, width - 2 * padding_.width() - 12);
-        const QRect text = QFontMetrics(opt.font).boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, opt.text);
+        const QRect text = QFontMetrics(opt.font).boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap,
+                                                               opt.text);
         return {width, text.height() + 2 * padding_.height()};
     }
 
@@ -425,8 +426,8 @@ void StandardsPage::editEntry(std::int64_t id)
     const Standard before = *found;
     const auto t = AppLocalizations::of(this);
     const QString label = labels(t)[category];
-    const auto answer
-        = StandardDialog::ask(this, {t.refEditCategory().arg(label), before.value, before.displayName}, t.save());
+    const auto answer = StandardDialog::ask(this, {t.refEditCategory().arg(label), before.value, before.displayName},
+                                            t.save());
     if (!answer)
         return;
     const std::optional<Standard> after = entryFrom(before, answer->value, answer->displayName);
@@ -465,7 +466,9 @@ void StandardsPage::deleteAllInCategory()
             const auto t = AppLocalizations::of(this);
             const QString label = labels(t)[category];
             return ConfirmDialog::Texts{t.refDeleteAllInCategoryTitle().arg(label),
-                                        t.refDeleteAllInCategoryConfirm().arg(QString::number(count), label), t.deleteLabel(), {}};
+                                        t.refDeleteAllInCategoryConfirm().arg(QString::number(count), label),
+                                        t.deleteLabel(),
+                                        {}};
         },
         true);
     if (yes) {
@@ -487,7 +490,9 @@ void StandardsPage::deleteAllEverywhere()
         [this, count] {
             const auto t = AppLocalizations::of(this);
             return ConfirmDialog::Texts{t.deleteAllStandardsEverywhereTitle(),
-                                        t.refDeleteAllEverywhereConfirm().arg(count), t.deleteLabel(), {}};
+                                        t.refDeleteAllEverywhereConfirm().arg(count),
+                                        t.deleteLabel(),
+                                        {}};
         },
         true);
     if (!yes)
@@ -532,7 +537,8 @@ void StandardsPage::runImport(const QString& path)
                 if (!self)
                     return;
                 const auto t = AppLocalizations::of(self);
-                QString text = t.refStandardsImportResult().arg(QString::number(result.added), QString::number(result.updated));
+                QString text = t.refStandardsImportResult().arg(QString::number(result.added),
+                                                                QString::number(result.updated));
                 if (result.skipped > 0)
                     text += t.refStandardsImportSkipped().arg(result.skipped);
                 ImportResultDialog::show(self, t.importComplete(), text);

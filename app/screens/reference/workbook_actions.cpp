@@ -11,8 +11,7 @@
 
 namespace dovalek {
 
-WorkbookActions::WorkbookActions(Page* page, QToolButton* importAction, QToolButton* exportAction,
-                                 const Texts& texts)
+WorkbookActions::WorkbookActions(Page* page, QToolButton* importAction, QToolButton* exportAction, const Texts& texts)
     : QObject(page)
     , page_(page)
     , import_(importAction)

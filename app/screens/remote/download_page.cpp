@@ -253,7 +253,8 @@ void DownloadPage::fetch(std::shared_ptr<Run> run)
             }
             // The apply is one transaction: a failure leaves the inspection as it was.
             try {
-                const QString text = RemoteReportImport::apply(DatabaseService::instance(), inspectionId, *fetched.value);
+                const QString text = RemoteReportImport::apply(DatabaseService::instance(), inspectionId,
+                                                               *fetched.value);
                 step.value = Applied{text, fetched.value->containerLog};
             } catch (const AppException& e) {
                 step.error = e.message();

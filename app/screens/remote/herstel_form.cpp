@@ -143,8 +143,8 @@ void HerstelForm::pickDate()
 {
     if (!hasRecord_)
         return;
-    const std::optional<QDate> picked
-        = DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> picked = DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1),
+                                                               QDate(2100, 1, 1));
     if (!picked)
         return;
     const QString text = dateText(*picked);

@@ -104,11 +104,10 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     noSelection_->setAlignment(Qt::AlignCenter);
     pane_->addWidget(noSelection_);
     layout->addWidget(pane_, 1);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    select(model_->item(current.row()).id);
-            });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            select(model_->item(current.row()).id);
+    });
     setContent(content);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).remoteLoadFailed() + error; });
     retranslate();
@@ -235,8 +234,8 @@ void HerstelOverviewPage::takeRecord(const Herstel& record)
 
 void HerstelOverviewPage::updateActions()
 {
-    const bool anyRepaired
-        = std::any_of(records_.begin(), records_.end(), [](const auto& entry) { return entry.second.isHersteld; });
+    const bool anyRepaired = std::any_of(records_.begin(), records_.end(),
+                                         [](const auto& entry) { return entry.second.isHersteld; });
     pushAction_->setVisible(anyRepaired);
     fetchAction_->setVisible(!defects_.empty());
     appBar()->setActionBusy(pushAction_, pushing_);
@@ -247,8 +246,8 @@ void HerstelOverviewPage::updateActions()
 
 QString HerstelOverviewPage::labelFor(std::int64_t defectId) const
 {
-    const auto defect
-        = std::find_if(defects_.begin(), defects_.end(), [&](const Defect& d) { return d.id == defectId; });
+    const auto defect = std::find_if(defects_.begin(), defects_.end(),
+                                     [&](const Defect& d) { return d.id == defectId; });
     if (defect != defects_.end())
         return DefectItems::heading(*defect);
     return AppLocalizations::of(this).herstelDefectNumber() + QString::number(defectId);
@@ -277,8 +276,8 @@ void HerstelOverviewPage::syncAll()
     auto run = [service, tokens, inspectionId = inspectionId_] {
         SyncResult result;
         for (const auto& [defectId, token] : tokens) {
-            const HerstelFetchOutcome outcome
-                = HerstelRecords::fetch(*service, DatabaseService::instance(), defectId, token, inspectionId);
+            const HerstelFetchOutcome outcome = HerstelRecords::fetch(*service, DatabaseService::instance(), defectId,
+                                                                      token, inspectionId);
             switch (outcome.kind) {
             case HerstelFetchOutcome::Kind::Updated:
                 ++result.updated;
@@ -292,25 +291,29 @@ void HerstelOverviewPage::syncAll()
     };
     // Behind the saves already queued; the run itself is not on the queue, so
     // typing in the panel is never held up by the network.
-    DbQueue::of(this).run(this, [] {}, [this, run] {
-        runAsync(this, run, [this](const SyncResult& result) {
-            syncing_ = false;
-            for (const Herstel& record : result.records)
-                records_[record.defectId] = record;
-            // Shows the list again and makes the panel anew, reading what the run stored.
-            show({defects_, records_});
-            showSnack(syncSummary(result.updated, result.missing, result.failed, AppLocalizations::of(this)));
-            Q_EMIT syncEnded();
+    DbQueue::of(this).run(
+        this, [] {},
+        [this, run] {
+            runAsync(
+                this, run,
+                [this](const SyncResult& result) {
+                    syncing_ = false;
+                    for (const Herstel& record : result.records)
+                        records_[record.defectId] = record;
+                    // Shows the list again and makes the panel anew, reading what the run stored.
+                    show({defects_, records_});
+                    showSnack(syncSummary(result.updated, result.missing, result.failed, AppLocalizations::of(this)));
+                    Q_EMIT syncEnded();
+                },
+                [this](const QString& error) {
+                    syncing_ = false;
+                    updateActions();
+                    showError(AppLocalizations::of(this).remoteFailed() + error);
+                    Q_EMIT syncEnded();
+                });
         },
-        [this](const QString& error) {
-            syncing_ = false;
-            updateActions();
-            showError(AppLocalizations::of(this).remoteFailed() + error);
-            Q_EMIT syncEnded();
-        });
-    },
-    // Nothing to fail: the job only waits for the saves queued before it.
-    ignoreFailure());
+        // Nothing to fail: the job only waits for the saves queued before it.
+        ignoreFailure());
 }
 
 void HerstelOverviewPage::pushAll()
@@ -360,38 +363,42 @@ void HerstelOverviewPage::pushAll()
         }
         return result;
     };
-    DbQueue::of(this).run(this, [] {}, [this, run] {
-        runAsync(this, run, [this](const PushResult& result) {
-            pushing_ = false;
-            for (const Herstel& record : result.records)
-                takeRecord(record);
-            updateActions();
-            // The panel takes the token the run may have issued.
-            if (panel_)
-                panel_->reloadRecord();
-            const auto l10n = AppLocalizations::of(this);
-            showSnack(pushSummary(result.sent, result.skipped, int(result.failures.size()), l10n));
-            if (!result.failures.isEmpty()) {
-                const RemoteMessageDialog::Message message{l10n.herstelPushFailures(),
-                                                           result.failures.join(QStringLiteral("\n\n")), false};
-                // Not inside the job's callback: the dialog opens once it has returned.
-                QTimer::singleShot(0, this, [this, message] {
-                    RemoteMessageDialog::inform(this, message);
+    DbQueue::of(this).run(
+        this, [] {},
+        [this, run] {
+            runAsync(
+                this, run,
+                [this](const PushResult& result) {
+                    pushing_ = false;
+                    for (const Herstel& record : result.records)
+                        takeRecord(record);
+                    updateActions();
+                    // The panel takes the token the run may have issued.
+                    if (panel_)
+                        panel_->reloadRecord();
+                    const auto l10n = AppLocalizations::of(this);
+                    showSnack(pushSummary(result.sent, result.skipped, int(result.failures.size()), l10n));
+                    if (!result.failures.isEmpty()) {
+                        const RemoteMessageDialog::Message message{l10n.herstelPushFailures(),
+                                                                   result.failures.join(QStringLiteral("\n\n")), false};
+                        // Not inside the job's callback: the dialog opens once it has returned.
+                        QTimer::singleShot(0, this, [this, message] {
+                            RemoteMessageDialog::inform(this, message);
+                            Q_EMIT pushEnded();
+                        });
+                        return;
+                    }
+                    Q_EMIT pushEnded();
+                },
+                [this](const QString& error) {
+                    pushing_ = false;
+                    updateActions();
+                    showError(AppLocalizations::of(this).remoteFailed() + error);
                     Q_EMIT pushEnded();
                 });
-                return;
-            }
-            Q_EMIT pushEnded();
         },
-        [this](const QString& error) {
-            pushing_ = false;
-            updateActions();
-            showError(AppLocalizations::of(this).remoteFailed() + error);
-            Q_EMIT pushEnded();
-        });
-    },
-    // Nothing to fail: the job only waits for the saves queued before it.
-    ignoreFailure());
+        // Nothing to fail: the job only waits for the saves queued before it.
+        ignoreFailure());
 }
 
 } // namespace dovalek

@@ -146,7 +146,9 @@ void HerstelPage::fetch()
                         break;
                     case HerstelFetchOutcome::Kind::NotFound: showSnack(t.herstelNotFound()); break;
                     case HerstelFetchOutcome::Kind::SyncFailed: showError(outcome.error); break;
-                    case HerstelFetchOutcome::Kind::OtherFailed: showError(t.herstelFetchFailed() + outcome.error); break;
+                    case HerstelFetchOutcome::Kind::OtherFailed:
+                        showError(t.herstelFetchFailed() + outcome.error);
+                        break;
                     }
                     updateFetchButton();
                     Q_EMIT fetchEnded();

@@ -54,8 +54,8 @@ Herstel HerstelRecords::withSubmission(const Herstel& current, const HerstelSubm
     return updated;
 }
 
-HerstelFetchOutcome HerstelRecords::fetch(const HerstelSyncService& service, DatabaseService& db,
-                                          std::int64_t defectId, const QString& token, std::int64_t inspectionId)
+HerstelFetchOutcome HerstelRecords::fetch(const HerstelSyncService& service, DatabaseService& db, std::int64_t defectId,
+                                          const QString& token, std::int64_t inspectionId)
 {
     HerstelFetchOutcome outcome;
     std::optional<HerstelSubmission> submission;

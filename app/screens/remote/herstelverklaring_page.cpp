@@ -69,5 +69,4 @@ void HerstelverklaringPage::reload()
          [this](InspectionDetail record) { binder_.refresh(record); });
 }
 
-
 } // namespace dovalek

@@ -14,7 +14,8 @@ class HerstelSyncService;
 // kept by a page. Tests put in factories that reach a loopback server.
 class RemoteClients {
 public:
-    using FileMakerFactory = std::function<std::unique_ptr<FileMakerService>(const QString& host, const QString& database)>;
+    using FileMakerFactory =
+        std::function<std::unique_ptr<FileMakerService>(const QString& host, const QString& database)>;
     using HerstelSyncFactory = std::function<std::unique_ptr<HerstelSyncService>()>;
 
     static std::unique_ptr<FileMakerService> fileMaker(const QString& host, const QString& database);

@@ -92,9 +92,8 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     passWheelToPage(sourceChoice_);
     for (const CopySource& source : sources_)
         sourceChoice_->addItem(Service::sourceLabel(source), QVariant::fromValue<qint64>(source.id));
-    connect(sourceChoice_, &QComboBox::activated, this, [this](int index) {
-        chooseSource(sourceChoice_->itemData(index).toLongLong());
-    });
+    connect(sourceChoice_, &QComboBox::activated, this,
+            [this](int index) { chooseSource(sourceChoice_->itemData(index).toLongLong()); });
     oneLayout->addWidget(sourceChoice_);
     oneLayout->addSpacing(12);
     oneLayout->addWidget(new QLabel(t.copySectionsSectionsLabel(), one));
@@ -286,8 +285,8 @@ void CopySectionsDialog::updateControls()
     for (Section section : Service::kSections) {
         const int i = int(section);
         const QString count = sourceCountsLoaded_
-            ? QStringLiteral(" (") + QString::number(sourceCounts_.of(section)) + QLatin1Char(')')
-            : t.copySectionsCounting();
+                                  ? QStringLiteral(" (") + QString::number(sourceCounts_.of(section)) + QLatin1Char(')')
+                                  : t.copySectionsCounting();
         boxes_[i]->setText(sectionTitle(t, section) + count);
         boxNotes_[i]->setText(t.copySectionsTargetHas() + QString::number(targetCounts_.of(section)));
         boxes_[i]->setEnabled(!busy_ && sourceCountsLoaded_ && sourceCounts_.of(section) > 0);
@@ -426,8 +425,9 @@ void CopySectionsDialog::showStepTwo()
         choice->setObjectName(QStringLiteral("CopyEntryAction%1").arg(i));
         passWheelToPage(choice);
         fillActions(choice, e.action);
-        connect(choice, &QComboBox::activated, this,
-                [this, i, choice](int index) { entries_[i].action = DuplicateCopyAction(choice->itemData(index).toInt()); });
+        connect(choice, &QComboBox::activated, this, [this, i, choice](int index) {
+            entries_[i].action = DuplicateCopyAction(choice->itemData(index).toInt());
+        });
         rowLayout->addWidget(title);
         rowLayout->addWidget(existing);
         rowLayout->addWidget(choice);

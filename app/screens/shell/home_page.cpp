@@ -232,9 +232,9 @@ QMenu* HomePage::menuFor(std::int64_t inspectionId)
         menu_->setObjectName(QStringLiteral("InspectionMenu"));
         const ThemeColors& colors = Theme::colors();
         for (const MenuEntry& entry : kMenu) {
-            const QColor colour = entry.tone == Tone::Warning ? colors.warningStrong
-                : entry.tone == Tone::Danger                  ? colors.danger
-                                                              : QColor();
+            const QColor colour = entry.tone == Tone::Warning  ? colors.warningStrong
+                                  : entry.tone == Tone::Danger ? colors.danger
+                                                               : QColor();
             if (entry.separatorBefore)
                 menu_->addSeparator();
             QAction* action = menu_->addAction(Icons::icon(entry.icon, colour, 20), QString());
@@ -277,7 +277,9 @@ void HomePage::runTileAction(TileAction action, std::int64_t inspectionId)
     case TileAction::PdfSchakelv: exportDocument(DocumentEntry::SwitchboardsConstateringPdf, inspectionId); break;
     case TileAction::PdfHerstel: exportDocument(DocumentEntry::HerstelPdf, inspectionId); break;
     case TileAction::PdfNoodverlichting: exportDocument(DocumentEntry::NoodverlichtingPdf, inspectionId); break;
-    case TileAction::PdfNoodverlichtingIntern: exportDocument(DocumentEntry::NoodverlichtingInternPdf, inspectionId); break;
+    case TileAction::PdfNoodverlichtingIntern:
+        exportDocument(DocumentEntry::NoodverlichtingInternPdf, inspectionId);
+        break;
     case TileAction::SamplePdf: exportDocument(DocumentEntry::SamplePdf, 0); break;
     case TileAction::CopySections: copySections(inspectionId); break;
     case TileAction::Duplicate: duplicateInspection(inspectionId); break;
@@ -326,8 +328,7 @@ void HomePage::deleteInspection(std::int64_t inspectionId)
     if (!yes)
         return;
     DbQueue::of(this).run(
-        this, [inspectionId] { DatabaseService::instance().deleteInspection(inspectionId); },
-        [this] { reload(); },
+        this, [inspectionId] { DatabaseService::instance().deleteInspection(inspectionId); }, [this] { reload(); },
         [this](const QString& error) { showError(AppLocalizations::of(this).deleteFailed() + error); });
 }
 
@@ -446,8 +447,8 @@ void HomePage::exportZip(std::int64_t inspectionId)
                 if (const auto page = DatabaseService::instance().getTitlePage(inspectionId))
                     title = page->title;
                 const QString folder = PhotoService::instance().getExportsDir();
-                outcome.path = InspectionPackage::write(pdfPath, xmlPath, folder,
-                                                        InspectionPackage::availableFileName(folder, title, inspectionId));
+                outcome.path = InspectionPackage::write(
+                    pdfPath, xmlPath, folder, InspectionPackage::availableFileName(folder, title, inspectionId));
             } catch (...) {
                 outcome.error = errorText(std::current_exception());
             }

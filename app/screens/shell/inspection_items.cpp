@@ -30,7 +30,8 @@ RegisterItem inspectionItem(const InspectionSummary& summary, const AppLocalizat
     return item;
 }
 
-std::vector<RegisterItem> inspectionItems(const std::vector<InspectionSummary>& summaries, const AppLocalizations& texts)
+std::vector<RegisterItem> inspectionItems(const std::vector<InspectionSummary>& summaries,
+                                          const AppLocalizations& texts)
 {
     std::vector<RegisterItem> items;
     items.reserve(summaries.size());

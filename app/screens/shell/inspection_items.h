@@ -13,6 +13,7 @@ class AppLocalizations;
 // address above the title (each only when set), the title or "Inspectie #id",
 // the date beside the status chip.
 RegisterItem inspectionItem(const InspectionSummary& summary, const AppLocalizations& texts);
-std::vector<RegisterItem> inspectionItems(const std::vector<InspectionSummary>& summaries, const AppLocalizations& texts);
+std::vector<RegisterItem> inspectionItems(const std::vector<InspectionSummary>& summaries,
+                                          const AppLocalizations& texts);
 
 } // namespace dovalek

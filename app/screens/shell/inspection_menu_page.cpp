@@ -64,9 +64,9 @@ const CardEntry kMenuCards[] = {
 
 bool hasMethodTexts(const InspectionDetail& d)
 {
-    for (const QString* text : {&d.performedAccordingTo, &d.testedAgainst, &d.inleidingToelichting,
-                                &d.methodeVisueleInspectie, &d.methodeMetingen, &d.methodeAanvullendOnderzoek,
-                                &d.methodeCriteria, &d.herstelVerklaring})
+    for (const QString* text :
+         {&d.performedAccordingTo, &d.testedAgainst, &d.inleidingToelichting, &d.methodeVisueleInspectie,
+          &d.methodeMetingen, &d.methodeAanvullendOnderzoek, &d.methodeCriteria, &d.herstelVerklaring})
         if (!text->isEmpty())
             return true;
     return false;
@@ -74,9 +74,9 @@ bool hasMethodTexts(const InspectionDetail& d)
 
 bool templateFillsMethodTexts(const ReportTemplate& t)
 {
-    for (const QString* text : {&t.inspectieUitgevoerdVolgens, &t.elektrischMaterieelGetoetst, &t.inleidingToelichting,
-                                &t.visueleInspectie, &t.metingen, &t.aanvullendOnderzoek,
-                                &t.vinklijstAfkeuringscriteria, &t.herstelVerklaring})
+    for (const QString* text :
+         {&t.inspectieUitgevoerdVolgens, &t.elektrischMaterieelGetoetst, &t.inleidingToelichting, &t.visueleInspectie,
+          &t.metingen, &t.aanvullendOnderzoek, &t.vinklijstAfkeuringscriteria, &t.herstelVerklaring})
         if (!text->isEmpty())
             return true;
     return false;
@@ -219,7 +219,8 @@ void InspectionMenuPage::complete()
 {
     const bool yes = ConfirmDialog::ask(this, [this] {
         const auto t = AppLocalizations::of(this);
-        return ConfirmDialog::Texts{t.completeInspectionButton(), t.completeInspectionConfirm(), t.complete(), t.cancel()};
+        return ConfirmDialog::Texts{t.completeInspectionButton(), t.completeInspectionConfirm(), t.complete(),
+                                    t.cancel()};
     });
     if (!yes)
         return;
@@ -306,7 +307,8 @@ void InspectionMenuPage::selectReportType(const std::optional<QString>& type)
         }
     }
     DbQueue::of(this).run(
-        this, [id = inspectionId_, template_ = *chosen] { DatabaseService::instance().applyReportTemplate(id, template_); },
+        this,
+        [id = inspectionId_, template_ = *chosen] { DatabaseService::instance().applyReportTemplate(id, template_); },
         [this, typeName = chosen->typeRapport, filled = templateFillsMethodTexts(*chosen)] {
             // What the template wrote decides whether a later choice asks first.
             data_.hasMethodTexts = filled;

@@ -152,8 +152,7 @@ void SolarInstallationsListPage::rowButton(std::int64_t itemId, const QString& k
         else if (key == SolarItems::copyKey)
             copyInverter(id);
         break;
-    case Kind::Note:
-        break;
+    case Kind::Note: break;
     }
 }
 
@@ -210,8 +209,9 @@ void SolarInstallationsListPage::installationSaved(const SolarInstallation& save
     if (it == installations_.end())
         return;
     *it = saved;
-    list()->model()->updateItem(SolarItems::itemId(Kind::Installation, saved.id.value_or(0)),
-                                SolarItems::installationItem(saved, layoutView()->isWide(), AppLocalizations::of(this)));
+    list()->model()->updateItem(
+        SolarItems::itemId(Kind::Installation, saved.id.value_or(0)),
+        SolarItems::installationItem(saved, layoutView()->isWide(), AppLocalizations::of(this)));
 }
 
 void SolarInstallationsListPage::inverterSaved(const SolarInverter& saved)
@@ -245,8 +245,7 @@ DetailView* SolarInstallationsListPage::makeEditor(std::int64_t itemId)
         editor = view;
         break;
     }
-    case Kind::Note:
-        return nullptr;
+    case Kind::Note: return nullptr;
     }
     connect(editor, &RecordEditor::closeRequested, this, &SolarInstallationsListPage::clearShown);
     connect(editor, &RecordEditor::missing, this, &SolarInstallationsListPage::clearShown);

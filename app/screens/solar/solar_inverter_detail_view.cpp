@@ -42,8 +42,8 @@ constexpr int kStringButton = 40;
 
 using StringMember = QString SolarStringMeasurement::*;
 const std::array<StringMember, 7> kStringMembers = {
-    &SolarStringMeasurement::strang, &SolarStringMeasurement::panelCount, &SolarStringMeasurement::irradiation,
-    &SolarStringMeasurement::cellTemp, &SolarStringMeasurement::uoc, &SolarStringMeasurement::isc,
+    &SolarStringMeasurement::strang,   &SolarStringMeasurement::panelCount, &SolarStringMeasurement::irradiation,
+    &SolarStringMeasurement::cellTemp, &SolarStringMeasurement::uoc,        &SolarStringMeasurement::isc,
     &SolarStringMeasurement::riso};
 
 std::optional<QString> SolarInverter::*photoMember(int slot)
@@ -54,8 +54,8 @@ std::optional<QString> SolarInverter::*photoMember(int slot)
 } // namespace
 
 const QStringList SolarInverterDetailView::stringColumns = {
-    QStringLiteral("strang"),    QStringLiteral("panel_count"), QStringLiteral("irradiation"), QStringLiteral("cell_temp"),
-    QStringLiteral("uoc"),       QStringLiteral("isc"),         QStringLiteral("riso")};
+    QStringLiteral("strang"), QStringLiteral("panel_count"), QStringLiteral("irradiation"), QStringLiteral("cell_temp"),
+    QStringLiteral("uoc"),    QStringLiteral("isc"),         QStringLiteral("riso")};
 
 SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::int64_t inspectionId, QWidget* parent)
     : RecordEditor(parent)
@@ -129,7 +129,7 @@ void SolarInverterDetailView::build()
     form_->addField(inverterHeader);
     connect(inverterSwitch_, &ToggleSwitch::toggled, this, &SolarInverterDetailView::setShowInverterFields);
     auto textPair = [this](const QString& leftLabel, const QString& leftColumn, QString SolarInverter::*left,
-                               const QString& rightLabel, const QString& rightColumn, QString SolarInverter::*right) {
+                           const QString& rightLabel, const QString& rightColumn, QString SolarInverter::*right) {
         auto* a = new TextField(leftLabel);
         auto* b = new TextField(rightLabel);
         binder_.text(a, leftColumn, left);
@@ -174,7 +174,8 @@ void SolarInverterDetailView::build()
     connect(addString, &QPushButton::clicked, this, &SolarInverterDetailView::addString);
     form_->addWidget(addString);
 
-    auto* defect = new QPushButton(Icons::icon(IconKind::Warning, Theme::colors().onPrimary, 20), t.solarCreateDefect());
+    auto* defect = new QPushButton(Icons::icon(IconKind::Warning, Theme::colors().onPrimary, 20),
+                                   t.solarCreateDefect());
     defect->setObjectName(QStringLiteral("CreateDefectButton"));
     defect->setProperty("warning", true);
     connect(defect, &QPushButton::clicked, this, &SolarInverterDetailView::createDefect);
@@ -289,9 +290,10 @@ void SolarInverterDetailView::buildStringsTable()
     };
     using Kind = TableColumn::Kind;
     const std::array<QString (AppLocalizations::*)() const, 7> headings = {
-        &AppLocalizations::solarStringName, &AppLocalizations::solarStringPanels,
+        &AppLocalizations::solarStringName,        &AppLocalizations::solarStringPanels,
         &AppLocalizations::solarStringIrradiation, &AppLocalizations::solarStringCellTemp,
-        &AppLocalizations::solarStringUoc, &AppLocalizations::solarStringIsc, &AppLocalizations::solarStringRiso};
+        &AppLocalizations::solarStringUoc,         &AppLocalizations::solarStringIsc,
+        &AppLocalizations::solarStringRiso};
     std::vector<TableColumn> columns;
     for (std::size_t i = 0; i < headings.size(); ++i) {
         TableColumn c;

@@ -38,9 +38,8 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, EditCo
     using Kind = TableColumn::Kind;
     // 718 in all, so that the whole row fits the editor's column of 720.
     std::vector<TableColumn> columns(8);
-    columns[kVereffeningGroup]
-        = TableColumn::of(QStringLiteral("volgnummer"), text(&AppLocalizations::solarVereffeningGroup), Kind::Choice,
-                          62);
+    columns[kVereffeningGroup] = TableColumn::of(QStringLiteral("volgnummer"),
+                                                 text(&AppLocalizations::solarVereffeningGroup), Kind::Choice, 62);
     columns[kVereffeningGroup].options = [this](int) {
         QStringList groups;
         for (int i = 1; i <= records_->rowCount(); ++i)
@@ -66,8 +65,8 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, EditCo
             return type ? option_lists::vereffeningConductorTypes() : option_lists::vereffeningCrossSections();
         };
     }
-    columns[kVereffeningRlow]
-        = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow), Kind::Decimal, 80);
+    columns[kVereffeningRlow] = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow),
+                                                Kind::Decimal, 80);
     columns[kVereffeningRlow].validator = &TableColumn::readsAsMeasurement;
     TableColumn& copy = columns[6];
     copy = TableColumn::of(QStringLiteral("DuplicateVereffeningButton"), {}, Kind::Action, 44);

@@ -75,11 +75,10 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
     head->addWidget(remove_);
     layout->addLayout(head);
 
-    const std::array<QStringList, 8> lists = {options.cableTypes,      options.crossSections,
-                                              option_lists::hoofdschakelaarCores(),
-                                              options.lengths,         options.ratings,
-                                              options.poles,           options.characteristics,
-                                              options.protections};
+    const std::array<QStringList, 8> lists = {
+        options.cableTypes,      options.crossSections, option_lists::hoofdschakelaarCores(),
+        options.lengths,         options.ratings,       options.poles,
+        options.characteristics, options.protections};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         auto* field = new ChoiceField(QString(), this);
         field->setObjectName(QString::fromLatin1(fieldNames()[i]));

@@ -16,7 +16,7 @@ QString textOf(const std::optional<std::int64_t>& value)
 bool HoofdschakelaarRules::hasLegacySwitch(const Switchboard& b)
 {
     return !b.protection.isEmpty() || b.cableType || b.cableCrossSection || b.cableLength || b.mainSwitchCurrent
-        || b.mainSwitchPoles;
+           || b.mainSwitchPoles;
 }
 
 HoofdschakelaarRules::Shown HoofdschakelaarRules::atLoad(const Switchboard& b)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/forms/explicit_save_page.h"
 #include "app/models/company_inspector.h"
 #include "app/models/measurement_instrument.h"
-#include "app/forms/explicit_save_page.h"
 #include "app/ui/data_page.h"
 
 #include <array>

@@ -40,7 +40,6 @@ namespace dovalek {
 
 namespace {
 
-
 std::optional<QString> Switchboard::*photoMember(int n)
 {
     return n == 1 ? &Switchboard::photo1Path : &Switchboard::photo2Path;
@@ -193,9 +192,8 @@ void SwitchboardDetailView::build()
     includeTexts->setSpacing(2);
     include_ = new ToggleSwitch;
     include_->setObjectName(QStringLiteral("include_checklist_in_pdf"));
-    connect(include_, &ToggleSwitch::toggled, this, [this](bool on) {
-        binder_.edit(&Switchboard::includeChecklistInPdf, on);
-    });
+    connect(include_, &ToggleSwitch::toggled, this,
+            [this](bool on) { binder_.edit(&Switchboard::includeChecklistInPdf, on); });
     includeSubtitle_ = new QLabel;
     includeSubtitle_->setObjectName(QStringLiteral("SwitchboardIncludeSubtitle"));
     includeSubtitle_->setWordWrap(true);
@@ -391,7 +389,9 @@ void SwitchboardDetailView::setAllVisual(const QString& answer)
 {
     if (!isLoaded())
         return;
-    binder_.edit([&](Switchboard& s) { s.visualInspection = allAnswered(Switchboard::defaultVisualInspectionLabels(), answer); });
+    binder_.edit([&](Switchboard& s) {
+        s.visualInspection = allAnswered(Switchboard::defaultVisualInspectionLabels(), answer);
+    });
     fillChecklists();
 }
 
@@ -399,7 +399,8 @@ void SwitchboardDetailView::setAllMeasurements(const QString& answer)
 {
     if (!isLoaded())
         return;
-    binder_.edit([&](Switchboard& s) { s.measurements = allAnswered(Switchboard::defaultMeasurementLabels(), answer); });
+    binder_.edit(
+        [&](Switchboard& s) { s.measurements = allAnswered(Switchboard::defaultMeasurementLabels(), answer); });
     fillChecklists();
 }
 
@@ -427,8 +428,7 @@ void SwitchboardDetailView::addCard(const HoofdschakelaarEntry& entry)
     cards_.emplace_back(card);
     cardsLayout_->addWidget(card);
     connect(card, &HoofdschakelaarCard::changed, this, &SwitchboardDetailView::mainSwitchChanged);
-    connect(card, &HoofdschakelaarCard::removeRequested, this,
-            [this, id = entry.id] { removeMainSwitch(id); });
+    connect(card, &HoofdschakelaarCard::removeRequested, this, [this, id = entry.id] { removeMainSwitch(id); });
 }
 
 void SwitchboardDetailView::addMainSwitch()

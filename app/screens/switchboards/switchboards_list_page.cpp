@@ -37,7 +37,8 @@ SwitchboardsListPage::SwitchboardsListPage(std::int64_t inspectionId, QWidget* p
         std::vector<Switchboard> ordered;
         ordered.reserve(boards_.size());
         for (const std::int64_t id : ids) {
-            const auto it = std::find_if(boards_.begin(), boards_.end(), [id](const Switchboard& b) { return b.id == id; });
+            const auto it = std::find_if(boards_.begin(), boards_.end(),
+                                         [id](const Switchboard& b) { return b.id == id; });
             if (it != boards_.end())
                 ordered.push_back(*it);
         }
@@ -74,8 +75,8 @@ void SwitchboardsListPage::show(std::vector<Switchboard> boards)
     boards_ = std::move(boards);
     list()->model()->setItems(SwitchboardItems::items(boards_, AppLocalizations::of(this)));
     if (const auto shown = shownId()) {
-        const bool present
-            = std::any_of(boards_.begin(), boards_.end(), [&](const Switchboard& b) { return b.id == shown; });
+        const bool present = std::any_of(boards_.begin(), boards_.end(),
+                                         [&](const Switchboard& b) { return b.id == shown; });
         if (!present)
             clearShown();
         else if (layoutView()->isWide())
@@ -155,7 +156,8 @@ void SwitchboardsListPage::deleteSwitchboard(std::int64_t id)
 
 void SwitchboardsListPage::switchboardSaved(const Switchboard& saved)
 {
-    const auto it = std::find_if(boards_.begin(), boards_.end(), [&](const Switchboard& b) { return b.id == saved.id; });
+    const auto it = std::find_if(boards_.begin(), boards_.end(),
+                                 [&](const Switchboard& b) { return b.id == saved.id; });
     if (it == boards_.end())
         return;
     *it = saved;
@@ -184,7 +186,8 @@ DetailView* SwitchboardsListPage::makeEditor(std::int64_t id)
     connect(view, &RecordEditor::closeRequested, this, &SwitchboardsListPage::clearShown);
     connect(view, &RecordEditor::missing, this, &SwitchboardsListPage::clearShown);
     connect(view, &RecordEditor::saved, this, [this, view] { switchboardSaved(view->binder().before()); });
-    connect(&view->binder(), &FormBinderBase::edited, this, [this, view] { switchboardEdited(view->binder().draft()); });
+    connect(&view->binder(), &FormBinderBase::edited, this,
+            [this, view] { switchboardEdited(view->binder().draft()); });
     return view;
 }
 

@@ -10,9 +10,8 @@ namespace dovalek {
 void registerSwitchboardsPages(EntryPoints& entries)
 {
     StyleFragments::add(QStringLiteral(":/styles/switchboards.qss"));
-    entries.setPage(PageEntry::SwitchboardsList, [](std::int64_t inspectionId) -> Page* {
-        return new SwitchboardsListPage(inspectionId);
-    });
+    entries.setPage(PageEntry::SwitchboardsList,
+                    [](std::int64_t inspectionId) -> Page* { return new SwitchboardsListPage(inspectionId); });
     entries.setMeasurementInstrumentPage([](const std::optional<MeasurementInstrument>& instrument) -> Page* {
         return new MeasurementInstrumentPage(instrument);
     });

@@ -50,8 +50,8 @@ const RowEntry kRows[] = {
     {TitleBlock::Logo, "logo_layout", &L::positionRowCertification},
 };
 
-constexpr TitleBlock kAllBlocks[] = {TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,
-                                     TitleBlock::Code,    TitleBlock::Project,  TitleBlock::Photo,
+constexpr TitleBlock kAllBlocks[] = {TitleBlock::Title,       TitleBlock::Subtitle, TitleBlock::Date,
+                                     TitleBlock::Code,        TitleBlock::Project,  TitleBlock::Photo,
                                      TitleBlock::AddressName, TitleBlock::Logo};
 
 // A colour row: its label at the left, "Zwart" and "Wit" at the right.
@@ -276,7 +276,7 @@ void TitlePageScreen::fitRightColumn()
     for (std::size_t i = 0; i < colorRows_.size(); ++i) {
         const auto [label, selector] = rows[i];
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + colorRows_[i]->spacing()
-            + selector->sizeHint().width();
+                           + selector->sizeHint().width();
         colorRows_[i]->setDirection(width >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     }
 }
@@ -289,8 +289,6 @@ void TitlePageScreen::reload()
              apply(std::move(data));
          });
 }
-
-
 
 void TitlePageScreen::apply(Data data)
 {
@@ -356,8 +354,7 @@ void TitlePageScreen::layoutFromPreview(const TitlePage& page)
 
 void TitlePageScreen::pickDate(TextField* field, QString TitlePage::*member)
 {
-    const std::optional<QDate> picked
-        = DatePickerDialog::pick(this, QDate(), QDate(2020, 1, 1), QDate(2030, 1, 1));
+    const std::optional<QDate> picked = DatePickerDialog::pick(this, QDate(), QDate(2020, 1, 1), QDate(2030, 1, 1));
     if (!picked)
         return;
     const QString text = dateText(*picked);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/forms/form_binder.h"
+#include "app/forms/form_page.h"
 #include "app/models/company_details.h"
 #include "app/models/general_data.h"
 #include "app/models/layout_block.h"
 #include "app/models/title_page.h"
-#include "app/forms/form_page.h"
 
 #include <QDate>
 

@@ -30,15 +30,16 @@ constexpr qsizetype kTargetSize = 20 * 1024 * 1024;
 QByteArray buildWorkbook()
 {
     BiffWorkbookWriter writer;
-    const QStringList fixed{QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("Riso 500 V"),
-                            QStringLiteral("Zi/Zs"), QStringLiteral("L1-N"), QStringLiteral("L1-PE"),
-                            QStringLiteral("N-PE"), QStringLiteral("M\u03a9"), QStringLiteral("\u03a9"),
+    const QStringList fixed{QStringLiteral("L"),     QStringLiteral("P"),       QStringLiteral("Riso 500 V"),
+                            QStringLiteral("Zi/Zs"), QStringLiteral("L1-N"),    QStringLiteral("L1-PE"),
+                            QStringLiteral("N-PE"),  QStringLiteral("M\u03a9"), QStringLiteral("\u03a9"),
                             QStringLiteral("ms")};
     for (const QString& s : fixed)
         writer.addSharedString(s);
     std::vector<std::uint32_t> descriptions;
     for (int i = 0; i < 2000; ++i)
-        descriptions.push_back(writer.addSharedString(QStringLiteral("Groep %1 verlichting en wandcontactdozen").arg(i)));
+        descriptions.push_back(
+            writer.addSharedString(QStringLiteral("Groep %1 verlichting en wandcontactdozen").arg(i)));
 
     qsizetype written = 0;
     int sheet = 0;
@@ -141,9 +142,10 @@ int main(int argc, char** argv)
             cells += sheet.rows.size() * (sheet.rows.empty() ? 0 : sheet.rows.front().size());
     }
     std::sort(times.begin(), times.end());
-    std::printf("xls decode: %.1f MB file, %zu sheets, %zu grid cells: median %.1f ms, min %.1f ms, max %.1f ms over %d runs\n",
-                double(file.size()) / (1024 * 1024), sheetCount, cells, times[times.size() / 2], times.front(),
-                times.back(), runs);
+    std::printf(
+        "xls decode: %.1f MB file, %zu sheets, %zu grid cells: median %.1f ms, min %.1f ms, max %.1f ms over %d runs\n",
+        double(file.size()) / (1024 * 1024), sheetCount, cells, times[times.size() / 2], times.front(), times.back(),
+        runs);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xls"));

@@ -35,14 +35,15 @@ constexpr int kRows = 60000;
 QByteArray buildWorkbook()
 {
     BiffWorkbookWriter writer;
-    const QStringList fixed{QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("Riso 500 V"),
-                            QStringLiteral("Zi/Zs"), QStringLiteral("L1-N"), QStringLiteral("L1-PE"),
-                            QStringLiteral("N-PE"), QStringLiteral("M\u03a9"), QStringLiteral("\u03a9")};
+    const QStringList fixed{QStringLiteral("L"),     QStringLiteral("P"),       QStringLiteral("Riso 500 V"),
+                            QStringLiteral("Zi/Zs"), QStringLiteral("L1-N"),    QStringLiteral("L1-PE"),
+                            QStringLiteral("N-PE"),  QStringLiteral("M\u03a9"), QStringLiteral("\u03a9")};
     for (const QString& s : fixed)
         writer.addSharedString(s);
     std::vector<std::uint32_t> descriptions;
     for (int i = 0; i < 2000; ++i)
-        descriptions.push_back(writer.addSharedString(QStringLiteral("Groep %1 verlichting en wandcontactdozen").arg(i)));
+        descriptions.push_back(
+            writer.addSharedString(QStringLiteral("Groep %1 verlichting en wandcontactdozen").arg(i)));
     QByteArray records = biff::labelSst(0, 0, 0) + biff::labelSst(0, 1, 1);
     int group = 0;
     for (int row = 1; row < kRows; ++row) {
@@ -194,12 +195,14 @@ int main(int argc, char** argv)
     std::printf("xls first decode in a fresh process, %d rows, %.1f MB file, median of 5\n", kRows,
                 double(file.size()) / (1024 * 1024));
     const Figures ours = measure("--ours", path);
-    std::printf("  XlsBiffDecoder: %6.0f ms (cpu %6.0f ms), peak %5.1f MB above the baseline (process %5.1f MB), %lld cells\n",
-                ours.ms, ours.cpuMs, ours.peakMb, ours.processPeakMb, ours.cells);
+    std::printf(
+        "  XlsBiffDecoder: %6.0f ms (cpu %6.0f ms), peak %5.1f MB above the baseline (process %5.1f MB), %lld cells\n",
+        ours.ms, ours.cpuMs, ours.peakMb, ours.processPeakMb, ours.cells);
 #ifdef DOVALEK_HAVE_FREEXL
     const Figures peer = measure("--freexl", path);
-    std::printf("  FreeXL:         %6.0f ms (cpu %6.0f ms), peak %5.1f MB above the baseline (process %5.1f MB), %lld cells\n",
-                peer.ms, peer.cpuMs, peer.peakMb, peer.processPeakMb, peer.cells);
+    std::printf(
+        "  FreeXL:         %6.0f ms (cpu %6.0f ms), peak %5.1f MB above the baseline (process %5.1f MB), %lld cells\n",
+        peer.ms, peer.cpuMs, peer.peakMb, peer.processPeakMb, peer.cells);
     std::printf("  ratio: time %.2f x (cpu %.2f x), peak memory %.2f x\n", ours.ms / peer.ms, ours.cpuMs / peer.cpuMs,
                 ours.peakMb / peer.peakMb);
 #else

@@ -91,7 +91,8 @@ int main(int argc, char** argv)
     }
     std::printf("defects %d (%d repair records): read-ms %lld, open-to-usable-list-ms %lld, "
                 "sort-by-classification-ms %lld, sort-back-ms %lld\n",
-                int(defects.size()), int(repairs.size()), static_cast<long long>(readMs), static_cast<long long>(usable), static_cast<long long>(sortSwitch), static_cast<long long>(sortBack));
+                int(defects.size()), int(repairs.size()), static_cast<long long>(readMs),
+                static_cast<long long>(usable), static_cast<long long>(sortSwitch), static_cast<long long>(sortBack));
     QThreadPool::globalInstance()->waitForDone();
     return 0;
 }

@@ -6,8 +6,8 @@
 #include "app/db/database_service.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/xlsx_writer.h"
-#include "app/screens/measurements/meetgegevens_page.h"
 #include "app/screens/measurements/measurement_list_view.h"
+#include "app/screens/measurements/meetgegevens_page.h"
 #include "app/veltrano.h"
 #include "bench/screens/page_bench.h"
 
@@ -28,7 +28,10 @@ namespace {
 
 class ChosenWorkbook : public FileDialogs {
 public:
-    explicit ChosenWorkbook(QString path) : path_(std::move(path)) {}
+    explicit ChosenWorkbook(QString path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return path_; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
     {

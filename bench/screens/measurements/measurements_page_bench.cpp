@@ -40,7 +40,8 @@ std::int64_t fill(int groups, int readings)
                 reading.puntNummer = QString::number(r + 1);
                 reading.metingType = QStringLiteral("Riso 500 V");
                 for (const char* label : {"L1-N", "L2-N", "L3-N", "L1-PE", "N-PE"})
-                    reading.waarden.push_back({QString::fromLatin1(label), QStringLiteral("250"), QStringLiteral("MΩ")});
+                    reading.waarden.push_back(
+                        {QString::fromLatin1(label), QStringLiteral("250"), QStringLiteral("MΩ")});
                 reading.volgorde = r;
                 db.insertMeasurementReading(reading);
             }

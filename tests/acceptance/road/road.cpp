@@ -11,8 +11,8 @@
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/file_drop.h"
 #include "app/platform/widgets/share_sheet.h"
-#include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/page_navigation_bar.h"
+#include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/data_page.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
@@ -34,9 +34,9 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
-#include <QPushButton>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -59,8 +59,7 @@ public:
             return std::nullopt;
         return path;
     }
-    std::optional<QString> saveFile(QWidget*, const QString&, const QString& suggestedPath,
-                                    const QStringList&) override
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString& suggestedPath, const QStringList&) override
     {
         const QString chosen = std::exchange(answers_->nextSaveFile, QString());
         return chosen.isEmpty() ? suggestedPath : chosen;
@@ -459,9 +458,9 @@ void Road::checkRefusal(const QString& move)
         else
             continue;
         if (!shown.contains(text))
-            fault(QStringLiteral("%1: %2 shows \"%3\" instead of what was typed, \"%4\"")
-                      .arg(move, editor->parentWidget() ? editor->parentWidget()->objectName() : QString(), shown,
-                           text));
+            fault(
+                QStringLiteral("%1: %2 shows \"%3\" instead of what was typed, \"%4\"")
+                    .arg(move, editor->parentWidget() ? editor->parentWidget()->objectName() : QString(), shown, text));
     }
     for (const QString& message : std::as_const(refusal_->shown)) {
         if (test::RefusedWrites::looksLikeSuccess(message))
@@ -474,8 +473,7 @@ void Road::checkRefusal(const QString& move)
         qsizetype line = 0;
         while (line < before.size() && line < now.size() && before[line] == now[line])
             ++line;
-        fault(move + QStringLiteral(": something was stored while writes were refused: ")
-              + now.value(line).left(200));
+        fault(move + QStringLiteral(": something was stored while writes were refused: ") + now.value(line).left(200));
     }
 }
 

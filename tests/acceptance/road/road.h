@@ -36,7 +36,7 @@ class Veltrano;
 namespace test {
 class RefusedWrites;
 class TempAppDirs;
-}
+} // namespace test
 
 namespace road {
 

@@ -44,10 +44,10 @@ namespace {
 
 // Columns that name the row or its parent, and what a copy may not share.
 const QStringList kBadInputLeftOut = {
-    QStringLiteral("id"),           QStringLiteral("inspection_id"),         QStringLiteral("switchboard_id"),
-    QStringLiteral("defect_id"),    QStringLiteral("tekening_id"),           QStringLiteral("solar_installation_id"),
-    QStringLiteral("group_id"),     QStringLiteral("solar_inverter_id"),     QStringLiteral("herstel_token"),
-    QStringLiteral("created_at"),   QStringLiteral("updated_at")};
+    QStringLiteral("id"),         QStringLiteral("inspection_id"),     QStringLiteral("switchboard_id"),
+    QStringLiteral("defect_id"),  QStringLiteral("tekening_id"),       QStringLiteral("solar_installation_id"),
+    QStringLiteral("group_id"),   QStringLiteral("solar_inverter_id"), QStringLiteral("herstel_token"),
+    QStringLiteral("created_at"), QStringLiteral("updated_at")};
 
 QString badInputValueText(const SqlValue& value)
 {
@@ -128,13 +128,13 @@ QStringList badInputRecords(std::int64_t inspection)
         lines << badInputRowText(QStringLiteral("drawing"), drawing.toMap());
         for (const TekeningPin& pin : db.getTekeningPins(*drawing.id))
             lines << badInputRowText(QStringLiteral("pin"), pin.toMap())
-                    + badInputLink(QStringLiteral("defect_id"), pin.toMap(), defectIds);
+                         + badInputLink(QStringLiteral("defect_id"), pin.toMap(), defectIds);
     }
     badInputAddRows(lines, QStringLiteral("attachment"), db.getBijlagen(inspection));
     badInputAddRows(lines, QStringLiteral("checklist"), db.getChecklists(inspection));
     for (const MeasurementGroup& group : db.getMeasurementGroups(inspection)) {
         lines << badInputRowText(QStringLiteral("group"), group.toMap())
-                + badInputLink(QStringLiteral("switchboard_id"), group.toMap(), boardIds);
+                     + badInputLink(QStringLiteral("switchboard_id"), group.toMap(), boardIds);
         badInputAddRows(lines, QStringLiteral("reading"), db.getMeasurementReadings(*group.id));
     }
     return lines;
@@ -448,13 +448,15 @@ void badInputGetsAMessageAndLosesNothing()
     // the defect editor under the refusal in the defects step.
     road().pauseRefusal(true);
     const auto unpause = qScopeGuard([] { road().pauseRefusal(false); });
-    const QStringList locations = {QStringLiteral("location"), QStringLiteral("location_a"), QStringLiteral("location_b")};
+    const QStringList locations = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                   QStringLiteral("location_b")};
     for (const QString& column : locations) {
         auto* row = Road::child<LocationRow>(editor, column);
         QVERIFY(row);
         Road::typeInto(row->field(), awkward);
     }
-    for (const QString& column : {QStringLiteral("naam_code"), QStringLiteral("description"), QStringLiteral("toelichting")}) {
+    for (const QString& column :
+         {QStringLiteral("naam_code"), QStringLiteral("description"), QStringLiteral("toelichting")}) {
         auto* field = Road::child<TextField>(editor, column);
         QVERIFY(field);
         Road::typeInto(field, awkward);

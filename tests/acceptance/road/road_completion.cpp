@@ -40,9 +40,9 @@
 #include "app/widgets/text_field.h"
 #include "app/widgets/toggle_switch.h"
 
+#include "tests/support/fake_http_server.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include "tests/support/fake_http_server.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -239,8 +239,8 @@ struct CompletionRepairProject {
         const QString path = url.path(QUrl::FullyDecoded);
         const QUrlQuery query(url.query());
         QMutexLocker lock(&mutex);
-        static const QString collection
-            = QStringLiteral("/v1/projects/veldhoven-herstel/databases/(default)/documents/herstel_submissions");
+        static const QString collection = QStringLiteral(
+            "/v1/projects/veldhoven-herstel/databases/(default)/documents/herstel_submissions");
         static const QString bucket = QStringLiteral("/v0/b/veldhoven-herstel.appspot.com/o");
         if (r.method == "POST" && path == collection) {
             const QString token = query.queryItemValue(QStringLiteral("documentId"));
@@ -511,8 +511,7 @@ void inspectionCompleted()
     Road::waitUntilLoaded(road().home());
     QCOMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u deze inspectie wilt afronden?"));
     QCOMPARE(db.getInspection(inspection)->status, QStringLiteral("completed"));
-    QCOMPARE(db.getInspectionDetail(inspection)->notInspectedReason,
-             reason + QStringLiteral(" (kelder) (afgesloten)"));
+    QCOMPARE(db.getInspectionDetail(inspection)->notInspectedReason, reason + QStringLiteral(" (kelder) (afgesloten)"));
     QVERIFY(road().refusalSettled());
 
     // Every defect has its number now, in the register's order after those it had.
@@ -576,8 +575,7 @@ void repairRecordsPushedAndFetched()
     road().answers().nextPhoto = repairPhoto;
     Road::click(Road::child(form->photo1(), QStringLiteral("PhotoBox")));
     const auto stored = [&db](std::int64_t id) { return db.getHerstel(id); };
-    QTRY_VERIFY_WITH_TIMEOUT(stored(first) && stored(first)->photo1Path && stored(first)->toelichting == remark,
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(stored(first) && stored(first)->photo1Path && stored(first)->toelichting == remark, kWait);
     QVERIFY(stored(first)->isHersteld);
     QCOMPARE(stored(first)->naam, QStringLiteral("Installatiebedrijf Kortman"));
     QCOMPARE(stored(first)->datum, QStringLiteral("15-12-2026"));
@@ -604,7 +602,8 @@ void repairRecordsPushedAndFetched()
         }());
         QFile ownerPhoto(road().writePhoto(QStringLiteral("owner.jpg"), QSize(800, 600)));
         QVERIFY(ownerPhoto.open(QIODevice::ReadOnly));
-        project.photos[QStringLiteral("herstel_photos/") + token + QStringLiteral("/photo2.jpg")] = ownerPhoto.readAll();
+        project.photos[QStringLiteral("herstel_photos/") + token + QStringLiteral("/photo2.jpg")] =
+            ownerPhoto.readAll();
     }
 
     QSignalSpy fetched(overview, &HerstelOverviewPage::syncEnded);
@@ -678,7 +677,8 @@ void repairRecordsPushedAndFetched()
     QVERIFY(road().openMenuCard(QStringLiteral("Herstelverklaring")));
     auto* statement = road().waitForTop<HerstelverklaringPage>();
     QVERIFY(statement);
-    const QString declared = QStringLiteral("Ondergetekende verklaart dat de genoemde gebreken deskundig zijn hersteld.");
+    const QString declared = QStringLiteral(
+        "Ondergetekende verklaart dat de genoemde gebreken deskundig zijn hersteld.");
     Road::typeInto(statement->textField(), declared);
     road().shot(QStringLiteral("05d-repair-statement"));
     QVERIFY(road().goBack());

@@ -18,9 +18,9 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
-#include "app/ui/record_list_view.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/ui/thumbnail_cache.h"
 #include "app/widgets/choice_field.h"
@@ -65,12 +65,12 @@ const std::vector<RoadDefect>& roadDefects()
         {QStringLiteral("Rd"), QStringLiteral("Aardlekschakelaar groep 3 schakelt niet af"),
          QStringLiteral("Kelder technische ruimte"), true, false},
         {QStringLiteral("Rd"), QStringLiteral("Spanningvoerende delen bereikbaar in verdeler B"), {}, false, false},
-        {QStringLiteral("Or"), QStringLiteral("Kabelgoot boven werkbank niet afgedekt"), QStringLiteral("Werkplaats oost"),
-         false, true},
+        {QStringLiteral("Or"), QStringLiteral("Kabelgoot boven werkbank niet afgedekt"),
+         QStringLiteral("Werkplaats oost"), false, true},
         {QStringLiteral("Or"), QStringLiteral("Beschermingsleiding machine 4 onderbroken"), {}, false, false},
         {QStringLiteral("Ge"), QStringLiteral("Afdekplaat ontbreekt in verdeler B"), {}, false, false},
-        {QStringLiteral("Ge"), QStringLiteral("Groepenschema in verdeler A niet actueel"), QStringLiteral("Magazijn"), true,
-         false},
+        {QStringLiteral("Ge"), QStringLiteral("Groepenschema in verdeler A niet actueel"), QStringLiteral("Magazijn"),
+         true, false},
         {QStringLiteral("Bl"), QStringLiteral("Wandcontactdoos in kantine zit los"), {}, false, false},
         {QStringLiteral("Bl"), QStringLiteral("Buitenarmatuur haalt IP44 niet"), {}, false, false},
         {QStringLiteral("Pa"), QStringLiteral("Opschriften van de groepen onleesbaar"), {}, false, false},
@@ -360,11 +360,20 @@ void annotationsDrawnOnTheCanvas()
     };
     // Apart from each other, so that no drag starts on the mark drawn before it.
     const std::vector<Mark> marks = {
-        {AnnotationShape::Rectangle, {0.10, 0.10}, {0.45, 0.30}, QStringLiteral("Open kabelgoot"),
+        {AnnotationShape::Rectangle,
+         {0.10, 0.10},
+         {0.45, 0.30},
+         QStringLiteral("Open kabelgoot"),
          QStringLiteral("rect")},
-        {AnnotationShape::Arrow, {0.85, 0.40}, {0.60, 0.60}, QStringLiteral("Bloot liggende ader"),
+        {AnnotationShape::Arrow,
+         {0.85, 0.40},
+         {0.60, 0.60},
+         QStringLiteral("Bloot liggende ader"),
          QStringLiteral("arrow")},
-        {AnnotationShape::DoubleArrow, {0.15, 0.80}, {0.75, 0.90}, QStringLiteral("Lengte zonder afdekking"),
+        {AnnotationShape::DoubleArrow,
+         {0.15, 0.80},
+         {0.75, 0.90},
+         QStringLiteral("Lengte zonder afdekking"),
          QStringLiteral("double_arrow")},
     };
     QSignalSpy written(screen, &DefectAnnotationScreen::written);
@@ -393,12 +402,12 @@ void annotationsDrawnOnTheCanvas()
         QCOMPARE(a.label, mark.label);
         QCOMPARE(a.color, target.code);
         // A rectangle is kept by its top-left corner, an arrow by where it starts.
-        const QPointF start = mark.shape == u"rect" ? QPointF(std::min(mark.from.x(), mark.to.x()),
-                                                               std::min(mark.from.y(), mark.to.y()))
-                                                     : mark.from;
-        const QPointF end = mark.shape == u"rect" ? QPointF(std::max(mark.from.x(), mark.to.x()),
-                                                             std::max(mark.from.y(), mark.to.y()))
-                                                   : mark.to;
+        const QPointF start = mark.shape == u"rect"
+                                  ? QPointF(std::min(mark.from.x(), mark.to.x()), std::min(mark.from.y(), mark.to.y()))
+                                  : mark.from;
+        const QPointF end = mark.shape == u"rect"
+                                ? QPointF(std::max(mark.from.x(), mark.to.x()), std::max(mark.from.y(), mark.to.y()))
+                                : mark.to;
         QVERIFY2(std::abs(a.x - start.x()) < tolerance && std::abs(a.y - start.y()) < tolerance,
                  qPrintable(QStringLiteral("%1: %2,%3").arg(mark.label).arg(a.x).arg(a.y)));
         QVERIFY2(std::abs(a.x + a.width - end.x()) < tolerance && std::abs(a.y + a.height - end.y()) < tolerance,

@@ -26,8 +26,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -86,7 +86,8 @@ DocSnapshot docSnapshotOf(std::int64_t inspectionId)
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
             const QString table = docText(t.value(u"name"));
             DocTableRows& shape = shapes[table];
-            for (const Row& c : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(SqlDatabase::quoteIdentifier(table)))) {
+            for (const Row& c :
+                 db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(SqlDatabase::quoteIdentifier(table)))) {
                 const QString column = docText(c.value(u"name"));
                 shape.columns.push_back(column);
                 if (!isNull(c.value(u"dflt_value")))
@@ -99,7 +100,8 @@ DocSnapshot docSnapshotOf(std::int64_t inspectionId)
         const auto select = [&](const QString& table, const QString& where, const SqlArgs& args) {
             DocTableRows rows = shapes[table];
             const auto& columns = rows.columns;
-            const bool sorted = std::find(columns.begin(), columns.end(), QStringLiteral("sort_order")) != columns.end();
+            const bool sorted = std::find(columns.begin(), columns.end(), QStringLiteral("sort_order"))
+                                != columns.end();
             rows.rows = db.rawQuery(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
                                         .arg(SqlDatabase::quoteIdentifier(table), where,
                                              sorted ? QStringLiteral("sort_order, id") : QStringLiteral("id")),
@@ -109,7 +111,8 @@ DocSnapshot docSnapshotOf(std::int64_t inspectionId)
         select(QStringLiteral("inspections"), QStringLiteral("id = ?"), {inspectionId});
         for (const auto& [table, shape] : shapes) {
             if (table != QLatin1String("inspections")
-                && std::find(shape.columns.begin(), shape.columns.end(), QStringLiteral("inspection_id")) != shape.columns.end())
+                && std::find(shape.columns.begin(), shape.columns.end(), QStringLiteral("inspection_id"))
+                       != shape.columns.end())
                 select(table, QStringLiteral("inspection_id = ?"), {inspectionId});
         }
         // Children of what is taken, until nothing more hangs below.
@@ -126,7 +129,8 @@ DocSnapshot docSnapshotOf(std::int64_t inspectionId)
                     for (const Row& row : parent->second.rows)
                         ids << docText(row.value(u"id"));
                     select(table,
-                           ids.isEmpty() ? QStringLiteral("0") : QStringLiteral("%1 IN (%2)").arg(link.column, ids.join(u',')),
+                           ids.isEmpty() ? QStringLiteral("0")
+                                         : QStringLiteral("%1 IN (%2)").arg(link.column, ids.join(u',')),
                            {});
                     grew = true;
                     break;
@@ -261,20 +265,35 @@ const DocCase kDocCases[] = {
      }},
     // The table of defects, then their photo blocks.
     {TileAction::PdfConstatering, "findings", "defects", nullptr, "gebreken",
-     [](const DocCounts& c) { return DocPages{1 + docHalf(c.photographed), 2 + 2 * c.defects}; }},
+     [](const DocCounts& c) {
+         return DocPages{1 + docHalf(c.photographed), 2 + 2 * c.defects};
+     }},
     // A block per switchboard, then the findings.
     {TileAction::PdfSchakelv, "switchboard-findings", "switchboards", "defects", "gebreken",
-     [](const DocCounts& c) { return DocPages{1 + docHalf(c.photographed), 2 + c.switchboards + 2 * c.defects}; }},
+     [](const DocCounts& c) {
+         return DocPages{1 + docHalf(c.photographed), 2 + c.switchboards + 2 * c.defects};
+     }},
     // The table of defects with their repair state, then a block per defect with its and the repair's photos.
     {TileAction::PdfHerstel, "repair", "defects", nullptr, "gebreken",
-     [](const DocCounts& c) { return DocPages{1 + docHalf(c.photographed), 2 + 3 * c.defects}; }},
+     [](const DocCounts& c) {
+         return DocPages{1 + docHalf(c.photographed), 2 + 3 * c.defects};
+     }},
     // Cover and introduction, the fittings in groups, then the inspection's defects with their photos.
     {TileAction::PdfNoodverlichting, "emergency-lighting", "noodverlichting_installations", nullptr,
-     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings + 2 + c.defects}; }},
+     "noodverlichtingsarmaturen",
+     [](const DocCounts& c) {
+         return DocPages{2, 4 + c.fittings + 2 + c.defects};
+     }},
     {TileAction::PdfNoodverlichtingIntern, "emergency-lighting-internal", "noodverlichting_installations", nullptr,
-     "noodverlichtingsarmaturen", [](const DocCounts& c) { return DocPages{2, 4 + c.fittings + 2 + c.defects}; }},
+     "noodverlichtingsarmaturen",
+     [](const DocCounts& c) {
+         return DocPages{2, 4 + c.fittings + 2 + c.defects};
+     }},
     // Built-in sample content (ten pages today), whatever the road typed.
-    {TileAction::SamplePdf, "example", nullptr, nullptr, nullptr, [](const DocCounts&) { return DocPages{5, 20}; }},
+    {TileAction::SamplePdf, "example", nullptr, nullptr, nullptr,
+     [](const DocCounts&) {
+         return DocPages{5, 20};
+     }},
 };
 
 DocCounts docCountsOf(const DocSnapshot& records)
@@ -288,7 +307,10 @@ DocCounts docCountsOf(const DocSnapshot& records)
     counts.attachments = rows("bijlagen");
     if (const auto defects = records.find(QStringLiteral("defects")); defects != records.end()) {
         for (const Row& defect : defects->second.rows)
-            counts.photographed += docText(defect.value(u"photo1_path")).isEmpty() || isNull(defect.value(u"photo1_path")) ? 0 : 1;
+            counts.photographed += docText(defect.value(u"photo1_path")).isEmpty()
+                                           || isNull(defect.value(u"photo1_path"))
+                                       ? 0
+                                       : 1;
     }
     return counts;
 }
@@ -298,7 +320,7 @@ bool docCanBeMade(const DocCase& document, const DocSnapshot& records)
     if (!document.needs)
         return true;
     return docRowCount(records, QString::fromLatin1(document.needs)) > 0
-        || (document.orNeeds && docRowCount(records, QString::fromLatin1(document.orNeeds)) > 0);
+           || (document.orNeeds && docRowCount(records, QString::fromLatin1(document.orNeeds)) > 0);
 }
 
 // What the road typed for a document, with who typed it.
@@ -340,7 +362,8 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
 
     if (outcome.path.isEmpty()) {
         const auto t = AppLocalizations::of(road().home());
-        QVERIFY2(!outcome.message.startsWith(t.pdfFailed(QString())) && !outcome.message.startsWith(t.samplePdfFailed(QString())),
+        QVERIFY2(!outcome.message.startsWith(t.pdfFailed(QString()))
+                     && !outcome.message.startsWith(t.samplePdfFailed(QString())),
                  qPrintable(name + QStringLiteral(" failed: ") + outcome.message));
         QVERIFY2(!docCanBeMade(document, records),
                  qPrintable(name + QStringLiteral(" was refused although the inspection has what it prints: ")
@@ -363,8 +386,9 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
         QSKIP("pdftotext and pdfinfo are not installed");
     const int pages = test::pdfPageCount(outcome.path);
     const DocPages range = document.pages(docCountsOf(records));
-    QVERIFY2(pages >= range.min && pages <= range.max,
-             qPrintable(QStringLiteral("%1 has %2 pages, not %3 to %4").arg(name).arg(pages).arg(range.min).arg(range.max)));
+    QVERIFY2(
+        pages >= range.min && pages <= range.max,
+        qPrintable(QStringLiteral("%1 has %2 pages, not %3 to %4").arg(name).arg(pages).arg(range.min).arg(range.max)));
     const QString text = test::pdfText(outcome.path).simplified();
     QVERIFY2(!text.isEmpty(), qPrintable(name + QStringLiteral(": no text in ") + outcome.path));
     const QString notices = outcome.leftOut.join(u'\n');
@@ -375,12 +399,14 @@ void docCheck(const DocCase& document, const DocSnapshot& records)
     }
     // Every defect the road recorded stands in each document about the defects, whoever typed it.
     const bool aboutDefects = document.action == TileAction::Pdf || document.action == TileAction::PdfConstatering
-        || document.action == TileAction::PdfSchakelv || document.action == TileAction::PdfHerstel;
+                              || document.action == TileAction::PdfSchakelv
+                              || document.action == TileAction::PdfHerstel;
     if (aboutDefects && records.count(QStringLiteral("defects"))) {
         for (const Row& defect : records.at(QStringLiteral("defects")).rows) {
             const QString description = docText(defect.value(u"description")).simplified();
-            QVERIFY2(description.isEmpty() || docAccountedFor(text, notices, description),
-                     qPrintable(QStringLiteral("the %1 lacks the defect \"%2\" without a notice").arg(name, description)));
+            QVERIFY2(
+                description.isEmpty() || docAccountedFor(text, notices, description),
+                qPrintable(QStringLiteral("the %1 lacks the defect \"%2\" without a notice").arg(name, description)));
         }
     }
     qInfo().noquote() << name << pages << "pages; left out:" << outcome.leftOut;
@@ -415,7 +441,8 @@ const std::map<QString, std::set<QString>> kDocCarried = {
     {QStringLiteral("solar_installations"),
      {QStringLiteral("location"), QStringLiteral("panel_sublocation"), QStringLiteral("panel_count"),
       QStringLiteral("inverter_count"), QStringLiteral("watt_peak"), QStringLiteral("construction_type")}},
-    {QStringLiteral("defects"), {QStringLiteral("location"), QStringLiteral("classification"), QStringLiteral("description")}},
+    {QStringLiteral("defects"),
+     {QStringLiteral("location"), QStringLiteral("classification"), QStringLiteral("description")}},
 };
 // What it does not carry, and how the import leaves it (checked below):
 // - the tables final_assessment, checklists, steekproef_items, defect_annotations,
@@ -477,9 +504,11 @@ QString docCarriedValue(const QString& table, const QString& column, const SqlVa
     if (column.endsWith(QLatin1String("_json"))) {
         const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
         if (json.isObject())
-            return QString::fromUtf8(QJsonDocument(docCollapsed(json.object()).toObject()).toJson(QJsonDocument::Compact));
+            return QString::fromUtf8(
+                QJsonDocument(docCollapsed(json.object()).toObject()).toJson(QJsonDocument::Compact));
         if (json.isArray())
-            return QString::fromUtf8(QJsonDocument(docCollapsed(json.array()).toArray()).toJson(QJsonDocument::Compact));
+            return QString::fromUtf8(
+                QJsonDocument(docCollapsed(json.array()).toArray()).toJson(QJsonDocument::Compact));
         // An absent checklist and an empty one both come back as the empty map.
         if (text.trimmed().isEmpty())
             return QStringLiteral("{}");
@@ -561,7 +590,8 @@ void docCompareRoundTrip(const DocSnapshot& before, const DocSnapshot& after)
                 if (carried->second.count(column)) {
                     const QString wanted = docCarriedValue(table, column, was.value(column));
                     const QString got = docCarriedValue(table, column, is.value(column));
-                    QVERIFY2(got == wanted, qPrintable(QStringLiteral("%1: \"%2\" came back as \"%3\"").arg(where, wanted, got)));
+                    QVERIFY2(got == wanted,
+                             qPrintable(QStringLiteral("%1: \"%2\" came back as \"%3\"").arg(where, wanted, got)));
                     continue;
                 }
                 // New records land at the end (highest + 1), so the document's order comes back as 0, 1, 2 …
@@ -573,7 +603,8 @@ void docCompareRoundTrip(const DocSnapshot& before, const DocSnapshot& after)
                 }
                 if (table == QLatin1String("inspections")
                     && (column == QLatin1String("created_at") || column == QLatin1String("updated_at"))) {
-                    QVERIFY2(!docText(is.value(column)).isEmpty() && docText(is.value(column)) >= docText(was.value(column)),
+                    QVERIFY2(!docText(is.value(column)).isEmpty()
+                                 && docText(is.value(column)) >= docText(was.value(column)),
                              qPrintable(where + QStringLiteral(" is not a fresh time: ") + docText(is.value(column))));
                     continue;
                 }
@@ -582,7 +613,8 @@ void docCompareRoundTrip(const DocSnapshot& before, const DocSnapshot& after)
                     wanted = docText(layout->value(column));
                 QVERIFY2(docSameUncarried(is.value(column), wanted),
                          qPrintable(QStringLiteral("%1, not carried, is \"%2\" instead of \"%3\"")
-                                        .arg(where, docText(is.value(column)), wanted.isNull() ? QStringLiteral("empty") : wanted)));
+                                        .arg(where, docText(is.value(column)),
+                                             wanted.isNull() ? QStringLiteral("empty") : wanted)));
             }
         }
     }
@@ -707,9 +739,10 @@ void xmlExportAndZipRoundTrip()
     QTRY_VERIFY_WITH_TIMEOUT(home->list()->model()->rowOf(before) < 0, kWait);
     // Nothing of the deleted inspection stays behind: no record, and no file that no other inspection names.
     for (const auto& [table, rows] : docSnapshotOf(before))
-        QVERIFY2(rows.rows.empty(), qPrintable(QStringLiteral("%1 still holds %2 rows of the deleted inspection")
-                                                   .arg(table)
-                                                   .arg(rows.rows.size())));
+        QVERIFY2(
+            rows.rows.empty(),
+            qPrintable(
+                QStringLiteral("%1 still holds %2 rows of the deleted inspection").arg(table).arg(rows.rows.size())));
     QSet<QString> stillNamed;
     for (const Inspection& other : DatabaseService::instance().getInspections())
         stillNamed.unite(docFilesOf(docSnapshotOf(other.id.value_or(0))));

@@ -142,7 +142,8 @@ void titlePageBlockMovedOnThePreview()
     Road::drag(preview->canvas(), from, from + QPoint(0, down));
     QVERIFY(!preview->isGestureActive());
     const LayoutBlock moved = preview->workingBlock(TitleBlock::Title);
-    QVERIFY2(qAbs(moved.y - (start.y + down / preview->pageRect().height())) < 0.005, qPrintable(QString::number(moved.y)));
+    QVERIFY2(qAbs(moved.y - (start.y + down / preview->pageRect().height())) < 0.005,
+             qPrintable(QString::number(moved.y)));
     QVERIFY(qAbs(moved.x - start.x) < 0.005);
     QCOMPARE(moved.w, start.w);
     QCOMPARE(moved.h, start.h);
@@ -255,10 +256,10 @@ void introductionFromATemplate()
     DatabaseService& db = DatabaseService::instance();
     // The menu asks before a report type replaces method texts already there.
     if (const auto current = db.getInspectionDetail(road().inspectionId())) {
-        for (const QString* text : {&current->performedAccordingTo, &current->testedAgainst,
-                                    &current->inleidingToelichting, &current->methodeVisueleInspectie,
-                                    &current->methodeMetingen, &current->methodeAanvullendOnderzoek,
-                                    &current->methodeCriteria, &current->herstelVerklaring}) {
+        for (const QString* text :
+             {&current->performedAccordingTo, &current->testedAgainst, &current->inleidingToelichting,
+              &current->methodeVisueleInspectie, &current->methodeMetingen, &current->methodeAanvullendOnderzoek,
+              &current->methodeCriteria, &current->herstelVerklaring}) {
             if (!text->isEmpty()) {
                 ConfirmDialog::setNextAnswer(true);
                 break;
@@ -273,8 +274,8 @@ void introductionFromATemplate()
     const auto chosen = db.getInspectionDetail(road().inspectionId());
     QVERIFY(chosen);
     QCOMPARE(chosen->typeRapport, QStringLiteral("~ZOK_SCOPE_8_PI"));
-    const std::optional<QString> fromTemplate
-        = InleidingPage::templateText(db, road().inspectionId(), chosen->typeRapport);
+    const std::optional<QString> fromTemplate = InleidingPage::templateText(db, road().inspectionId(),
+                                                                            chosen->typeRapport);
     QVERIFY(fromTemplate && fromTemplate->contains(kInspectionTemplateWords));
     QCOMPARE(chosen->inleiding, *fromTemplate);
 
@@ -338,7 +339,8 @@ void samplingRows()
     QStringList shown;
     for (QLabel* cell : page->steekproefTable()->findChildren<QLabel*>(QStringLiteral("SteekproefCell")))
         shown << cell->text();
-    QVERIFY2(shown.contains(lines[1].description) && shown.contains(QStringLiteral("640")), qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(lines[1].description) && shown.contains(QStringLiteral("640")),
+             qPrintable(shown.join(u'|')));
     // Scrolled as a person scrolls to look at the table, with room below it.
     for (QWidget* up = page->steekproefTable()->parentWidget(); up; up = up->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {

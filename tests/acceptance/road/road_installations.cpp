@@ -267,14 +267,14 @@ void solarInstallation()
                                 QStringLiteral("687,4"), QStringLiteral("10,62"), QStringLiteral(">550")},
                                {QStringLiteral("S2"), QStringLiteral("18"), QStringLiteral("809"), QStringLiteral("31"),
                                 QStringLiteral("683,9"), QStringLiteral("10,58"), QStringLiteral(">550")}}};
-    const InverterTyped second{QStringLiteral("Omvormer West"),
-                               QStringLiteral("Heliotra"),
-                               QStringLiteral("HX-6000TL"),
-                               QStringLiteral("IP66"),
-                               QStringLiteral("C16 4p"),
-                               {{QStringLiteral("W1"), QStringLiteral("16"), QStringLiteral("640"),
-                                 QStringLiteral("28"), QStringLiteral("598,1"), QStringLiteral("9,87"),
-                                 QStringLiteral("412")}}};
+    const InverterTyped second{
+        QStringLiteral("Omvormer West"),
+        QStringLiteral("Heliotra"),
+        QStringLiteral("HX-6000TL"),
+        QStringLiteral("IP66"),
+        QStringLiteral("C16 4p"),
+        {{QStringLiteral("W1"), QStringLiteral("16"), QStringLiteral("640"), QStringLiteral("28"),
+          QStringLiteral("598,1"), QStringLiteral("9,87"), QStringLiteral("412")}}};
     for (const InverterTyped* typed : {&first, &second}) {
         addInverterFromInstallation(editor, *typed);
         if (QTest::currentTestFailed())
@@ -316,7 +316,8 @@ void solarInstallation()
         const int pick = shownRows->columnOf(QStringLiteral("PickDescriptionButton"));
         bonding->scrollTo(shownRows->index(row, pick));
         pauseBeforeNextInstallationClick();
-        QTest::mouseClick(bonding->viewport(), Qt::LeftButton, {}, bonding->visualRect(shownRows->index(row, pick)).center());
+        QTest::mouseClick(bonding->viewport(), Qt::LeftButton, {},
+                          bonding->visualRect(shownRows->index(row, pick)).center());
         for (const auto& [key, steps] : {std::pair{QStringLiteral("leiding_type"), 1}, // Cu
                                          std::pair{QStringLiteral("leiding_mm2"), 2 + int(r)}}) { // 6, 10
             auto* combo = qobject_cast<QComboBox*>(cellEditor(row, key));
@@ -425,8 +426,8 @@ void emergencyLightingFittings()
         const Fitting& typed = fittings[i];
         pauseBeforeNextInstallationClick();
         QTest::mouseClick(list->floatingButton(), Qt::LeftButton);
-        auto* editor = waitForNewInstallationEditor<NoodverlichtingDetailView>(
-            list, known, &NoodverlichtingDetailView::fittingId);
+        auto* editor = waitForNewInstallationEditor<NoodverlichtingDetailView>(list, known,
+                                                                               &NoodverlichtingDetailView::fittingId);
         QVERIFY(editor);
         const std::int64_t id = editor->fittingId();
         known.push_back(id);
@@ -459,7 +460,7 @@ void emergencyLightingFittings()
             QTRY_COMPARE_WITH_TIMEOUT(again->text(), QStringLiteral("12-03-2029"), kWait);
             typeIntoInstallationField(editor, QStringLiteral("opmerking"), remark);
             pickInstallationPhoto(editor, QStringLiteral("photo_afbeelding_path"),
-                          road().writePhoto(QStringLiteral("IMG_0301.jpg"), QSize(1600, 1200)));
+                                  road().writePhoto(QStringLiteral("IMG_0301.jpg"), QSize(1600, 1200)));
             QTRY_VERIFY_WITH_TIMEOUT(db.getNoodverlichtingInstallation(id)
                                          && db.getNoodverlichtingInstallation(id)->photoAfbeeldingPath,
                                      kWait);

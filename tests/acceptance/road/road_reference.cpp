@@ -269,9 +269,8 @@ void companyDetailsInspectorsInstrumentAndLogo()
 
     DatabaseService& db = DatabaseService::instance();
     // Leaving the page saves through the queue; the read waits for it.
-    QTRY_VERIFY_WITH_TIMEOUT(db.getCompanyDetails() && db.getCompanyDetails()->companyName
-                                                           == referenceCompanyTexts().front().value,
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        db.getCompanyDetails() && db.getCompanyDetails()->companyName == referenceCompanyTexts().front().value, kWait);
     const CompanyDetails stored = *db.getCompanyDetails();
     for (const auto& text : referenceCompanyTexts())
         QCOMPARE(stored.*text.member, text.value);
@@ -284,7 +283,8 @@ void companyDetailsInspectorsInstrumentAndLogo()
     const std::vector<CompanyInspector> inspectors = db.getCompanyInspectors();
     QCOMPARE(inspectors.size(), std::size_t(2));
     auto byName = [&](const QString& name) {
-        return std::find_if(inspectors.begin(), inspectors.end(), [&](const CompanyInspector& i) { return i.name == name; });
+        return std::find_if(inspectors.begin(), inspectors.end(),
+                            [&](const CompanyInspector& i) { return i.name == name; });
     };
     const auto signer = byName(kReferenceInspectorSigned);
     const auto plain = byName(kReferenceInspectorPlain);
@@ -312,8 +312,8 @@ void companyDetailsInspectorsInstrumentAndLogo()
 
 void standardsEntryAdded()
 {
-    auto* page
-        = qobject_cast<StandardsPage*>(openReferenceSettingsEntry(&L::standards, QStringLiteral("StandardsPage")));
+    auto* page = qobject_cast<StandardsPage*>(
+        openReferenceSettingsEntry(&L::standards, QStringLiteral("StandardsPage")));
     QVERIFY(page);
     // The cable types: the category list on the left, by its label.
     auto* categories = Road::child<QListWidget>(page, QStringLiteral("PickerList"));

@@ -180,8 +180,8 @@ void measurementGroupsOfTheBoard(SwitchboardDetailView* editor)
     unfold(Road::child<SectionCard>(editor, QStringLiteral("MeasurementDataCard")));
     if (QTest::currentTestFailed())
         return;
-    auto* section =
-        Road::child<SwitchboardMeasurementsSection>(editor, QStringLiteral("SwitchboardMeasurementsSection"));
+    auto* section = Road::child<SwitchboardMeasurementsSection>(editor,
+                                                                QStringLiteral("SwitchboardMeasurementsSection"));
     QVERIFY(section);
     QTRY_VERIFY_WITH_TIMEOUT(section->states()->state() != LoadStateView::State::Loading, kWait);
     MeasurementListView* view = section->listView();
@@ -208,9 +208,14 @@ void measurementGroupsOfTheBoard(SwitchboardDetailView* editor)
     }
 
     const std::vector<std::vector<ReadingEditResult>> readings = {
-        {{QStringLiteral("1"), QStringLiteral("Riso"), {{QStringLiteral("L1-PE"), QStringLiteral("512"), QStringLiteral("MΩ")}}},
-         {QStringLiteral("2"), QStringLiteral("Zs"), {{QStringLiteral("L1-PE"), QStringLiteral("0,38"), QStringLiteral("Ω")}}}},
-        {{QStringLiteral("1"), QStringLiteral("RCD"),
+        {{QStringLiteral("1"),
+          QStringLiteral("Riso"),
+          {{QStringLiteral("L1-PE"), QStringLiteral("512"), QStringLiteral("MΩ")}}},
+         {QStringLiteral("2"),
+          QStringLiteral("Zs"),
+          {{QStringLiteral("L1-PE"), QStringLiteral("0,38"), QStringLiteral("Ω")}}}},
+        {{QStringLiteral("1"),
+          QStringLiteral("RCD"),
           {{QStringLiteral("t"), QStringLiteral("18,5"), QStringLiteral("ms")},
            {QStringLiteral("IΔn"), QStringLiteral("30"), QStringLiteral("mA")}}}},
     };
@@ -241,9 +246,9 @@ void measurementGroupsOfTheBoard(SwitchboardDetailView* editor)
 std::map<QString, QString> fillGrid(SwitchboardDetailView* editor)
 {
     std::map<QString, QString> typed = {
-        {QStringLiteral("un_l1_n"), QStringLiteral("231")},       {QStringLiteral("un_l1_l2"), QStringLiteral("400")},
-        {QStringLiteral("zcir_l1_pe"), QStringLiteral("0,42")},   {QStringLiteral("ik_l1_n"), QStringLiteral("1,9")},
-        {QStringLiteral("i_l1"), QStringLiteral("12")},           {QStringLiteral("riso_n_pe"), QStringLiteral(">500")},
+        {QStringLiteral("un_l1_n"), QStringLiteral("231")},     {QStringLiteral("un_l1_l2"), QStringLiteral("400")},
+        {QStringLiteral("zcir_l1_pe"), QStringLiteral("0,42")}, {QStringLiteral("ik_l1_n"), QStringLiteral("1,9")},
+        {QStringLiteral("i_l1"), QStringLiteral("12")},         {QStringLiteral("riso_n_pe"), QStringLiteral(">500")},
     };
     unfold(Road::child<SectionCard>(editor, QStringLiteral("ElectricalMeasurementsCard")));
     auto* table = Road::child<ElectricalMeasurementsTable>(editor, QStringLiteral("ElectricalMeasurementsTable"));
@@ -289,19 +294,17 @@ struct Board {
 
 // The instrument sheets: a label row, the header, groups with readings, the
 // legacy ohm sign of the instrument software in the .xls.
-const QString kHalSheet = QStringLiteral(
-    "Verdeler HV-01 meting\n"
-    "L|P\n"
-    "#3|#1|Buitenverlichting parkeerterrein\n"
-    "|#1|Riso|L1-PE|#623|MΩ|N-PE|#587|MΩ\n"
-    "|#2|Zs|L1-PE|#0.47|Ω\n"
-    "#4|#1|Krachtgroep compressor\n"
-    "|#1|RCD|t|#21.4|ms\n");
-const QString kKantineSheet = QStringLiteral(
-    "Kantine K-03 meting\n"
-    "L|P\n"
-    "#5|#2|Keukenapparatuur kantine\n"
-    "|#1|Riso 500 V|L1-N|#318|Mê|L1-PE|#0.64|ê\n");
+const QString kHalSheet = QStringLiteral("Verdeler HV-01 meting\n"
+                                         "L|P\n"
+                                         "#3|#1|Buitenverlichting parkeerterrein\n"
+                                         "|#1|Riso|L1-PE|#623|MΩ|N-PE|#587|MΩ\n"
+                                         "|#2|Zs|L1-PE|#0.47|Ω\n"
+                                         "#4|#1|Krachtgroep compressor\n"
+                                         "|#1|RCD|t|#21.4|ms\n");
+const QString kKantineSheet = QStringLiteral("Kantine K-03 meting\n"
+                                             "L|P\n"
+                                             "#5|#2|Keukenapparatuur kantine\n"
+                                             "|#1|Riso 500 V|L1-N|#318|Mê|L1-PE|#0.64|ê\n");
 
 // Imports the file through the page's import button, the file dialog answered; the groups it made.
 std::vector<MeasurementGroup> importThroughThePage(MeetgegevensPage* page, const QString& path)

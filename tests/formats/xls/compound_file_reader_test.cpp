@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "tests/runner/test_main.h"
 #include <functional>
 #include <memory>
-#include "tests/runner/test_main.h"
 
 namespace compound_file_reader_test_unit {
 
@@ -260,28 +260,24 @@ private Q_SLOTS:
         for (int shift : {9, 12}) {
             const QByteArray tag = shift == 9 ? "512: " : "4096: ";
             QTest::newRow((tag + "cyclic stream chain").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t s = w.startSector(QStringLiteral("Workbook"));
                        put32(f, w.fatEntryOffset(s + 1), s);
                    })
                 << "een sectorketen loopt in een kring";
             QTest::newRow((tag + "chain pointing at itself").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t s = w.startSector(QStringLiteral("Workbook"));
                        put32(f, w.fatEntryOffset(s), s);
                    })
                 << "een sectorketen loopt in een kring";
             QTest::newRow((tag + "cyclic directory chain").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        put32(f, w.fatEntryOffset(w.directoryStart()), w.directoryStart());
                    })
                 << "een sectorketen loopt in een kring";
             QTest::newRow((tag + "cyclic mini chain").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        // The small stream's first mini FAT entry points at itself.
                        const std::uint32_t miniFat = qFromLittleEndian<quint32>(f.constData() + 60);
                        const std::uint32_t s = w.startSector(QStringLiteral("Small"));
@@ -289,28 +285,24 @@ private Q_SLOTS:
                    })
                 << "een keten in de ministream loopt in een kring";
             QTest::newRow((tag + "cyclic mini FAT chain").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        const std::uint32_t miniFat = qFromLittleEndian<quint32>(f.constData() + 60);
                        put32(f, w.fatEntryOffset(miniFat), miniFat);
                    })
                 << "de keten van de mini-FAT loopt in een kring";
             QTest::newRow((tag + "directory name past its field").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        put16(f, w.directoryEntryOffset(1) + 64, 200);
                    })
                 << "de naam van een directory-item is langer dan zijn veld";
             QTest::newRow((tag + "DIFAT sector outside the file").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter&) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter&) {
                        put32(f, 68, 5000000);
                        put32(f, 72, 1);
                    })
                 << "een DIFAT-sector ligt buiten het bestand";
             QTest::newRow((tag + "cyclic DIFAT chain").constData())
-                << shift
-                << Damage([](QByteArray& f, const CompoundFileWriter& w) {
+                << shift << Damage([](QByteArray& f, const CompoundFileWriter& w) {
                        // A DIFAT sector (taken from the data) whose last entry names itself.
                        const std::uint32_t s = w.startSector(QStringLiteral("Workbook"));
                        const qsizetype end = w.sectorOffset(s + 1) - 4;
@@ -320,10 +312,8 @@ private Q_SLOTS:
                    })
                 << "de DIFAT-keten loopt in een kring";
         }
-        QTest::newRow("sector size 2")
-            << 9
-            << Damage([](QByteArray& f, const CompoundFileWriter&) { put16(f, 30, 1); })
-            << "de sectorgrootte is ongeldig";
+        QTest::newRow("sector size 2") << 9 << Damage([](QByteArray& f, const CompoundFileWriter&) { put16(f, 30, 1); })
+                                       << "de sectorgrootte is ongeldig";
     }
 
     void endsDamageWithAFormatError()
@@ -387,8 +377,8 @@ private Q_SLOTS:
         const QByteArray file = writer.build();
         const QByteArray data = pattern(size);
         const std::pair<qsizetype, qsizetype> reads[] = {
-            {0, 4}, {511, 2}, {4095, 4}, {65530, 12}, {65536, 1}, {1000, 70000}, {size - 3, 3}, {size - 3, 10},
-            {0, 200000}, {size, 4}, {5, 9}, {size + 10, 1}, {131070, 4}};
+            {0, 4},         {511, 2},    {4095, 4}, {65530, 12}, {65536, 1},     {1000, 70000}, {size - 3, 3},
+            {size - 3, 10}, {0, 200000}, {size, 4}, {5, 9},      {size + 10, 1}, {131070, 4}};
         for (Source source : kSources) {
             const ReaderOf reader(file, source);
             std::optional<CompoundStream> stream = reader->openStream(u"Workbook");

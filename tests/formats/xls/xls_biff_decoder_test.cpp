@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "tests/runner/test_main.h"
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
-#include "tests/runner/test_main.h"
 
 // A row of cells (the file's Row below).
 Q_DECLARE_METATYPE(std::vector<dovalek::XlsCell>)
@@ -27,8 +27,14 @@ namespace {
 using Row = std::vector<XlsCell>;
 using Grid = std::vector<Row>;
 
-XlsCell num(double v) { return XlsCell::fromNumber(v); }
-XlsCell txt(const QString& t) { return XlsCell::fromText(t); }
+XlsCell num(double v)
+{
+    return XlsCell::fromNumber(v);
+}
+XlsCell txt(const QString& t)
+{
+    return XlsCell::fromText(t);
+}
 const XlsCell none;
 
 QByteArray singleSheet(const QByteArray& cellRecords, const QStringList& sharedStrings = {})
@@ -111,7 +117,6 @@ QString failureOf(const QByteArray& file)
 
 } // namespace
 
-
 class XlsBiffDecoderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -122,27 +127,32 @@ private Q_SLOTS:
         // Column 4 holds a marker, so that every row is five entries long.
         QTest::newRow("NUMBER") << biff::number(0, 0, 2.5) << Row{num(2.5), none, none, none, none};
         QTest::newRow("RK integer") << biff::rk(0, 1, biff::rkInteger(5)) << Row{none, num(5), none, none, none};
-        QTest::newRow("RK negative integer") << biff::rk(0, 0, biff::rkInteger(-7)) << Row{num(-7), none, none, none, none};
+        QTest::newRow("RK negative integer")
+            << biff::rk(0, 0, biff::rkInteger(-7)) << Row{num(-7), none, none, none, none};
         QTest::newRow("RK integer hundredths")
             << biff::rk(0, 0, biff::rkInteger(12345, true)) << Row{num(123.45), none, none, none, none};
         QTest::newRow("RK double") << biff::rk(0, 0, biff::rkDouble(1.5)) << Row{num(1.5), none, none, none, none};
         QTest::newRow("RK double hundredths")
             << biff::rk(0, 0, biff::rkDouble(250.0, true)) << Row{num(2.5), none, none, none, none};
-        QTest::newRow("MULRK")
-            << biff::mulRk(0, 1, {biff::rkInteger(1), biff::rkDouble(-2.0), biff::rkInteger(3, true)})
-            << Row{none, num(1), num(-2), num(0.03), none};
+        QTest::newRow("MULRK") << biff::mulRk(0, 1,
+                                              {biff::rkInteger(1), biff::rkDouble(-2.0), biff::rkInteger(3, true)})
+                               << Row{none, num(1), num(-2), num(0.03), none};
         QTest::newRow("MULRK without entries")
             << biff::record(0x00BD, QByteArray(11, '\0')) << Row{none, none, none, none, none};
-        QTest::newRow("LABEL one-byte")
-            << biff::label(0, 0, QStringLiteral("Verdeler \u00e9")) << Row{txt(QStringLiteral("Verdeler \u00e9")), none, none, none, none};
-        QTest::newRow("LABEL two-byte")
-            << biff::label(0, 2, QStringLiteral("M\u03a9"), true) << Row{none, none, txt(QStringLiteral("M\u03a9")), none, none};
-        QTest::newRow("LABELSST") << biff::labelSst(0, 0, 1) << Row{txt(QStringLiteral("Riso")), none, none, none, none};
-        QTest::newRow("LABELSST beyond the strings") << biff::labelSst(0, 0, 2) << Row{txt(QString()), none, none, none, none};
+        QTest::newRow("LABEL one-byte") << biff::label(0, 0, QStringLiteral("Verdeler \u00e9"))
+                                        << Row{txt(QStringLiteral("Verdeler \u00e9")), none, none, none, none};
+        QTest::newRow("LABEL two-byte") << biff::label(0, 2, QStringLiteral("M\u03a9"), true)
+                                        << Row{none, none, txt(QStringLiteral("M\u03a9")), none, none};
+        QTest::newRow("LABELSST") << biff::labelSst(0, 0, 1)
+                                  << Row{txt(QStringLiteral("Riso")), none, none, none, none};
+        QTest::newRow("LABELSST beyond the strings")
+            << biff::labelSst(0, 0, 2) << Row{txt(QString()), none, none, none, none};
         QTest::newRow("later value replaces earlier")
-            << (biff::number(0, 0, 1) + biff::label(0, 0, QStringLiteral("x"))) << Row{txt(QStringLiteral("x")), none, none, none, none};
+            << (biff::number(0, 0, 1) + biff::label(0, 0, QStringLiteral("x")))
+            << Row{txt(QStringLiteral("x")), none, none, none, none};
         QTest::newRow("FORMULA with a text result")
-            << (biff::formula(0, 0, 0) + biff::formulaString(QStringLiteral("uit formule"))) << Row{none, none, none, none, none};
+            << (biff::formula(0, 0, 0) + biff::formulaString(QStringLiteral("uit formule")))
+            << Row{none, none, none, none, none};
         QTest::newRow("FORMULA with a number") << biff::formula(0, 1, 4.0) << Row{none, none, none, none, none};
         QTest::newRow("BOOLERR") << (biff::boolErr(0, 0, 1, false) + biff::boolErr(0, 1, 0x07, true))
                                  << Row{none, none, none, none, none};
@@ -156,8 +166,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, records);
         QFETCH(Row, firstRow);
         const QByteArray marker = biff::label(0, 4, QStringLiteral("m"));
-        const auto sheets = decode(
-            singleSheet(records + marker, {QStringLiteral("Nul"), QStringLiteral("Riso")}));
+        const auto sheets = decode(singleSheet(records + marker, {QStringLiteral("Nul"), QStringLiteral("Riso")}));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].name, QStringLiteral("Blad1"));
         QCOMPARE(sheets[0].rows.size(), std::size_t(1));
@@ -274,11 +283,14 @@ private Q_SLOTS:
         records.reserve(60000 * 60);
         for (int r = 0; r < 60000; ++r)
             records += biff::labelSst(r, 0, text)
-                + biff::mulRk(r, 1, {biff::rkInteger(r), biff::rkInteger(r, true), biff::rkDouble(0.5), biff::rkInteger(-r)});
+                       + biff::mulRk(
+                           r, 1,
+                           {biff::rkInteger(r), biff::rkInteger(r, true), biff::rkDouble(0.5), biff::rkInteger(-r)});
         writer.addSheet(QStringLiteral("Metingen"), records);
         const auto sheets = decode(xlsFile(writer.build()));
         QCOMPARE(sheets[0].rows.size(), std::size_t(60000));
-        QCOMPARE(sheets[0].rows.back(), (Row{txt(QStringLiteral("Riso 500 V")), num(59999), num(599.99), num(0.5), num(-59999)}));
+        QCOMPARE(sheets[0].rows.back(),
+                 (Row{txt(QStringLiteral("Riso 500 V")), num(59999), num(599.99), num(0.5), num(-59999)}));
     }
 
     // Records of every length up to the largest one, across sector and read
@@ -383,7 +395,7 @@ private Q_SLOTS:
         for (int i = 0; i < int(strings.size()); ++i)
             cells += biff::labelSst(i, 0, std::uint32_t(i));
         QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
-            + biff::sst(strings, chunkLimit) + biff::eof();
+                            + biff::sst(strings, chunkLimit) + biff::eof();
         qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
         stream += biff::bof() + cells + biff::eof();
         if (chunkLimit < 100)
@@ -402,8 +414,8 @@ private Q_SLOTS:
         // two-byte characters for the rest: "\u03a9c".
         const QByteArray sstBody = le32(1) + le32(1) + le16(4) + QByteArray(1, '\0') + "ab";
         const QByteArray continueBody = QByteArray(1, '\1') + le16(0x03A9) + le16('c');
-        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
-            + biff::record(0x00FC, sstBody) + biff::record(0x003C, continueBody) + biff::eof();
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S")) + biff::record(0x00FC, sstBody)
+                            + biff::record(0x003C, continueBody) + biff::eof();
         qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
         stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::eof();
         const auto sheets = decode(xlsFile(stream));
@@ -416,12 +428,12 @@ private Q_SLOTS:
     {
         // Three strings announced, one and a half present.
         const QByteArray sstBody = le32(3) + le32(3) + le16(2) + QByteArray(1, '\0') + "ok" + le16(10)
-            + QByteArray(1, '\0') + "hal";
-        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S"))
-            + biff::record(0x00FC, sstBody) + biff::eof();
+                                   + QByteArray(1, '\0') + "hal";
+        QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("S")) + biff::record(0x00FC, sstBody)
+                            + biff::eof();
         qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + 24);
         stream += biff::bof() + biff::labelSst(0, 0, 0) + biff::labelSst(0, 1, 1) + biff::labelSst(0, 2, 2)
-            + biff::eof();
+                  + biff::eof();
         const auto sheets = decode(xlsFile(stream));
         QCOMPARE(sheets.size(), std::size_t(1));
         QCOMPARE(sheets[0].rows.size(), std::size_t(1));
@@ -431,7 +443,8 @@ private Q_SLOTS:
     void passesOverEmbeddedSubstreams()
     {
         const QByteArray records = biff::number(0, 0, 1) + biff::bof(0x0020) + biff::number(5, 5, 99)
-            + biff::bof(0x0020) + biff::number(6, 6, 98) + biff::eof() + biff::eof() + biff::number(1, 0, 2);
+                                   + biff::bof(0x0020) + biff::number(6, 6, 98) + biff::eof() + biff::eof()
+                                   + biff::number(1, 0, 2);
         const auto sheets = decode(singleSheet(records));
         QCOMPARE(sheets[0].rows, (Grid{Row{num(1)}, Row{num(2)}}));
     }
@@ -481,7 +494,7 @@ private Q_SLOTS:
     void sharesTheCellsOfSheetsAtOnePosition()
     {
         QByteArray stream = biff::bof(0x0005) + biff::boundSheet(0, QStringLiteral("B"))
-            + biff::boundSheet(0, QStringLiteral("A")) + biff::eof();
+                            + biff::boundSheet(0, QStringLiteral("A")) + biff::eof();
         const quint32 position = quint32(stream.size());
         qToLittleEndian<quint32>(position, stream.data() + 24);
         qToLittleEndian<quint32>(position, stream.data() + 24 + 13);
@@ -519,15 +532,16 @@ private Q_SLOTS:
         QByteArray hugeLabel = biff::label(0, 0, QStringLiteral("kort"));
         qToLittleEndian<quint16>(0xFFFF, hugeLabel.data() + 4 + 6);
         QTest::newRow("LABEL with a huge length")
-            << singleSheet(hugeLabel) << prefix + "de tekst in record 0x0204 op positie 61 loopt voorbij het einde van het record";
-        QTest::newRow("LABEL below 9 bytes")
-            << singleSheet(biff::record(0x0204, QByteArray(8, '\0'))) << prefix + "record 0x0204 op positie 61 is te kort voor een cel";
-        QTest::newRow("RK below 10 bytes")
-            << singleSheet(biff::record(0x027E, QByteArray(9, '\0'))) << prefix + "record 0x027e op positie 61 is te kort voor een cel";
-        QTest::newRow("LABELSST below 10 bytes")
-            << singleSheet(biff::record(0x00FD, QByteArray(6, '\0'))) << prefix + "record 0x00fd op positie 61 is te kort voor een cel";
-        QTest::newRow("NUMBER below 14 bytes")
-            << singleSheet(biff::record(0x0203, QByteArray(13, '\0'))) << prefix + "record 0x0203 op positie 61 is te kort voor een cel";
+            << singleSheet(hugeLabel)
+            << prefix + "de tekst in record 0x0204 op positie 61 loopt voorbij het einde van het record";
+        QTest::newRow("LABEL below 9 bytes") << singleSheet(biff::record(0x0204, QByteArray(8, '\0')))
+                                             << prefix + "record 0x0204 op positie 61 is te kort voor een cel";
+        QTest::newRow("RK below 10 bytes") << singleSheet(biff::record(0x027E, QByteArray(9, '\0')))
+                                           << prefix + "record 0x027e op positie 61 is te kort voor een cel";
+        QTest::newRow("LABELSST below 10 bytes") << singleSheet(biff::record(0x00FD, QByteArray(6, '\0')))
+                                                 << prefix + "record 0x00fd op positie 61 is te kort voor een cel";
+        QTest::newRow("NUMBER below 14 bytes") << singleSheet(biff::record(0x0203, QByteArray(13, '\0')))
+                                               << prefix + "record 0x0203 op positie 61 is te kort voor een cel";
 
         // Thousands of sheet entries that all name one sheet of 50,000 cells.
         QByteArray cells;
@@ -542,7 +556,8 @@ private Q_SLOTS:
             qToLittleEndian<quint32>(position, globals.data() + 20 + 4 + i * 13);
         QTest::newRow("one sheet listed thousands of times")
             << xlsFile(globals + biff::bof() + cells + biff::eof())
-            << QStringLiteral("Het .xls bestand is te groot om in te lezen: het werkblad \"S\" neemt meer dan 64 MB in beslag");
+            << QStringLiteral(
+                   "Het .xls bestand is te groot om in te lezen: het werkblad \"S\" neemt meer dan 64 MB in beslag");
     }
 
     void endsDamageWithAFormatError()

@@ -20,9 +20,9 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QScrollArea>
 #include <QScrollBar>
-#include "tests/runner/test_main.h"
 
 namespace assessment_gallery_test_unit {
 
@@ -76,7 +76,8 @@ Fixture fill()
         if (*name == 'A')
             c.items = {line(1, "Aardlekschakelaars getest met testknop", "Ja"),
                        line(2, "Kabelgoten afgedekt en niet overvol; doorvoeringen brandwerend afgedicht", "Nee"),
-                       line(3, "Schema aanwezig en actueel", "N.v.t."), line(4, "Beschermingsleiding doorverbonden", "Ja")};
+                       line(3, "Schema aanwezig en actueel", "N.v.t."),
+                       line(4, "Beschermingsleiding doorverbonden", "Ja")};
         const std::int64_t id = db.insertChecklist(c);
         if (*name == 'A')
             f.checklist = id;
@@ -132,10 +133,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { shell_.reset(); }
 
-    void pagesAndDialogs_data()
-    {
-        test::addShotRows();
-    }
+    void pagesAndDialogs_data() { test::addShotRows(); }
     void pagesAndDialogs()
     {
         QFETCH(QString, language);
@@ -155,8 +153,8 @@ private Q_SLOTS:
             save(root, QStringLiteral("Eindbeoordeling_signatures") + suffix);
         }
         {
-            InspectieTermijnDialog term(root, {QStringLiteral("NEN 3140"), QStringLiteral("SCIOS Scope 10"),
-                                               QStringLiteral("Verzekeraar")});
+            InspectieTermijnDialog term(
+                root, {QStringLiteral("NEN 3140"), QStringLiteral("SCIOS Scope 10"), QStringLiteral("Verzekeraar")});
             term.show();
             save(&term, QStringLiteral("InspectieTermijnDialog") + suffix);
             InspectieTermijnDialog empty(root, {});

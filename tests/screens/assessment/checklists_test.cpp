@@ -3,24 +3,24 @@
 #include "app/screens/assessment/checklist_line_delegate.h"
 #include "app/screens/assessment/checklists_list_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/app_bar.h"
 #include "app/ui/card_row_delegate.h"
-#include "app/ui/floating_action_button.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
-#include "app/ui/app_bar.h"
-#include "app/ui/load_state_view.h"
 #include "tests/support/database_service_test_access.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
-#include "tests/runner/test_main.h"
+#include <QPushButton>
 
 namespace checklists_test_unit {
 
@@ -82,7 +82,11 @@ private:
                 return c;
         throw std::runtime_error("no such checklist");
     }
-    void idle() { DbQueue::of(f_->root.get()).waitForIdle(); QApplication::processEvents(); }
+    void idle()
+    {
+        DbQueue::of(f_->root.get()).waitForIdle();
+        QApplication::processEvents();
+    }
     static QRect rowRect(RegisterView* view, int row)
     {
         return view->listView()->visualRect(view->listView()->model()->index(row, 0));
@@ -149,7 +153,9 @@ private Q_SLOTS:
         auto* heading = page->emptyPanel()->findChild<QLabel*>(QStringLiteral("EmptyText"));
         auto* hint = page->emptyPanel()->findChild<QLabel*>(QStringLiteral("EmptyHint"));
         QCOMPARE(heading->text(), QStringLiteral("Nog geen checklijsten aangemaakt."));
-        QCOMPARE(hint->text(), QStringLiteral("Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."));
+        QCOMPARE(hint->text(),
+                 QStringLiteral(
+                     "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."));
         auto* button = page->emptyPanel()->findChild<QPushButton*>(QStringLiteral("EmptyAddButton"));
         QCOMPARE(button->text(), QStringLiteral("Checklijst toevoegen"));
         QVERIFY(button->property("raised").toBool());
@@ -217,8 +223,10 @@ private Q_SLOTS:
         RegisterView* view = page->view();
         auto* cards = qobject_cast<CardRowDelegate*>(view->delegate());
         QVERIFY(cards && cards->hasChevron());
-        const QPoint bin = cards->buttonRect(rowRect(view, 0), view->model()->items()[0],
-                                             QLatin1String(ChecklistsListPage::deleteKey)).center();
+        const QPoint bin = cards
+                               ->buttonRect(rowRect(view, 0), view->model()->items()[0],
+                                            QLatin1String(ChecklistsListPage::deleteKey))
+                               .center();
         test::answerNextQuestion(page, false);
         QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, bin);
         idle();

@@ -11,11 +11,11 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QLineEdit>
-#include <QToolButton>
 #include "tests/runner/test_main.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace eindbeoordeling_test_unit {
 
@@ -71,17 +71,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("basis");
         const QString nen = QStringLiteral("NEN 1010");
-        QTest::newRow("from the end date") << true << "15-03-2024" << "16-03-2024" << 5 << "16-03-2029" << nen;
-        QTest::newRow("29 February") << true << "29-02-2024" << "" << 1 << "01-03-2025" << nen;
-        QTest::newRow("digits without padding") << true << "1-2-2024" << "" << 3 << "01-02-2027" << nen;
-        QTest::newRow("text after the year") << true << "01-02-2024 t/m 03-02-2024" << "" << 2 << "01-02-2026" << nen;
-        QTest::newRow("slashes") << true << "01/02/2024" << "" << 1 << "" << nen;
-        QTest::newRow("no such day") << true << "31-04-2024" << "" << 1 << "" << nen;
-        QTest::newRow("no such month") << true << "01-13-2024" << "" << 1 << "" << nen;
-        QTest::newRow("empty dates") << true << "" << "" << 1 << "" << nen;
-        QTest::newRow("no title page") << false << "" << "" << 4 << "" << nen;
+        QTest::newRow("from the end date") << true << "15-03-2024"
+                                           << "16-03-2024" << 5 << "16-03-2029" << nen;
+        QTest::newRow("29 February") << true << "29-02-2024"
+                                     << "" << 1 << "01-03-2025" << nen;
+        QTest::newRow("digits without padding") << true << "1-2-2024"
+                                                << "" << 3 << "01-02-2027" << nen;
+        QTest::newRow("text after the year") << true << "01-02-2024 t/m 03-02-2024"
+                                             << "" << 2 << "01-02-2026" << nen;
+        QTest::newRow("slashes") << true << "01/02/2024"
+                                 << "" << 1 << "" << nen;
+        QTest::newRow("no such day") << true << "31-04-2024"
+                                     << "" << 1 << "" << nen;
+        QTest::newRow("no such month") << true << "01-13-2024"
+                                       << "" << 1 << "" << nen;
+        QTest::newRow("empty dates") << true << ""
+                                     << "" << 1 << "" << nen;
+        QTest::newRow("no title page") << false << ""
+                                       << "" << 4 << "" << nen;
         // A basis is the user's own text: markers in it are kept, never filled.
-        QTest::newRow("basis holding %1") << true << "01-02-2024" << "" << 5 << "01-02-2029" << "NEN %1 / %2 100%";
+        QTest::newRow("basis holding %1") << true << "01-02-2024"
+                                          << "" << 5 << "01-02-2029"
+                                          << "NEN %1 / %2 100%";
     }
     void termSentence()
     {
@@ -218,8 +229,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, functie);
         QFETCH(bool, withSignature);
-        const QString signature
-            = SignaturePad::exportSignature({QPolygonF({QPointF(0, 0), QPointF(30, 30)})});
+        const QString signature = SignaturePad::exportSignature({QPolygonF({QPointF(0, 0), QPointF(30, 30)})});
         CompanyInspector inspector;
         inspector.name = QStringLiteral("P. de Boer");
         inspector.functie = functie;

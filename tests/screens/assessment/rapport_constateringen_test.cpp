@@ -18,13 +18,13 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace rapport_constateringen_test_unit {
 
@@ -46,7 +46,10 @@ RapportConstatering entry(const QString& groep, const QString& beschrijving, con
 
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
+    explicit RecordingShareSheet(QStringList* shared)
+        : shared_(shared)
+    {
+    }
     void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
 
 private:
@@ -55,7 +58,10 @@ private:
 
 class ChosenFile : public FileDialogs {
 public:
-    explicit ChosenFile(QString path) : path_(std::move(path)) {}
+    explicit ChosenFile(QString path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList& filters) override
     {
         lastFilters = filters;
@@ -144,7 +150,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("inside a word, any case") << "ARD" << QStringList({"[Aarding 2]", "Geen aarde", "PE", "[Kabels 1]", "Kabel"});
+        QTest::newRow("inside a word, any case")
+            << "ARD" << QStringList({"[Aarding 2]", "Geen aarde", "PE", "[Kabels 1]", "Kabel"});
         QTest::newRow("the text") << "beschadigd" << QStringList({"[Kabels 1]", "Kabel"});
         QTest::newRow("not the norm") << "NEN" << QStringList();
         QTest::newRow("not trimmed") << " aarde" << QStringList({"[Aarding 1]", "Geen aarde"});
@@ -154,9 +161,12 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
         const std::vector<RapportConstatering> all{
-            entry(QStringLiteral("Aarding"), QStringLiteral("Geen aarde"), {}, QStringLiteral("Er"), QStringLiteral("NEN 1010")),
-            entry(QStringLiteral("Aarding"), QStringLiteral("PE"), QStringLiteral("los"), QStringLiteral("Ge"), QStringLiteral("NEN 3140")),
-            entry(QStringLiteral("Kabels"), QStringLiteral("Kabel"), QStringLiteral("Beschadigd, hard getrokken"), QStringLiteral("Or"))};
+            entry(QStringLiteral("Aarding"), QStringLiteral("Geen aarde"), {}, QStringLiteral("Er"),
+                  QStringLiteral("NEN 1010")),
+            entry(QStringLiteral("Aarding"), QStringLiteral("PE"), QStringLiteral("los"), QStringLiteral("Ge"),
+                  QStringLiteral("NEN 3140")),
+            entry(QStringLiteral("Kabels"), QStringLiteral("Kabel"), QStringLiteral("Beschadigd, hard getrokken"),
+                  QStringLiteral("Or"))};
         const auto t = AppLocalizations::of(nullptr);
         QCOMPARE(rows(RapportConstateringenPage::libraryItems(RapportConstateringenPage::filtered(all, search), t)),
                  shown);
@@ -259,8 +269,9 @@ private Q_SLOTS:
         QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Selecteer een .xlsx-bestand."));
         QVERIFY(!page->isImporting());
 
-        const QString path = workbook(QStringLiteral("bib.XLSX"),
-                                      "Groep|Beschrijving|Kwalificatie\nAarding|PE|Er\nKabels|Kabel|\n|Zonder groep|Or");
+        const QString path = workbook(
+            QStringLiteral("bib.XLSX"),
+            "Groep|Beschrijving|Kwalificatie\nAarding|PE|Er\nKabels|Kabel|\n|Zonder groep|Or");
         FileDialogs::install(std::make_unique<ChosenFile>(path));
         ImportResultDialog::setNextAnswer();
         QSignalSpy finished(page, &RapportConstateringenPage::importFinished);

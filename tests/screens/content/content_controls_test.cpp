@@ -5,6 +5,7 @@
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 
+#include "tests/runner/test_main.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
-#include "tests/runner/test_main.h"
 
 namespace content_controls_test_unit {
 
@@ -55,13 +55,15 @@ private Q_SLOTS:
     {
         const QStringList start{QStringLiteral("B"), QStringLiteral("Oud")};
         {
-            MultiSelectDialog dialog(nullptr, [] { return QStringLiteral("Keuze"); }, groups(), start);
+            MultiSelectDialog dialog(
+                nullptr, [] { return QStringLiteral("Keuze"); }, groups(), start);
             tick(dialog, QStringLiteral("D, E"));
             tick(dialog, QStringLiteral("A"));
             QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
-        MultiSelectDialog dialog(nullptr, [] { return QStringLiteral("Keuze"); }, groups(), start);
+        MultiSelectDialog dialog(
+            nullptr, [] { return QStringLiteral("Keuze"); }, groups(), start);
         QCOMPARE(dialog.optionItem(QStringLiteral("B"))->checkState(), Qt::Checked);
         tick(dialog, QStringLiteral("D, E"));
         tick(dialog, QStringLiteral("A"));

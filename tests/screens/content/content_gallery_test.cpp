@@ -10,10 +10,10 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include "tests/runner/test_main.h"
 
 namespace content_gallery_test_unit {
 
@@ -31,9 +31,9 @@ std::int64_t fixture()
         i.name = QString::fromUtf8(name);
         db.insertCompanyInspector(i);
     }
-    for (const auto& [maker, model, serial] : {std::tuple{"Fluke", "1664 FC", "SN-1001"},
-                                               std::tuple{"Metrel", "MI 3152 EurotestXC", "SN-2002"},
-                                               std::tuple{"Megger", "MFT1741", "SN-3003"}}) {
+    for (const auto& [maker, model, serial] :
+         {std::tuple{"Fluke", "1664 FC", "SN-1001"}, std::tuple{"Metrel", "MI 3152 EurotestXC", "SN-2002"},
+          std::tuple{"Megger", "MFT1741", "SN-3003"}}) {
         MeasurementInstrument m;
         m.fabrikant = QString::fromUtf8(maker);
         m.model = QString::fromUtf8(model);
@@ -58,14 +58,15 @@ std::int64_t fixture()
     d.netaansluiting = QStringLiteral("230/400V 50Hz~");
     d.hoofdaansluiting = QStringLiteral("63");
     d.gebouwfunctie = QStringLiteral("Onderwijsfunctie,Bijeenkomstfunctie voor kinderopvang");
-    d.bijzondereInstallatie = QStringLiteral("701 Ruimten met een bad of douche,711 Tentoonstellingen, shows en stands");
+    d.bijzondereInstallatie = QStringLiteral(
+        "701 Ruimten met een bad of douche,711 Tentoonstellingen, shows en stands");
     d.bouwjaar = QStringLiteral("1974");
     d.oppervlakte = QStringLiteral("1450");
     d.gebouwhoogte = QStringLiteral("9.5");
     d.scopeDescription = QStringLiteral("De gehele elektrische installatie van het hoofdgebouw.");
     db.insertInspectionDetail(d);
-    for (const auto& [text, size, sample, gg, ff] :
-         {std::tuple{"Wandcontactdozen lokalen", 151, 32, 1, 2}, std::tuple{"Verlichtingsarmaturen gang", 40, 8, 0, 1}}) {
+    for (const auto& [text, size, sample, gg, ff] : {std::tuple{"Wandcontactdozen lokalen", 151, 32, 1, 2},
+                                                     std::tuple{"Verlichtingsarmaturen gang", 40, 8, 0, 1}}) {
         SteekproefItem s;
         s.inspectionId = id;
         s.beschrijving = QString::fromUtf8(text);
@@ -104,10 +105,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { shell_.reset(); }
 
-    void filledPages_data()
-    {
-        test::addShotRows();
-    }
+    void filledPages_data() { test::addShotRows(); }
     void filledPages()
     {
         QFETCH(QString, language);

@@ -1,18 +1,18 @@
 #include "app/screens/content/general_data_page.h"
 #include "app/screens/content/inspection_details_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/load_state_view.h"
 #include "app/utils/app_exception.h"
-#include "app/ui/db_queue.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace general_data_page_test_unit {
 
@@ -168,7 +168,8 @@ private Q_SLOTS:
         DatabaseService::instance().saveChanges(fresh, odd);
         GeneralDataPage* page = openPage();
         // "jan" is no company name: it shows as a deletable name beside the company's "Jan".
-        QCOMPARE(texts(page->strayChips()), (QStringList{QStringLiteral("Anna"), QStringLiteral("Zoe"), QStringLiteral("jan")}));
+        QCOMPARE(texts(page->strayChips()),
+                 (QStringList{QStringLiteral("Anna"), QStringLiteral("Zoe"), QStringLiteral("jan")}));
         QVERIFY(!page->inspectorChips()[0]->isChecked());
         page->inspectorChips()[1]->click(); // Bert
         QVERIFY(page->inspectorChips()[1]->isChecked());
@@ -186,7 +187,8 @@ private Q_SLOTS:
         const std::int64_t c = addInstrument(QString(), QString(), QString());
         const GeneralData fresh = GeneralDataPage::read(DatabaseService::instance(), id_).record;
         GeneralData selected = fresh;
-        selected.measurementInstruments = QString::number(a) + QStringLiteral(", x,") + QString::number(b) + QStringLiteral(",999");
+        selected.measurementInstruments = QString::number(a) + QStringLiteral(", x,") + QString::number(b)
+                                          + QStringLiteral(",999");
         DatabaseService::instance().saveChanges(fresh, selected);
         GeneralDataPage* page = openPage();
         const std::vector<Chip*> chips = page->instrumentChips();
@@ -198,8 +200,8 @@ private Q_SLOTS:
         chips[0]->click();
         leave();
         // An id that no instrument has stays selected and is written back.
-        QCOMPARE(stored().measurementInstruments,
-                 QString::number(b) + QStringLiteral(",999,") + QString::number(c) + QLatin1Char(',') + QString::number(a));
+        QCOMPARE(stored().measurementInstruments, QString::number(b) + QStringLiteral(",999,") + QString::number(c)
+                                                      + QLatin1Char(',') + QString::number(a));
     }
 
     void authorListsAFormerInspectorAndClearsToEmpty()

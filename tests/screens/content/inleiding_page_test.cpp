@@ -4,9 +4,9 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace inleiding_page_test_unit {
 

@@ -16,12 +16,12 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/fake_http_server.h"
 
+#include "tests/runner/test_main.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace inspection_details_page_test_unit {
 
@@ -147,9 +147,8 @@ private Q_SLOTS:
         const InspectionDetail d = stored(id_);
         QCOMPARE(d.typeRapport, QString());
         QCOMPARE(d.scopeDescription, QString());
-        QVERIFY(!page->scopePickButton()->isVisibleTo(page) || !DatabaseService::instance()
-                                                                     .getStandards(QStringLiteral("inspection_scope"))
-                                                                     .empty());
+        QVERIFY(!page->scopePickButton()->isVisibleTo(page)
+                || !DatabaseService::instance().getStandards(QStringLiteral("inspection_scope")).empty());
     }
 
     void lookupAsksOnlyWhenBuildingDataIsFilled_data()
@@ -217,19 +216,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("height, comma") << "gebouwhoogte" << "12,5" << "12,5" << false;
-        QTest::newRow("height, dot") << "gebouwhoogte" << "12.5" << "12.5" << false;
-        QTest::newRow("height, emptied") << "gebouwhoogte" << "" << "" << false;
-        QTest::newRow("height, letters") << "gebouwhoogte" << "hoog" << "9.5" << true;
-        QTest::newRow("height, a number, then letters") << "gebouwhoogte" << "12m" << "9.5" << true;
-        QTest::newRow("height, both separators") << "gebouwhoogte" << "1.234,5" << "9.5" << true;
-        QTest::newRow("year") << "bouwjaar" << "1975" << "1975" << false;
-        QTest::newRow("year, emptied") << "bouwjaar" << "" << "" << false;
-        QTest::newRow("year, a letter inside") << "bouwjaar" << "19x4" << "1931" << true;
-        QTest::newRow("year, negative") << "bouwjaar" << "-975" << "1931" << true;
-        QTest::newRow("area") << "oppervlakte" << "120" << "120" << false;
-        QTest::newRow("area, decimal") << "oppervlakte" << "120,5" << "120,5" << false;
-        QTest::newRow("area, with words and unit") << "oppervlakte" << "ca. 120 m2" << "80" << true;
+        QTest::newRow("height, comma") << "gebouwhoogte"
+                                       << "12,5"
+                                       << "12,5" << false;
+        QTest::newRow("height, dot") << "gebouwhoogte"
+                                     << "12.5"
+                                     << "12.5" << false;
+        QTest::newRow("height, emptied") << "gebouwhoogte"
+                                         << ""
+                                         << "" << false;
+        QTest::newRow("height, letters") << "gebouwhoogte"
+                                         << "hoog"
+                                         << "9.5" << true;
+        QTest::newRow("height, a number, then letters") << "gebouwhoogte"
+                                                        << "12m"
+                                                        << "9.5" << true;
+        QTest::newRow("height, both separators") << "gebouwhoogte"
+                                                 << "1.234,5"
+                                                 << "9.5" << true;
+        QTest::newRow("year") << "bouwjaar"
+                              << "1975"
+                              << "1975" << false;
+        QTest::newRow("year, emptied") << "bouwjaar"
+                                       << ""
+                                       << "" << false;
+        QTest::newRow("year, a letter inside") << "bouwjaar"
+                                               << "19x4"
+                                               << "1931" << true;
+        QTest::newRow("year, negative") << "bouwjaar"
+                                        << "-975"
+                                        << "1931" << true;
+        QTest::newRow("area") << "oppervlakte"
+                              << "120"
+                              << "120" << false;
+        QTest::newRow("area, decimal") << "oppervlakte"
+                                       << "120,5"
+                                       << "120,5" << false;
+        QTest::newRow("area, with words and unit") << "oppervlakte"
+                                                   << "ca. 120 m2"
+                                                   << "80" << true;
     }
     void buildingNumbersStoreOnlyANumber()
     {
@@ -261,9 +286,9 @@ private Q_SLOTS:
             LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         leave();
         const InspectionDetail after = stored(id_);
-        const QString storedValue = column == u"bouwjaar" ? after.bouwjaar
-            : column == u"oppervlakte"                   ? after.oppervlakte
-                                                         : after.gebouwhoogte;
+        const QString storedValue = column == u"bouwjaar"      ? after.bouwjaar
+                                    : column == u"oppervlakte" ? after.oppervlakte
+                                                               : after.gebouwhoogte;
         QCOMPARE(storedValue, expected);
         QCOMPARE(LeaveQuestion::askedCount(), asked + (marked ? 1 : 0));
         if (marked) {
@@ -409,14 +434,16 @@ private Q_SLOTS:
         QCOMPARE(stored(id_).scopeDescription, QStringLiteral("De gehele installatie.\nDe gehele installatie."));
         ChoiceListDialog::setNextAnswer(std::nullopt);
         page->pickScopeDescription();
-        QCOMPARE(field(page, "scope_description")->text(), QStringLiteral("De gehele installatie.\nDe gehele installatie."));
+        QCOMPARE(field(page, "scope_description")->text(),
+                 QStringLiteral("De gehele installatie.\nDe gehele installatie."));
     }
 
     void samplingLinesAreAddedAndDeleted()
     {
         InspectionDetailsPage* page = openPage();
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("NoSteekproef"))->isVisibleTo(page));
-        SteekproefDialog::setNextAnswer(SteekproefDialog::Input{QStringLiteral("  Wandcontactdozen "), QStringLiteral("151")});
+        SteekproefDialog::setNextAnswer(
+            SteekproefDialog::Input{QStringLiteral("  Wandcontactdozen "), QStringLiteral("151")});
         page->addSteekproef();
         QCOMPARE(page->steekproef().size(), std::size_t(1));
         const std::vector<SteekproefItem> lines = DatabaseService::instance().getSteekproefItems(id_);

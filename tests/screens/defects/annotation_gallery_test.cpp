@@ -18,13 +18,13 @@
 #include "tests/support/report_fixture.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace annotation_gallery_test_unit {
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
         root.navigator()->pop();
 
         auto* melding = new MeldingGevaarlijkeSituatiePage(insp_, *DatabaseService::instance().getDefect(defect_),
-                                                            QStringLiteral("1"));
+                                                           QStringLiteral("1"));
         root.navigator()->push(melding);
         QVERIFY(test::waitUntilLoaded(melding));
         QVERIFY(test::saveShot(&root, QStringLiteral("annotation_melding") + suffix));

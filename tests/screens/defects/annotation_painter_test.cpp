@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QTest>
 
-#include <cstdlib>
 #include "tests/runner/test_main.h"
+#include <cstdlib>
 
 namespace annotation_painter_test_unit {
 
@@ -46,7 +46,7 @@ QImage render(const std::vector<DefectAnnotation>& marks, std::optional<int> sel
 bool close(QRgb got, const QColor& wanted, int tolerance = 12)
 {
     return std::abs(qRed(got) - wanted.red()) <= tolerance && std::abs(qGreen(got) - wanted.green()) <= tolerance
-        && std::abs(qBlue(got) - wanted.blue()) <= tolerance;
+           && std::abs(qBlue(got) - wanted.blue()) <= tolerance;
 }
 
 // `colour` at opacity `alpha` over white.
@@ -84,8 +84,8 @@ private slots:
         const DefectAnnotation a = rect(0.25, y, 0.25, 0.2);
         const QRectF anchor(100, y * 300, 100, 60);
         const QFontMetricsF metrics(DefectAnnotationPainter::labelFont(QApplication::font()));
-        const QSizeF text = metrics.boundingRect(QRectF(0, 0, 96, 1e6), Qt::TextWordWrap, QStringLiteral("1. Kabel"))
-                                .size();
+        const QSizeF text =
+            metrics.boundingRect(QRectF(0, 0, 96, 1e6), Qt::TextWordWrap, QStringLiteral("1. Kabel")).size();
         const QRectF box = DefectAnnotationPainter::labelBox(anchor, text, kPhoto);
         QCOMPARE(box.bottom() <= anchor.top() + 1e-9, above);
         if (!above)

@@ -13,15 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include "tests/runner/test_main.h"
+#include <cmath>
 
 Q_DECLARE_METATYPE(dovalek::DefectAnnotation)
 
 namespace annotation_placement_test_unit {
 
 using namespace dovalek;
-
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "app/ui/text_value_dialog.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace annotation_screen_test_unit {
 
@@ -160,7 +160,8 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(loaded.wait());
         QTRY_COMPARE(list->height(), DefectAnnotationScreen::listMaxHeight);
-        QTRY_VERIFY2(rowsHigh() > list->viewport()->height(), qPrintable(QStringLiteral("%1 %2").arg(rowsHigh()).arg(list->viewport()->height())));
+        QTRY_VERIFY2(rowsHigh() > list->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 %2").arg(rowsHigh()).arg(list->viewport()->height())));
     }
 
     // Numbers run on across the two photos, and the question names the number.

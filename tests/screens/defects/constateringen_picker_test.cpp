@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include <cstdlib>
 #include "tests/runner/test_main.h"
+#include <cstdlib>
 
 namespace constateringen_picker_test_unit {
 
@@ -35,7 +35,8 @@ private Q_SLOTS:
     void rowsShowATitleAndAtMostTwoLinesOfText()
     {
         QWidget parent;
-        const QString longText = QStringLiteral("Kabel hangt los boven het plafond en is niet bevestigd. ").repeated(30);
+        const QString longText =
+            QStringLiteral("Kabel hangt los boven het plafond en is niet bevestigd. ").repeated(30);
         ConstateringenPicker picker(&parent, {pickerEntry(QStringLiteral("Geen tekst"), QString()),
                                               pickerEntry(QStringLiteral("Kort"), QStringLiteral("Los")),
                                               pickerEntry(QStringLiteral("Lang"), longText),
@@ -53,7 +54,9 @@ private Q_SLOTS:
         QStyleOptionViewItem option;
         option.initFrom(list->viewport());
         option.rect = QRect(0, 0, list->viewport()->width(), 0);
-        const auto height = [&](int row) { return list->itemDelegate()->sizeHint(option, model->index(row, 0)).height(); };
+        const auto height = [&](int row) {
+            return list->itemDelegate()->sizeHint(option, model->index(row, 0)).height();
+        };
         const int none = height(1);
         const int oneLine = height(2);
         QVERIFY(oneLine > none);

@@ -13,6 +13,8 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/support/find_child.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +24,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include "tests/support/find_child.h"
-#include "tests/runner/test_main.h"
 
 namespace defect_editor_test_unit {
 
@@ -192,7 +192,8 @@ private Q_SLOTS:
         bool red = false;
         for (int y = 0; y < icon.height() && !red; ++y)
             for (int x = 0; x < icon.width() && !red; ++x)
-                red = icon.pixelColor(x, y).alpha() == 255 && icon.pixelColor(x, y).rgb() == Theme::colors().attention.rgb();
+                red = icon.pixelColor(x, y).alpha() == 255
+                      && icon.pixelColor(x, y).rgb() == Theme::colors().attention.rgb();
         QVERIFY(red);
         settle();
         for (const DefectAnnotation& a : db().getAllAnnotationsForDefect(d))
@@ -252,13 +253,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kwalificatie");
         QTest::addColumn<QString>("classification");
-        QTest::newRow("Er") << "Er" << "Rd";
-        QTest::newRow("Or") << "Or" << "Or";
-        QTest::newRow("Ge") << "Ge" << "Ge";
-        QTest::newRow("Bl") << "Bl" << "Bl";
-        QTest::newRow("NO") << "NO" << "Pa";
-        QTest::newRow("empty") << "" << "Ge";
-        QTest::newRow("other case") << "er" << "Ge";
+        QTest::newRow("Er") << "Er"
+                            << "Rd";
+        QTest::newRow("Or") << "Or"
+                            << "Or";
+        QTest::newRow("Ge") << "Ge"
+                            << "Ge";
+        QTest::newRow("Bl") << "Bl"
+                            << "Bl";
+        QTest::newRow("NO") << "NO"
+                            << "Pa";
+        QTest::newRow("empty") << ""
+                               << "Ge";
+        QTest::newRow("other case") << "er"
+                                    << "Ge";
     }
     void mapKwalificatie()
     {

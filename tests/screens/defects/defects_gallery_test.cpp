@@ -15,12 +15,12 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace defects_gallery_test_unit {
 

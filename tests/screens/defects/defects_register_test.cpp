@@ -1,21 +1,21 @@
+#include "app/l10n/app_localizations.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defect_items.h"
 #include "app/screens/defects/defects_list_page.h"
-#include "app/l10n/app_localizations.h"
 #include "app/ui/card_delegate.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
-#include "app/ui/register_proxy.h"
-#include "app/ui/floating_action_button.h"
 #include "app/ui/register_model.h"
+#include "app/ui/register_proxy.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QPushButton>
-#include "tests/runner/test_main.h"
-#include "tests/screens/register_pane_support.h"
 
 namespace defects_register_test_unit {
 
@@ -105,9 +105,10 @@ private Q_SLOTS:
         for (const char* name : {"scope8", "scope10", "scope12", "scope_eos"}) {
             auto* chip = editor->findChild<QPushButton*>(QLatin1String(name));
             QVERIFY(chip);
-            QVERIFY2(chip->width() >= chip->sizeHint().width(),
-                     qPrintable(QStringLiteral("%1: %2 of %3 px").arg(QLatin1String(name)).arg(chip->width())
-                                    .arg(chip->sizeHint().width())));
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(QStringLiteral("%1: %2 of %3 px")
+                                                                               .arg(QLatin1String(name))
+                                                                               .arg(chip->width())
+                                                                               .arg(chip->sizeHint().width())));
         }
         QCOMPARE(f_->root->width(), MasterDetailLayout::wideWidth);
     }

@@ -13,6 +13,7 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace melding_page_test_unit {
 
@@ -38,7 +38,10 @@ struct Shared {
 
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(Shared* shared) : shared_(shared) {}
+    explicit RecordingShareSheet(Shared* shared)
+        : shared_(shared)
+    {
+    }
     void share(QWidget* parent, const QString& filePath, const QStringList& leftOut) override
     {
         share(parent, filePath, leftOut, QString());
@@ -143,11 +146,13 @@ private Q_SLOTS:
         const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
         const MeldingText::Values v{today, QStringLiteral("Dijk 1"), QStringLiteral("8200 AA Lelystad"),
                                     QStringLiteral("Keurbedrijf")};
-        QTest::newRow("template with placeholders")
-            << "NEN" << "[INSPECTIE BEDRIJF] op [INSPECTIE ADRES], [INSPECTIE BEDRIJF]"
-            << "Keurbedrijf op Dijk 1, Keurbedrijf";
-        QTest::newRow("template without text: built-in") << "NEN" << "" << MeldingText::builtIn(v);
-        QTest::newRow("no report type: built-in") << "" << "Niet gebruikt" << MeldingText::builtIn(v);
+        QTest::newRow("template with placeholders") << "NEN"
+                                                    << "[INSPECTIE BEDRIJF] op [INSPECTIE ADRES], [INSPECTIE BEDRIJF]"
+                                                    << "Keurbedrijf op Dijk 1, Keurbedrijf";
+        QTest::newRow("template without text: built-in") << "NEN"
+                                                         << "" << MeldingText::builtIn(v);
+        QTest::newRow("no report type: built-in") << ""
+                                                  << "Niet gebruikt" << MeldingText::builtIn(v);
     }
     void messageText()
     {
@@ -289,8 +294,8 @@ private Q_SLOTS:
         QSignalSpy clicked(card, &MenuCard::clicked);
         QTest::mouseClick(card, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
-        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<MeldingGevaarlijkeSituatiePage*>(f_->nav()->top()); },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return qobject_cast<MeldingGevaarlijkeSituatiePage*>(f_->nav()->top()); }, 10000));
     }
 };
 

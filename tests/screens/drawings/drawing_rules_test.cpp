@@ -7,16 +7,15 @@
 #include "app/screens/drawings/pin_rules.h"
 #include "app/screens/drawings/tekening_document.h"
 
+#include "tests/runner/test_main.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(dovalek::PinConfigDialog::Draft)
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 
 namespace drawing_rules_test_unit {
-
 
 using namespace dovalek;
 
@@ -51,10 +50,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("naam");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<int>("icon");
-        QTest::newRow("upper-case PDF") << "/in/Plan.PDF" << "pdf" << "pdf" << "Plan" << "PDF" << int(IconKind::Document);
-        QTest::newRow("PNG is a jpeg") << "/in/kelder.png" << "png" << "jpeg" << "kelder" << "JPEG" << int(IconKind::Image);
-        QTest::newRow("two dots") << "/in/Begane grond.v2.JPG" << "jpg" << "jpeg" << "Begane grond.v2" << "JPEG"
-                                  << int(IconKind::Image);
+        QTest::newRow("upper-case PDF") << "/in/Plan.PDF"
+                                        << "pdf"
+                                        << "pdf"
+                                        << "Plan"
+                                        << "PDF" << int(IconKind::Document);
+        QTest::newRow("PNG is a jpeg") << "/in/kelder.png"
+                                       << "png"
+                                       << "jpeg"
+                                       << "kelder"
+                                       << "JPEG" << int(IconKind::Image);
+        QTest::newRow("two dots") << "/in/Begane grond.v2.JPG"
+                                  << "jpg"
+                                  << "jpeg"
+                                  << "Begane grond.v2"
+                                  << "JPEG" << int(IconKind::Image);
     }
     void fileRows()
     {
@@ -111,8 +121,7 @@ private Q_SLOTS:
     {
         QFETCH(QPointF, tap);
         QFETCH(std::optional<std::int64_t>, hit);
-        const std::vector<TekeningPin> pins = {pinAt(1, 0.25, 0.25, 1), pinAt(2, 0.25, 0.5, 2),
-                                               pinAt(3, 0.27, 0.5, 3)};
+        const std::vector<TekeningPin> pins = {pinAt(1, 0.25, 0.25, 1), pinAt(2, 0.25, 0.5, 2), pinAt(3, 0.27, 0.5, 3)};
         QCOMPARE(pin_rules::hitTest(pins, tap, QSizeF(400, 200)), hit);
     }
 
@@ -150,14 +159,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("waarde");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Zi+Zs") << "meting" << "Zi+Zs" << "0.3|0.8" << "" << "Zi: 0.3 Ω / Zs: 0.8 Ω";
-        QTest::newRow("Zi+Zs without |") << "meting" << "Zi+Zs" << "0.3" << "" << "Zi: 0.3 Ω / Zs:  Ω";
-        QTest::newRow("Zi+Zs more parts") << "meting" << "Zi+Zs" << "1|2|3" << "" << "Zi: 1 Ω / Zs: 2 Ω";
-        QTest::newRow("Zs") << "meting" << "Zs" << "0.5" << "x" << "Zs: 0.5 Ω";
-        QTest::newRow("meting without kind") << "meting" << "" << "" << "" << "(geen waarde)";
-        QTest::newRow("finding without label") << "constatering" << "" << "" << "" << "(constatering gekoppeld)";
-        QTest::newRow("note") << "notitie" << "" << "" << "Kast" << "Kast";
-        QTest::newRow("note without label") << "notitie" << "" << "" << "" << "(geen label)";
+        QTest::newRow("Zi+Zs") << "meting"
+                               << "Zi+Zs"
+                               << "0.3|0.8"
+                               << ""
+                               << "Zi: 0.3 Ω / Zs: 0.8 Ω";
+        QTest::newRow("Zi+Zs without |") << "meting"
+                                         << "Zi+Zs"
+                                         << "0.3"
+                                         << ""
+                                         << "Zi: 0.3 Ω / Zs:  Ω";
+        QTest::newRow("Zi+Zs more parts") << "meting"
+                                          << "Zi+Zs"
+                                          << "1|2|3"
+                                          << ""
+                                          << "Zi: 1 Ω / Zs: 2 Ω";
+        QTest::newRow("Zs") << "meting"
+                            << "Zs"
+                            << "0.5"
+                            << "x"
+                            << "Zs: 0.5 Ω";
+        QTest::newRow("meting without kind") << "meting"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "(geen waarde)";
+        QTest::newRow("finding without label") << "constatering"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "(constatering gekoppeld)";
+        QTest::newRow("note") << "notitie"
+                              << ""
+                              << ""
+                              << "Kast"
+                              << "Kast";
+        QTest::newRow("note without label") << "notitie"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "(geen label)";
     }
     void description()
     {
@@ -179,13 +220,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Rd") << "Rd" << "Rood";
-        QTest::newRow("Or") << "Or" << "Oranje";
-        QTest::newRow("Ge") << "Ge" << "Geel";
-        QTest::newRow("Bl") << "Bl" << "Blauw";
-        QTest::newRow("Pa") << "Pa" << "Paars";
-        QTest::newRow("Gr") << "Gr" << "Grijs";
-        QTest::newRow("other") << "Xx" << "Grijs";
+        QTest::newRow("Rd") << "Rd"
+                            << "Rood";
+        QTest::newRow("Or") << "Or"
+                            << "Oranje";
+        QTest::newRow("Ge") << "Ge"
+                            << "Geel";
+        QTest::newRow("Bl") << "Bl"
+                            << "Blauw";
+        QTest::newRow("Pa") << "Pa"
+                            << "Paars";
+        QTest::newRow("Gr") << "Gr"
+                            << "Grijs";
+        QTest::newRow("other") << "Xx"
+                               << "Grijs";
     }
     void colourNames()
     {
@@ -203,35 +251,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("eenheid");
         QTest::addColumn<std::optional<std::int64_t>>("defect");
         QTest::addColumn<QString>("label");
-        const Draft base{QStringLiteral("Rd"), QStringLiteral("meting"), 5, QStringLiteral("Zi"), QString(), QString(),
-                         QStringLiteral("V"), QStringLiteral("  naast deur ")};
+        const Draft base{
+            QStringLiteral("Rd"), QStringLiteral("meting"),       5, QStringLiteral("Zi"), QString(), QString(),
+            QStringLiteral("V"),  QStringLiteral("  naast deur ")};
         Draft both = base;
         both.metingType = QStringLiteral("Zi+Zs");
-        QTest::newRow("Zi en Zs empty") << both << "Zi+Zs" << "|" << "Ω" << std::optional<std::int64_t>() << "naast deur";
+        QTest::newRow("Zi en Zs empty") << both << "Zi+Zs"
+                                        << "|"
+                                        << "Ω" << std::optional<std::int64_t>() << "naast deur";
         Draft zi = base;
         zi.value = QStringLiteral(" 0,35 ");
-        QTest::newRow("Zi ignores the unit") << zi << "Zi" << "0,35" << "Ω" << std::optional<std::int64_t>()
-                                             << "naast deur";
+        QTest::newRow("Zi ignores the unit") << zi << "Zi"
+                                             << "0,35"
+                                             << "Ω" << std::optional<std::int64_t>() << "naast deur";
         Draft overig = base;
         overig.metingType = QStringLiteral("Overig");
         overig.value = QStringLiteral("230");
         overig.unit = QStringLiteral(" V ");
-        QTest::newRow("Overig keeps the unit") << overig << "Overig" << "230" << "V" << std::optional<std::int64_t>()
-                                               << "naast deur";
+        QTest::newRow("Overig keeps the unit") << overig << "Overig"
+                                               << "230"
+                                               << "V" << std::optional<std::int64_t>() << "naast deur";
         Draft note = zi;
         note.type = QStringLiteral("notitie");
-        QTest::newRow("meting becomes a note") << note << "" << "" << "Ω" << std::optional<std::int64_t>() << "naast deur";
+        QTest::newRow("meting becomes a note") << note << ""
+                                               << ""
+                                               << "Ω" << std::optional<std::int64_t>() << "naast deur";
         Draft linkedNote = note;
         linkedNote.defectId = 5;
-        QTest::newRow("a note keeps no link") << linkedNote << "" << "" << "Ω" << std::optional<std::int64_t>()
-                                              << "naast deur";
+        QTest::newRow("a note keeps no link") << linkedNote << ""
+                                              << ""
+                                              << "Ω" << std::optional<std::int64_t>() << "naast deur";
         Draft finding = base;
         finding.type = QStringLiteral("constatering");
-        QTest::newRow("finding keeps its link") << finding << "" << "" << "Ω" << std::optional<std::int64_t>(5)
-                                                << "naast deur";
+        QTest::newRow("finding keeps its link") << finding << ""
+                                                << ""
+                                                << "Ω" << std::optional<std::int64_t>(5) << "naast deur";
         finding.defectId.reset();
-        QTest::newRow("finding without link") << finding << "" << "" << "Ω" << std::optional<std::int64_t>()
-                                              << "naast deur";
+        QTest::newRow("finding without link") << finding << ""
+                                              << ""
+                                              << "Ω" << std::optional<std::int64_t>() << "naast deur";
     }
     void buildPin()
     {

@@ -14,12 +14,12 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace drawings_gallery_test_unit {
 
@@ -102,7 +102,8 @@ Fixture makeFixture(const QString& documents)
     Defect defect;
     defect.inspectionId = fx.inspection;
     defect.classification = QStringLiteral("Rd");
-    defect.description = QStringLiteral("Aardlekschakelaar ontbreekt op de groep van de keukenapparatuur en wasmachine");
+    defect.description = QStringLiteral(
+        "Aardlekschakelaar ontbreekt op de groep van de keukenapparatuur en wasmachine");
     const std::int64_t defectId = db.insertDefect(defect);
     defect.classification = QStringLiteral("Or");
     defect.description = QStringLiteral("Afdekplaat wandcontactdoos beschadigd");

@@ -9,16 +9,17 @@
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/screens/drawings/tekeningen_list_page.h"
 #include "app/screens/shell/inspection_menu_page.h"
-#include "app/widgets/menu_card.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/page.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/ui/text_value_dialog.h"
+#include "app/widgets/menu_card.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/fake_pdf_renderer.h"
 
+#include "tests/runner/test_main.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace drawings_lists_test_unit {
 
@@ -45,7 +45,11 @@ namespace {
 // then cancels.
 class PickedFiles : public FileDialogs {
 public:
-    PickedFiles(QStringList answers, QStringList* filters) : answers_(std::move(answers)), filters_(filters) {}
+    PickedFiles(QStringList answers, QStringList* filters)
+        : answers_(std::move(answers))
+        , filters_(filters)
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList& filters) override
     {
         *filters_ = filters;
@@ -149,8 +153,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("upper-case PDF") << "Plan.PDF" << ".pdf" << "pdf" << "PDF";
-        QTest::newRow("PNG") << "Kelder.png" << ".png" << "jpeg" << "JPEG";
+        QTest::newRow("upper-case PDF") << "Plan.PDF"
+                                        << ".pdf"
+                                        << "pdf"
+                                        << "PDF";
+        QTest::newRow("PNG") << "Kelder.png"
+                             << ".png"
+                             << "jpeg"
+                             << "JPEG";
     }
     void addsADrawing()
     {
@@ -325,13 +335,15 @@ private Q_SLOTS:
         queue.waitForIdle();
         // A slow copy: the job waits behind this one until the page has gone.
         QSemaphore release;
-        queue.run(f.root.get(), [&release] { release.acquire(); }, [] {}, ignoreFailure());
+        queue.run(
+            f.root.get(), [&release] { release.acquire(); }, [] {}, ignoreFailure());
         page->pickAndAdd();
         f.nav()->pop();
         release.release();
         queue.waitForIdle();
         QCoreApplication::processEvents();
-        const QString folder = f.dirs->documents() + (drawing ? QStringLiteral("/tekeningen") : QStringLiteral("/bijlagen"));
+        const QString folder = f.dirs->documents()
+                               + (drawing ? QStringLiteral("/tekeningen") : QStringLiteral("/bijlagen"));
         const QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         const QString stored = drawing ? db.getTekeningen(inspection).at(0).bestandPad
@@ -475,9 +487,8 @@ private Q_SLOTS:
         f.open(page);
         QVERIFY(counted.count() == 1 || counted.wait(10000));
         QCOMPARE(counted.count(), 1);
-        QCOMPARE(subtitles(page->list()),
-                 (QStringList{QStringLiteral("PDF · 1 pagina"), QStringLiteral("PDF · 12 pagina's"),
-                              QStringLiteral("PDF")}));
+        QCOMPARE(subtitles(page->list()), (QStringList{QStringLiteral("PDF · 1 pagina"),
+                                                       QStringLiteral("PDF · 12 pagina's"), QStringLiteral("PDF")}));
 
         // The preview of the unreadable one says why.
         auto* preview = new BijlagePreviewPage(db.getBijlagen(inspection).at(2));

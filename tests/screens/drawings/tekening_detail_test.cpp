@@ -24,8 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cmath>
 #include "tests/runner/test_main.h"
+#include <cmath>
 
 namespace tekening_detail_test_unit {
 
@@ -303,11 +303,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("decimal comma") << "0,35" << "0,35";
-        QTest::newRow("beyond the range") << ">500" << ">500";
-        QTest::newRow("letters") << "abc" << "";
-        QTest::newRow("a number, then letters") << "12x" << "12";
-        QTest::newRow("two separators") << "1,2,3" << "1,23";
+        QTest::newRow("decimal comma") << "0,35"
+                                       << "0,35";
+        QTest::newRow("beyond the range") << ">500"
+                                          << ">500";
+        QTest::newRow("letters") << "abc"
+                                 << "";
+        QTest::newRow("a number, then letters") << "12x"
+                                                << "12";
+        QTest::newRow("two separators") << "1,2,3"
+                                        << "1,23";
     }
     void pinValuesTakeOnlyNumbers()
     {

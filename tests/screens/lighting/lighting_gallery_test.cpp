@@ -17,13 +17,13 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
-#include "tests/runner/test_main.h"
 
 namespace lighting_gallery_test_unit {
 

@@ -9,18 +9,18 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QPlainTextEdit>
-#include "tests/runner/test_main.h"
 
 namespace noodverlichting_editor_test_unit {
 
@@ -164,7 +164,8 @@ private Q_SLOTS:
         QCOMPARE(optie->items().size(), 2);
         // A chosen suggestion becomes the remark too.
         view->chooseRemark(QStringLiteral("Pictogram ontbreekt"));
-        QCOMPARE(view->findChild<TextField*>(QStringLiteral("opmerking"))->text(), QStringLiteral("Pictogram ontbreekt"));
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("opmerking"))->text(),
+                 QStringLiteral("Pictogram ontbreekt"));
         leave();
         const Fitting f = stored(id);
         QCOMPARE(f.opmerkingOptie, QStringLiteral("Pictogram ontbreekt"));
@@ -214,7 +215,8 @@ private Q_SLOTS:
         view->pickInspectieDatum();
         QCOMPARE(DatePickerDialog::lastAskedFirst(), QDate(2000, 1, 1));
         QCOMPARE(DatePickerDialog::lastAskedLast(), QDate(2100, 1, 1));
-        QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(), QStringLiteral("01-03-2025"));
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(),
+                 QStringLiteral("01-03-2025"));
         replaceText(view->findChild<TextField*>(QStringLiteral("inspectie_interval")), QStringLiteral("x"));
         QCOMPARE(view->findChild<TextField*>(QStringLiteral("herinspectie_datum"))->text(), QString());
         leave();

@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <mutex>
 #include "tests/runner/test_main.h"
+#include <mutex>
 
 namespace noodverlichting_import_log_test_unit {
 
@@ -178,14 +178,16 @@ private Q_SLOTS:
         QVERIFY(page);
         const QStringList lines = page->logLines();
         QVERIFY(lines.contains(QStringLiteral("0 component(en) gevonden")));
-        QVERIFY(lines.contains(QStringLiteral("Geen componenten gevonden voor deze combinatie van ID_Eigenaar + UUID_Object.")));
+        QVERIFY(lines.contains(
+            QStringLiteral("Geen componenten gevonden voor deze combinatie van ID_Eigenaar + UUID_Object.")));
         QStringList ids;
         for (const QString& line : lines) {
             if (line.startsWith(QStringLiteral("    UUID_Object=")))
                 ids << line;
         }
-        QCOMPARE(ids, (QStringList{"    UUID_Object=\"U1\"  (Lamp)", "    UUID_Object=\"U2\"", "    UUID_Object=\"U3\"  (Lamp)",
-                                   "    UUID_Object=\"U4\"  (Lamp)", "    UUID_Object=\"U5\"  (Lamp)"}));
+        QCOMPARE(ids, (QStringList{"    UUID_Object=\"U1\"  (Lamp)", "    UUID_Object=\"U2\"",
+                                   "    UUID_Object=\"U3\"  (Lamp)", "    UUID_Object=\"U4\"  (Lamp)",
+                                   "    UUID_Object=\"U5\"  (Lamp)"}));
         QCOMPARE(lines.last(), QStringLiteral("Import gestopt."));
         QVERIFY(lines.contains(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=\"EIG-1\"…")));
         const auto stored = db().getNoodverlichtingInstallations(insp_);
@@ -287,7 +289,8 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("oud"));
         // The photos downloaded for the failed run are gone again.
-        QVERIFY(QDir(AppPaths::documentsDir() + QStringLiteral("/photos/%1").arg(insp_)).entryList(QDir::Files).isEmpty());
+        QVERIFY(
+            QDir(AppPaths::documentsDir() + QStringLiteral("/photos/%1").arg(insp_)).entryList(QDir::Files).isEmpty());
         QCOMPARE(page->importedCount(), 0);
         QVERIFY(remote_->sawSessionEnd());
     }

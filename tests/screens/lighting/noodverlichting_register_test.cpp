@@ -19,6 +19,8 @@
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/held_database_lock.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +28,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
-#include "tests/screens/register_pane_support.h"
 
 namespace noodverlichting_register_test_unit {
 
@@ -50,7 +50,10 @@ void drag(QWidget* viewport, QPoint from, QPoint to)
 
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
+    explicit RecordingShareSheet(QStringList* shared)
+        : shared_(shared)
+    {
+    }
     void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
 
 private:
@@ -60,7 +63,10 @@ private:
 // Answers the open-file dialog with a path, or as cancelled without one.
 class ChosenFile : public FileDialogs {
 public:
-    explicit ChosenFile(std::optional<QString> path) : path_(std::move(path)) {}
+    explicit ChosenFile(std::optional<QString> path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString& title, const QStringList& filters) override
     {
         lastTitle = title;
@@ -137,12 +143,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QColor>("colour");
         const ThemeColors& c = Theme::colors();
-        QTest::newRow("red") << "Gang" << "R" << "Gang" << c.danger;
-        QTest::newRow("orange") << "Gang" << "O" << "Gang" << c.warning;
-        QTest::newRow("green") << "Gang" << "G" << "Gang" << c.success;
-        QTest::newRow("lower case r is green") << "Gang" << "r" << "Gang" << c.success;
-        QTest::newRow("unknown is green") << "Gang" << "x" << "Gang" << c.success;
-        QTest::newRow("empty name") << "" << "R" << "Noodverlichting #42" << c.danger;
+        QTest::newRow("red") << "Gang"
+                             << "R"
+                             << "Gang" << c.danger;
+        QTest::newRow("orange") << "Gang"
+                                << "O"
+                                << "Gang" << c.warning;
+        QTest::newRow("green") << "Gang"
+                               << "G"
+                               << "Gang" << c.success;
+        QTest::newRow("lower case r is green") << "Gang"
+                                               << "r"
+                                               << "Gang" << c.success;
+        QTest::newRow("unknown is green") << "Gang"
+                                          << "x"
+                                          << "Gang" << c.success;
+        QTest::newRow("empty name") << ""
+                                    << "R"
+                                    << "Noodverlichting #42" << c.danger;
     }
     void itemShowsNameLocationAndStatusColour()
     {

@@ -5,13 +5,13 @@
 #include "app/widgets/choice_field.h"
 #include "app/widgets/text_field.h"
 
+#include "tests/runner/test_main.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 Q_DECLARE_METATYPE(std::optional<dovalek::MeasurementReading>)
 Q_DECLARE_METATYPE(dovalek::ReadingEditResult)
@@ -19,7 +19,6 @@ Q_DECLARE_METATYPE(dovalek::ReadingEditResult)
 namespace measurement_dialogs_test_unit {
 
 using namespace dovalek;
-
 
 namespace {
 
@@ -72,7 +71,8 @@ private Q_SLOTS:
         g.groepNummer = QStringLiteral("3");
         g.puntNummer = QStringLiteral("2");
         GroupEditDialog edit(nullptr, g);
-        QCOMPARE(edit.currentResult(), (GroupEditResult{QStringLiteral("Keuken"), QStringLiteral("3"), QStringLiteral("2")}));
+        QCOMPARE(edit.currentResult(),
+                 (GroupEditResult{QStringLiteral("Keuken"), QStringLiteral("3"), QStringLiteral("2")}));
         auto* field = edit.findChild<TextField*>(QStringLiteral("OmschrijvingField"));
         field->setText(QStringLiteral("  Hal  "));
         edit.findChild<TextField*>(QStringLiteral("PuntField"))->setText(QString());
@@ -95,16 +95,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("freeRows");
         QTest::addColumn<ReadingEditResult>("result");
 
-        QTest::newRow("new: free, one empty row") << std::optional<MeasurementReading>() << false << 1 << ReadingEditResult{};
+        QTest::newRow("new: free, one empty row")
+            << std::optional<MeasurementReading>() << false << 1 << ReadingEditResult{};
         QTest::newRow("Riso 250 V round trip")
             << std::optional(stored(QStringLiteral("Riso 250 V"), risoValues())) << true << 0
             << ReadingEditResult{QStringLiteral("3"), QStringLiteral("Riso 250 V"), risoValues()};
         QTest::newRow("Riso 1000 V: free")
             << std::optional(stored(QStringLiteral("Riso 1000 V"), {v(u"L1-N", u"900", u"MΩ")})) << false << 1
             << ReadingEditResult{QStringLiteral("3"), QStringLiteral("Riso 1000 V"), {v(u"L1-N", u"900", u"MΩ")}};
-        QTest::newRow("unit kΩ kept")
-            << std::optional(stored(QStringLiteral("Riso 250 V"), risoValues(u"kΩ"))) << true << 0
-            << ReadingEditResult{QStringLiteral("3"), QStringLiteral("Riso 250 V"), risoValues(u"kΩ")};
+        QTest::newRow("unit kΩ kept") << std::optional(stored(QStringLiteral("Riso 250 V"), risoValues(u"kΩ"))) << true
+                                      << 0
+                                      << ReadingEditResult{QStringLiteral("3"), QStringLiteral("Riso 250 V"),
+                                                           risoValues(u"kΩ")};
         const Values extra{v(u"Zi", u"0,3", u"Ω"), v(u"Ik", u"760", u"A")};
         QTest::newRow("extra label: free with all values")
             << std::optional(stored(QStringLiteral("Zi/Zs B16A"), extra)) << false << 2
@@ -152,7 +154,8 @@ private Q_SLOTS:
         dialog.chooseCategory(kFree);
         QVERIFY(!dialog.isTemplateMode());
         QCOMPARE(dialog.freeRowCount(), 2);
-        QCOMPARE(saved(dialog), (ReadingEditResult{QStringLiteral("3"), QStringLiteral("Zi/Zs B16A"),
+        QCOMPARE(saved(dialog), (ReadingEditResult{QStringLiteral("3"),
+                                                   QStringLiteral("Zi/Zs B16A"),
                                                    {v(u"Zi", u"0,3", u"mΩ"), v(u"Zs", u"", u"Ω")}}));
     }
 
@@ -192,8 +195,9 @@ private Q_SLOTS:
         labels[1]->setText(QStringLiteral(" L1 "));
         labels[2]->setText(QString());
         dialog.findChild<TextField*>(QStringLiteral("FreeTypeField"))->setText(QStringLiteral(" Continuïteit "));
-        QCOMPARE(saved(dialog), (ReadingEditResult{QString(), QStringLiteral("Continuïteit"),
-                                                   {v(u"", u"12", u""), v(u"L1", u"", u"")}}));
+        QCOMPARE(
+            saved(dialog),
+            (ReadingEditResult{QString(), QStringLiteral("Continuïteit"), {v(u"", u"12", u""), v(u"L1", u"", u"")}}));
     }
 };
 

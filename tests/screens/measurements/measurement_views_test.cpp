@@ -16,6 +16,7 @@
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/sheet_notation.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QPropertyAnimation>
@@ -23,7 +24,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include "tests/runner/test_main.h"
 
 namespace measurement_views_test_unit {
 
@@ -33,14 +33,20 @@ namespace {
 
 class ChosenFile : public FileDialogs {
 public:
-    explicit ChosenFile(std::optional<QString> path) : path_(std::move(path)) {}
+    explicit ChosenFile(std::optional<QString> path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList& filters) override
     {
         filters_ = filters;
         ++asked;
         return path_;
     }
-    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
+    std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
+    {
+        return {};
+    }
     static inline int asked = 0;
     static inline QStringList filters_;
 
@@ -183,7 +189,8 @@ private Q_SLOTS:
             db().insertMeasurementReading(reading(g, QStringLiteral("2"), 1));
             db().insertMeasurementReading(reading(g, QStringLiteral("1"), 0));
         }
-        const std::int64_t empty = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("C"), 2));
+        const std::int64_t empty = db().insertMeasurementGroup(
+            group(inspection_, std::nullopt, QStringLiteral("C"), 2));
         for (const auto& [scope, groups] :
              {std::pair{MeasurementListScope{inspection_, std::nullopt}, std::vector<std::int64_t>{a, b, empty}},
               std::pair{MeasurementListScope{inspection_, switchboard_}, std::vector<std::int64_t>{board}}}) {
@@ -272,7 +279,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, duplicate);
         const std::int64_t g = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("A")));
-        const std::vector<MeasurementValue> values{{QStringLiteral("L1-N"), QStringLiteral("250"), QStringLiteral("MΩ")}};
+        const std::vector<MeasurementValue> values{
+            {QStringLiteral("L1-N"), QStringLiteral("250"), QStringLiteral("MΩ")}};
         // Readings 0 and 1 were deleted: 2 and 3 are left.
         const std::int64_t second = db().insertMeasurementReading(reading(g, QStringLiteral("2"), 2, values));
         db().insertMeasurementReading(reading(g, QStringLiteral("3"), 3));
@@ -333,7 +341,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("notation");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("three groups") << QStringLiteral("L|P\n#1|#1|Keuken\n|#1|Riso 500 V|L1-N|#250|MΩ\n#2|#1|Hal\n#3|#1|Zolder\n")
+        QTest::newRow("three groups") << QStringLiteral(
+            "L|P\n#1|#1|Keuken\n|#1|Riso 500 V|L1-N|#250|MΩ\n#2|#1|Hal\n#3|#1|Zolder\n")
                                       << QStringLiteral("3 groep(en) geïmporteerd uit meting.xlsx");
         QTest::newRow("nothing found") << QStringLiteral("Alleen tekst\n")
                                        << QStringLiteral("0 groep(en) geïmporteerd uit meting.xlsx");
@@ -412,7 +421,8 @@ private Q_SLOTS:
         std::int64_t last = 0;
         db().runInTransaction([&] {
             for (int i = 0; i < 200; ++i) {
-                last = db().insertMeasurementGroup(group(inspection_, std::nullopt, QStringLiteral("Groep %1").arg(i), i));
+                last = db().insertMeasurementGroup(
+                    group(inspection_, std::nullopt, QStringLiteral("Groep %1").arg(i), i));
                 for (int r = 0; r < 5; ++r)
                     db().insertMeasurementReading(reading(last, QString::number(r), r));
             }
@@ -421,8 +431,10 @@ private Q_SLOTS:
         MeasurementListView* list = page->listView();
         ReadingEditDialog::setNextAnswer(ReadingEditResult{QStringLiteral("6"), QStringLiteral("Vrij"), {}});
         andReload(page, [&] { list->addReading(last); });
-        QVERIFY(QTest::qWaitFor([list] { return list->scrollAnimation()->state() == QAbstractAnimation::Running; }, 2000));
-        QVERIFY(QTest::qWaitFor([list] { return list->scrollAnimation()->state() == QAbstractAnimation::Stopped; }, 2000));
+        QVERIFY(
+            QTest::qWaitFor([list] { return list->scrollAnimation()->state() == QAbstractAnimation::Running; }, 2000));
+        QVERIFY(
+            QTest::qWaitFor([list] { return list->scrollAnimation()->state() == QAbstractAnimation::Stopped; }, 2000));
         const auto readings = readingsOf(last);
         const QModelIndex index = list->model()->readingIndex(*readings.back().id);
         QVERIFY(index.isValid());
@@ -449,7 +461,7 @@ private Q_SLOTS:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
         QCOMPARE(ReadingEditDialog::lastAsked()->id, r);
         const QRect dup = page->listView()->delegate()->buttonRect(row, tree->visualRect(row),
-                                                                    MeasurementListDelegate::Hit::Duplicate);
+                                                                   MeasurementListDelegate::Hit::Duplicate);
         andReload(page, [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, dup.center()); });
         QCOMPARE(readingsOf(g).size(), std::size_t(2));
         QVERIFY(page->listView()->isGroupOpen(g));

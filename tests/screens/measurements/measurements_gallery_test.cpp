@@ -16,9 +16,9 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QTest>
 #include <QVBoxLayout>
-#include "tests/runner/test_main.h"
 
 namespace measurements_gallery_test_unit {
 
@@ -98,8 +98,9 @@ private Q_SLOTS:
         DatabaseService& db = DatabaseService::instance();
         empty_ = db.createInspection();
         filled_ = db.createInspection();
-        const QStringList names{QStringLiteral("Verlichting keuken"), QStringLiteral("Wandcontactdozen hal en trapopgang"),
-                                QString(), QStringLiteral("Buitenverlichting"), QStringLiteral("Warmtepomp")};
+        const QStringList names{QStringLiteral("Verlichting keuken"),
+                                QStringLiteral("Wandcontactdozen hal en trapopgang"), QString(),
+                                QStringLiteral("Buitenverlichting"), QStringLiteral("Warmtepomp")};
         for (int i = 0; i < names.size(); ++i) {
             const std::int64_t g = addGroup(filled_, std::nullopt, names[i], i);
             if (i < 2)
@@ -150,8 +151,8 @@ private Q_SLOTS:
             auto* host = new SectionHost(filled_, board_);
             host->section->listView()->setGroupOpen(boardGroup_, true);
             root->navigator()->push(host);
-            QVERIFY(QTest::qWaitFor([host] { return host->section->states()->state() != LoadStateView::State::Loading; },
-                                    10000));
+            QVERIFY(QTest::qWaitFor(
+                [host] { return host->section->states()->state() != LoadStateView::State::Loading; }, 10000));
             QCOMPARE(host->section->states()->state(), LoadStateView::State::Content);
             QVERIFY(test::saveShot(root, QStringLiteral("SwitchboardMeasurementsSection") + suffix));
             root->navigator()->pop();

@@ -19,11 +19,11 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/sheet_notation.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace company_details_page_test_unit {
 
@@ -94,9 +94,12 @@ private Q_SLOTS:
         QTest::newRow("full") << QStringList{"Merk", "M1", "123", "OK", "01-01-2024", "01-01-2025"} << "Merk M1"
                               << "SN: 123 · Inspecteur 1 · OK\nKal.: 01-01-2024   Herk.: 01-01-2025"
                               << "Merk M1 (123)";
-        QTest::newRow("serial only") << QStringList{"", "", "123", "", "", ""} << "" << "SN: 123 · Inspecteur 1"
+        QTest::newRow("serial only") << QStringList{"", "", "123", "", "", ""} << ""
+                                     << "SN: 123 · Inspecteur 1"
                                      << "123";
-        QTest::newRow("none") << QStringList{"", "", "", "", "", ""} << "" << "Inspecteur 1" << "–";
+        QTest::newRow("none") << QStringList{"", "", "", "", "", ""} << ""
+                              << "Inspecteur 1"
+                              << "–";
     }
     void instrumentCards()
     {
@@ -104,8 +107,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, deleteName);
-        const std::int64_t inspector
-            = db().insertCompanyInspector(CompanyInspector{{}, QStringLiteral("Inspecteur 1"), {}, {}});
+        const std::int64_t inspector = db().insertCompanyInspector(
+            CompanyInspector{{}, QStringLiteral("Inspecteur 1"), {}, {}});
         MeasurementInstrument m;
         m.inspectorId = inspector;
         m.fabrikant = texts[0];
@@ -122,7 +125,8 @@ private Q_SLOTS:
         QCOMPARE(card->subtitle(), subtitle);
         ConfirmDialog::setNextAnswer(false);
         card->findChild<QToolButton*>(QStringLiteral("CardDelete"))->click();
-        QTRY_COMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u \"") + deleteName + QStringLiteral("\" wilt verwijderen?"));
+        QTRY_COMPARE(ConfirmDialog::lastAskedText(),
+                     QStringLiteral("Weet u zeker dat u \"") + deleteName + QStringLiteral("\" wilt verwijderen?"));
         idle();
         QCOMPARE(db().getAllMeasurementInstruments().size(), std::size_t(1));
 
@@ -175,8 +179,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("an address") << " https://herstel.web.app/ " << "herstel.web.app" << false;
-        QTest::newRow("a blank inside") << "herstel web.app" << "" << true;
+        QTest::newRow("an address") << " https://herstel.web.app/ "
+                                    << "herstel.web.app" << false;
+        QTest::newRow("a blank inside") << "herstel web.app"
+                                        << "" << true;
     }
     void theWebFormDomainIsStoredAsAHost()
     {
@@ -202,10 +208,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::addColumn<QString>("companyName");
         QTest::addColumn<bool>("logoStored");
-        QTest::newRow("upper-case .XLSX") << "bedrijf.XLSX" << false << "" << "Geïmporteerd BV" << false;
-        QTest::newRow(".xls") << "bedrijf.xls" << false << "Selecteer een .xlsx-bestand." << "" << false;
-        QTest::newRow("an image on a logo slot") << "logo.png" << true << "" << "" << true;
-        QTest::newRow("an .xlsx on a logo slot") << "bedrijf.xlsx" << true << "" << "Geïmporteerd BV" << false;
+        QTest::newRow("upper-case .XLSX") << "bedrijf.XLSX" << false << ""
+                                          << "Geïmporteerd BV" << false;
+        QTest::newRow(".xls") << "bedrijf.xls" << false << "Selecteer een .xlsx-bestand."
+                              << "" << false;
+        QTest::newRow("an image on a logo slot") << "logo.png" << true << ""
+                                                 << "" << true;
+        QTest::newRow("an .xlsx on a logo slot") << "bedrijf.xlsx" << true << ""
+                                                 << "Geïmporteerd BV" << false;
     }
     void drops()
     {
@@ -240,9 +250,10 @@ private Q_SLOTS:
         QCOMPARE(db().getCompanyDetails()->companyName, companyName);
         if (!companyName.isEmpty()) {
             QCOMPARE(page->findChild<TextField*>(QStringLiteral("company_name"))->text(), companyName);
-            QCOMPARE(ImportResultDialog::lastShownText(),
-                     QStringLiteral("Bedrijfsinformatie bijgewerkt\n0 inspecteur(s) toegevoegd, 0 bijgewerkt\n"
-                                    "0 meetinstrument(en) toegevoegd, 0 bijgewerkt\nTitelpagina-layout niet gewijzigd"));
+            QCOMPARE(
+                ImportResultDialog::lastShownText(),
+                QStringLiteral("Bedrijfsinformatie bijgewerkt\n0 inspecteur(s) toegevoegd, 0 bijgewerkt\n"
+                               "0 meetinstrument(en) toegevoegd, 0 bijgewerkt\nTitelpagina-layout niet gewijzigd"));
         }
         QCOMPARE(db().getCompanyDetails()->logoPath.has_value(), logoStored);
     }

@@ -1,18 +1,18 @@
 #include "app/db/database_service.h"
 #include "app/screens/reference/inspector_detail_page.h"
 #include "app/screens/shell/home_page.h"
-#include "app/ui/leave_question.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/widgets/saved_signature_card.h"
 #include "app/widgets/signature_pad.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include "tests/runner/test_main.h"
 
 namespace inspector_detail_page_test_unit {
 
@@ -65,12 +65,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("steps"); // s: a stroke on the pad, c: clear the stored one, S: save, B: back
         QTest::addColumn<QString>("stored"); // name|functie|signature (none, kept, new), or nothing for no row
         QTest::addColumn<int>("savedCount");
-        QTest::newRow("trimming, two presses make one row")
-            << false << "  Anna  " << " Inspecteur " << "SS" << "Anna|Inspecteur|none" << 1;
-        QTest::newRow("strokes not confirmed are saved") << false << "Ben" << "" << "sS" << "Ben||new" << 1;
-        QTest::newRow("clear, then back") << true << "Carla 2" << "" << "cB" << "Carla|Baas|kept" << 0;
-        QTest::newRow("clear, then save") << true << "" << "" << "cS" << "Carla|Baas|none" << 1;
-        QTest::newRow("a blank name writes nothing") << false << "   " << "x" << "sS" << "" << 0;
+        QTest::newRow("trimming, two presses make one row") << false << "  Anna  "
+                                                            << " Inspecteur "
+                                                            << "SS"
+                                                            << "Anna|Inspecteur|none" << 1;
+        QTest::newRow("strokes not confirmed are saved") << false << "Ben"
+                                                         << ""
+                                                         << "sS"
+                                                         << "Ben||new" << 1;
+        QTest::newRow("clear, then back") << true << "Carla 2"
+                                          << ""
+                                          << "cB"
+                                          << "Carla|Baas|kept" << 0;
+        QTest::newRow("clear, then save") << true << ""
+                                          << ""
+                                          << "cS"
+                                          << "Carla|Baas|none" << 1;
+        QTest::newRow("a blank name writes nothing") << false << "   "
+                                                     << "x"
+                                                     << "sS"
+                                                     << "" << 0;
     }
     void editing()
     {

@@ -20,8 +20,8 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
-#include <QScrollBar>
 #include "tests/runner/test_main.h"
+#include <QScrollBar>
 
 namespace reference_gallery_test_unit {
 
@@ -42,7 +42,9 @@ void fill()
     company.finalResponsible = QStringLiteral("J. van der Berg");
     company.herstelWebDomain = QStringLiteral("voltera-herstel.web.app");
     db.saveCompanyDetails(company);
-    CompanyInspector with{{}, QStringLiteral("J. van der Berg"), QStringLiteral("Inspecteur"),
+    CompanyInspector with{{},
+                          QStringLiteral("J. van der Berg"),
+                          QStringLiteral("Inspecteur"),
                           SignaturePad::exportSignature({QPolygonF({QPointF(10, 60), QPointF(40, 20), QPointF(60, 80),
                                                                     QPointF(90, 30), QPointF(140, 70)})})};
     const std::int64_t jan = db.insertCompanyInspector(with);
@@ -138,9 +140,9 @@ private Q_SLOTS:
         auto* standards = push(new StandardsPage);
         save(root, QStringLiteral("Standards_long") + suffix);
         {
-            StandardDialog dialog(root, {QStringLiteral("Stelsel wijzigen"), QStringLiteral("TN-C-S"),
-                                         QStringLiteral("TN-C-S stelsel")},
-                                  QStringLiteral("Opslaan"));
+            StandardDialog dialog(
+                root, {QStringLiteral("Stelsel wijzigen"), QStringLiteral("TN-C-S"), QStringLiteral("TN-C-S stelsel")},
+                QStringLiteral("Opslaan"));
             dialog.show();
             save(&dialog, QStringLiteral("StandardDialog") + suffix);
         }

@@ -17,7 +17,10 @@ namespace dovalek::test {
 // Keeps the paths the pages hand to the share sheet.
 class RecordingShareSheet : public ShareSheet {
 public:
-    explicit RecordingShareSheet(QStringList* shared) : shared_(shared) {}
+    explicit RecordingShareSheet(QStringList* shared)
+        : shared_(shared)
+    {
+    }
     void share(QWidget*, const QString& filePath, const QStringList&) override { *shared_ << filePath; }
 
 private:
@@ -27,7 +30,10 @@ private:
 // An open-file dialog that picks `path`.
 class ChosenFile : public FileDialogs {
 public:
-    explicit ChosenFile(QString path) : path_(std::move(path)) {}
+    explicit ChosenFile(QString path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return path_; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
     {

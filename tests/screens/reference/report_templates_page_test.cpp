@@ -1,25 +1,25 @@
 #include "app/db/database_service.h"
 #include "app/screens/reference/report_template_detail_page.h"
 #include "app/screens/reference/report_templates_page.h"
-#include "app/screens/shell/home_page.h"
 #include "app/screens/reference/workbook_actions.h"
+#include "app/screens/shell/home_page.h"
 #include "app/ui/db_queue.h"
-#include "app/ui/import_result_dialog.h"
 #include "app/ui/floating_action_button.h"
+#include "app/ui/import_result_dialog.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
+#include "app/widgets/file_drop_overlay.h"
 #include "app/widgets/section_card.h"
 #include "app/widgets/text_field.h"
-#include "app/widgets/file_drop_overlay.h"
 #include "tests/screens/reference/reference_test_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace report_templates_page_test_unit {
 
@@ -99,11 +99,13 @@ private Q_SLOTS:
         });
         QSignalSpy finished(page->workbook(), &WorkbookActions::importFinished);
         ImportResultDialog::setNextAnswer();
-        page->dropOverlay()->drop({shared.front(), QStringLiteral("/geen/tweede.xlsx"), QStringLiteral("/geen/derde.pdf")});
+        page->dropOverlay()->drop(
+            {shared.front(), QStringLiteral("/geen/tweede.xlsx"), QStringLiteral("/geen/derde.pdf")});
         QVERIFY(page->workbook()->isImporting());
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(resultAtFinish, QStringLiteral("0 nieuwe template(s) toegevoegd\n%1 template(s) bijgewerkt").arg(count));
+        QCOMPARE(resultAtFinish,
+                 QStringLiteral("0 nieuwe template(s) toegevoegd\n%1 template(s) bijgewerkt").arg(count));
         QCOMPARE(seenAtFinish.size(), count);
         QVERIFY(seenAtFinish.contains(exportedTitle));
         QVERIFY(!seenAtFinish.contains(QStringLiteral("zzz veranderd")));
@@ -137,13 +139,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("type code, trimmed") << "type_rapport" << "  ~ZOK_X  " << "~ZOK_X";
-        QTest::newRow("subtitle, trimmed") << "subtitel" << " Sub " << "Sub";
-        QTest::newRow("a section title in a closed section, trimmed")
-            << "lijst4_titel" << " Lijst " << "Lijst";
-        QTest::newRow("introduction keeps its trailing line") << "inleiding" << "Tekst\n" << "Tekst\n";
-        QTest::newRow("a closed section's text, as typed")
-            << "melding_gevaarlijke_situatie" << "  Gevaar  " << "  Gevaar  ";
+        QTest::newRow("type code, trimmed") << "type_rapport"
+                                            << "  ~ZOK_X  "
+                                            << "~ZOK_X";
+        QTest::newRow("subtitle, trimmed") << "subtitel"
+                                           << " Sub "
+                                           << "Sub";
+        QTest::newRow("a section title in a closed section, trimmed") << "lijst4_titel"
+                                                                      << " Lijst "
+                                                                      << "Lijst";
+        QTest::newRow("introduction keeps its trailing line") << "inleiding"
+                                                              << "Tekst\n"
+                                                              << "Tekst\n";
+        QTest::newRow("a closed section's text, as typed") << "melding_gevaarlijke_situatie"
+                                                           << "  Gevaar  "
+                                                           << "  Gevaar  ";
     }
     void fieldsAreStoredTrimmedOrAsTyped()
     {

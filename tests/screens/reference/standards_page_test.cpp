@@ -14,6 +14,7 @@
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/sheet_notation.h"
 
+#include "tests/runner/test_main.h"
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace standards_page_test_unit {
 
@@ -119,15 +119,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("add") << false << "TN-S" << "Net" << QStringList{"A|Naam A", "TN-S|Net"};
-        QTest::newRow("add, empty display name") << false << "TT" << "" << QStringList{"A|Naam A", "TT|TT"};
-        QTest::newRow("add, surrounding blanks") << false << "  IT " << "  Geïsoleerd  "
-                                                 << QStringList{"A|Naam A", "IT|Geïsoleerd"};
-        QTest::newRow("add, blank value") << false << "   " << "x" << QStringList{"A|Naam A"};
-        QTest::newRow("add, blank display name") << false << "B" << "   " << QStringList{"A|Naam A", "B|B"};
-        QTest::newRow("edit, empty display name") << true << "A2" << "" << QStringList{"A2|A2"};
-        QTest::newRow("edit, blank value") << true << "  " << "Nieuw" << QStringList{"A|Naam A"};
-        QTest::newRow("edit, surrounding blanks") << true << " B " << " Bee " << QStringList{"B|Bee"};
+        QTest::newRow("add") << false << "TN-S"
+                             << "Net" << QStringList{"A|Naam A", "TN-S|Net"};
+        QTest::newRow("add, empty display name") << false << "TT"
+                                                 << "" << QStringList{"A|Naam A", "TT|TT"};
+        QTest::newRow("add, surrounding blanks") << false << "  IT "
+                                                 << "  Geïsoleerd  " << QStringList{"A|Naam A", "IT|Geïsoleerd"};
+        QTest::newRow("add, blank value") << false << "   "
+                                          << "x" << QStringList{"A|Naam A"};
+        QTest::newRow("add, blank display name") << false << "B"
+                                                 << "   " << QStringList{"A|Naam A", "B|B"};
+        QTest::newRow("edit, empty display name") << true << "A2"
+                                                  << "" << QStringList{"A2|A2"};
+        QTest::newRow("edit, blank value") << true << "  "
+                                           << "Nieuw" << QStringList{"A|Naam A"};
+        QTest::newRow("edit, surrounding blanks") << true << " B "
+                                                  << " Bee " << QStringList{"B|Bee"};
     }
     void addAndEdit()
     {
@@ -161,7 +168,8 @@ private Q_SLOTS:
     {
         // Longer than the list shows: the new entry lands below the last visible card.
         for (int i = 0; i < 40; ++i)
-            db().insertStandard(standard(QStringLiteral("protection"), QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')),
+            db().insertStandard(standard(QStringLiteral("protection"),
+                                         QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')),
                                          QStringLiteral("Bestaand %1").arg(i)));
         StandardsPage* page = open();
         page->selectCategory(1);
@@ -182,7 +190,8 @@ private Q_SLOTS:
         StandardsPage* page = open();
         ConfirmDialog::setNextAnswer(true);
         clickRow(page, 0, id, QStringLiteral("delete"));
-        QTRY_COMPARE(ConfirmDialog::lastAskedText(), QStringLiteral("Weet u zeker dat u \"TT-stelsel\" wilt verwijderen?"));
+        QTRY_COMPARE(ConfirmDialog::lastAskedText(),
+                     QStringLiteral("Weet u zeker dat u \"TT-stelsel\" wilt verwijderen?"));
         idle();
         QCOMPARE(stored(QStringLiteral("system")), QStringList{"TN|TN-stelsel"});
         QCOMPARE(page->model(0)->rowCount(), 1);
@@ -237,7 +246,8 @@ private Q_SLOTS:
         page->findChild<QToolButton*>(QStringLiteral("StandardsClearAllAction"))->click();
         QCOMPARE(ConfirmDialog::lastAskedText(),
                  QStringLiteral("Weet u zeker dat u alle %1 standaarden in alle categorieën wilt verwijderen? Dit kan "
-                                "niet ongedaan worden gemaakt.").arg(rows));
+                                "niet ongedaan worden gemaakt.")
+                     .arg(rows));
         idle();
         QCOMPARE(db().getStandardsCount(), 0);
         // Now nothing is left, and the button asks nothing.

@@ -9,9 +9,9 @@
 #include "tests/screens/remote/remote_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
+#include "tests/runner/test_main.h"
 #include <QLabel>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace download_page_test_unit {
 
@@ -31,8 +31,8 @@ const QByteArray kNoRecords = R"({"messages":[{"code":"401","message":"No record
 FileMakerRecord record(const QString& datum, const QString& id, const QString& maker)
 {
     FileMakerRecord r;
-    r.fieldData = {{"Datum", datum.toStdString()}, {"ID_rapport", id.toStdString()},
-                   {"Gemaakt door_Naam", maker.toStdString()}};
+    r.fieldData = {
+        {"Datum", datum.toStdString()}, {"ID_rapport", id.toStdString()}, {"Gemaakt door_Naam", maker.toStdString()}};
     return r;
 }
 
@@ -88,7 +88,8 @@ private Q_SLOTS:
         f_->open(new HomePage);
         inspection_ = DatabaseService::instance().createInspection();
         server_ = std::make_unique<FakeHttpServer>(FakeHttpServer::Mode::Tls);
-        reports_ = R"({"response":{"data":[{"recordId":"1","fieldData":{"ID_rapport":"R1","Datum":"","ID_Klant":"","ID_Object":"","ID_Inspectieplan":""}}]}})";
+        reports_ =
+            R"({"response":{"data":[{"recordId":"1","fieldData":{"ID_rapport":"R1","Datum":"","ID_Klant":"","ID_Object":"","ID_Inspectieplan":""}}]}})";
         server_->setHandler([this](const Request& r) {
             if (r.method == "POST" && r.path.endsWith("/sessions"))
                 return answer(200, R"({"response":{"token":"tok-1"},"messages":[{"code":"0"}]})");
@@ -97,7 +98,9 @@ private Q_SLOTS:
             if (r.path.contains("moduleRapport"))
                 return reports_.isEmpty() ? answer(500, kNoRecords) : answer(200, reports_);
             if (r.path.contains("moduleConstatering"))
-                return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"Omschrijving":"Geen aardlek","foto_base64":""}}]}})");
+                return answer(
+                    200,
+                    R"({"response":{"data":[{"recordId":"c1","fieldData":{"Omschrijving":"Geen aardlek","foto_base64":""}}]}})");
             if (r.path.contains("moduleSVI"))
                 return answer(200, R"({"response":{"data":[{"recordId":"s1","fieldData":{"foto_base64":""}}]}})");
             return answer(500, kNoRecords);
@@ -127,10 +130,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maker");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("all") << "01-02-2026" << "R1" << "Jan" << "01-02-2026" << "ID: R1  •  Jan";
-        QTest::newRow("no date") << "" << "R1" << "" << "Rapport #R1" << "ID: R1";
-        QTest::newRow("no date, id or maker") << "" << "" << "" << "Rapport #" << "";
-        QTest::newRow("maker only") << "" << "" << "Jan" << "Rapport #" << "Jan";
+        QTest::newRow("all") << "01-02-2026"
+                             << "R1"
+                             << "Jan"
+                             << "01-02-2026"
+                             << "ID: R1  •  Jan";
+        QTest::newRow("no date") << ""
+                                 << "R1"
+                                 << ""
+                                 << "Rapport #R1"
+                                 << "ID: R1";
+        QTest::newRow("no date, id or maker") << ""
+                                              << ""
+                                              << ""
+                                              << "Rapport #"
+                                              << "";
+        QTest::newRow("maker only") << ""
+                                    << ""
+                                    << "Jan"
+                                    << "Rapport #"
+                                    << "Jan";
     }
     void pickerRowsName()
     {
@@ -149,9 +168,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no reports") << "empty" << "Geen rapporten gevonden voor ID_Eigenaar \"7\".";
-        QTest::newRow("refused login") << "login" << "Invalid user account";
-        QTest::newRow("refused port") << "port" << "Verbindingsfout: ";
+        QTest::newRow("no reports") << "empty"
+                                    << "Geen rapporten gevonden voor ID_Eigenaar \"7\".";
+        QTest::newRow("refused login") << "login"
+                                       << "Invalid user account";
+        QTest::newRow("refused port") << "port"
+                                      << "Verbindingsfout: ";
     }
     void failuresShowTheirText()
     {

@@ -7,12 +7,12 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace herstel_overview_page_test_unit {
 
@@ -127,7 +127,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->pushAction(), Qt::LeftButton);
         QVERIFY(ended.wait(10000));
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(f_->messenger()->currentText(), QStringLiteral("1 verstuurd, 1 al ingezonden overgeslagen, 1 mislukt."));
+        QCOMPARE(f_->messenger()->currentText(),
+                 QStringLiteral("1 verstuurd, 1 al ingezonden overgeslagen, 1 mislukt."));
         const RemoteMessageDialog::Message failures = RemoteMessageDialog::lastMessage();
         QCOMPARE(failures.title, QStringLiteral("Mislukte uploads"));
         QVERIFY(failures.text.startsWith(QStringLiteral("Kast 3: ")));

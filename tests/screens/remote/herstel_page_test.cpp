@@ -5,10 +5,10 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "tests/runner/test_main.h"
 
 namespace herstel_page_test_unit {
 
@@ -46,7 +46,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("label");
         QTest::newRow("no record yet") << false << QString() << QStringLiteral("Genereer eerst een PDF met QR-code");
-        QTest::newRow("record without token") << true << QString() << QStringLiteral("Genereer eerst een PDF met QR-code");
+        QTest::newRow("record without token")
+            << true << QString() << QStringLiteral("Genereer eerst een PDF met QR-code");
         QTest::newRow("token issued") << true << QStringLiteral("tok-1") << QStringLiteral("Ophalen");
     }
 
@@ -77,21 +78,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("newPhoto");
         const QByteArray doc = FakeRepairProject::document(true, QStringLiteral("Piet"), QStringLiteral("03-04-2026"),
                                                            QStringLiteral("Groep vervangen"));
-        QTest::newRow("with photos") << 200 << doc << true << false << "Herstelmelding opgehaald" << "Piet"
+        QTest::newRow("with photos") << 200 << doc << true << false << "Herstelmelding opgehaald"
+                                     << "Piet"
                                      << "Groep vervangen" << true;
-        QTest::newRow("without photos") << 200 << doc << false << false << "Herstelmelding opgehaald" << "Piet"
+        QTest::newRow("without photos") << 200 << doc << false << false << "Herstelmelding opgehaald"
+                                        << "Piet"
                                         << "Groep vervangen" << false;
-        QTest::newRow("empty remark")
-            << 200 << FakeRepairProject::document(true, QStringLiteral("Piet"), QStringLiteral("03-04-2026"), QString())
-            << false << false << "Herstelmelding opgehaald" << "Piet" << "" << false;
+        QTest::newRow("empty remark") << 200
+                                      << FakeRepairProject::document(true, QStringLiteral("Piet"),
+                                                                     QStringLiteral("03-04-2026"), QString())
+                                      << false << false << "Herstelmelding opgehaald"
+                                      << "Piet"
+                                      << "" << false;
         QTest::newRow("not found") << 404 << QByteArray("{}") << false << false
-                                   << "Nog geen inzending gevonden voor dit gebrek." << "Lokaal" << "Lokale tekst"
-                                   << false;
+                                   << "Nog geen inzending gevonden voor dit gebrek."
+                                   << "Lokaal"
+                                   << "Lokale tekst" << false;
         QTest::newRow("service failure") << 500 << QByteArray("{}") << false << false
-                                         << "De herstel-service gaf een onverwachte fout (500)." << "Lokaal"
+                                         << "De herstel-service gaf een onverwachte fout (500)."
+                                         << "Lokaal"
                                          << "Lokale tekst" << false;
         QTest::newRow("other failure") << 200 << doc << false << true << "Ophalen is niet gelukt: kapot"
-                                       << "Lokaal" << "Lokale tekst" << false;
+                                       << "Lokaal"
+                                       << "Lokale tekst" << false;
     }
 
     void fetchTakesTheSubmission()

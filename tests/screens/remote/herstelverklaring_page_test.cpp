@@ -3,8 +3,8 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
 
-#include <QPlainTextEdit>
 #include "tests/runner/test_main.h"
+#include <QPlainTextEdit>
 
 namespace herstelverklaring_page_test_unit {
 

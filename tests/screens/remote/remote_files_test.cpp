@@ -15,9 +15,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include <atomic>
 #include <memory>
-#include "tests/runner/test_main.h"
 
 namespace remote_files_test_unit {
 
@@ -142,8 +142,8 @@ private slots:
                  int(HerstelFetchOutcome::Kind::Updated));
         const QMap<QString, QByteArray> before = test::documentsFiles(documents());
 
-        DatabaseServiceTestAccess::database(db()).execute(
-            QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE ON herstel BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        DatabaseServiceTestAccess::database(db()).execute(QStringLiteral(
+            "CREATE TRIGGER weiger BEFORE UPDATE ON herstel BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
         const HerstelFetchOutcome refused = HerstelRecords::fetch(service, db(), defect, kToken, inspection);
         QCOMPARE(int(refused.kind), int(HerstelFetchOutcome::Kind::OtherFailed));
         QCOMPARE(test::documentsFiles(documents()), before);
@@ -188,7 +188,7 @@ private slots:
         db().copySolarInstallationsToInspection(office, school, {}, {});
         const std::int64_t replaced = *db().getSolarInstallations(school).front().id;
         db().copySolarInstallationsToInspection(office, school, {{from, DuplicateCopyAction::replace}},
-                                               {{from, replaced}});
+                                                {{from, replaced}});
         const std::int64_t target = *db().getDefects(copy).front().id;
         db().copyDefectsToInspection(office, copy, {{defect, DuplicateCopyAction::replace}}, {{defect, target}});
 

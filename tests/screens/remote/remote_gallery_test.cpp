@@ -12,8 +12,8 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/remote/remote_test_support.h"
 
-#include <QFile>
 #include "tests/runner/test_main.h"
+#include <QFile>
 
 namespace remote_gallery_test_unit {
 
@@ -132,13 +132,13 @@ private Q_SLOTS:
             CredentialsDialog dialog(root, form);
             dialog.show();
             save(&dialog, (form == CredentialsDialog::Form::Download ? QStringLiteral("CredentialsDialog_download")
-                                                                      : QStringLiteral("CredentialsDialog_lighting"))
+                                                                     : QStringLiteral("CredentialsDialog_lighting"))
                               + suffix);
         }
         {
-            ReportPickerDialog dialog(root, ReportPickerDialog::items({report("14-11-2026", "R-2026-118", "J. de Vries"),
-                                                                      report("", "R-2025-077", ""),
-                                                                      report("03-02-2024", "", "P. Jansen")}));
+            ReportPickerDialog dialog(
+                root, ReportPickerDialog::items({report("14-11-2026", "R-2026-118", "J. de Vries"),
+                                                 report("", "R-2025-077", ""), report("03-02-2024", "", "P. Jansen")}));
             dialog.show();
             save(&dialog, QStringLiteral("ReportPickerDialog") + suffix);
         }

@@ -6,12 +6,12 @@
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
-#include "tests/runner/test_main.h"
 
 namespace copy_sections_dialog_test_unit {
 
@@ -155,7 +155,8 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         QVERIFY(!list->verticalScrollBar()->isVisible());
         for (int row = 0; row < dialog.sourceChoice()->count(); ++row)
-            QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))), qPrintable(QString::number(row)));
+            QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))),
+                     qPrintable(QString::number(row)));
         dialog.sourceChoice()->hidePopup();
     }
 

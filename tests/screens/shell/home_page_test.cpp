@@ -15,17 +15,17 @@
 #include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QSemaphore>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QSemaphore>
 #include <QThread>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace home_page_test_unit {
 
@@ -59,7 +59,10 @@ private:
 // An open dialog in which the user picks one given file.
 class ChosenFile : public FileDialogs {
 public:
-    explicit ChosenFile(QString path) : path_(std::move(path)) {}
+    explicit ChosenFile(QString path)
+        : path_(std::move(path))
+    {
+    }
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override { return path_; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QStringList&) override
     {
@@ -191,12 +194,13 @@ private Q_SLOTS:
         const ThemeColors& c = Theme::colors();
         QTest::newRow("no records") << QString() << QString() << QString() << "draft" << true << "Concept"
                                     << c.warningStrong;
-        QTest::newRow("empty title, project and address")
-            << QString() << "P-17" << "Stadhuis" << "completed" << true << "Afgerond" << c.success;
-        QTest::newRow("titled, exported") << "Keuring hal" << QString() << QString() << "exported" << false
-                                          << "Geëxporteerd" << c.info;
-        QTest::newRow("unknown status") << "X" << QString() << "Depot" << "archived" << false << "Concept"
-                                        << c.warningStrong;
+        QTest::newRow("empty title, project and address") << QString() << "P-17"
+                                                          << "Stadhuis"
+                                                          << "completed" << true << "Afgerond" << c.success;
+        QTest::newRow("titled, exported")
+            << "Keuring hal" << QString() << QString() << "exported" << false << "Geëxporteerd" << c.info;
+        QTest::newRow("unknown status") << "X" << QString() << "Depot"
+                                        << "archived" << false << "Concept" << c.warningStrong;
     }
     void rowShowsHeadingsAndStatus()
     {
@@ -281,7 +285,8 @@ private Q_SLOTS:
     void aSecondClickWhileCreatingMakesNothing()
     {
         HomePage* home = openHome();
-        DbQueue::of(home).run(home, [] { QThread::msleep(300); }, [] {}, ignoreFailure());
+        DbQueue::of(home).run(
+            home, [] { QThread::msleep(300); }, [] {}, ignoreFailure());
         home->floatingButton()->click();
         QTest::qWait(120);
         home->floatingButton()->click();
@@ -351,7 +356,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("package");
-        QTest::newRow("title with reserved characters") << "Hal 3: A/B?" << "Hal 3_ A_B_.zip";
+        QTest::newRow("title with reserved characters") << "Hal 3: A/B?"
+                                                        << "Hal 3_ A_B_.zip";
         QTest::newRow("no title") << QString() << "inspectie_%1.zip";
     }
     void zipPackageHoldsThePdfThenTheXml()
@@ -436,9 +442,8 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(int, failing);
         QFETCH(QString, message);
-        EntryPoints::instance().setDocument(DocumentEntry(failing), [](std::int64_t) -> BuiltDocument {
-            throw AppException(QStringLiteral("kapot"));
-        });
+        EntryPoints::instance().setDocument(
+            DocumentEntry(failing), [](std::int64_t) -> BuiltDocument { throw AppException(QStringLiteral("kapot")); });
         addInspection();
         HomePage* home = openHome();
         home->menuAction(ids(home).front(), TileAction(action))->trigger();
@@ -515,8 +520,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("message");
         const QString noDefects = QStringLiteral("Deze inspectie heeft geen gebreken; er is niets te rapporteren.");
-        const QString noFittings =
-            QStringLiteral("Deze inspectie heeft geen noodverlichtingsarmaturen; er is niets te rapporteren.");
+        const QString noFittings = QStringLiteral(
+            "Deze inspectie heeft geen noodverlichtingsarmaturen; er is niets te rapporteren.");
         QTest::newRow("findings") << int(TileAction::PdfConstatering) << noDefects;
         QTest::newRow("switchboard findings") << int(TileAction::PdfSchakelv) << noDefects;
         QTest::newRow("repair") << int(TileAction::PdfHerstel) << noDefects;
@@ -542,9 +547,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("label");
-        QTest::newRow("program version") << "1.0.5+1" << "v1.0.5+1";
-        QTest::newRow("no build number") << "1.0.5" << "v1.0.5+";
-        QTest::newRow("further pieces ignored") << "1.0+2+3" << "v1.0+2";
+        QTest::newRow("program version") << "1.0.5+1"
+                                         << "v1.0.5+1";
+        QTest::newRow("no build number") << "1.0.5"
+                                         << "v1.0.5+";
+        QTest::newRow("further pieces ignored") << "1.0+2+3"
+                                                << "v1.0+2";
         QTest::newRow("no version") << QString() << QString();
     }
     void versionLabel()

@@ -9,10 +9,10 @@
 #include "app/widgets/menu_card.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QComboBox>
 #include <QListView>
 #include <QSignalSpy>
-#include "tests/runner/test_main.h"
 
 namespace inspection_menu_test_unit {
 
@@ -78,9 +78,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("findings");
         QTest::addColumn<QString>("herstel");
         QTest::addColumn<QString>("switchboards");
-        QTest::newRow("empty inspection") << QStringList{} << false << "Leeg" << "Leeg" << "Leeg";
-        QTest::newRow("red defect") << QStringList{"Ge", "Rd"} << true << "Melding" << "" << "";
-        QTest::newRow("lower-case rd is no warning") << QStringList{"rd"} << false << "" << "" << "Leeg";
+        QTest::newRow("empty inspection") << QStringList{} << false << "Leeg"
+                                          << "Leeg"
+                                          << "Leeg";
+        QTest::newRow("red defect") << QStringList{"Ge", "Rd"} << true << "Melding"
+                                    << ""
+                                    << "";
+        QTest::newRow("lower-case rd is no warning") << QStringList{"rd"} << false << ""
+                                                     << ""
+                                                     << "Leeg";
     }
     void cardsAndBadges()
     {
@@ -262,10 +268,10 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringLiteral("Rapport type wijzigen"));
         // The question names what the template replaces beyond the method texts too.
         const QString question = ConfirmDialog::lastAskedText();
-        for (const char* field : {"titel en ondertitel van de titelpagina", "de inleiding", "\"Uitgevoerd volgens\"",
-                                  "\"Getoetst aan\"", "de toelichting op de inleiding", "metingen",
-                                  "afkeuringscriteria", "de herstelverklaring", "de eindbeoordeling",
-                                  "de tekst over de volgende inspectie"})
+        for (const char* field :
+             {"titel en ondertitel van de titelpagina", "de inleiding", "\"Uitgevoerd volgens\"", "\"Getoetst aan\"",
+              "de toelichting op de inleiding", "metingen", "afkeuringscriteria", "de herstelverklaring",
+              "de eindbeoordeling", "de tekst over de volgende inspectie"})
             QVERIFY2(question.contains(QString::fromUtf8(field)), field);
         const InspectionDetail after = *db.getInspectionDetail(id);
         if (confirm) {

@@ -5,8 +5,8 @@
 #include "app/ui/page.h"
 #include "tests/screens/shell_test_support.h"
 
-#include <QToolButton>
 #include "tests/runner/test_main.h"
+#include <QToolButton>
 
 namespace page_navigation_bar_test_unit {
 
@@ -45,12 +45,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("variant");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<bool>("compact");
-        const QStringList standard{"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Noodverlichting", "Gebreken"};
+        const QStringList standard{"Inspecties",  "Inspectie",       "Verdelers",
+                                   "Zonnestroom", "Noodverlichting", "Gebreken"};
         QTest::newRow("standard") << int(PageNavigationBar::Variant::Standard) << standard << false;
         QTest::newRow("emergency lighting") << int(PageNavigationBar::Variant::EmergencyLighting) << standard << true;
         QTest::newRow("menu") << int(PageNavigationBar::Variant::Menu)
-                              << QStringList{"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu",
-                                             "Gebreken", "Herstel", "Tekeningen"}
+                              << QStringList{"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting",
+                                             "Accu",       "Gebreken",  "Herstel",     "Tekeningen"}
                               << true;
     }
     void variantsHaveTheirButtons()
@@ -71,10 +72,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("page");
-        QTest::newRow("switchboards") << "Verdelers" << "SwitchboardsListPage";
-        QTest::newRow("solar") << "Zonnestroom" << "SolarInstallationsListPage";
-        QTest::newRow("emergency lighting") << "Noodverlichting" << "NoodverlichtingListPage";
-        QTest::newRow("defects") << "Gebreken" << "DefectsListPage";
+        QTest::newRow("switchboards") << "Verdelers"
+                                      << "SwitchboardsListPage";
+        QTest::newRow("solar") << "Zonnestroom"
+                               << "SolarInstallationsListPage";
+        QTest::newRow("emergency lighting") << "Noodverlichting"
+                                            << "NoodverlichtingListPage";
+        QTest::newRow("defects") << "Gebreken"
+                                 << "DefectsListPage";
     }
     void buttonsOpenTheirPagesWithTheInspectionId()
     {

@@ -6,9 +6,9 @@
 #include "app/ui/app_bar.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QLabel>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace shell_pages_test_unit {
 

@@ -17,10 +17,10 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include "tests/runner/test_main.h"
 
 namespace solar_gallery_test_unit {
 

@@ -10,12 +10,12 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/editable_table_driver.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/support/find_child.h"
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include "tests/support/find_child.h"
-#include "tests/runner/test_main.h"
 
 namespace solar_installation_editor_test_unit {
 
@@ -90,23 +90,68 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a count") << "panel_count" << "NULL" << "24" << "24";
-        QTest::newRow("an emptied count") << "panel_count" << "24" << "" << "NULL";
+        QTest::newRow("a count") << "panel_count"
+                                 << "NULL"
+                                 << "24"
+                                 << "24";
+        QTest::newRow("an emptied count") << "panel_count"
+                                          << "24"
+                                          << ""
+                                          << "NULL";
         // Typed key by key: a text that stops being a whole number leaves the
         // stored count, never its first digits.
-        QTest::newRow("no whole number") << "panel_count" << "24" << "2x" << "24";
-        QTest::newRow("a decimal count") << "inverter_count" << "2" << "1,5" << "2";
-        QTest::newRow("hexadecimal") << "watt_peak" << "5400" << "0x1F" << "5400";
-        QTest::newRow("base 10") << "watt_peak" << "5400" << "010" << "10";
-        QTest::newRow("beyond 64 bits") << "watt_peak" << "5400" << "9223372036854775808" << "5400";
-        QTest::newRow("inverters") << "inverter_count" << "NULL" << "3" << "3";
-        QTest::newRow("an emptied watt peak") << "watt_peak" << "5400" << "" << "NULL";
-        QTest::newRow("location") << "location" << "" << "Dak " << "Dak ";
-        QTest::newRow("an emptied location") << "location_a" << "Hal" << "" << "";
-        QTest::newRow("sub-location") << "panel_sublocation" << "" << "Noord" << "Noord";
-        QTest::newRow("year") << "construction_type" << "" << "2019" << "2019";
-        QTest::newRow("tilt as typed") << "tilt_angle" << "NULL" << "35,5" << "35,5";
-        QTest::newRow("an emptied tilt") << "tilt_angle" << "30" << "" << "NULL";
+        QTest::newRow("no whole number") << "panel_count"
+                                         << "24"
+                                         << "2x"
+                                         << "24";
+        QTest::newRow("a decimal count") << "inverter_count"
+                                         << "2"
+                                         << "1,5"
+                                         << "2";
+        QTest::newRow("hexadecimal") << "watt_peak"
+                                     << "5400"
+                                     << "0x1F"
+                                     << "5400";
+        QTest::newRow("base 10") << "watt_peak"
+                                 << "5400"
+                                 << "010"
+                                 << "10";
+        QTest::newRow("beyond 64 bits") << "watt_peak"
+                                        << "5400"
+                                        << "9223372036854775808"
+                                        << "5400";
+        QTest::newRow("inverters") << "inverter_count"
+                                   << "NULL"
+                                   << "3"
+                                   << "3";
+        QTest::newRow("an emptied watt peak") << "watt_peak"
+                                              << "5400"
+                                              << ""
+                                              << "NULL";
+        QTest::newRow("location") << "location"
+                                  << ""
+                                  << "Dak "
+                                  << "Dak ";
+        QTest::newRow("an emptied location") << "location_a"
+                                             << "Hal"
+                                             << ""
+                                             << "";
+        QTest::newRow("sub-location") << "panel_sublocation"
+                                      << ""
+                                      << "Noord"
+                                      << "Noord";
+        QTest::newRow("year") << "construction_type"
+                              << ""
+                              << "2019"
+                              << "2019";
+        QTest::newRow("tilt as typed") << "tilt_angle"
+                                       << "NULL"
+                                       << "35,5"
+                                       << "35,5";
+        QTest::newRow("an emptied tilt") << "tilt_angle"
+                                         << "30"
+                                         << ""
+                                         << "NULL";
     }
     void boundFieldsStoreWhatWasTyped()
     {
@@ -314,7 +359,8 @@ private Q_SLOTS:
         QCOMPARE(numbers, (std::vector<std::int64_t>{1, 2, 3, 4}));
         QCOMPARE(table->model()->rowCount(), 4);
         for (int row = 0; row < 4; ++row)
-            QCOMPARE(table->model()->cell(row, test::tableColumn(table->view(), "volgnummer")), QString::number(row + 1));
+            QCOMPARE(table->model()->cell(row, test::tableColumn(table->view(), "volgnummer")),
+                     QString::number(row + 1));
     }
 
     void everyVereffeningRowShowsInFull_data()

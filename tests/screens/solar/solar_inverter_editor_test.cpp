@@ -7,10 +7,10 @@
 #include "tests/screens/solar/solar_support.h"
 #include "tests/support/database_service_test_access.h"
 
-#include <QToolButton>
+#include "tests/runner/test_main.h"
 #include "tests/support/editable_table_driver.h"
 #include "tests/support/find_child.h"
-#include "tests/runner/test_main.h"
+#include <QToolButton>
 
 namespace solar_inverter_editor_test_unit {
 

@@ -13,12 +13,12 @@
 #include "app/widgets/menu_card.h"
 #include "tests/screens/solar/solar_support.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/screens/register_pane_support.h"
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
-#include "tests/runner/test_main.h"
-#include "tests/screens/register_pane_support.h"
 
 namespace solar_register_test_unit {
 

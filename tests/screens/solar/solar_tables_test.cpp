@@ -10,9 +10,9 @@
 #include "tests/support/editable_table_driver.h"
 #include "tests/support/held_queue.h"
 
-#include <QPointer>
-#include "tests/support/find_child.h"
 #include "tests/runner/test_main.h"
+#include "tests/support/find_child.h"
+#include <QPointer>
 
 namespace solar_tables_test_unit {
 
@@ -126,7 +126,8 @@ class SolarTablesTest : public QObject {
     {
         QString text;
         DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& d) {
-            text = test::shown(d.scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.key), QLatin1String(c.table))));
+            text = test::shown(
+                d.scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.key), QLatin1String(c.table))));
         });
         return text;
     }
@@ -193,7 +194,8 @@ private Q_SLOTS:
         settle();
         QCOMPARE(f_->nav()->top(), page.data());
         shown = messages();
-        QVERIFY2(!shown.contains(AppLocalizations::of().saved()) && !shown.contains(AppLocalizations::of().solarSavedNl()),
+        QVERIFY2(!shown.contains(AppLocalizations::of().saved())
+                     && !shown.contains(AppLocalizations::of().solarSavedNl()),
                  qPrintable(shown.join(u'|')));
         QVERIFY2(!shown.isEmpty(), "the retried write failed without a word");
 
@@ -252,7 +254,8 @@ private Q_SLOTS:
                 if (words[0] == u"delete") {
                     test::pressInCell(grid, table->rowOf(idOf(words[1])), QStringLiteral("DeleteVereffeningButton"));
                 } else if (words[0] == u"move") {
-                    QVERIFY(test::chooseInCell(grid, table->rowOf(idOf(words[1])), QStringLiteral("volgnummer"), words[2]));
+                    QVERIFY(
+                        test::chooseInCell(grid, table->rowOf(idOf(words[1])), QStringLiteral("volgnummer"), words[2]));
                 } else if (words[0] == u"add") {
                     test::pressInHeadings(grid, QStringLiteral("DuplicateVereffeningButton"));
                 } else {

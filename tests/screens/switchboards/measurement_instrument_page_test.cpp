@@ -5,10 +5,10 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include "tests/runner/test_main.h"
 
 namespace measurement_instrument_page_test_unit {
 

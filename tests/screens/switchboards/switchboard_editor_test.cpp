@@ -16,18 +16,18 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/support/editable_table_driver.h"
+#include "tests/support/find_child.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include "tests/support/editable_table_driver.h"
-#include "tests/support/find_child.h"
-#include "tests/runner/test_main.h"
+#include <QToolButton>
 
 namespace switchboard_editor_test_unit {
 
@@ -77,7 +77,8 @@ QStringList misfits(SwitchboardDetailView* view)
                             ->columnWidget()
                             ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* block : blocks) {
-        const int wished = block->hasHeightForWidth() ? block->heightForWidth(block->width()) : block->sizeHint().height();
+        const int wished = block->hasHeightForWidth() ? block->heightForWidth(block->width())
+                                                      : block->sizeHint().height();
         if (block->isVisible() && block->height() != wished)
             out << QStringLiteral("%1: %2/%3").arg(block->objectName()).arg(block->height()).arg(wished);
     }
@@ -137,17 +138,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input"); // typed text, or the option chosen
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << "name" << "HVK 1" << "name" << "HVK 1";
-        QTest::newRow("location") << "location" << "Kelder" << "location" << "Kelder";
-        QTest::newRow("location A") << "location_a" << "Gang" << "location_a" << "Gang";
-        QTest::newRow("location B") << "location_b" << "Kast" << "location_b" << "Kast";
-        QTest::newRow("remark") << "opmerking" << "Vocht" << "opmerking" << "Vocht";
-        QTest::newRow("short circuit") << "short_circuit_current" << "630" << "short_circuit_current" << "630";
-        QTest::newRow("emptied short circuit") << "short_circuit_current" << "" << "short_circuit_current" << "NULL";
-        QTest::newRow("component") << "installation_component" << "Machine" << "installation_component" << "Machine";
-        QTest::newRow("system") << "system" << "TT" << "system" << "TT";
-        QTest::newRow("klasse") << "beschermingsklasse" << "I/II" << "beschermingsklasse" << "I/II";
-        QTest::newRow("enclosure") << "protection_class" << "IP44" << "protection_class" << "IP44";
+        QTest::newRow("name") << "name"
+                              << "HVK 1"
+                              << "name"
+                              << "HVK 1";
+        QTest::newRow("location") << "location"
+                                  << "Kelder"
+                                  << "location"
+                                  << "Kelder";
+        QTest::newRow("location A") << "location_a"
+                                    << "Gang"
+                                    << "location_a"
+                                    << "Gang";
+        QTest::newRow("location B") << "location_b"
+                                    << "Kast"
+                                    << "location_b"
+                                    << "Kast";
+        QTest::newRow("remark") << "opmerking"
+                                << "Vocht"
+                                << "opmerking"
+                                << "Vocht";
+        QTest::newRow("short circuit") << "short_circuit_current"
+                                       << "630"
+                                       << "short_circuit_current"
+                                       << "630";
+        QTest::newRow("emptied short circuit") << "short_circuit_current"
+                                               << ""
+                                               << "short_circuit_current"
+                                               << "NULL";
+        QTest::newRow("component") << "installation_component"
+                                   << "Machine"
+                                   << "installation_component"
+                                   << "Machine";
+        QTest::newRow("system") << "system"
+                                << "TT"
+                                << "system"
+                                << "TT";
+        QTest::newRow("klasse") << "beschermingsklasse"
+                                << "I/II"
+                                << "beschermingsklasse"
+                                << "I/II";
+        QTest::newRow("enclosure") << "protection_class"
+                                   << "IP44"
+                                   << "protection_class"
+                                   << "IP44";
     }
     void boundFieldsStoreTheirColumn()
     {
@@ -217,7 +251,8 @@ private Q_SLOTS:
         const Switchboard after = *db().getSwitchboard(id);
         QCOMPARE(after.system, QStringLiteral("TT"));
         QCOMPARE(after.visualInspection.value(Switchboard::defaultVisualInspectionLabels()[0]), QStringLiteral("Nee"));
-        QCOMPARE(after.visualInspection.value(Switchboard::defaultVisualInspectionLabels()[1]), QStringLiteral("N.v.t."));
+        QCOMPARE(after.visualInspection.value(Switchboard::defaultVisualInspectionLabels()[1]),
+                 QStringLiteral("N.v.t."));
         QCOMPARE(after.electricalMeasurements.value(u"zcir_l1_n"), QStringLiteral("0,35"));
         QCOMPARE(after.name, QStringLiteral("X"));
         // No unit was chosen, so none is stored.
@@ -247,8 +282,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstProtection");
         QTest::addColumn<qint64>("next");
         QTest::newRow("new board") << Entries{} << qint64(0) << "B 40 A" << QStringList{""} << "B 40 A" << qint64(2);
-        QTest::newRow("older board with 63 A")
-            << Entries{} << qint64(63) << "" << QStringList{"63"} << "" << qint64(2);
+        QTest::newRow("older board with 63 A") << Entries{} << qint64(63) << "" << QStringList{"63"} << "" << qint64(2);
         QTest::newRow("nothing to show") << Entries{} << qint64(0) << "" << QStringList{} << "" << qint64(1);
         QTest::newRow("ids 1, 4, 2") << Entries{entry(1), entry(4), entry(2)} << qint64(0) << "B 40 A"
                                      << QStringList{"", "", ""} << "" << qint64(5);
@@ -297,12 +331,20 @@ private Q_SLOTS:
         full.leidingType = QStringLiteral("NYY");
         full.hoofdschakelaar = QStringLiteral(" 63 ");
         full.voorbeveiliging = QStringLiteral("C 40 A");
-        QTest::newRow("whole numbers") << Entries{full, entry(4, QStringLiteral("25"))} << "NYY" << "16" << "63"
+        QTest::newRow("whole numbers") << Entries{full, entry(4, QStringLiteral("25"))} << "NYY"
+                                       << "16"
+                                       << "63"
                                        << "C 40 A";
         HoofdschakelaarEntry decimal = entry(1, QStringLiteral("2,5"));
         decimal.hoofdschakelaar = QStringLiteral("40A");
-        QTest::newRow("not whole numbers, empty type") << Entries{decimal} << "NULL" << "NULL" << "NULL" << "";
-        QTest::newRow("no switch left") << Entries{} << "NULL" << "NULL" << "NULL" << "";
+        QTest::newRow("not whole numbers, empty type") << Entries{decimal} << "NULL"
+                                                       << "NULL"
+                                                       << "NULL"
+                                                       << "";
+        QTest::newRow("no switch left") << Entries{} << "NULL"
+                                        << "NULL"
+                                        << "NULL"
+                                        << "";
     }
     void theOlderColumnsFollowTheFirstSwitch()
     {
@@ -427,8 +469,8 @@ private Q_SLOTS:
         QSignalSpy changed(&table, &ElectricalMeasurementsTable::changed);
         const QModelIndex zcir = table.indexOf(QStringLiteral("zcir_l1_n"));
         QVERIFY(test::typeInCell(table.view(), zcir.row(), QStringLiteral("l1_n"), QStringLiteral("0,3")));
-        QVERIFY(test::chooseInCell(table.view(), table.indexOf(QStringLiteral("zcir_unit")).row(), QStringLiteral("unit"),
-                                   QStringLiteral("mΩ")));
+        QVERIFY(test::chooseInCell(table.view(), table.indexOf(QStringLiteral("zcir_unit")).row(),
+                                   QStringLiteral("unit"), QStringLiteral("mΩ")));
         QCOMPARE(changed.count(), 4);
         QCOMPARE(changed.at(0), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0")}));
         QCOMPARE(changed.at(1), (QVariantList{QStringLiteral("zcir_l1_n"), QStringLiteral("0,")}));

@@ -18,12 +18,12 @@
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_app_dirs.h"
 
+#include "tests/runner/test_main.h"
+#include "tests/support/find_child.h"
 #include <QDir>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
-#include "tests/support/find_child.h"
-#include "tests/runner/test_main.h"
 
 namespace switchboards_gallery_test_unit {
 
@@ -181,8 +181,7 @@ private Q_SLOTS:
             root.navigator()->push(instrumentPage);
             QVERIFY(test::waitUntilLoaded(instrumentPage));
             QVERIFY(test::saveShot(&root, QStringLiteral("switchboards_instrument_")
-                                              + (existing ? QStringLiteral("edit") : QStringLiteral("new"))
-                                              + suffix));
+                                              + (existing ? QStringLiteral("edit") : QStringLiteral("new")) + suffix));
             root.navigator()->pop();
         }
         root.navigator()->pop();

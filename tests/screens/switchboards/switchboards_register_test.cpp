@@ -11,11 +11,11 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include "tests/runner/test_main.h"
 
 namespace switchboards_register_test_unit {
 
@@ -182,8 +182,9 @@ private Q_SLOTS:
         QCOMPARE(pushed->editorAs<SwitchboardDetailView>()->switchboardId(), created);
         QVERIFY(QTest::qWaitFor([&] { return pushed->editorAs<SwitchboardDetailView>()->isLoaded(); }, 5000));
         settle();
-        QTest::keyClicks(pushed->editorAs<SwitchboardDetailView>()->findChild<TextField*>(QStringLiteral("name"))->lineEdit(),
-                         QStringLiteral("Nieuw"));
+        QTest::keyClicks(
+            pushed->editorAs<SwitchboardDetailView>()->findChild<TextField*>(QStringLiteral("name"))->lineEdit(),
+            QStringLiteral("Nieuw"));
         QSignalSpy loaded(page, &DataPage::loaded);
         f_->nav()->pop();
         QVERIFY(loaded.wait(5000));
@@ -273,18 +274,19 @@ private Q_SLOTS:
         auto* page = openPage(1280);
         page->createSwitchboard();
         SwitchboardDetailView* editor = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-            return editor && editor->isLoaded();
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
+                return editor && editor->isLoaded();
+            },
+            5000));
         settle();
         const std::int64_t id = editor->switchboardId();
         QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("Verdeler #%1").arg(id));
         QTest::keyClicks(editor->findChild<TextField*>(QStringLiteral("name"))->lineEdit(), QStringLiteral("HV-1"));
         QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("HV-1"));
         QCOMPARE(db().getSwitchboards(insp_).front().name, QString());
-        QTRY_COMPARE_WITH_TIMEOUT(db().getSwitchboards(insp_).front().name,
-                                  QStringLiteral("HV-1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(db().getSwitchboards(insp_).front().name, QStringLiteral("HV-1"), 5000);
         QCOMPARE(page->list()->model()->item(0).title, QStringLiteral("HV-1"));
     }
 };

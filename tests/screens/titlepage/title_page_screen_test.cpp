@@ -11,21 +11,20 @@
 #include "app/widgets/toggle_switch.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QDate>
-#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace title_page_screen_test_unit {
 
 using namespace dovalek;
 
 namespace {
-const TitleBlock kBlocks[] = {TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,
-                              TitleBlock::Code,    TitleBlock::Project,  TitleBlock::Photo,
-                              TitleBlock::AddressName, TitleBlock::Logo};
+const TitleBlock kBlocks[] = {TitleBlock::Title,   TitleBlock::Subtitle, TitleBlock::Date,        TitleBlock::Code,
+                              TitleBlock::Project, TitleBlock::Photo,    TitleBlock::AddressName, TitleBlock::Logo};
 } // namespace
 
 class TitlePageScreenTest : public QObject {
@@ -144,8 +143,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("edge"); // the typed edge or size, as a fraction
         QTest::addColumn<QString>("after");
-        QTest::newRow("12,5 into X %") << "x" << "12,5" << 0.125 << "12.5";
-        QTest::newRow("45 into B %") << "b" << "45" << 0.45 << "45.0";
+        QTest::newRow("12,5 into X %") << "x"
+                                       << "12,5" << 0.125 << "12.5";
+        QTest::newRow("45 into B %") << "b"
+                                     << "45" << 0.45 << "45.0";
     }
     void typedPositionsAreStoredAsTyped()
     {
@@ -213,7 +214,8 @@ private Q_SLOTS:
         const std::int64_t id = db.createInspection();
         TitlePageScreen* page = openPage(id);
         TextField* end = field(page, "inspection_date_end");
-        auto* colourLabel = page->findChild<SegmentedSelector*>("date_color_white")->parentWidget()->findChild<QLabel*>();
+        auto* colourLabel =
+            page->findChild<SegmentedSelector*>("date_color_white")->parentWidget()->findChild<QLabel*>();
         QCOMPARE(colourLabel->text(), QStringLiteral("Tekstkleur Inspectiedatum"));
 
         DatePickerDialog::setNextAnswer(QDate(2026, 3, 5));

@@ -13,12 +13,12 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include "tests/runner/test_main.h"
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include "tests/runner/test_main.h"
 
 namespace titlepage_gallery_test_unit {
 
@@ -87,10 +87,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { shell_.reset(); }
 
-    void states_data()
-    {
-        test::addShotRows();
-    }
+    void states_data() { test::addShotRows(); }
     void states()
     {
         QFETCH(QString, language);
