@@ -43,7 +43,10 @@ export DISPLAY=
 
 status=0
 echo "== running the tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+# intercept_tls_get_addr=0: GCC 12's interceptor takes a dynamic TLS block
+# that lands at a certain page offset for an old glibc's, and the leak
+# checker's tracer then dies at exit, now and then, after every test passed.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" || status=1
 echo "== running the Windows host tests under Wine"
 ctest --test-dir "$win_build" --output-on-failure || status=1
