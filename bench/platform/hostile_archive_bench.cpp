@@ -10,6 +10,7 @@
 #include "app/platform/xlsx_writer.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
+#include "tests/support/raw_zip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,75 +26,10 @@
 #include <vector>
 
 using namespace dovalek;
+using test::RawEntry;
+using test::rawZip;
 
 namespace {
-
-struct RawEntry {
-    QByteArray name;
-    QByteArray data; // stored, or raw Deflate when method is 8
-    quint16 method = 0;
-    quint32 crc = 0;
-    quint32 size = 0; // declared uncompressed size
-};
-
-void put16(QByteArray& out, quint32 v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// An archive whose headers say exactly what the entries claim.
-QByteArray rawZip(const std::vector<RawEntry>& entries)
-{
-    QByteArray out;
-    QByteArray central;
-    for (const RawEntry& e : entries) {
-        const quint32 offset = quint32(out.size());
-        const auto header = [&](QByteArray& h, bool isCentral) {
-            put32(h, isCentral ? 0x02014b50 : 0x04034b50);
-            if (isCentral)
-                put16(h, 20);
-            put16(h, 20);
-            put16(h, 0);
-            put16(h, e.method);
-            put16(h, 0);
-            put16(h, 0x21);
-            put32(h, e.crc);
-            put32(h, quint32(e.data.size()));
-            put32(h, e.size);
-            put16(h, quint32(e.name.size()));
-            put16(h, 0);
-            if (isCentral) {
-                put16(h, 0);
-                put16(h, 0);
-                put16(h, 0);
-                put32(h, 0);
-                put32(h, offset);
-            }
-            h.append(e.name);
-        };
-        header(out, false);
-        out.append(e.data);
-        header(central, true);
-    }
-    const quint32 centralOffset = quint32(out.size());
-    out.append(central);
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint32(entries.size()));
-    put16(out, quint32(entries.size()));
-    put32(out, quint32(central.size()));
-    put32(out, centralOffset);
-    put16(out, 0);
-    return out;
-}
 
 // Raw Deflate data of `megabytes` MB of spaces: one compressed megabyte
 // repeated, each piece ending in a full flush so that pieces stand alone.
@@ -133,9 +69,11 @@ QByteArray workbookWithSheet(const RawEntry& sheet)
             continue;
         }
         const QByteArray data = source.read(entry);
-        entries.push_back({entry.name.toUtf8(), data, 0,
-                           quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()))),
-                           quint32(data.size())});
+        entries.push_back(
+            {.name = entry.name.toUtf8(),
+             .data = data,
+             .crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()))),
+             .size = quint32(data.size())});
     }
     return rawZip(entries);
 }
@@ -143,15 +81,19 @@ QByteArray workbookWithSheet(const RawEntry& sheet)
 QByteArray caseBytes(const QByteArray& name)
 {
     if (name == "xlsx-sheet-inflating-1gb-claims-4kb")
-        return workbookWithSheet({{}, spaceBomb(1024), 8, 0, 4096});
+        return workbookWithSheet({.name = {}, .data = spaceBomb(1024), .method = 8, .size = 4096});
     if (name == "xlsx-sheet-inflating-1gb-claims-the-cap")
-        return workbookWithSheet({{}, spaceBomb(1024), 8, 0, quint32(XlsxReaderLimits().maxPartSize)});
+        return workbookWithSheet(
+            {.name = {}, .data = spaceBomb(1024), .method = 8, .size = quint32(XlsxReaderLimits().maxPartSize)});
     if (name == "xlsx-sheet-honest-400mb")
-        return workbookWithSheet({{}, spaceBomb(400), 8, 0, 400u << 20});
+        return workbookWithSheet({.name = {}, .data = spaceBomb(400), .method = 8, .size = 400u << 20});
     if (name == "package-xml-inflating-1gb-claims-4kb")
-        return rawZip({{"inspectie.xml", spaceBomb(1024), 8, 0, 4096}});
+        return rawZip({{.name = "inspectie.xml", .data = spaceBomb(1024), .method = 8, .size = 4096}});
     if (name == "package-xml-inflating-1gb-claims-the-cap")
-        return rawZip({{"inspectie.xml", spaceBomb(1024), 8, 0, quint32(XmlImportService::maxXmlSize)}});
+        return rawZip({{.name = "inspectie.xml",
+                        .data = spaceBomb(1024),
+                        .method = 8,
+                        .size = quint32(XmlImportService::maxXmlSize)}});
     return {};
 }
 
