@@ -68,7 +68,7 @@ using TitlePageLayout = std::vector<std::pair<QString, double>>;
 // open is not remembered, so the next use tries again.
 class DatabaseService {
 public:
-    static constexpr int kSchemaVersion = 31;
+    static constexpr int kSchemaVersion = 30;
 
     // The process-wide instance, on AppPaths::databasesDir() + "/inspections.db".
     static DatabaseService& instance();
@@ -440,7 +440,7 @@ private:
     static void onOpen_(SqlDatabase& db);
     static void repairSchema_(SqlDatabase& db);
     // The indexes behind the "highest + 1" numbering and the ordered reads of
-    // a parent's records, on the tables the file holds.
+    // a parent's records, on the tables that hold every column they name.
     static void createLookupIndexes_(SqlDatabase& db);
     static void createNen2767Tables_(SqlDatabase& db);
     static void insertDefaultStandards_(SqlDatabase& db);

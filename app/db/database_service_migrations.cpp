@@ -4,6 +4,7 @@
 #include "app/db/seed_data.h"
 #include "app/db/sql_batch.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace dovalek {
@@ -16,7 +17,6 @@ struct DatabaseServiceInternals {
     }
     static void createNen(SqlDatabase& db) { DatabaseService::createNen2767Tables_(db); }
     static void seedNen(SqlDatabase& db) { DatabaseService::insertNen2767SeedData_(db); }
-    static void createIndexes(SqlDatabase& db) { DatabaseService::createLookupIndexes_(db); }
 };
 
 namespace {
@@ -202,7 +202,6 @@ const std::vector<Step>& steps()
                         {{"inspector_final_responsible", "TEXT DEFAULT ''"}, {"inspector_author", "TEXT DEFAULT ''"}});
          }},
         {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); }},
-        {31, [](SqlDatabase& db) { DatabaseServiceInternals::createIndexes(db); }},
     };
     return list;
 }
@@ -240,7 +239,6 @@ void DatabaseService::onCreate_(SqlDatabase& db, int /*version*/)
     insertDefaultStandards_(db);
     createNen2767Tables_(db);
     insertNen2767SeedData_(db);
-    createLookupIndexes_(db);
 }
 
 void DatabaseService::createLookupIndexes_(SqlDatabase& db)
@@ -259,11 +257,18 @@ void DatabaseService::createLookupIndexes_(SqlDatabase& db)
         {"measurement_groups_by_inspection", "measurement_groups", "inspection_id, volgorde"},
         {"measurement_readings_by_group", "measurement_readings", "group_id, volgorde"},
     };
+    // The open-time repair makes them after its columns; a table that still
+    // lacks a column they name gets no index rather than a failed open.
     for (const Index& index : kIndexes) {
-        if (db.columnNames(QString::fromLatin1(index.table)).empty())
+        const QString table = QString::fromLatin1(index.table);
+        const auto existing = db.columnNames(table);
+        bool complete = !existing.empty();
+        for (const QString& column : QString::fromLatin1(index.columns).split(QStringLiteral(", ")))
+            complete = complete && std::find(existing.begin(), existing.end(), column) != existing.end();
+        if (!complete)
             continue;
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
+                       .arg(QLatin1String(index.name), table, QLatin1String(index.columns)));
     }
 }
 

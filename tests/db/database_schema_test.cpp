@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/runner/test_main.h"
@@ -91,94 +91,120 @@ QStringList expectedTables()
     return names;
 }
 
-// Every table.column of a file, for comparing upgraded files by names only.
-QSet<QString> columnSet(SqlDatabase& db)
+// An older file in one of the two shapes its release may have left: `Lean`
+// holds only what the creating statements and the version steps up to its
+// version made; `Full` also the tables and columns that the open-time repair
+// and the guards of that release had added by then.
+enum class Variant { Lean, Full };
+
+// The version step that makes a table, 0 for one the creation sequence alone
+// makes (in every file), -1 for one that only creation together with the
+// repair or a guard, or those alone, make (so an old file may lack it).
+int tableStep(const QString& table)
 {
-    QSet<QString> set;
-    for (const QString& t : userTables(db)) {
-        for (const QString& c : db.columnNames(t))
-            set.insert(t + QLatin1Char('.') + c);
-    }
-    return set;
+    static const QStringList created = {"inspections",     "title_pages",         "general_data", "inspection_details",
+                                        "switchboards",    "solar_installations", "defects",      "standards",
+                                        "report_templates"};
+    if (created.contains(table))
+        return 0;
+    if (table == QLatin1String("defect_annotations"))
+        return 2;
+    if (table == QLatin1String("measurement_instruments"))
+        return 6;
+    if (table.startsWith(QLatin1String("nen")))
+        return 24;
+    if (table == QLatin1String("checklists"))
+        return 30;
+    return -1;
 }
 
-QSet<QString> expectedColumnSet()
+bool tableAtVersion(const QString& table, int version, Variant variant)
 {
-    QSet<QString> set;
-    for (const auto& c : expectedSchema())
-        set.insert(c.table + QLatin1Char('.') + c.column);
-    return set;
+    const int step = tableStep(table);
+    return step < 0 ? variant == Variant::Full : step <= version;
 }
 
-// Whether a column already existed in a file written at `version`: created
-// with its table unless a later step added it; open- or guard-only columns are
-// left out, as the oldest releases lacked them.
-bool columnAtVersion(const ExpectedColumn& c, int version)
+// A column a step adds exists from that step on; a created column that the
+// repair or a guard also adds may be missing from an old file.
+bool columnAtVersion(const ExpectedColumn& c, int version, Variant variant)
 {
-    bool present = false;
-    for (const QString& s : c.sources) {
-        if (s == QLatin1String("create"))
-            present = true;
-    }
+    int step = 0;
+    bool created = false;
+    bool addedLater = false;
     for (const QString& s : c.sources) {
         if (s.startsWith(QLatin1String("step ")))
-            present = s.mid(5).toInt() <= version;
+            step = s.mid(5).toInt();
+        else if (s == QLatin1String("create"))
+            created = true;
+        else
+            addedLater = true;
     }
-    return present;
+    if (step > 0)
+        return step <= version;
+    return created && (variant == Variant::Full || !addedLater);
 }
 
-bool tableAtVersion(const QString& table, int version)
+// A value for a column that takes no default, by its declared type.
+SqlValue requiredValue(const ExpectedColumn& c)
 {
-    static const QStringList always = {"inspections",     "title_pages",         "general_data", "inspection_details",
-                                       "switchboards",    "solar_installations", "defects",      "standards",
-                                       "report_templates"};
-    static const QStringList later = {
-        "steekproef_items", "rapport_constateringen", "tekeningen",          "tekening_pins",
-        "bijlagen",         "measurement_groups",     "measurement_readings"};
-    if (always.contains(table))
-        return true;
-    if (table == QLatin1String("defect_annotations"))
-        return version >= 2;
-    if (table == QLatin1String("measurement_instruments"))
-        return version >= 6;
-    if (table == QLatin1String("title_page_defaults"))
-        return version >= 9;
-    if (later.contains(table))
-        return version >= 11;
-    if (table.startsWith(QLatin1String("nen")))
-        return version >= 24;
-    if (table == QLatin1String("checklists"))
-        return version >= 30;
-    return false;
+    if (c.declaration.startsWith(QLatin1String("INTEGER")))
+        return std::int64_t{1};
+    if (c.declaration.startsWith(QLatin1String("REAL")))
+        return 0.5;
+    return QStringLiteral("Oud");
 }
 
-// Writes a file as a release of `version` left it: its tables and columns,
-// one title page and one defect.
-void buildOldFile(const QString& path, int version, const std::function<void(SqlDatabase&)>& extra = {})
+// Writes a file as a release of `version` left it: exactly the tables and
+// columns it held, with one row in each table (its id in `rows`).
+void buildOldFile(const QString& path, int version, Variant variant = Variant::Lean,
+                  const std::function<void(SqlDatabase&)>& extra = {}, std::map<QString, std::int64_t>* rows = nullptr)
 {
     SqlDatabase::OpenCallbacks cb;
     cb.onCreate = [&](SqlDatabase& db, int) {
         std::map<QString, QStringList> tables;
+        std::map<QString, Row> values;
         QStringList order;
         for (const auto& c : expectedSchema()) {
-            if (!tableAtVersion(c.table, version) || !columnAtVersion(c, version))
+            if (!tableAtVersion(c.table, version, variant) || !columnAtVersion(c, version, variant))
                 continue;
-            if (!tables.count(c.table))
+            if (!tables.count(c.table)) {
                 order << c.table;
+                values[c.table] = Row{};
+            }
             tables[c.table] << c.column + QLatin1Char(' ') + c.declaration;
+            if (c.declaration.contains(QLatin1String("NOT NULL")) && !c.declaration.contains(QLatin1String("DEFAULT")))
+                values[c.table].set(c.column, requiredValue(c));
         }
-        for (const QString& t : order)
+        values[QStringLiteral("title_pages")].set(QStringLiteral("title"), QStringLiteral("Oud"));
+        values[QStringLiteral("defects")].set(QStringLiteral("description"), QStringLiteral("Los"));
+        // Outside every seeded category, so that the seeds still run.
+        values[QStringLiteral("standards")].set(QStringLiteral("category"), QStringLiteral("eigen"));
+        for (const QString& t : order) {
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, tables[t].join(QStringLiteral(", "))));
-        db.insert(QStringLiteral("inspections"), Row{{"created_at", QStringLiteral("2020-01-01T10:00:00.000")},
-                                                     {"updated_at", QStringLiteral("2020-01-01T10:00:00.000")}});
-        db.insert(QStringLiteral("title_pages"),
-                  Row{{"inspection_id", std::int64_t{1}}, {"title", QStringLiteral("Oud")}});
-        db.insert(QStringLiteral("defects"),
-                  Row{{"inspection_id", std::int64_t{1}}, {"description", QStringLiteral("Los")}});
+            const std::int64_t id = db.insert(t, values[t]);
+            if (rows)
+                (*rows)[t] = id;
+        }
         if (extra)
             extra(db);
     };
     SqlDatabase::open(path, version, cb);
+}
+
+// What tells two files' schemas apart: tables, columns and indexes by name.
+QStringList schemaNames(SqlDatabase& db)
+{
+    QStringList out;
+    for (const QString& t : userTables(db)) {
+        out << t;
+        for (const QString& c : db.columnNames(t))
+            out << t + QLatin1Char('.') + c;
+    }
+    for (const Row& r : db.rawQuery(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
+                                                   "AND sql IS NOT NULL")))
+        out << QStringLiteral("index %1 on %2").arg(text(r.value(u"name")), text(r.value(u"tbl_name")));
+    out.sort();
+    return out;
 }
 
 QByteArray fileHash(const QString& path)
@@ -221,6 +247,18 @@ QStringList lookupIndexes(SqlDatabase& db)
     return out;
 }
 
+// The schema of a new file once every guard has run, made once.
+const QStringList& newFileSchema()
+{
+    static const QStringList names = [] {
+        QTemporaryDir dir;
+        DatabaseService service(dir.filePath(QStringLiteral("inspections.db")));
+        DatabaseServiceTestAccess::runAllGuards(service);
+        return schemaNames(DatabaseServiceTestAccess::database(service));
+    }();
+    return names;
+}
+
 } // namespace
 
 class DatabaseSchemaTest : public QObject {
@@ -251,7 +289,7 @@ private slots:
         DatabaseServiceTestAccess::runAllGuards(*service);
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
 
-        QCOMPARE(db.userVersion(), 31);
+        QCOMPARE(db.userVersion(), 30);
         QCOMPARE(userTables(db), expectedTables());
         QCOMPARE(lookupIndexes(db), kLookupIndexes);
         QCOMPARE(expectedTables().size(), 36);
@@ -395,41 +433,47 @@ private slots:
         QVERIFY2(plan.join(u' ').contains(QStringLiteral("USING COVERING INDEX")), qPrintable(plan.join(u' ')));
     }
 
+    // Every release's file, in both shapes, ends as a new file does and keeps
+    // its rows.
     void olderFilesUpgradeToTheSameSchema_data()
     {
         QTest::addColumn<int>("version");
-        QTest::addColumn<QString>("counts");
-        const QString fromOne = QStringLiteral("aarding=8 cable_type=17 inspection_reason=12 karakteristiek=4 "
-                                               "location=22 location_a=11 location_b=12");
-        QTest::newRow("1") << 1 << fromOne;
-        QTest::newRow("5 without layout defaults") << 5 << fromOne;
-        QTest::newRow("11") << 11
-                            << QStringLiteral("aarding=8 inspection_reason=12 karakteristiek=4 location=22 "
-                                              "location_a=11 location_b=12");
-        QTest::newRow("23") << 23 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
-        QTest::newRow("24") << 24 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
-        QTest::newRow("29") << 29 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
-        QTest::newRow("30 without indexes")
-            << 30 << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QTest::addColumn<bool>("full");
+        for (int version = 1; version <= 30; ++version) {
+            QTest::addRow("%d lean", version) << version << false;
+            QTest::addRow("%d full", version) << version << true;
+        }
     }
 
     void olderFilesUpgradeToTheSameSchema()
     {
         QFETCH(int, version);
-        QFETCH(QString, counts);
-        buildOldFile(path_, version);
+        QFETCH(bool, full);
+        std::map<QString, std::int64_t> rows;
+        buildOldFile(path_, version, full ? Variant::Full : Variant::Lean, {}, &rows);
 
         auto service = openService();
         DatabaseServiceTestAccess::runAllGuards(*service);
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
-        QCOMPARE(db.userVersion(), 31);
-        QCOMPARE(userTables(db), expectedTables());
-        QCOMPARE(lookupIndexes(db), kLookupIndexes);
-        const QSet<QString> actual = columnSet(db);
-        const QSet<QString> expected = expectedColumnSet();
-        QCOMPARE(QSet<QString>(actual - expected), QSet<QString>());
-        QCOMPARE(QSet<QString>(expected - actual), QSet<QString>());
-        QCOMPARE(standardsCounts(db), counts);
+        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(schemaNames(db), newFileSchema());
+
+        for (const auto& [table, id] : rows) {
+            const std::int64_t kept = count(db,
+                                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = %2").arg(table).arg(id));
+            QVERIFY2(kept == 1, qPrintable(table));
+        }
+        // A list is seeded by the step that brings it, or by the repair when empty.
+        QStringList counts;
+        if (version < 12)
+            counts << QStringLiteral("aarding=8");
+        if (version < 10)
+            counts << QStringLiteral("cable_type=17");
+        counts << QStringLiteral("eigen=1");
+        if (version < 14)
+            counts << QStringLiteral("inspection_reason=12");
+        counts << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QCOMPARE(standardsCounts(db), counts.join(QLatin1Char(' ')));
 
         // Stored rows take the defaults of the columns added after them.
         const Row page = db.query(QStringLiteral("title_pages")).front();
@@ -439,17 +483,32 @@ private slots:
         QCOMPARE(std::get<std::int64_t>(page.value(u"show_scios_logo")), 1);
         QCOMPARE(std::get<QString>(page.value(u"subtitle")), QString());
         const Row defect = db.query(QStringLiteral("defects")).front();
+        QCOMPARE(std::get<QString>(defect.value(u"description")), QStringLiteral("Los"));
         QCOMPARE(std::get<std::int64_t>(defect.value(u"scope8")), 0);
+        QCOMPARE(std::get<std::int64_t>(defect.value(u"sort_order")), 0);
         QCOMPARE(std::get<QString>(defect.value(u"naam_code")), QString());
 
         // The reference lists are seeded only by creation and step 24.
         const std::int64_t nen = count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes"));
-        QCOMPARE(nen > 0, version < 24);
+        QCOMPARE(nen > 1, version < 24);
+    }
+
+    // A file of the last release, which numbered its schema 31, opens as it
+    // is: no step runs and its version stays.
+    void aFileAtVersion31OpensUnchanged()
+    {
+        openService().reset();
+        SqlDatabase::open(path_, 31, {})
+            ->insert(QStringLiteral("inspections"), Row{{"created_at", QStringLiteral("2026-11-01T10:00:00.000")},
+                                                        {"updated_at", QStringLiteral("2026-11-01T10:00:00.000")}});
+        auto service = openService();
+        QCOMPARE(DatabaseServiceTestAccess::database(*service).userVersion(), 31);
+        QCOMPARE(int(service->getInspections().size()), 1);
     }
 
     void aListThatHoldsAnEntryIsNotSeeded()
     {
-        buildOldFile(path_, 11, [](SqlDatabase& db) {
+        buildOldFile(path_, 11, Variant::Lean, [](SqlDatabase& db) {
             db.insert(QStringLiteral("standards"), Row{{"category", QStringLiteral("aarding")},
                                                        {"value", QStringLiteral("Eigen")},
                                                        {"display_name", QStringLiteral("Eigen")}});
@@ -472,7 +531,7 @@ private slots:
         QFETCH(int, dataVersion);
         QFETCH(bool, replaced);
         // A file at version 23 that already holds the reference tables.
-        buildOldFile(path_, 23, [&](SqlDatabase& db) {
+        buildOldFile(path_, 23, Variant::Lean, [&](SqlDatabase& db) {
             for (const char* t : {"nen_elementcodes", "nen_gebrekenlijst", "nen2767_seed_meta"})
                 db.execute(SchemaTables::createStatement(QString::fromLatin1(t), false));
             db.insert(QStringLiteral("nen_elementcodes"), Row{{"elementcode", QStringLiteral("999999")}});
@@ -495,7 +554,7 @@ private slots:
     void aFailingStepLeavesTheFileAsItWas()
     {
         // Step 2 adds has_annotations unchecked; a file that has it fails there.
-        buildOldFile(path_, 1, [](SqlDatabase& db) {
+        buildOldFile(path_, 1, Variant::Lean, [](SqlDatabase& db) {
             db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
         });
         const QByteArray before = fileHash(path_);
