@@ -675,8 +675,11 @@ private:
             if (type == CellType::Inline) {
                 if (hasInline)
                     cell = XlsxCell::text(inlineText);
-                else if (hasValue)
-                    cell = XlsxCell::text(decodeEscapes(QString::fromUtf8(value)));
+                else if (hasValue) {
+                    QString text = QString::fromUtf8(value);
+                    checkTextLength(text);
+                    cell = XlsxCell::text(decodeEscapes(std::move(text)));
+                }
             } else if (!hasValue) {
                 // No cached value (an uncalculated formula, a styled blank).
             } else if (type == CellType::Shared) {
@@ -709,8 +712,10 @@ private:
                         cell = XlsxCell::dateTime(moment.toUTC());
                     }
                 }
-                if (cell.isEmpty())
+                if (cell.isEmpty()) {
+                    checkTextLength(v);
                     cell = XlsxCell::text(v);
+                }
             } else {
                 const DateStyle dateStyle = style >= 0 && static_cast<std::size_t>(style) < xfStyles_.size()
                                                 ? xfStyles_[static_cast<std::size_t>(style)]

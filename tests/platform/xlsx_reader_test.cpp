@@ -527,13 +527,13 @@ private slots:
     }
 
     // One text may hold the limit's characters, counted as code points in
-    // each form a text takes (shared, inline, a formula's result); one more
-    // is refused.
+    // each form a text takes (shared, inline, an inline cell's value, a
+    // formula's result, a date cell that holds no date); one more is refused.
     void textsAreBoundedInCharacters_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("length");
-        for (const char* form : {"shared", "inline", "formula"}) {
+        for (const char* form : {"shared", "inline", "inline value", "formula", "date"}) {
             QTest::newRow(QByteArray(form).append(", at the limit").constData()) << form << 2000;
             QTest::newRow(QByteArray(form).append(", one over").constData()) << form << 2001;
         }
@@ -551,6 +551,10 @@ private slots:
         else if (form == QLatin1String("inline"))
             bytes = workbookWith(
                 part(QStringLiteral(R"(<row><c t="inlineStr"><is><t>%1</t></is></c></row>)").arg(text)));
+        else if (form == QLatin1String("inline value"))
+            bytes = workbookWith(part(QStringLiteral(R"(<row><c t="inlineStr"><v>%1</v></c></row>)").arg(text)));
+        else if (form == QLatin1String("date"))
+            bytes = workbookWith(part(QStringLiteral(R"(<row><c t="d"><v>%1</v></c></row>)").arg(text)));
         else
             bytes = workbookWith(part(QStringLiteral(R"(<row><c t="str"><f>A2</f><v>%1</v></c></row>)").arg(text)));
         XlsxReader::Limits limits;
