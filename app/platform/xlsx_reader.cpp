@@ -3,6 +3,7 @@
 #include "app/platform/fast_xml_scanner.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/text_characters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -245,7 +246,7 @@ public:
                     SheetRef ref;
                     for (const QXmlStreamAttribute& a : reader.attributes()) {
                         if (a.name() == u"name" && a.namespaceUri().isEmpty())
-                            ref.name = a.value().left(limits_.maxSheetNameLength).toString();
+                            ref.name = leftCharacters(a.value(), limits_.maxSheetNameLength).toString();
                         else if (a.name() == u"id" && !a.namespaceUri().isEmpty())
                             ref.relId = a.value().toString();
                     }
@@ -331,6 +332,18 @@ private:
             tooMuchHeld();
     }
 
+    // The same for what one sheet adds, naming the sheet. A well-formed
+    // workbook past the budget is too large, not damaged.
+    void holdForSheet(qint64 bytes, const QString& sheetName)
+    {
+        if (bytes > limits_.maxHeldBytes - heldBytes_)
+            throw AppException(
+                QStringLiteral("Het Excel-bestand is te groot: met werkblad \"%1\" bevat het meer dan %2 MB aan cellen "
+                               "en teksten")
+                    .arg(sheetName, QString::number((limits_.maxHeldBytes + (1 << 20) - 1) >> 20)));
+        heldBytes_ += bytes;
+    }
+
     [[noreturn]] void tooMuchHeld() const
     {
         throw AppException(
@@ -402,6 +415,26 @@ private:
         }
     }
 
+    // A text's UTF-8 while it is gathered: a character takes at most four
+    // bytes, so more than that many is past the limit whatever it holds.
+    void checkTextBytes(qsizetype bytes) const
+    {
+        if (bytes > 4 * limits_.maxStringLength)
+            tooLongText();
+    }
+
+    // Characters counted as the user counts them, so an emoji is one.
+    void checkTextLength(QStringView text) const
+    {
+        if (text.size() > limits_.maxStringLength && characterCount(text) > limits_.maxStringLength)
+            tooLongText();
+    }
+
+    [[noreturn]] void tooLongText() const
+    {
+        damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+    }
+
     // The text of an <si> or <is> element whose start is current: plain or
     // rich text runs; phonetic runs (<rPh>) and run properties are left out.
     QString readRichText(FastXmlScanner& scanner) const
@@ -428,16 +461,14 @@ private:
             case FastXmlScanner::Token::Text:
                 if (inText) {
                     text += scanner.text();
-                    if (text.size() > limits_.maxStringLength * 3)
-                        damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                    checkTextBytes(text.size());
                 }
                 break;
             case FastXmlScanner::Token::End: return {};
             }
         }
         QString decoded = QString::fromUtf8(text);
-        if (decoded.size() > limits_.maxStringLength)
-            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+        checkTextLength(decoded);
         return decodeEscapes(std::move(decoded));
     }
 
@@ -513,32 +544,36 @@ private:
         enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date };
         CellType type = CellType::Number;
         auto& rows = sheet.rows;
-        int widest = 0;
-        qint64 valued = 0;
-        qint64 ownTexts = 0; // bytes of the sheet's own texts (inline, formula results)
+        std::size_t lastWidth = 0; // of the row that last took a cell
         int rowIndex = -1;
         int columnIndex = -1;
         const QString sheetName = sheet.name;
+        // Each row ends at its last value, as stored: a single value far out
+        // costs its own row, never a grid. Everything is charged before it is
+        // allocated, the cells by the room their row keeps.
         auto addCell = [&](int row, int column, XlsxCell cell) {
-            const int width = std::max(widest, column + 1);
+            const auto r = static_cast<std::size_t>(row);
+            const auto c = static_cast<std::size_t>(column);
             if (!cell.textValue().isEmpty() && type != CellType::Shared)
-                ownTexts += XlsxReaderLimits::heldTextBytes(cell.textValue().size());
-            // The grid as it will be once padded, with what the sheets before it hold.
-            if (static_cast<qint64>(row + 1) * XlsxReaderLimits::heldRowBytes(width) + ownTexts
-                > limits_.maxHeldBytes - heldBytes_)
-                damaged(QStringLiteral("werkblad \"%1\" is te groot (meer dan %2 MB aan cellen en teksten)")
-                            .arg(sheetName, QString::number(limits_.maxHeldBytes >> 20)));
-            widest = width;
-            if (rows.size() <= static_cast<std::size_t>(row))
-                rows.resize(static_cast<std::size_t>(row) + 1);
-            auto& cells = rows[static_cast<std::size_t>(row)];
-            // Rows tend to be as wide as the ones before: one allocation per row.
-            if (cells.capacity() == 0)
-                cells.reserve(static_cast<std::size_t>(width));
-            if (cells.size() <= static_cast<std::size_t>(column))
-                cells.resize(static_cast<std::size_t>(column) + 1);
-            cells[static_cast<std::size_t>(column)] = std::move(cell);
-            ++valued;
+                holdForSheet(XlsxReaderLimits::heldTextBytes(cell.textValue().size()), sheetName);
+            if (rows.size() <= r) {
+                holdForSheet(static_cast<qint64>(r + 1 - rows.size()) * XlsxReaderLimits::heldRowBytes(0), sheetName);
+                rows.resize(r + 1);
+            }
+            auto& cells = rows[r];
+            if (cells.capacity() <= c) {
+                // A new row takes the width of the one before (rows tend to be
+                // alike); a growing one doubles, within the format's columns.
+                const std::size_t wanted = std::max(
+                    c + 1, cells.capacity() == 0 ? lastWidth : std::min<std::size_t>(2 * cells.capacity(), 16384));
+                holdForSheet(static_cast<qint64>(wanted - cells.capacity()) * static_cast<qint64>(sizeof(XlsxCell)),
+                             sheetName);
+                cells.reserve(wanted);
+            }
+            if (cells.size() <= c)
+                cells.resize(c + 1);
+            cells[c] = std::move(cell);
+            lastWidth = cells.size();
         };
 
         QByteArray value;
@@ -629,8 +664,7 @@ private:
                 } else if (t == FastXmlScanner::Token::Text) {
                     if (inValue) {
                         value += scanner.text();
-                        if (value.size() > limits_.maxStringLength * 3)
-                            damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                        checkTextBytes(value.size());
                     }
                 } else {
                     break;
@@ -641,8 +675,11 @@ private:
             if (type == CellType::Inline) {
                 if (hasInline)
                     cell = XlsxCell::text(inlineText);
-                else if (hasValue)
-                    cell = XlsxCell::text(decodeEscapes(QString::fromUtf8(value)));
+                else if (hasValue) {
+                    QString text = QString::fromUtf8(value);
+                    checkTextLength(text);
+                    cell = XlsxCell::text(decodeEscapes(std::move(text)));
+                }
             } else if (!hasValue) {
                 // No cached value (an uncalculated formula, a styled blank).
             } else if (type == CellType::Shared) {
@@ -656,8 +693,7 @@ private:
                 cell = XlsxCell::text(sharedStrings_[static_cast<std::size_t>(index)]);
             } else if (type == CellType::Formula || type == CellType::Error) {
                 QString text = QString::fromUtf8(value);
-                if (text.size() > limits_.maxStringLength)
-                    damaged(QStringLiteral("tekst langer dan %1 tekens").arg(limits_.maxStringLength));
+                checkTextLength(text);
                 cell = XlsxCell::text(decodeEscapes(std::move(text)));
             } else if (type == CellType::Boolean) {
                 const QByteArrayView v = QByteArrayView(value).trimmed();
@@ -676,8 +712,10 @@ private:
                         cell = XlsxCell::dateTime(moment.toUTC());
                     }
                 }
-                if (cell.isEmpty())
+                if (cell.isEmpty()) {
+                    checkTextLength(v);
                     cell = XlsxCell::text(v);
+                }
             } else {
                 const DateStyle dateStyle = style >= 0 && static_cast<std::size_t>(style) < xfStyles_.size()
                                                 ? xfStyles_[static_cast<std::size_t>(style)]
@@ -687,18 +725,6 @@ private:
             if (!cell.isEmpty())
                 addCell(rowIndex, columnIndex, std::move(cell));
         }
-
-        // Padding must not let a tiny file fill the memory (one cell far down
-        // and to the right): the padded grid stays within a multiple of the
-        // cells that hold a value.
-        const qint64 padded = static_cast<qint64>(rows.size()) * widest;
-        if (padded > std::max<qint64>(262'144, 64 * valued))
-            damaged(QStringLiteral("werkblad \"%1\" is te groot voor zijn inhoud (%2 rijen, %3 kolommen)")
-                        .arg(sheetName, QString::number(rows.size()), QString::number(widest)));
-        // Pad every row to the widest one, so that the grid is dense.
-        for (auto& cells : rows)
-            cells.resize(static_cast<std::size_t>(widest));
-        hold(static_cast<qint64>(rows.size()) * XlsxReaderLimits::heldRowBytes(widest) + ownTexts);
     }
 
     const ZipArchive& zip_;

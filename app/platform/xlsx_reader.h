@@ -17,12 +17,15 @@ struct XlsxReaderLimits {
     qint64 maxStylesPartSize = 16LL * 1024 * 1024;
     // All parts inflated together, however often a part is named.
     qint64 maxTotalInflated = 4 * 64LL * 1024 * 1024;
-    // What the decoded workbook holds: every cell of the padded grids
-    // (sizeof(XlsxCell)) and row, every text and name (heldTextBytes).
+    // What the decoded workbook holds: every row, the cells each row keeps
+    // room for up to its last value (sizeof(XlsxCell)), every text and name
+    // (heldTextBytes). Past it a workbook is too large, not damaged.
     qint64 maxHeldBytes = 96LL * 1024 * 1024;
-    qsizetype maxStringLength = 1'000'000; // characters of one text
+    // Characters (code points) of one text.
+    qsizetype maxStringLength = 1'000'000;
     int maxSheets = 1000;
-    // The format allows 31 characters; a longer name is cut there.
+    // The format allows 31 characters; a longer name is cut there, between
+    // two characters.
     qsizetype maxSheetNameLength = 31;
 
     static qint64 heldTextBytes(qsizetype length) { return 64 + 2 * qint64(length); }

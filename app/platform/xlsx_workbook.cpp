@@ -1,6 +1,16 @@
 #include "app/platform/xlsx_workbook.h"
 
+#include <algorithm>
+
 namespace dovalek {
+
+int XlsxWorkbook::Sheet::columnCount() const
+{
+    std::size_t widest = 0;
+    for (const auto& cells : rows)
+        widest = std::max(widest, cells.size());
+    return static_cast<int>(widest);
+}
 
 const XlsxCell& XlsxWorkbook::Sheet::cell(int row, int column) const
 {

@@ -8,6 +8,7 @@
 #include "app/platform/xlsx_reader.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/cell_number_format.h"
+#include "app/utils/text_characters.h"
 #include "app/workbooks/import_lock.h"
 
 #include <QFileInfo>
@@ -78,21 +79,22 @@ CellRow importRow(const std::vector<Source>& source, Convert convert)
     return row;
 }
 
-// Keeps what one import takes over within bounds: no text longer than an
-// instrument ever writes, no more text in all than a large export holds, and
+// Keeps what one import takes over within bounds: no text longer than a
+// spreadsheet cell holds, no more text in all than a large export holds, and
 // no more groups and readings than such an export has.
 class TextBudget {
 public:
     const QString& take(const QString& text, std::size_t row)
     {
         using S = MeasurementImportService;
-        if (text.size() > S::maxTextLength)
+        const qsizetype length = characterCount(text);
+        if (length > S::maxTextLength)
             throw AppException(
                 QStringLiteral("Rij %1 van werkblad \"%2\" bevat een tekst van meer dan %3 tekens; zo'n bestand wordt "
                                "niet ingelezen")
                     .arg(QString::number(row + 1), sheet_, QString::number(S::maxTextLength)));
         // A text costs more than its characters: an empty value still takes a string.
-        total_ += text.size() + S::textOverhead;
+        total_ += length + S::textOverhead;
         if (total_ > S::maxImportText)
             throw AppException(
                 QStringLiteral("Het bestand bevat meer tekst dan één import overneemt (meer dan %1 tekens)")

@@ -43,11 +43,13 @@ public:
         std::vector<ParsedReading> readings;
     };
 
-    // The longest text one cell may give a group or a reading (an instrument
-    // writes a few words); the most text one import takes over in all, each
-    // text counting textOverhead characters more; and the most groups and
-    // readings together, ten times a large instrument export.
-    static constexpr qsizetype maxTextLength = 400;
+    // The longest text one cell may give a group or a reading: what a
+    // spreadsheet cell holds, for remarks run long. The most text one import
+    // takes over in all, each text counting textOverhead characters more:
+    // that, not the cell, stops a shared string repeated in many cells. And
+    // the most groups and readings together, ten times a large instrument
+    // export. Characters are code points, as the user counts them.
+    static constexpr qsizetype maxTextLength = 32'767;
     static constexpr qint64 maxImportText = 16'000'000;
     static constexpr qint64 textOverhead = 8;
     static constexpr qint64 maxImportRecords = 200'000;

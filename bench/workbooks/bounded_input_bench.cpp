@@ -296,6 +296,34 @@ std::vector<Case> cases()
                  {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
                   {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(400, 'o'), "L", "P"})}});
          }},
+        {"xlsx-32767-character-description-487-groups", ".xlsx",
+         [] {
+             QByteArray rows = "<row><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>";
+             for (long g = 0; g < scaled(487); ++g)
+                 rows += "<row><c><v>" + QByteArray::number(qlonglong(g + 1))
+                         + "</v></c><c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
+             return xlsxOf(
+                 oneSheetWorkbook(), relsXml(1, true),
+                 {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)},
+                  {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({QByteArray(32767, 'o'), "L", "P"})}});
+         }},
+        // One value alone in the last cell costs the rows up to it; values in
+        // the last column of many rows reach the reader's budget.
+        {"xlsx-one-value-in-xfd1048576", ".xlsx",
+         [] {
+             return xlsxOf(oneSheetWorkbook(), relsXml(1, false),
+                           {{QStringLiteral("xl/worksheets/sheet1.xml"),
+                             sheetXml("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>")}});
+         }},
+        {"xlsx-values-in-column-xfd-of-200-rows", ".xlsx",
+         [] {
+             QByteArray rows;
+             for (long r = 1; r <= scaled(200); ++r)
+                 rows += "<row r=\"" + QByteArray::number(qlonglong(r)) + "\"><c r=\"XFD"
+                         + QByteArray::number(qlonglong(r)) + "\"><v>1</v></c></row>";
+             return xlsxOf(oneSheetWorkbook(), relsXml(1, false),
+                           {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}});
+         }},
         {"xls-84-values-per-row-30000-rows", ".xls",
          [] {
              BiffWorkbookWriter writer;

@@ -86,16 +86,19 @@ private slots:
 
         const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
         QCOMPARE(sheet.rowCount(), 4);
-        QCOMPARE(sheet.columnCount(), 11); // the widest row; styled blanks do not count
+        QCOMPARE(sheet.columnCount(), 11); // the longest row; styled blanks do not count
+        // Each row ends at its last value.
+        std::vector<std::size_t> lengths;
         for (const auto& row : sheet.rows)
-            QCOMPARE(static_cast<int>(row.size()), 11);
+            lengths.push_back(row.size());
+        QCOMPARE(lengths, (std::vector<std::size_t>{6, 0, 11, 2}));
 
         const QString e;
         QCOMPARE(rowTexts(sheet, 0),
                  (QStringList{QStringLiteral("Verdeler 1"), QStringLiteral("Riso 500 V"),
                               QStringLiteral("2024-03-05T00:00:00.000Z"), QStringLiteral("2024-03-05T18:00:00.000Z"),
-                              QStringLiteral("12:00:00"), QStringLiteral("inline tekst"), e, e, e, e, e}));
-        QCOMPARE(rowTexts(sheet, 1), QStringList(11, e));
+                              QStringLiteral("12:00:00"), QStringLiteral("inline tekst")}));
+        QCOMPARE(rowTexts(sheet, 1), QStringList());
         QCOMPARE(rowTexts(sheet, 2),
                  (QStringList{e, e, QStringLiteral("42"), QStringLiteral("3.5"), QStringLiteral("12.0"), e,
                               QStringLiteral("true"), QStringLiteral("#N/A"), QStringLiteral("7"),
@@ -207,17 +210,6 @@ private slots:
             << ZipArchive::encode({{QStringLiteral("word/document.xml"), "<w/>"}}) << notAWorkbook;
         QTest::newRow("truncated") << workbookWith(part({})).left(60) << damaged;
         QTest::newRow("no sheets") << workbookWith(part({}), {}) << QStringLiteral("geen werkbladen");
-        QTest::newRow("billion cells") << workbookWith(
-            part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")))
-                                       << QStringLiteral("te groot");
-        // The sheet's name is the file's own text: a marker in it stays as it is.
-        QTest::newRow("billion cells in a sheet named %1")
-            << workbookWith(part(QStringLiteral(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")),
-                            R"(<sheet name="Blad %1%2" sheetId="1" r:id="rId1"/>)")
-            << QStringLiteral("werkblad \"Blad %1%2\" is te groot (meer dan");
-        QTest::newRow("one cell far away")
-            << workbookWith(part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="Z900000"><v>1</v></c></row>)")))
-            << QStringLiteral("te groot");
         QTest::newRow("reference past the last row")
             << workbookWith(part(QStringLiteral(R"(<row><c r="A1000000000"><v>1</v></c></row>)")))
             << QStringLiteral("ongeldige celverwijzing");
@@ -301,36 +293,81 @@ private slots:
         QCOMPARE(rowTexts(sheet, 0), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
     }
 
-    // The padded grid may be 64 times the valued cells, or 262,144 cells
-    // whatever the count; one cell further out is refused.
-    void farCellWithAValueIsBoundedByTheCellsStored_data()
+    // A well-formed sheet with one value far out reads, as stored: the rows
+    // up to it, each ending at its last value, never a padded grid.
+    void farCellWithAValueReadsAsStored_data()
     {
         QTest::addColumn<QString>("farCell");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("512 x 512") << QStringLiteral("SR512") << true;
-        QTest::newRow("5 x 52428") << QStringLiteral("E52428") << true;
-        QTest::newRow("5 x 52429") << QStringLiteral("E52429") << false;
-        QTest::newRow("XFD1048576") << QStringLiteral("XFD1048576") << false;
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("SR512") << QStringLiteral("SR512") << 512 << 512;
+        QTest::newRow("E52429") << QStringLiteral("E52429") << 52429 << 5;
+        QTest::newRow("Z900000") << QStringLiteral("Z900000") << 900000 << 26;
+        QTest::newRow("XFD1048576, the last cell") << QStringLiteral("XFD1048576") << 1048576 << 16384;
     }
-    void farCellWithAValueIsBoundedByTheCellsStored()
+    void farCellWithAValueReadsAsStored()
     {
         QFETCH(QString, farCell);
-        QFETCH(bool, fits);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        const XlsxWorkbook workbook = XlsxReader::read(workbookWith(
+            part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="%1"><v>2</v></c></row>)").arg(farCell))));
+        const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
+        QCOMPARE(sheet.rowCount(), row);
+        QCOMPARE(sheet.columnCount(), column);
+        QCOMPARE(sheet.cell(0, 0).toText(), QStringLiteral("1"));
+        QCOMPARE(sheet.cell(row - 1, column - 1).toText(), QStringLiteral("2"));
+        QCOMPARE(sheet.rows[0].size(), std::size_t(1));
+        QVERIFY(sheet.rows[std::size_t(row) / 2].empty());
+    }
+
+    // What such a sheet keeps is charged as stored: a budget of exactly that
+    // reads it, one byte less refuses it as too large (it is not damaged),
+    // naming the sheet as the file spells it.
+    void farCellIsChargedAsStored_data()
+    {
+        QTest::addColumn<qint64>("slack");
+        QTest::newRow("at the budget") << qint64(0);
+        QTest::newRow("one byte short") << qint64(-1);
+    }
+    void farCellIsChargedAsStored()
+    {
+        QFETCH(qint64, slack);
         const QByteArray bytes = workbookWith(
-            part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="%1"><v>2</v></c></row>)").arg(farCell)));
-        if (fits) {
-            const XlsxWorkbook workbook = XlsxReader::read(bytes);
-            const XlsxWorkbook::Sheet& sheet = workbook.sheets[0];
-            QCOMPARE(sheet.cell(sheet.rowCount() - 1, sheet.columnCount() - 1).toText(), QStringLiteral("2"));
+            part(QStringLiteral(R"(<row><c r="A1"><v>1</v></c><c r="XFD1048576"><v>2</v></c></row>)")),
+            R"(<sheet name="Blad %1%2" sheetId="1" r:id="rId1"/>)");
+        XlsxReader::Limits limits;
+        limits.maxHeldBytes = XlsxReaderLimits::heldTextBytes(9) // the name
+                              + 1048576 * XlsxReaderLimits::heldRowBytes(0) // every row
+                              + (1 + 16384) * qint64(sizeof(XlsxCell)) // row 1's cell, then the last row's
+                              + slack;
+        if (slack == 0) {
+            QCOMPARE(XlsxReader::read(bytes, limits).sheets[0].cell(1048575, 16383).toText(), QStringLiteral("2"));
             return;
         }
         try {
-            XlsxReader::read(bytes);
+            XlsxReader::read(bytes, limits);
             QFAIL("no failure");
         } catch (const AppException& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is beschadigd: ")),
+            QVERIFY2(e.message().startsWith(QStringLiteral(
+                         "Het Excel-bestand is te groot: met werkblad \"Blad %1%2\" bevat het meer dan")),
                      qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("te groot")), qPrintable(e.message()));
+        }
+    }
+
+    // Many values far out are as many long rows: a small file past the
+    // budget is refused as too large before the rows are allocated.
+    void manyFarCellsAreRefusedAsTooLarge()
+    {
+        QString rows;
+        for (int r = 1; r <= 200; ++r)
+            rows += QStringLiteral(R"(<row r="%1"><c r="XFD%1"><v>1</v></c></row>)").arg(r);
+        try {
+            XlsxReader::read(workbookWith(part(rows)));
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Het Excel-bestand is te groot: met werkblad \"Blad1\"")),
+                     qPrintable(e.message()));
         }
     }
 
@@ -351,7 +388,7 @@ private slots:
                  (QStringList{QStringLiteral("60000"), QStringLiteral("g60000"), QStringLiteral("0.5")}));
     }
 
-    // What the workbook holds is counted in bytes: each padded row and cell,
+    // What the workbook holds is counted in bytes: each row and its cells,
     // each shared string and sheet name. At the budget the workbook reads;
     // one row or one string more is refused.
     void heldBytesAreBounded_data()
@@ -465,23 +502,73 @@ private slots:
         }
     }
 
-    // The format allows 31 characters in a sheet name; a longer one is cut there.
+    // The format allows 31 characters in a sheet name; a longer one is cut
+    // there, between two characters: an emoji is one and is never split.
     void longSheetNamesAreCut_data()
     {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("kept");
-        QTest::newRow("31 characters") << 31 << 31;
-        QTest::newRow("32 characters") << 32 << 31;
-        QTest::newRow("a million characters") << 1'000'000 << 31;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        const QString plug = QStringLiteral("\U0001F50C");
+        QTest::newRow("31 characters") << QString(30, u'n') + u'e' << QString(30, u'n') + u'e';
+        QTest::newRow("32 characters") << QString(31, u'n') + u'e' << QString(31, u'n');
+        QTest::newRow("a million characters") << QString(1'000'000, u'n') << QString(31, u'n');
+        QTest::newRow("an emoji as the 31st character") << QString(30, u'n') + plug + u'e' << QString(30, u'n') + plug;
+        QTest::newRow("an emoji as the 32nd character") << QString(31, u'n') + plug << QString(31, u'n');
+        QTest::newRow("31 emoji") << plug.repeated(31) << plug.repeated(31);
+        QTest::newRow("32 emoji") << plug.repeated(32) << plug.repeated(31);
     }
     void longSheetNamesAreCut()
     {
-        QFETCH(int, length);
-        QFETCH(int, kept);
-        const QByteArray name = QByteArray(length - 1, 'n') + "e";
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
         const XlsxWorkbook workbook = XlsxReader::read(
-            workbookWith(part({}), R"(<sheet name=")" + name + R"(" sheetId="1" r:id="rId1"/>)"));
-        QCOMPARE(workbook.sheets[0].name, QString::fromLatin1(name.left(kept)));
+            workbookWith(part({}), R"(<sheet name=")" + name.toUtf8() + R"(" sheetId="1" r:id="rId1"/>)"));
+        QCOMPARE(workbook.sheets[0].name, kept);
+    }
+
+    // One text may hold the limit's characters, counted as code points in
+    // each form a text takes (shared, inline, an inline cell's value, a
+    // formula's result, a date cell that holds no date); one more is refused.
+    void textsAreBoundedInCharacters_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("length");
+        for (const char* form : {"shared", "inline", "inline value", "formula", "date"}) {
+            QTest::newRow(QByteArray(form).append(", at the limit").constData()) << form << 2000;
+            QTest::newRow(QByteArray(form).append(", one over").constData()) << form << 2001;
+        }
+    }
+    void textsAreBoundedInCharacters()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, length);
+        const QString text = QStringLiteral("\U0001F50C").repeated(length);
+        QByteArray bytes;
+        if (form == QLatin1String("shared"))
+            bytes = workbookWithParts(
+                part(QStringLiteral(R"(<row><c t="s"><v>0</v></c></row>)")),
+                {{QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>" + text.toUtf8() + "</t></si></sst>"}});
+        else if (form == QLatin1String("inline"))
+            bytes = workbookWith(
+                part(QStringLiteral(R"(<row><c t="inlineStr"><is><t>%1</t></is></c></row>)").arg(text)));
+        else if (form == QLatin1String("inline value"))
+            bytes = workbookWith(part(QStringLiteral(R"(<row><c t="inlineStr"><v>%1</v></c></row>)").arg(text)));
+        else if (form == QLatin1String("date"))
+            bytes = workbookWith(part(QStringLiteral(R"(<row><c t="d"><v>%1</v></c></row>)").arg(text)));
+        else
+            bytes = workbookWith(part(QStringLiteral(R"(<row><c t="str"><f>A2</f><v>%1</v></c></row>)").arg(text)));
+        XlsxReader::Limits limits;
+        limits.maxStringLength = 2000;
+        if (length == 2000) {
+            QCOMPARE(XlsxReader::read(bytes, limits).sheets[0].cell(0, 0).textValue(), text);
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("tekst langer dan 2000 tekens")), qPrintable(e.message()));
+        }
     }
 
     // An element may have 256 attributes, in a sheet and in the parts

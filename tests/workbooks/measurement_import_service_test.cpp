@@ -6,9 +6,11 @@
 #include "app/platform/xlsx_writer.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/text_characters.h"
 #include "app/workbooks/import_lock.h"
 #include "app/workbooks/measurement_import_service.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/python_workbook.h"
 #include "tests/support/sheet_notation.h"
 #include "tests/support/temp_app_dirs.h"
 #include "tests/support/xls_fixture_writer.h"
@@ -90,8 +92,9 @@ const QString kInstrumentSheet = QStringLiteral("|#9|Riso|voor de kop|#1|V\n"
                                                 "|0,5|RCD|t|#23.5|ms\n"
                                                 "opmerking|#1|iets");
 
-// A workbook of our writer whose sheet claims a cell in the last row and
-// column: a grid that would take the machine's memory.
+// A workbook of our writer whose sheet holds a value in the last column of
+// each of 200 rows: a few kilobytes that would be 200 rows of 16,384 cells,
+// past what the reader keeps.
 QByteArray gridBomb()
 {
     XlsxWriter writer;
@@ -101,13 +104,29 @@ QByteArray gridBomb()
     std::vector<ZipArchive::NewEntry> entries;
     for (const ZipArchive::Entry& entry : source.entries()) {
         QByteArray data = source.read(entry);
-        if (entry.name.startsWith(QStringLiteral("xl/worksheets/")))
-            data =
-                R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)";
+        if (entry.name.startsWith(QStringLiteral("xl/worksheets/"))) {
+            data = "<worksheet><sheetData>";
+            for (int r = 1; r <= 200; ++r)
+                data += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r)
+                        + "\"><v>1</v></c></row>";
+            data += "</sheetData></worksheet>";
+        }
         entries.push_back({entry.name, data});
     }
     return ZipArchive::encode(entries);
 }
+
+// A remark as the LibreOffice fixtures' source holds it (convert.sh beside
+// them): the seed repeated to `length` characters.
+QString remark(int length, const QString& seed)
+{
+    QString text;
+    while (text.size() < length)
+        text += seed;
+    return text.left(length);
+}
+
+const QString kPlug = QStringLiteral("\U0001F50C");
 
 // The instrument file with one more cell in the last row and column the
 // format allows (IV65536, XFD1048576): a blank or one that holds a value.
@@ -301,17 +320,18 @@ private Q_SLOTS:
         }
     }
 
-    // A real instrument file may carry one stray formatted cell far out; in an
-    // .xls file even a far value costs one row, not a grid.
-    void farBlankCellImportsAsUsual_data()
+    // A real instrument file may carry one stray cell far out, formatted or
+    // holding a value: it costs the rows up to it, not a grid, in both formats.
+    void farCellImportsAsUsual_data()
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<bool>("holdsValue");
         QTest::newRow("xlsx, blank") << "xlsx" << false;
+        QTest::newRow("xlsx, value") << "xlsx" << true;
         QTest::newRow("xls, blank") << "xls" << false;
         QTest::newRow("xls, value") << "xls" << true;
     }
-    void farBlankCellImportsAsUsual()
+    void farCellImportsAsUsual()
     {
         QFETCH(QString, extension);
         QFETCH(bool, holdsValue);
@@ -346,13 +366,11 @@ private Q_SLOTS:
                                       << "Alleen .xlsx en .xls bestanden worden ondersteund";
         QTest::newRow("xlsx that is no workbook") << "meting.xlsx" << QByteArray("not a zip") << "";
         QTest::newRow("xls that is no compound file") << "meting.xls" << QByteArray(600, 'x') << "";
-        QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is beschadigd";
+        QTest::newRow("xlsx whose grid is a bomb") << "meting.xlsx" << gridBomb() << "Het Excel-bestand is te groot";
         QTest::newRow("xlsx whose sheet is past the part cap")
             << "meting.xlsx" << inflatingSheet(false) << "ZIP-bestand beschadigd";
         QTest::newRow("xlsx whose sheet inflates past the part cap, claiming 4 kB")
             << "meting.xlsx" << inflatingSheet(true) << "ZIP-bestand beschadigd";
-        QTest::newRow("xlsx whose far cell holds a value")
-            << "meting.xlsx" << withFarCell(QStringLiteral("xlsx"), true) << "Het Excel-bestand is beschadigd";
         QTest::newRow("missing file") << "weg.xlsx" << QByteArray() << "Bestand kan niet worden gelezen";
         QTest::newRow("missing xls file") << "weg.xls" << QByteArray() << "Bestand kan niet worden gelezen";
     }
@@ -397,8 +415,36 @@ private Q_SLOTS:
         QCOMPARE(groupCount(), 0);
     }
 
-    // A group's description, a reading's label and unit and the sheet's label
-    // may hold 400 characters; one more is refused naming the row, and
+    // Workbooks as LibreOffice saves them (tests/fixtures/libreoffice): emoji
+    // in the sheet names and texts, remarks of 300 to 9,000 characters and a
+    // value alone in the last cell an .xls sheet has. Both import whole.
+    void importsWorkbooksLibreOfficeWrote_data() { importsBothFormatsAlike_data(); }
+    void importsWorkbooksLibreOfficeWrote()
+    {
+        QFETCH(QString, extension);
+        const QString path = QStringLiteral(DOVALEK_TEST_FIXTURES "/libreoffice/meetgegevens.") + extension;
+        const QString label = QStringLiteral("Verdeler ") + kPlug + QStringLiteral(" kelder");
+        const QString r300 = remark(300,
+                                    QStringLiteral("Isolatieweerstand te laag na vochtige nacht; opnieuw meten. "));
+        const QString r9000 = remark(
+            9000, QStringLiteral("Kabel beschadigd bij de doorvoer naar de kelder, mantel open over 4 cm. "));
+        const QString r2000 = remark(
+            2000, QStringLiteral("Aardlekschakelaar schakelt traag bij 30 mA, vervangen aanbevolen. "));
+        QCOMPARE(Service(*db_).importFile(path, inspection_), 4);
+        const QStringList groups{
+            label + QStringLiteral(";1;1;") + r300.trimmed() + QStringLiteral("[1;Riso 500 V;L1-N=250 MΩ]"),
+            label + QStringLiteral(";2;1;") + r9000.trimmed() + QStringLiteral("[1;Zs;L1-PE=0.31 Ω,Opmerking=")
+                + r2000.trimmed() + QStringLiteral(" ]"),
+            label + QStringLiteral(";3;1;") + kPlug.repeated(300) + QStringLiteral("[1;RCD;t=23.5 ms]"),
+            QStringLiteral("Verdeler 2;1;2;Wandcontactdozen ") + kPlug + QStringLiteral("[1;Riso 500 V;L1-N=500 MΩ]"),
+        };
+        QCOMPARE(stored(), groups.join(QStringLiteral(" / ")));
+    }
+
+    // Any text of a group or reading (the sheet's label, a description, a
+    // value's label or unit) may hold what a spreadsheet cell holds, 32,767
+    // characters counted as the user counts them: emoji, two UTF-16 units
+    // each, count one. One character more is refused naming the row, and
     // nothing is stored.
     void textsAreBoundedPerCell_data()
     {
@@ -408,8 +454,8 @@ private Q_SLOTS:
         for (const QString& extension : {QStringLiteral("xlsx"), QStringLiteral("xls")}) {
             for (int column : {0, 2, 3, 5}) {
                 const QByteArray tag = extension.toLatin1() + ", column " + QByteArray::number(column);
-                QTest::newRow((tag + ", 400").constData()) << extension << column << 400;
-                QTest::newRow((tag + ", 401").constData()) << extension << column << 401;
+                QTest::newRow((tag + ", 32767").constData()) << extension << column << 32767;
+                QTest::newRow((tag + ", 32768").constData()) << extension << column << 32768;
             }
         }
     }
@@ -420,7 +466,8 @@ private Q_SLOTS:
         QFETCH(int, length);
         // Column 0 of the first row is the label; 2 the description of the group
         // row (row 3); 3 and 5 a reading's value label and unit (row 4).
-        const QString text = QString(length - 1, u'x') + u'y';
+        const QString text = kPlug.repeated(length - 1) + u'y';
+        QCOMPARE(characterCount(text), qsizetype(length));
         std::vector<std::vector<XlsxCell>> rows{
             {XlsxCell::text(QStringLiteral("Verdeler 1"))},
             {XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))},
@@ -430,18 +477,11 @@ private Q_SLOTS:
         };
         const std::size_t row = column == 0 ? 0 : column == 2 ? 2 : 3;
         rows[row][std::size_t(column)] = XlsxCell::text(text);
-        QByteArray bytes;
-        if (extension == QStringLiteral("xls")) {
-            bytes = test::xlsFromRows(QStringLiteral("Blad1"), rows);
-        } else {
-            XlsxWriter writer;
-            writer.addSheet(QStringLiteral("Blad1"));
-            for (const auto& r : rows)
-                writer.appendRow(r);
-            bytes = writer.encode();
-        }
+        const QByteArray bytes = extension == QStringLiteral("xls")
+                                     ? test::xlsFromRows(QStringLiteral("Blad1"), rows)
+                                     : test::pythonWorkbook(QStringLiteral("Blad1"), rows);
         const QString path = writeFile(QStringLiteral("lang.") + extension, bytes);
-        if (length == 400) {
+        if (length == Service::maxTextLength) {
             QCOMPARE(Service(*db_).importFile(path, inspection_), 1);
             QVERIFY(stored().contains(text));
             return;
@@ -452,15 +492,16 @@ private Q_SLOTS:
         } catch (const AppException& e) {
             thrown = e.message();
         }
-        QCOMPARE(thrown, QStringLiteral("Rij %1 van werkblad \"Blad1\" bevat een tekst van meer dan 400 tekens; zo'n "
-                                        "bestand wordt niet ingelezen")
+        QCOMPARE(thrown, QStringLiteral("Rij %1 van werkblad \"Blad1\" bevat een tekst van meer dan 32767 tekens; "
+                                        "zo'n bestand wordt niet ingelezen")
                              .arg(row + 1));
         QCOMPARE(groupCount(), 0);
     }
 
-    // Short texts add up. Group rows whose texts (each counting 8 more) come
-    // to the import's total import; one character more is refused before any
-    // write.
+    // Texts add up, however often the file stores them: one shared string of
+    // 32,767 characters in many group rows, each text counting 8 more, comes
+    // to the import's total; one character more is refused before any write.
+    // The last text is of emoji, counted one each.
     void textIsBoundedPerImport_data()
     {
         QTest::addColumn<int>("over");
@@ -471,28 +512,26 @@ private Q_SLOTS:
     {
         QFETCH(int, over);
         const qint64 cost = Service::textOverhead;
+        const qint64 longest = Service::maxTextLength;
         // The sheet's name is the label, taken once; then per group its
         // number, its point "1" and its description.
         qint64 total = QStringLiteral("Blad1").size() + cost;
         std::vector<std::vector<XlsxCell>> rows{
             {XlsxCell::text(QStringLiteral("L")), XlsxCell::text(QStringLiteral("P"))}};
-        const XlsxCell description = XlsxCell::text(QString(400, u'o'));
+        const XlsxCell description = XlsxCell::text(QString(longest, u'o'));
         for (int g = 1;; ++g) {
             const qint64 fixed = QString::number(g).size() + 1 + 3 * cost;
             const qint64 left = Service::maxImportText - total - fixed;
-            if (left <= 400) {
+            if (left < longest) {
                 rows.push_back(
-                    {XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(QString(left + over, u'o'))});
+                    {XlsxCell::integer(g), XlsxCell::integer(1), XlsxCell::text(kPlug.repeated(left + over))});
                 break;
             }
             rows.push_back({XlsxCell::integer(g), XlsxCell::integer(1), description});
-            total += fixed + 400;
+            total += fixed + longest;
         }
-        XlsxWriter writer;
-        writer.addSheet(QStringLiteral("Blad1"));
-        for (const auto& r : rows)
-            writer.appendRow(r);
-        const QString path = writeFile(QStringLiteral("veel.xlsx"), writer.encode());
+        const QString path = writeFile(QStringLiteral("veel.xlsx"),
+                                       test::pythonWorkbook(QStringLiteral("Blad1"), rows));
         if (!over) {
             QCOMPARE(Service(*db_).importFile(path, inspection_), int(rows.size() - 1));
             return;

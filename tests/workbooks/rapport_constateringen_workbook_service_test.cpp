@@ -100,6 +100,31 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringLiteral("A/Lamp:,Ge,N,T B/Kabel:Regel 1\nRegel 2,Er,N,T"));
     }
 
+    // A library as LibreOffice saves it (tests/fixtures/libreoffice): texts
+    // of thousands of characters, emoji, and one value alone in the sheet's
+    // last cell, XFD1048576. It imports whole.
+    void importsAWorkbookLibreOfficeWrote()
+    {
+        const auto repeated = [](int length, const QString& seed) {
+            return seed.repeated(length / seed.size() + 1).left(length);
+        };
+        const QString plug = QStringLiteral("\U0001F50C");
+        QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(
+                     QStringLiteral(DOVALEK_TEST_FIXTURES "/libreoffice/constateringen.xlsx")),
+                 (RapportConstateringenImportResult{2, 0}));
+        QCOMPARE(
+            stored(),
+            QStringLiteral("Verdelers/Kabel beschadigd:")
+                + repeated(9000,
+                           QStringLiteral("Kabel beschadigd bij de doorvoer naar de kelder, mantel open over 4 cm. "))
+                      .trimmed()
+                + QStringLiteral(",Or,NEN 1010,")
+                + repeated(2000, QStringLiteral("Aardlekschakelaar schakelt traag bij 30 mA, vervangen aanbevolen. "))
+                      .trimmed()
+                + QStringLiteral(" Verdelers ") + plug + QStringLiteral("/Stopcontact ") + plug
+                + QStringLiteral(" los:") + plug.repeated(300) + QStringLiteral(",Ge,NEN 3140,"));
+    }
+
     void importRules_data()
     {
         QTest::addColumn<QString>("sheet");
