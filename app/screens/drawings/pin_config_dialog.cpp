@@ -12,6 +12,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
+#include "app/utils/text_characters.h"
 #include "app/widgets/chip.h"
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/text_field.h"
@@ -139,9 +140,9 @@ TekeningPin PinConfigDialog::buildPin(const Input& input, const Draft& d)
 QString PinConfigDialog::defectText(const Defect& defect)
 {
     const QString text = defect.description.isEmpty() ? defect.location : defect.description;
-    if (text.size() <= kDefectTextLimit)
+    if (characterCount(text) <= kDefectTextLimit)
         return text;
-    return text.left(kDefectTextLimit) + QStringLiteral("…");
+    return leftCharacters(text, kDefectTextLimit).toString() + QStringLiteral("…");
 }
 
 PinConfigDialog::PinConfigDialog(QWidget* parent, Input input, Write write)

@@ -349,6 +349,12 @@ private Q_SLOTS:
         QCOMPARE(PinConfigDialog::defectText(d), d.description);
         d.description = QString(56, QLatin1Char('a'));
         QCOMPARE(PinConfigDialog::defectText(d), QString(55, QLatin1Char('a')) + QStringLiteral("…"));
+        // Characters as the user counts them: an emoji is one, and never cut in half.
+        const QString plug = QStringLiteral("\U0001F50C");
+        d.description = QString(54, QLatin1Char('a')) + plug;
+        QCOMPARE(PinConfigDialog::defectText(d), d.description);
+        d.description += plug;
+        QCOMPARE(PinConfigDialog::defectText(d), QString(54, QLatin1Char('a')) + plug + QStringLiteral("…"));
         d.description.clear();
         d.location = QStringLiteral("Meterkast");
         QCOMPARE(PinConfigDialog::defectText(d), QStringLiteral("Meterkast"));
