@@ -12,6 +12,18 @@ namespace dovalek {
 
 namespace {
 
+// The outline of a cloud, from its lower left round to its lower right; the
+// bottom is left open.
+QPainterPath cloudOutline()
+{
+    QPainterPath cloud;
+    cloud.moveTo(7, 17);
+    cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
+    cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
+    cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -180);
+    return cloud;
+}
+
 // Every icon is drawn on a 24 x 24 grid with a 2-unit stroke.
 void draw(QPainter& p, IconKind kind, const QColor& color)
 {
@@ -243,15 +255,29 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
             p.drawLine(QPointF(8.5, 15), QPointF(15.5, 15));
         }
         break;
-    case IconKind::CloudDownload: {
-        QPainterPath cloud;
-        cloud.moveTo(7, 17);
-        cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
-        cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
-        cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -180);
-        p.drawPath(cloud);
+    case IconKind::CloudDownload:
+    case IconKind::CloudUpload: {
+        // The cloud is open below, where the arrow passes through it.
+        p.drawPath(cloudOutline());
         p.drawLine(QPointF(12, 11), QPointF(12, 20.5));
-        p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        if (kind == IconKind::CloudDownload)
+            p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        else
+            p.drawPolyline(QPolygonF({QPointF(9.5, 13.5), QPointF(12, 11), QPointF(14.5, 13.5)}));
+        break;
+    }
+    case IconKind::CloudSync: {
+        QPainterPath cloud = cloudOutline();
+        cloud.closeSubpath();
+        p.drawPath(cloud);
+        // Two arrows chasing each other round the cloud's middle, finer than
+        // the outline so that they stay apart at 24 pixels.
+        p.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QRectF ring(9, 9.5, 6, 6);
+        p.drawArc(ring, 100 * 16, 130 * 16);
+        p.drawArc(ring, 280 * 16, 130 * 16);
+        p.drawPolyline(QPolygonF({QPointF(8.6, 10.6), QPointF(9.6, 13.4), QPointF(11.8, 11.9)}));
+        p.drawPolyline(QPolygonF({QPointF(15.4, 14.4), QPointF(14.4, 11.6), QPointF(12.2, 13.1)}));
         break;
     }
     case IconKind::Building:
