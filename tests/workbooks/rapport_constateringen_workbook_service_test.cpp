@@ -36,7 +36,8 @@ QMap<QString, bool> textFormattedCells(const QString& path)
     while (!sheet.atEnd()) {
         if (sheet.readNext() == QXmlStreamReader::StartElement && sheet.name() == u"c") {
             const int style = sheet.attributes().value(QStringLiteral("s")).toInt();
-            cells.insert(sheet.attributes().value(QStringLiteral("r")).toString(), style < styleIsText.size() && styleIsText[style]);
+            cells.insert(sheet.attributes().value(QStringLiteral("r")).toString(),
+                         style < styleIsText.size() && styleIsText[style]);
         }
     }
     return cells;
