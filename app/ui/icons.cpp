@@ -267,17 +267,29 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         break;
     }
     case IconKind::CloudSync: {
-        QPainterPath cloud = cloudOutline();
-        cloud.closeSubpath();
+        // The cloud with its lower right left open for a ring of two arrows
+        // going round, finer than the outline so that they stay apart.
+        QPainterPath cloud;
+        cloud.moveTo(9.5, 17);
+        cloud.lineTo(7, 17);
+        cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
+        cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
+        cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -30);
         p.drawPath(cloud);
-        // Two arrows chasing each other round the cloud's middle, finer than
-        // the outline so that they stay apart at 24 pixels.
-        p.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QRectF ring(9, 9.5, 6, 6);
-        p.drawArc(ring, 100 * 16, 130 * 16);
-        p.drawArc(ring, 280 * 16, 130 * 16);
-        p.drawPolyline(QPolygonF({QPointF(8.6, 10.6), QPointF(9.6, 13.4), QPointF(11.8, 11.9)}));
-        p.drawPolyline(QPolygonF({QPointF(15.4, 14.4), QPointF(14.4, 11.6), QPointF(12.2, 13.1)}));
+        p.setPen(QPen(color, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF centre(16, 16.5);
+        const double radius = 3.6;
+        const QRectF ring(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        p.drawArc(ring, 40 * 16, 140 * 16);
+        p.drawArc(ring, 220 * 16, 140 * 16);
+        // Each arc ends in a head pointing on round the ring (counter-clockwise).
+        for (const double degrees : {180.0, 0.0}) {
+            const double a = degrees * M_PI / 180.0;
+            const QPointF tip(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
+            const QPointF along(-std::sin(a), -std::cos(a));
+            const QPointF out(std::cos(a), -std::sin(a));
+            p.drawPolyline(QPolygonF({tip - along * 1.7 + out * 1.7, tip, tip - along * 1.7 - out * 1.7}));
+        }
         break;
     }
     case IconKind::Building:
