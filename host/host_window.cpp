@@ -2,6 +2,7 @@
 
 #include "app/utils/already_running_exception.h"
 #include "host/window_geometry.h"
+#include "host/x11_frame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,9 +11,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QWindow>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include "host/windows/system_theme.h"
+#include "host/windows/window_frame.h"
 #endif
 
 namespace dovalek {
@@ -60,8 +64,22 @@ bool HostWindow::createNativeWindow(const QString& title, QPoint origin, QSize s
 
     move(logical.topLeft());
     resize(logical.size());
+    // Logical units cannot name the physical origin at a fractional scale,
+    // and resize() sets the inner size where the frame's is meant: the
+    // native window is placed at the physical frame itself.
+    physicalFrame_ = physical;
 #ifdef Q_OS_WIN
-    ApplySystemTheme(reinterpret_cast<HWND>(winId()));
+    const auto window = reinterpret_cast<HWND>(winId());
+    const dovalek::PhysicalFrame frame = veltrano_win32::ScaledFrameAt({origin.x(), origin.y()},
+                                                                       {size.width(), size.height()});
+    physicalFrame_ = QRect(frame.x, frame.y, frame.width, frame.height);
+    veltrano_win32::PlaceWindowFrame(window, frame);
+    ApplySystemTheme(window);
+#else
+    // On X11 the window manager frames the window once it is mapped.
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
 #endif
     // Shown from the event loop, after the posted layout requests of the
     // content have been handled, so the first frame is a finished one.
@@ -76,6 +94,10 @@ void HostWindow::setExitOnClose(bool exitOnClose)
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!framePlaced_ && event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        framePlaced_ = true;
+        placeX11Frame(windowHandle(), physicalFrame_);
+    }
     if (!painted_ && event->type() == QEvent::Paint && watched == centralWidget()) {
         painted_ = true;
         // Report after this paint has been delivered.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,9 @@ private:
     QString error_;
     bool alreadyRunning_ = false;
     bool handedOver_ = false;
+    // The outer frame in physical pixels, placed on the native window.
+    QRect physicalFrame_;
+    bool framePlaced_ = false;
     bool painted_ = false;
     bool quitAfterFirstFrame_ = false;
 };

@@ -1,12 +1,13 @@
 #include "host/window_geometry.h"
 
+#include "host/frame_scaling.h"
+
 namespace dovalek {
 
 QRect scaleFrameForDpi(QPoint origin, QSize size, double dpi)
 {
-    const double factor = dpi / 96.0;
-    auto scale = [factor](int v) { return static_cast<int>(v * factor); };
-    return QRect(scale(origin.x()), scale(origin.y()), scale(size.width()), scale(size.height()));
+    const PhysicalFrame f = scaleFrame(origin.x(), origin.y(), size.width(), size.height(), dpi);
+    return QRect(f.x, f.y, f.width, f.height);
 }
 
 } // namespace dovalek

@@ -20,6 +20,8 @@ packages=(
   fonts-liberation2 fonts-noto-color-emoji
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
+  # the host places its window through the X server; the real-display test runs a window manager
+  libxcb1-dev openbox
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )

@@ -150,6 +150,17 @@ const ColorTable& ClassificationColors::defectRegister()
     return table;
 }
 
+const ColorTable& ClassificationColors::herstelBadge()
+{
+    static const ColorTable table({{QStringLiteral("Rd"), 0xFFF44336},
+                                   {QStringLiteral("Or"), 0xFFFF9800},
+                                   {QStringLiteral("Ge"), 0xFFF9A825},
+                                   {QStringLiteral("Bl"), 0xFF2196F3},
+                                   {QStringLiteral("Pa"), 0xFF9C27B0}},
+                                  0xFF9E9E9E);
+    return table;
+}
+
 const ColorTable& ClassificationColors::pin()
 {
     static const ColorTable table({{QStringLiteral("Rd"), 0xFFE53935},

@@ -77,6 +77,9 @@ public:
     static const ColorTable& defectRegister();
     // Drawing pins, and annotation marks and pins in the reports: the same five, others grey.
     static const ColorTable& pin();
+    // The repair overview's round badges, white text on each: as the defect
+    // register's, with "Ge" a darker yellow that white reads on.
+    static const ColorTable& herstelBadge();
     // The findings badge and the findings-count cells of the reports.
     static const ColorTable& reportBadge();
     // The text on a report badge: dark on the light yellow of "Ge", white on the others.

@@ -1,6 +1,7 @@
 #include "app/platform/photo_service.h"
 
 #include "app/platform/app_paths.h"
+#include "app/platform/file_writing.h"
 #include "app/platform/photo_picker.h"
 #include "app/utils/app_exception.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <chrono>
 
 namespace dovalek {
@@ -39,37 +39,6 @@ QString candidate(const QDir& dir, const QString& stem, const QString& ext, int 
 
 constexpr int kMaxNameAttempts = 1000;
 
-bool photoServiceDiskFull(int code)
-{
-#ifdef EDQUOT
-    if (code == EDQUOT)
-        return true;
-#endif
-    return code == ENOSPC || code == EFBIG;
-}
-
-// Writes all of `bytes`; the text of the failure when it cannot. A short
-// write is tried again, so that the system names its reason (a full disk
-// gives a short write first and ENOSPC only on the next call).
-QString photoServiceWriteWhole(QFile& out, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const int code = errno;
-            if (photoServiceDiskFull(code))
-                return QStringLiteral("de schijf is vol");
-            const QString reason = out.errorString();
-            return reason.isEmpty() || out.error() == QFileDevice::NoError ? QStringLiteral("schrijven mislukt")
-                                                                           : reason;
-        }
-        done += written;
-    }
-    return {};
-}
-
 // Copies `source` to a new file in `dir` named by candidate(), never over an
 // existing one; a failed copy leaves no file behind. `what` starts the text of a failure.
 QString copyExclusive(const QString& source, const QDir& dir, const QString& stem, const QString& ext,
@@ -90,7 +59,7 @@ QString copyExclusive(const QString& source, const QDir& dir, const QString& ste
         QString failure;
         QByteArray chunk;
         while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty())
-            failure = photoServiceWriteWhole(out, chunk);
+            failure = writeWhole(out, chunk);
         if (failure.isEmpty() && in.error() != QFileDevice::NoError)
             failure = in.errorString();
         if (!failure.isEmpty()) {
@@ -141,7 +110,7 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray& bytes, qint64 inspectio
                 continue;
             throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(file.errorString()));
         }
-        if (const QString reason = photoServiceWriteWhole(file, bytes); !reason.isEmpty()) {
+        if (const QString reason = writeWhole(file, bytes); !reason.isEmpty()) {
             file.close();
             file.remove();
             throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(reason));

@@ -73,6 +73,8 @@ struct XlsxWriter::State {
     std::unique_ptr<QTemporaryDir> dir; // holds the file the library writes
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* worksheet = nullptr; // the last added sheet
+    lxw_format* textFormat = nullptr; // made on first use, owned by the workbook
+    lxw_format* sheetTextFormat = nullptr; // of the last added sheet: null on a plain one
     std::vector<QString> names;
     std::size_t rows = 0; // rows of the last added sheet
     bool finished = false;
@@ -109,7 +111,7 @@ int XlsxWriter::sheetCount() const
     return static_cast<int>(state_->names.size());
 }
 
-void XlsxWriter::addSheet(const QString& name)
+void XlsxWriter::addSheet(const QString& name, TextCells textCells)
 {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
     if (state_->finished)
@@ -146,6 +148,13 @@ void XlsxWriter::addSheet(const QString& name)
     lxw_worksheet* worksheet = workbook_add_worksheet(state_->workbook, utf8.constData());
     if (!worksheet)
         throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: werkblad \"%1\"").arg(name));
+    if (textCells == TextCells::Text && !state_->textFormat) {
+        state_->textFormat = workbook_add_format(state_->workbook);
+        if (!state_->textFormat)
+            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: tekstopmaak"));
+        format_set_num_format_index(state_->textFormat, 49); // the built-in "@"
+    }
+    state_->sheetTextFormat = textCells == TextCells::Text ? state_->textFormat : nullptr;
     state_->worksheet = worksheet;
     state_->names.push_back(name);
     state_->rows = 0;
@@ -186,10 +195,15 @@ void XlsxWriter::appendRow(const std::vector<XlsxCell>& cells)
                 error = worksheet_write_number(worksheet, rowIndex, colIndex, cell.numberValue(), nullptr);
             break;
         case XlsxCell::Kind::Text:
-            if (cell.textValue().isEmpty())
+            // The library keeps no empty string: an empty text on a text sheet
+            // is a blank cell in the text format.
+            if (cell.textValue().isEmpty()) {
+                if (state_->sheetTextFormat)
+                    error = worksheet_write_blank(worksheet, rowIndex, colIndex, state_->sheetTextFormat);
                 break;
+            }
             error = worksheet_write_string(worksheet, rowIndex, colIndex, state_->toUtf8(escapeText(cell.textValue())),
-                                           nullptr);
+                                           state_->sheetTextFormat);
             break;
         default:
             error = worksheet_write_string(worksheet, rowIndex, colIndex, state_->toUtf8(cell.toText()), nullptr);

@@ -24,12 +24,18 @@ public:
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
 
+    // How a sheet writes its text cells. `Text`: each one, an empty text too,
+    // is a cell in the spreadsheet's text format ("@"), so that what a user
+    // types into it later stays text instead of turning into a number or date.
+    enum class TextCells { Plain, Text };
+
     // Adds a sheet at the end; later rows go to it. Names follow the
     // spreadsheet rules: 1 to 31 characters, none of []:*?/\, unique.
-    void addSheet(const QString& name);
+    void addSheet(const QString& name, TextCells textCells = TextCells::Plain);
 
     // Appends a row to the last added sheet. Text, integer and number cells
-    // are written as such; an empty cell writes nothing; a boolean or a date
+    // are written as such; an empty cell (and, on a plain sheet, an empty
+    // text) writes nothing; a boolean or a date
     // is written as its text form. A number that is not finite stays empty.
     void appendRow(const std::vector<XlsxCell>& cells);
 

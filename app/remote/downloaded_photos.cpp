@@ -1,6 +1,7 @@
 #include "app/remote/downloaded_photos.h"
 
 #include "app/platform/app_paths.h"
+#include "app/platform/file_writing.h"
 #include "app/utils/app_exception.h"
 
 #include <QDir>
@@ -34,23 +35,27 @@ DownloadedPhotos::DownloadedPhotos(qint64 maxBytes, const QString& parentFolder)
     , max_(maxBytes)
 {
     if (!dir_.isValid())
-        throw AppException(
+        throw DownloadStorageException(
             QStringLiteral("Tijdelijke map voor de foto's kon niet worden gemaakt: %1").arg(dir_.errorString()));
 }
 
 QString DownloadedPhotos::store(const QByteArray& bytes)
 {
     if (bytes.size() > max_ - total_)
-        throw AppException(QStringLiteral("De foto's van dit rapport zijn samen groter dan %1; "
-                                          "het rapport is niet geïmporteerd.")
-                               .arg(photoSizeText(max_)));
+        throw DownloadStorageException(QStringLiteral("De foto's van dit rapport zijn samen groter dan %1; "
+                                                      "het rapport is niet geïmporteerd.")
+                                           .arg(photoSizeText(max_)));
     const QString path = dir_.filePath(QStringLiteral("foto_%1.bin").arg(++count_));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
+    QString error;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        error = file.errorString();
+    else
+        error = writeWhole(file, bytes);
+    if (!error.isEmpty()) {
         file.close();
         QFile::remove(path);
-        throw AppException(QStringLiteral("Foto kon niet tijdelijk worden opgeslagen: %1").arg(error));
+        throw DownloadStorageException(QStringLiteral("Foto kon niet tijdelijk worden opgeslagen: %1").arg(error));
     }
     total_ += bytes.size();
     return path;

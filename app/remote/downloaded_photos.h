@@ -1,10 +1,19 @@
 #pragma once
 
+#include "app/utils/app_exception.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace dovalek {
+
+// A download that could not keep what it fetched on this computer (a full
+// disk, the photos' cap): not a connection failure, and told as what it is.
+class DownloadStorageException : public AppException {
+public:
+    using AppException::AppException;
+};
 
 // The photos of one remote report download, each written to a temporary file
 // as soon as it has arrived, so that memory holds one photo at a time. Their
@@ -22,7 +31,7 @@ public:
     DownloadedPhotos& operator=(const DownloadedPhotos&) = delete;
 
     // Writes one photo to a file of its own and returns its path. Throws
-    // AppException when the photos together would pass the cap (nothing is
+    // DownloadStorageException when the photos together would pass the cap (nothing is
     // written then) or when the file cannot be written.
     QString store(const QByteArray& bytes);
 

@@ -358,7 +358,8 @@ bool FileMakerService::looksLikeContainerBytes(const QByteArray& bytes, const QB
 
 void FileMakerService::storeCookiesFrom_(const QString& url, const HttpResponse& response)
 {
-    static const QRegularExpression pair(QStringLiteral("(?:^|,)\\s*([^=;,\\s]+)=([^;,]*)"));
+    // A value runs to the next ";": it may hold commas (a list, a date).
+    static const QRegularExpression pair(QStringLiteral("(?:^|,)\\s*([^=;,\\s]+)=([^;]*)"));
     static const QStringList attributes{QStringLiteral("expires"), QStringLiteral("path"),   QStringLiteral("domain"),
                                         QStringLiteral("max-age"), QStringLiteral("secure"), QStringLiteral("httponly"),
                                         QStringLiteral("samesite")};

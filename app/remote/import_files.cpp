@@ -1,6 +1,7 @@
 #include "app/remote/import_files.h"
 
 #include "app/db/database_service.h"
+#include "app/platform/file_writing.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 
@@ -57,11 +58,11 @@ QString ImportFiles::write(const QString& rest, const QByteArray& bytes)
     const QString path = pathOf(rest);
     QFile out(path);
     // Never over another file: it may be a photo some row still shows.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
     files_.push_back(path);
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
+    if (const QString reason = writeWhole(out, bytes); !reason.isEmpty())
+        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: %1 (%2)").arg(path, reason));
     return path;
 }
 

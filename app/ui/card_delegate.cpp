@@ -421,7 +421,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(g.badge, 8, 8);
-        painter->setPen(badgeTextColour(fill));
+        painter->setPen(item.badgeTextColour.isValid() ? item.badgeTextColour : badgeTextColour(fill));
         painter->setFont(f.badge);
         painter->drawText(g.badge, Qt::AlignCenter, item.badge);
     } else if (!g.badge.isEmpty() && item.icon && item.badgeColour.isValid()) {

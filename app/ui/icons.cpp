@@ -12,6 +12,18 @@ namespace dovalek {
 
 namespace {
 
+// The outline of a cloud, from its lower left round to its lower right; the
+// bottom is left open.
+QPainterPath cloudOutline()
+{
+    QPainterPath cloud;
+    cloud.moveTo(7, 17);
+    cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
+    cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
+    cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -180);
+    return cloud;
+}
+
 // Every icon is drawn on a 24 x 24 grid with a 2-unit stroke.
 void draw(QPainter& p, IconKind kind, const QColor& color)
 {
@@ -243,15 +255,41 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
             p.drawLine(QPointF(8.5, 15), QPointF(15.5, 15));
         }
         break;
-    case IconKind::CloudDownload: {
+    case IconKind::CloudDownload:
+    case IconKind::CloudUpload: {
+        // The cloud is open below, where the arrow passes through it.
+        p.drawPath(cloudOutline());
+        p.drawLine(QPointF(12, 11), QPointF(12, 20.5));
+        if (kind == IconKind::CloudDownload)
+            p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        else
+            p.drawPolyline(QPolygonF({QPointF(9.5, 13.5), QPointF(12, 11), QPointF(14.5, 13.5)}));
+        break;
+    }
+    case IconKind::CloudSync: {
+        // The cloud with its lower right left open for a ring of two arrows
+        // going round, finer than the outline so that they stay apart.
         QPainterPath cloud;
-        cloud.moveTo(7, 17);
+        cloud.moveTo(9.5, 17);
+        cloud.lineTo(7, 17);
         cloud.arcTo(QRectF(2.5, 10, 7, 7), 270, -180);
         cloud.arcTo(QRectF(6.5, 4.5, 10, 10), 160, -150);
-        cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -180);
+        cloud.arcTo(QRectF(14.5, 9, 7, 8), 90, -30);
         p.drawPath(cloud);
-        p.drawLine(QPointF(12, 11), QPointF(12, 20.5));
-        p.drawPolyline(QPolygonF({QPointF(9.5, 18), QPointF(12, 20.5), QPointF(14.5, 18)}));
+        p.setPen(QPen(color, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF centre(16, 16.5);
+        const double radius = 3.6;
+        const QRectF ring(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        p.drawArc(ring, 40 * 16, 140 * 16);
+        p.drawArc(ring, 220 * 16, 140 * 16);
+        // Each arc ends in a head pointing on round the ring (counter-clockwise).
+        for (const double degrees : {180.0, 0.0}) {
+            const double a = degrees * M_PI / 180.0;
+            const QPointF tip(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
+            const QPointF along(-std::sin(a), -std::cos(a));
+            const QPointF out(std::cos(a), -std::sin(a));
+            p.drawPolyline(QPolygonF({tip - along * 1.7 + out * 1.7, tip, tip - along * 1.7 - out * 1.7}));
+        }
         break;
     }
     case IconKind::Building:

@@ -47,6 +47,9 @@ enum class IconKind {
     ClipboardCheck,
     Clipboard,
     CloudDownload,
+    CloudUpload,
+    // A cloud with two arrows going round: fetching everything there is.
+    CloudSync,
     Building,
     Folder,
     Undo,

@@ -33,6 +33,9 @@ struct RegisterItem {
     // A short code on a rounded square before the texts; hidden when empty.
     QString badge;
     QColor badgeColour;
+    // The code's colour on the badge; when invalid, dark on a light badge
+    // and white on the others.
+    QColor badgeTextColour;
     // An icon on a tinted square before the texts (a file's type), when there
     // is no badge; with a badgeColour, white on a circle of that colour.
     std::optional<IconKind> icon;

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QAbstractButton;
+class QPainter;
+
 namespace dovalek {
 
 // A small indeterminate progress circle. It only animates while visible.
@@ -13,6 +16,15 @@ public:
     explicit Spinner(int diameter = 24, QWidget* parent = nullptr);
     void setColor(const QColor& color);
     QSize sizeHint() const override { return {diameter_, diameter_}; }
+
+    // While `busy`, a small ring turns in place of the button's icon (its
+    // text stays where it is); after, the icon is the one it had before. The
+    // caller enables or disables the button itself.
+    static void setButtonBusy(QAbstractButton* button, bool busy, const QColor& color = {});
+    static bool isButtonBusy(const QAbstractButton* button);
+
+    // One frame of the ring inside `box`, its arc starting at `angle` degrees.
+    static void paintRing(QPainter& painter, const QRectF& box, const QColor& color, int angle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

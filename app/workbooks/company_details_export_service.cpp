@@ -5,6 +5,7 @@
 #include "app/platform/file_reading.h"
 #include "app/platform/xlsx_reader.h"
 #include "app/platform/xlsx_writer.h"
+#include "app/utils/host_text.h"
 #include "app/workbooks/import_lock.h"
 #include "app/workbooks/workbook_file.h"
 
@@ -124,7 +125,12 @@ bool importCompanyInfo(DatabaseService& database, const XlsxWorkbook& workbook)
         const auto it = collected.constFind(r.label.toLower());
         if (it == collected.constEnd())
             continue;
-        if (r.text) {
+        if (r.text == &CompanyDetails::herstelWebDomain) {
+            // Read as the typed domain is, so that a report never fails on it
+            // later; a text that names no host leaves the stored one.
+            if (const std::optional<QString> host = readHostName(*it))
+                company.*r.text = *host;
+        } else if (r.text) {
             company.*r.text = *it;
         } else if (!it->isEmpty() && QFileInfo(*it).isFile()) {
             // Never clears a logo, never points one at a file that is not here.

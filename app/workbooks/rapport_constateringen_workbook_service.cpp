@@ -38,7 +38,9 @@ RapportConstateringenWorkbookService::RapportConstateringenWorkbookService(Datab
 QString RapportConstateringenWorkbookService::generateExcel()
 {
     XlsxWriter writer;
-    writer.addSheet(QStringLiteral("Constateringen"));
+    // Every cell a text cell, an empty field too: norms such as "7.1" stay text
+    // when they are typed into the sheet.
+    writer.addSheet(QStringLiteral("Constateringen"), XlsxWriter::TextCells::Text);
     writer.appendRow(WorkbookFile::headerRow(columns()));
     for (const RapportConstatering& entry : database_.getRapportConstateringen())
         writer.appendRow(WorkbookFile::textRow(columns(), entry.toMap()));

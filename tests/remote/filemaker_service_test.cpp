@@ -12,6 +12,13 @@
 #include <algorithm>
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace filemaker_service_test_unit {
 
 using namespace dovalek;
@@ -460,6 +467,28 @@ private slots:
         QCOMPARE(requests[1].header("cookie"), QByteArray("X-FMS-Session-Key=k1"));
     }
 
+    // A cookie's value runs to its ";", commas and all; an attribute's date
+    // with a comma never starts a cookie.
+    void loginCookiesGoBackAsSet_data()
+    {
+        QTest::addColumn<QByteArray>("setCookie");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("a value with commas") << QByteArray("lijst=a,b,c; Path=/; Secure") << QByteArray("lijst=a,b,c");
+        QTest::newRow("an Expires date, then a second cookie")
+            << QByteArray("a=1; Expires=Wed, 21 Oct 2026 07:28:00 GMT, b=x,y; HttpOnly") << QByteArray("a=1; b=x,y");
+    }
+    void loginCookiesGoBackAsSet()
+    {
+        QFETCH(QByteArray, setCookie);
+        QFETCH(QByteArray, sent);
+        Remote remote;
+        FileMakerService fm = remote.service();
+        const QString token = remote.login(fm, setCookie);
+        remote.server.enqueue(answer(200, kJpeg, "image/jpeg"));
+        QVERIFY(fm.fetchContainerBytes(token, QStringLiteral("/f.jpg")));
+        QCOMPARE(remote.server.requests().at(0).header("cookie"), sent);
+    }
+
     void refusedContainerTriesBearerThenBasicThenCookie()
     {
         Remote remote;
@@ -719,6 +748,50 @@ private slots:
         }
         QCOMPARE(entriesOf(documents), QStringList());
     }
+
+#ifdef Q_OS_UNIX
+    // A disk that fills up under a download's photo, made by a file-size
+    // limit in a child process (SIGXFSZ ignored, so the write fails): the
+    // failure names the full disk, and no partial file stays.
+    void aFullDiskUnderADownloadedPhotoIsNamed()
+    {
+        const QString documents = dirs_->documents();
+        int pipeFds[2];
+        QCOMPARE(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QByteArray message = "stored";
+            try {
+                DownloadedPhotos photos(DownloadedPhotos::kMaxImportBytes, documents);
+                photos.store(QByteArray(256 * 1024, 'j'));
+            } catch (const DownloadStorageException& e) {
+                message = e.message().toUtf8();
+            } catch (const std::exception& e) {
+                message = QByteArray("other: ") + e.what();
+            }
+            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], message.constData(), message.size());
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        QByteArray message;
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            message.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(QString::fromUtf8(message),
+                 QStringLiteral("Foto kon niet tijdelijk worden opgeslagen: de schijf is vol"));
+        QCOMPARE(entriesOf(documents), QStringList());
+    }
+#endif
 
     void failedFindFailsTheImport()
     {

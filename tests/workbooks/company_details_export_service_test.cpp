@@ -227,6 +227,33 @@ private Q_SLOTS:
                  expected);
     }
 
+    // The imported web-form domain is read as a typed one: the host it names,
+    // or the stored value when it names none.
+    void importedWebDomainIsReadAsAHost_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("an address") << " https://Herstel.Web.App/herstel?x=1 "
+                                    << "herstel.web.app";
+        QTest::newRow("a host and port") << "herstel.example.nl:8443"
+                                         << "herstel.example.nl:8443";
+        QTest::newRow("no host") << "herstel web app"
+                                 << "oud.web.app";
+        QTest::newRow("emptied") << ""
+                                 << "";
+    }
+    void importedWebDomainIsReadAsAHost()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, stored);
+        CompanyDetails details;
+        details.herstelWebDomain = QStringLiteral("oud.web.app");
+        insert(QStringLiteral("company_details"), details);
+        CompanyDetailsExportService(*db_).importExcel(
+            workbook({{QStringLiteral("Bedrijfsgegevens"), QStringLiteral("Hosting-domein webformulier|") + cell}}));
+        QCOMPARE(company()->herstelWebDomain, stored);
+    }
+
     // Typed positions are kept to sizes 0.02..1 and centres 0..1; an imported
     // layout obeys the same bounds, each checked at its first value outside.
     void importedLayoutIsClamped_data()

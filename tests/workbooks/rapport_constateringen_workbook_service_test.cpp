@@ -1,5 +1,6 @@
 #include "app/db/database_service.h"
 #include "app/platform/xlsx_reader.h"
+#include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 #include "app/workbooks/rapport_constateringen_workbook_service.h"
 #include "tests/support/database_service_test_access.h"
@@ -9,10 +10,38 @@
 #include "tests/runner/test_main.h"
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace rapport_constateringen_workbook_service_test_unit {
 
 using namespace dovalek;
+
+// The cells of the package's first sheet, each as its reference and whether
+// its style is the text format ("@", number format 49), read from the parts.
+QMap<QString, bool> textFormattedCells(const QString& path)
+{
+    const ZipArchive zip = ZipArchive::fromFile(path);
+    QList<bool> styleIsText;
+    QXmlStreamReader styles(zip.read(QStringLiteral("xl/styles.xml")));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        const QXmlStreamReader::TokenType token = styles.readNext();
+        if (styles.name() == u"cellXfs")
+            inCellXfs = token == QXmlStreamReader::StartElement;
+        else if (inCellXfs && token == QXmlStreamReader::StartElement && styles.name() == u"xf")
+            styleIsText << (styles.attributes().value(QStringLiteral("numFmtId")) == u"49");
+    }
+    QMap<QString, bool> cells;
+    QXmlStreamReader sheet(zip.read(QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() == QXmlStreamReader::StartElement && sheet.name() == u"c") {
+            const int style = sheet.attributes().value(QStringLiteral("s")).toInt();
+            cells.insert(sheet.attributes().value(QStringLiteral("r")).toString(),
+                         style < styleIsText.size() && styleIsText[style]);
+        }
+    }
+    return cells;
+}
 
 } // namespace rapport_constateringen_workbook_service_test_unit
 Q_DECLARE_METATYPE(rapport_constateringen_workbook_service_test_unit::RapportConstateringenImportResult)
@@ -91,6 +120,15 @@ private Q_SLOTS:
             test::notationOf(book.sheets.front().rows),
             QStringLiteral(
                 "Groep|Beschrijving|Tekst|Kwalificatie|Norm|Toelichting\nA|Lamp||Ge|N|T\nB|Kabel|Regel 1\nRegel 2|Er|N|T"));
+
+        // Every cell is there as a text cell, the empty "Tekst" of Lamp too.
+        const QMap<QString, bool> cells = textFormattedCells(path);
+        for (const QString& row : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+            for (const char column : {'A', 'B', 'C', 'D', 'E', 'F'}) {
+                const QString ref = QLatin1Char(column) + row;
+                QVERIFY2(cells.value(ref, false), qPrintable(ref));
+            }
+        }
 
         freshDatabase(QStringLiteral("b.db"));
         QCOMPARE(RapportConstateringenWorkbookService(*db_).importExcel(path),

@@ -244,10 +244,7 @@ void PinConfigDialog::build()
     newDefect_->setProperty("flat", true);
     newDefect_->setIcon(Icons::icon(IconKind::Add, Theme::colors().primary, 20));
     connect(newDefect_, &QPushButton::clicked, this, &PinConfigDialog::createNewDefect);
-    newDefectSpinner_ = new Spinner(18);
-    newDefectSpinner_->hide();
     newRow->addWidget(newDefect_);
-    newRow->addWidget(newDefectSpinner_);
     newRow->addStretch(1);
     findingLayout->addLayout(newRow);
     kinds_->addWidget(finding);
@@ -442,14 +439,14 @@ void PinConfigDialog::createNewDefect()
         return;
     creating_ = true;
     newDefect_->setEnabled(false);
-    newDefectSpinner_->show();
+    Spinner::setButtonBusy(newDefect_, true);
     Defect defect;
     defect.inspectionId = input_.inspectionId;
     QWidget* host = host_ ? host_.data() : parentWidget();
     auto done = [this] {
         creating_ = false;
         newDefect_->setEnabled(true);
-        newDefectSpinner_->hide();
+        Spinner::setButtonBusy(newDefect_, false);
     };
     DbQueue::of(host).run(
         this, [defect] { return DatabaseService::instance().insertDefect(defect); },

@@ -128,7 +128,6 @@ private:
     QLabel* selectHeading_ = nullptr;
     QComboBox* defectBox_ = nullptr;
     QPushButton* newDefect_ = nullptr;
-    Spinner* newDefectSpinner_ = nullptr;
     TextField* defectNote_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* confirm_ = nullptr;

@@ -203,6 +203,10 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget* parent)
     exportAction_->setObjectName(QStringLiteral("CompanyExportAction"));
     workbook_ = new WorkbookActions(this, importAction_, exportAction_,
                                     {&L::selectXlsxFile, &L::refImportFailed, &L::refExportFailed});
+    // While the first load runs the page shows its title and the progress
+    // indicator only: an import then would race the values being read.
+    importAction_->hide();
+    exportAction_->hide();
 
     form_ = new FormColumn;
     form_->setObjectName(QStringLiteral("CompanyForm"));
@@ -359,6 +363,8 @@ void CompanyDetailsPage::apply(Data data)
     showLayout();
     showInspectors();
     showInstruments();
+    importAction_->show();
+    exportAction_->show();
 }
 
 void CompanyDetailsPage::showLogos()
@@ -567,7 +573,7 @@ void CompanyDetailsPage::deleteInstrument(std::int64_t id)
 
 void CompanyDetailsPage::exportToExcel()
 {
-    if (!binder_.draft().id)
+    if (!loader()->hasShownContent() || !binder_.draft().id)
         return;
     workbook_->runExport(
         [company = binder_.draft(), inspectors = inspectors_, instruments = instruments_, layout = layout_] {
@@ -577,12 +583,16 @@ void CompanyDetailsPage::exportToExcel()
 
 void CompanyDetailsPage::pickAndImport()
 {
+    if (!loader()->hasShownContent())
+        return;
     if (const std::optional<QString> path = workbook_->pick())
         runImport(*path);
 }
 
 void CompanyDetailsPage::runImport(const QString& path)
 {
+    if (!loader()->hasShownContent())
+        return;
     // What was typed is stored first: the import starts after the queue ran
     // this save, so the workbook's values are the last word.
     binder_.save();

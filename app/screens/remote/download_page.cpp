@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/l10n/app_localizations.h"
 #include "app/platform/app_paths.h"
+#include "app/remote/downloaded_photos.h"
 #include "app/remote/filemaker_service.h"
 #include "app/remote/remote_report_import.h"
 #include "app/screens/remote/remote_clients.h"
@@ -36,8 +37,9 @@ struct Step {
     QString error;
 };
 
-// A refusal of the remote system shows its own message; anything else is a
-// connection failure.
+// A refusal of the remote system shows its own message, and so does a
+// download that this computer could not keep (a full disk, the photos' cap);
+// anything else is a connection failure.
 template <typename Work>
 auto runStep(Work work, const QString& connectionError) -> Step<std::invoke_result_t<Work&>>
 {
@@ -45,6 +47,8 @@ auto runStep(Work work, const QString& connectionError) -> Step<std::invoke_resu
     try {
         step.value.emplace(work());
     } catch (const FileMakerException& e) {
+        step.error = e.message();
+    } catch (const DownloadStorageException& e) {
         step.error = e.message();
     } catch (const AppException& e) {
         step.error = connectionError + e.message();

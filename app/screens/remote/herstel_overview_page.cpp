@@ -41,7 +41,8 @@ RegisterItem HerstelOverviewPage::item(const Defect& defect, const Herstel* reco
     RegisterItem item;
     item.id = defect.id.value_or(0);
     item.badge = defect.classification;
-    item.badgeColour = ClassificationColors::defectRegister().colorFor(defect.classification);
+    item.badgeColour = ClassificationColors::herstelBadge().colorFor(defect.classification);
+    item.badgeTextColour = QColor(Qt::white);
     item.title = DefectItems::heading(defect);
     const bool repaired = record && record->isHersteld;
     item.chip = repaired ? t.defectRepaired() : t.herstelNotRepaired();
@@ -72,9 +73,9 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     , inspectionId_(inspectionId)
 {
     setObjectName(QStringLiteral("HerstelOverviewPage"));
-    pushAction_ = appBar()->addAction(IconKind::Upload, QString(), [this] { pushAll(); });
+    pushAction_ = appBar()->addAction(IconKind::CloudUpload, QString(), [this] { pushAll(); });
     pushAction_->setObjectName(QStringLiteral("HerstelPushAll"));
-    fetchAction_ = appBar()->addAction(IconKind::Refresh, QString(), [this] { syncAll(); });
+    fetchAction_ = appBar()->addAction(IconKind::CloudSync, QString(), [this] { syncAll(); });
     fetchAction_->setObjectName(QStringLiteral("HerstelFetchAll"));
     pushAction_->hide();
     fetchAction_->hide();

@@ -14,7 +14,6 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,17 +43,11 @@ HerstelPage::HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const
     layout->addWidget(save_);
     connect(save_, &QPushButton::clicked, this, &HerstelPage::saveAndClose);
 
-    auto* fetchRow = new QHBoxLayout;
     fetch_ = new QPushButton;
     fetch_->setObjectName(QStringLiteral("HerstelFetchButton"));
     fetch_->setProperty("outlined", true);
     fetch_->setIcon(Icons::icon(IconKind::CloudDownload));
-    fetchRow->addWidget(fetch_, 1);
-    fetchSpinner_ = new Spinner(20);
-    fetchSpinner_->setObjectName(QStringLiteral("HerstelFetchSpinner"));
-    fetchSpinner_->hide();
-    fetchRow->addWidget(fetchSpinner_);
-    layout->addLayout(fetchRow);
+    layout->addWidget(fetch_);
     layout->addStretch(1);
     connect(fetch_, &QPushButton::clicked, this, &HerstelPage::fetch);
 
@@ -114,8 +107,8 @@ void HerstelPage::updateFetchButton()
     const bool hasToken = form_->hasRecord() && !form_->record().herstelToken.value_or(QString()).isEmpty();
     fetch_->setText(hasToken || !form_->hasRecord() ? t.herstelFetch() : t.herstelNoToken());
     fetch_->setEnabled(hasToken && !fetching_);
-    fetch_->setIcon(fetching_ ? QIcon() : Icons::icon(IconKind::CloudDownload));
-    fetchSpinner_->setVisible(fetching_);
+    // The ring turns where the icon was while a fetch runs.
+    Spinner::setButtonBusy(fetch_, fetching_);
 }
 
 void HerstelPage::fetch()

@@ -10,7 +10,6 @@ class QPushButton;
 namespace dovalek {
 
 class HerstelForm;
-class Spinner;
 
 // The repair record of one defect on a page of its own, with a button that
 // fetches the building owner's submission for it.
@@ -49,7 +48,6 @@ private:
     HerstelForm* form_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* fetch_ = nullptr;
-    Spinner* fetchSpinner_ = nullptr;
     bool fetching_ = false;
     bool saving_ = false;
 };

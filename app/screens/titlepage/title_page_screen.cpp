@@ -371,9 +371,14 @@ void TitlePageScreen::takeDefaultLayout()
             const auto t = AppLocalizations::of(this);
             SnackMessage message(layout ? t.titlePageLayoutTakenOver() : t.titlePageNoDefaultLayout());
             message.duration = SnackMessage::short2s;
-            if (layout)
-                editNow([&](TitlePage& p) { p = withLayout(p, *layout); });
-            showSnack(message);
+            if (!layout)
+                return showSnack(message);
+            editNow([&](TitlePage& p) { p = withLayout(p, *layout); });
+            // Said once the layout is stored; a failed write shows its own message.
+            binder_.afterSaves([this, message](bool ok) {
+                if (ok)
+                    showSnack(message);
+            });
         },
         [this](const QString& error) { showError(AppLocalizations::of(this).titlePageActionFailed() + error); });
 }

@@ -2,6 +2,7 @@
 // is no Qt for Windows on the build machine.
 #include "command_line.h"
 #include "system_theme.h"
+#include "window_frame.h"
 
 #include <windows.h>
 
@@ -113,6 +114,59 @@ void testSystemTheme()
         setThemeValue(REG_DWORD, &*before, sizeof(DWORD));
 }
 
+// A window like the host's; its procedure lifts the size limit to the
+// screen, since Wine's null desktop is smaller than a monitor at 1.75.
+LRESULT CALLBACK roomyWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_GETMINMAXINFO) {
+        reinterpret_cast<MINMAXINFO*>(lparam)->ptMaxTrackSize = {8192, 8192};
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void testWindowFrame()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = roomyWindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"veltrano_frame_test";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"veltrano", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    CHECK(window != nullptr);
+    if (!window)
+        return;
+
+    // Where the outer frame lands at 1, 1.25 and 1.75: the truncated physical
+    // values exactly, title bar and borders included.
+    struct Case {
+        UINT dpi;
+        dovalek::PhysicalFrame frame;
+    };
+    const Case cases[] = {{96, {10, 10, 1280, 720}}, {120, {12, 12, 1600, 900}}, {168, {17, 17, 2240, 1260}}};
+    for (const Case& c : cases) {
+        const dovalek::PhysicalFrame frame = dovalek::scaleFrame(10, 10, 1280, 720, c.dpi);
+        CHECK(frame == c.frame);
+        CHECK(veltrano_win32::PlaceWindowFrame(window, frame));
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        if (placed.left != c.frame.x || placed.top != c.frame.y || placed.right - placed.left != c.frame.width
+            || placed.bottom - placed.top != c.frame.height)
+            std::printf("  at %u DPI: %ld, %ld, %ld x %ld\n", c.dpi, placed.left, placed.top,
+                        placed.right - placed.left, placed.bottom - placed.top);
+        CHECK(placed.left == c.frame.x && placed.top == c.frame.y);
+        CHECK(placed.right - placed.left == c.frame.width && placed.bottom - placed.top == c.frame.height);
+    }
+
+    // The monitor's own DPI (Wine's desktop is at 96) picks the frame.
+    const UINT dpi = veltrano_win32::MonitorDpiAt({10, 10});
+    CHECK(dpi >= 96);
+    CHECK((veltrano_win32::ScaledFrameAt({10, 10}, {1280, 720}) == dovalek::scaleFrame(10, 10, 1280, 720, dpi)));
+    DestroyWindow(window);
+    UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+}
+
 void testResources()
 {
     HMODULE self = GetModuleHandleW(nullptr);
@@ -160,6 +214,7 @@ int wmain()
     testCommandLineSplitting();
     testWideToUtf8();
     testSystemTheme();
+    testWindowFrame();
     testResources();
     if (failures == 0)
         std::printf("host_windows_test: all checks passed\n");

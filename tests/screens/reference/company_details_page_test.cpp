@@ -3,6 +3,7 @@
 #include "app/screens/reference/company_details_page.h"
 #include "app/screens/reference/workbook_actions.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/app_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/import_result_dialog.h"
@@ -17,6 +18,7 @@
 #include "tests/screens/reference/reference_test_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/held_queue.h"
 #include "tests/support/sheet_notation.h"
 
 #include "tests/runner/test_main.h"
@@ -170,6 +172,33 @@ private Q_SLOTS:
         const CompanyDetails stored = *db().getCompanyDetails();
         QCOMPARE(stored.companyName, QStringLiteral("Voltera "));
         QCOMPARE(stored.phone, QStringLiteral("06-123"));
+    }
+
+    // While the first load runs the page shows its title and the progress
+    // indicator only; an import asked for meanwhile does not run.
+    void whileLoadingThereIsNoImportOrExport()
+    {
+        const QString path = workbook(QStringLiteral("bedrijf.xlsx"));
+        FileDialogs::install(std::make_unique<test::ChosenFile>(path));
+        test::HeldQueue held(DbQueue::of(f_->root.get()), this);
+        auto* page = new CompanyDetailsPage;
+        f_->nav()->push(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->states()->state(), LoadStateView::State::Loading);
+        QCOMPARE(page->appBar()->title(), QStringLiteral("Bedrijfsgegevens"));
+        QVERIFY(page->importButton()->isHidden());
+        QVERIFY(page->exportButton()->isHidden());
+        page->importButton()->click();
+        test::dropFiles(page->preview(), {path});
+        QVERIFY(!page->workbook()->isImporting());
+
+        QSignalSpy loaded(page, &DataPage::loaded);
+        held.release();
+        QVERIFY(loaded.wait(10000));
+        idle();
+        QVERIFY(page->importButton()->isVisible());
+        QVERIFY(page->exportButton()->isVisible());
+        QVERIFY(db().getCompanyDetails()->companyName != QStringLiteral("Geïmporteerd BV"));
     }
 
     // The web-form domain is stored as the host it names, so a report never

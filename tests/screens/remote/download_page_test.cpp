@@ -174,6 +174,10 @@ private Q_SLOTS:
                                        << "Invalid user account";
         QTest::newRow("refused port") << "port"
                                       << "Verbindingsfout: ";
+        // What this computer cannot keep is no connection failure.
+        QTest::newRow("photos over the cap")
+            << "cap"
+            << "De foto's van dit rapport zijn samen groter dan 4 bytes; het rapport is niet geïmporteerd.";
     }
     void failuresShowTheirText()
     {
@@ -185,6 +189,24 @@ private Q_SLOTS:
             server_->setHandler([](const Request&) {
                 return answer(401, R"({"messages":[{"code":"212","message":"Invalid user account"}]})");
             });
+        if (what == QStringLiteral("cap")) {
+            RemoteClients::setFileMakerFactory([ca = server_->caFile()](const QString& h, const QString& db) {
+                FileMakerService::Options options;
+                options.maxImportBytes = 4;
+                return std::make_unique<FileMakerService>(h, db, HttpClient({ca}), options);
+            });
+            server_->setHandler([](const Request& r) {
+                if (r.method == "POST" && r.path.endsWith("/sessions"))
+                    return answer(200, R"({"response":{"token":"tok-1"},"messages":[{"code":"0"}]})");
+                if (r.path.contains("moduleRapport"))
+                    return answer(200, R"({"response":{"data":[{"recordId":"1","fieldData":{"ID_rapport":"R1"}}]}})");
+                if (r.path.contains("moduleConstatering"))
+                    return answer(200, R"({"response":{"data":[{"recordId":"c1","fieldData":{"foto_base64":")"
+                                           + QByteArray("12345").toBase64() + R"("}}]}})");
+                return answer(r.method == "DELETE" ? 200 : 500, kNoRecords);
+            });
+            ReportPickerDialog::setNextAnswer(0);
+        }
         const QString target = what == QStringLiteral("port") ? QStringLiteral("127.0.0.1:1") : host();
         DownloadPage* page = runWith(credentials(target));
         const RemoteMessageDialog::Message shown = RemoteMessageDialog::lastMessage();

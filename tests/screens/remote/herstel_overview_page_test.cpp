@@ -54,6 +54,53 @@ private Q_SLOTS:
         QVERIFY(page->pushAction()->isHidden() && page->fetchAction()->isHidden());
     }
 
+    // A row's badge is the code in white on the code's colour, "Ge" a dark
+    // yellow, any other code grey: inside the badge no dark stroke at all.
+    void badgesAreWhiteOnTheirColour_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("Rd") << "Rd" << QColor(0xF4, 0x43, 0x36);
+        QTest::newRow("Ge") << "Ge" << QColor(0xF9, 0xA8, 0x25);
+        QTest::newRow("an unknown code") << "Xx" << QColor(0x9E, 0x9E, 0x9E);
+    }
+    void badgesAreWhiteOnTheirColour()
+    {
+        QFETCH(QString, code);
+        QFETCH(QColor, fill);
+        Defect defect;
+        defect.inspectionId = inspection_;
+        defect.classification = code;
+        defect.location = QStringLiteral("Kelder");
+        DatabaseService::instance().insertDefect(defect);
+        HerstelOverviewPage* page = openPage();
+        QListView* list = page->list();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(!row.isEmpty());
+        const QImage image = list->viewport()->grab(row).toImage();
+        QRect badge;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).rgb() == fill.rgb())
+                    badge |= QRect(x, y, 1, 1);
+        QVERIFY2(badge.width() >= 20 && badge.height() >= 20, qPrintable(code));
+        // Inside the rounded corners, where only the fill and the code are.
+        const QRect inner = badge.adjusted(6, 6, -6, -6);
+        int white = 0;
+        int dark = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qGray(c.rgb()) > 240)
+                    ++white;
+                else if (qGray(c.rgb()) < qGray(fill.rgb()) - 60)
+                    ++dark;
+            }
+        }
+        QVERIFY2(white > 10, qPrintable(code));
+        QCOMPARE(dark, 0);
+    }
+
     void fetchAllCountsAndTheReplacedPanelUndoesNothing()
     {
         FakeRepairProject project;

@@ -1,6 +1,8 @@
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/icons.h"
+#include "app/ui/spinner.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
@@ -14,6 +16,11 @@ namespace herstel_page_test_unit {
 
 using namespace dovalek;
 using test::FakeRepairProject;
+
+QImage iconImage(const QAbstractButton* button)
+{
+    return button->icon().pixmap(button->iconSize(), 1.0, QIcon::Disabled).toImage();
+}
 
 class HerstelPageTest : public QObject {
     Q_OBJECT
@@ -133,9 +140,16 @@ private Q_SLOTS:
         DatabaseService::instance().saveChanges(ownBefore, own);
 
         HerstelPage* page = openPage();
+        const QImage cloud = iconImage(page->fetchButton());
+        const QSize buttonSize = page->fetchButton()->size();
         QSignalSpy ended(page, &HerstelPage::fetchEnded);
         QTest::mouseClick(page->fetchButton(), Qt::LeftButton);
         QVERIFY(!page->fetchButton()->isEnabled());
+        // While it runs the ring stands in the icon's place, nothing beside it.
+        QVERIFY(iconImage(page->fetchButton()) != cloud);
+        QCOMPARE(page->fetchButton()->size(), buttonSize);
+        for (const Spinner* spinner : page->findChildren<Spinner*>())
+            QVERIFY(!spinner->isVisible());
         QVERIFY(ended.wait(10000));
         QCOMPARE(ended.count(), 1);
         test::settle(*f_);
@@ -146,6 +160,7 @@ private Q_SLOTS:
         QCOMPARE(stored().photo1Path != std::optional<QString>(QStringLiteral("/eigen/foto1.jpg")), newPhoto);
         QCOMPARE(stored().herstelToken, std::optional<QString>(QStringLiteral("tok-1")));
         QVERIFY(page->fetchButton()->isEnabled());
+        QCOMPARE(iconImage(page->fetchButton()), cloud);
     }
 
     void typingPickingAndLeavingStoreTheRecord()

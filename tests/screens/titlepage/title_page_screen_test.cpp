@@ -10,6 +10,7 @@
 #include "app/widgets/title_page_preview.h"
 #include "app/widgets/toggle_switch.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/refused_writes.h"
 
 #include "tests/runner/test_main.h"
 #include <QDate>
@@ -104,6 +105,29 @@ private Q_SLOTS:
         QCOMPARE(page->draft(), expected);
         QCOMPARE(*db.getTitlePage(id), expected);
         QCOMPARE(page->row(TitleBlock::Logo)->findChild<TextField*>("b")->text(), QStringLiteral("48.0"));
+    }
+
+    // The taken-over layout is announced only once it is stored.
+    void aRefusedLayoutWriteIsNotAnnounced()
+    {
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t id = db.createInspection();
+        TitlePageScreen* page = openPage(id);
+        TitlePage defaults;
+        LayoutBlock{0.3, 0.3, 0.3, 0.3}.storeIn(defaults, TitleBlock::Title);
+        db.saveTitlePageLayoutDefaults(defaults);
+        const TitlePage before = *db.getTitlePage(id);
+        QStringList shown;
+        connect(f_->messenger(), &SnackMessenger::messageShown, this, [&](const QString& text) { shown << text; });
+        {
+            test::RefusedWrites refused(db);
+            page->takeDefaultLayout();
+            settleQueue();
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        }
+        QVERIFY2(shown.first().startsWith(QStringLiteral("Opslaan mislukt: ")), qPrintable(shown.join(u'|')));
+        QVERIFY(!shown.contains(QStringLiteral("Positie & afmetingen opgehaald uit bedrijfsgegevens")));
+        QCOMPARE(*db.getTitlePage(id), before);
     }
 
     // A gesture saves at once; typing right after it and leaving must keep both.
