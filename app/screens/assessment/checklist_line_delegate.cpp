@@ -29,8 +29,8 @@ QRect ChecklistLineDelegate::lineRect(const QRect& rowRect) const
     QRect card = cardRect(rowRect);
     const QRect handle = handleRect(rowRect);
     const QRect bin = menuButtonRect(rowRect);
-    const int left = handle.isEmpty() ? card.left() + 16 : handle.right() + 8;
-    const int right = bin.isEmpty() ? card.right() - 16 : bin.left() - 8;
+    const int left = card.left() + 16;
+    const int right = !bin.isEmpty() ? bin.left() - 8 : !handle.isEmpty() ? handle.left() - 8 : card.right() - 16;
     return QRect(QPoint(left, card.top()), QPoint(right, card.bottom()));
 }
 
