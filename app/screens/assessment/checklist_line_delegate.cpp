@@ -54,7 +54,9 @@ void ChecklistLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (const QRect bin = menuButtonRect(option.rect); !bin.isEmpty())
         bin_.paint(painter, QRect(bin.center().x() - kIcon / 2, bin.center().y() - kIcon / 2, kIcon, kIcon));
     painter->restore();
-    ChecklistItem::paint(painter, lineRect(option.rect), item.title, item.subtitle, option.font);
+    // The focused line rings the answer that Left, Right and Space start from.
+    ChecklistItem::paint(painter, lineRect(option.rect), item.title, item.subtitle, option.font,
+                         focused ? ChecklistItem::keyboardAnswer(item.subtitle) : -1);
 }
 
 QSize ChecklistLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
