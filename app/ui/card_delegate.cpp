@@ -27,6 +27,8 @@ constexpr int kOuterY = 4;
 constexpr int kPadLeft = 16;
 constexpr int kPadLeftLeading = 4;
 constexpr int kPadRight = 8;
+// The drag handle's column ends the card, this far from its right edge.
+constexpr int kPadRightHandle = 4;
 constexpr int kPadY = 12;
 constexpr int kLeadingColumn = 32;
 constexpr int kLeadingGap = 8;
@@ -44,6 +46,9 @@ constexpr int kChipLineSpacing = 4;
 constexpr int kChipPadX = 8;
 constexpr int kChipPadY = 2;
 constexpr int kAsideChipSpacing = 8;
+// The mark before a subtitle, and the room it takes from the subtitle's lines.
+constexpr int kSubtitleMark = 16;
+constexpr int kSubtitleMarkRoom = kSubtitleMark + 4;
 // Texts are measured and laid out only this far: a longer subtitle fills two
 // lines at any width anyway, and a pasted page of text must not slow a list down.
 constexpr int kMeasureLimit = 400;
@@ -202,7 +207,16 @@ QSize CardDelegate::thumbnailSize()
 
 int CardDelegate::leadingLeft(const QRect& card) const
 {
-    return card.left() + (checkable_ || reorderable_ ? kPadLeftLeading : kPadLeft);
+    return card.left() + (checkable_ ? kPadLeftLeading : kPadLeft);
+}
+
+// The handle (or the room kept for it) is the last part of a card; the
+// other parts end before it.
+int CardDelegate::partsRight(const QRect& card) const
+{
+    if (reorderable_ || handleSpace_)
+        return card.right() + 1 - kPadRightHandle - kLeadingColumn;
+    return card.right() + 1 - kPadRight;
 }
 
 QRect CardDelegate::checkRect(const QRect& rowRect) const
@@ -218,7 +232,7 @@ QRect CardDelegate::handleRect(const QRect& rowRect) const
     if (!reorderable_)
         return {};
     const QRect card = cardRect(rowRect);
-    return {leadingLeft(card) + (checkable_ ? kLeadingColumn : 0), card.top(), kLeadingColumn, card.height()};
+    return {card.right() + 1 - kPadRightHandle - kLeadingColumn, card.top(), kLeadingColumn, card.height()};
 }
 
 QRect CardDelegate::menuButtonRect(const QRect& rowRect) const
@@ -226,8 +240,7 @@ QRect CardDelegate::menuButtonRect(const QRect& rowRect) const
     if (!rowMenu_)
         return {};
     const QRect card = cardRect(rowRect);
-    return {card.right() + 1 - kPadRight - kMenuButton, card.center().y() + 1 - kMenuButton / 2, kMenuButton,
-            kMenuButton};
+    return {partsRight(card) - kMenuButton, card.center().y() + 1 - kMenuButton / 2, kMenuButton, kMenuButton};
 }
 
 CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const
@@ -239,8 +252,8 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
     g.menu = menuButtonRect(rowRect);
     const int cy = g.card.center().y() + 1;
     int left = leadingLeft(g.card);
-    if (checkable_ || reorderable_)
-        left += (checkable_ ? kLeadingColumn : 0) + (reorderable_ ? kLeadingColumn : 0) + kLeadingGap;
+    if (checkable_)
+        left += kLeadingColumn + kLeadingGap;
     if (!item.badge.isEmpty()) {
         const int w = std::max(kBadgeMin, f.badgeWidth(item.badge) + 2 * kBadgePadX);
         g.badge = QRect(left, cy - kBadgeMin / 2, w, kBadgeMin);
@@ -249,7 +262,7 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
         g.badge = QRect(left, cy - kBadgeMin / 2, kBadgeMin, kBadgeMin);
         left += kBadgeMin + kBadgeSpacing;
     }
-    int right = g.card.right() + 1 - kPadRight;
+    int right = partsRight(g.card);
     if (rowMenu_)
         right -= kMenuButton + kLineSpacing;
     else
@@ -323,7 +336,11 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
     }
     // A title that does not fit beside the row's parts wraps onto a second line.
     h += titleLineCount(item.title, f.titleFit, textWidth) * f.titleM.height();
-    const int lines = std::min(lineCount(item.subtitle, f.subtitleFit, textWidth), maxSubtitleLines_);
+    // A mark stands on the subtitle's line, also when there is no subtitle text.
+    const int markRoom = item.subtitleMark ? kSubtitleMarkRoom : 0;
+    int lines = std::min(lineCount(item.subtitle, f.subtitleFit, std::max(1, textWidth - markRoom)), maxSubtitleLines_);
+    if (item.subtitleMark)
+        lines = std::max(lines, 1);
     if (lines > 0)
         h += kLineSpacing + lines * f.subtitleM.height();
     if (hasChipLine(item))
@@ -445,8 +462,8 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     int subtitleLineCount = 0;
     const int block = textHeight(item, f, g.text.width(), &subtitleLineCount);
     int y = g.text.top() + std::max(0, (g.text.height() - block) / 2);
-    const int x = g.text.left();
-    const int w = g.text.width();
+    int x = g.text.left();
+    int w = g.text.width();
     auto line = [&](const QString& text, const QFont& font, const QFontMetrics& m, const QColor& colour) {
         painter->setFont(font);
         painter->setPen(colour);
@@ -493,7 +510,15 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         line(titleLine, f.title, f.titleM, c.onSurface);
     if (subtitleLineCount > 0) {
         y += kLineSpacing;
+        if (item.subtitleMark) {
+            const RegisterRowPart& mark = *item.subtitleMark;
+            Icons::icon(mark.icon, mark.colour, kSubtitleMark).paint(painter, subtitleMarkIn(g, item, f));
+            x += kSubtitleMarkRoom;
+            w = std::max(1, w - kSubtitleMarkRoom);
+        }
         lines(flattened(item.subtitle), subtitleLineCount, f.subtitle, f.subtitleM, c.onSurfaceVariant);
+        x = g.text.left();
+        w = g.text.width();
     }
     if (hasChipLine(item)) {
         y += kChipLineSpacing;
@@ -557,6 +582,28 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+// Where paint puts the subtitle's line: below the overlines and the title of
+// the text block, centred in the card as paint centres it.
+QRect CardDelegate::subtitleMarkIn(const Geometry& g, const RegisterItem& item, const Fonts& f) const
+{
+    if (!item.subtitleMark)
+        return {};
+    const int block = textHeight(item, f, g.text.width(), nullptr);
+    int y = g.text.top() + std::max(0, (g.text.height() - block) / 2);
+    for (const QString& over : item.overline) {
+        if (!over.isEmpty())
+            y += f.overlineM.height() + kLineSpacing;
+    }
+    y += titleLineCount(item.title, f.titleFit, g.text.width()) * f.titleM.height() + kLineSpacing;
+    return {g.text.left(), y + (f.subtitleM.height() - kSubtitleMark) / 2, kSubtitleMark, kSubtitleMark};
+}
+
+QRect CardDelegate::subtitleMarkRect(const QRect& rowRect, const RegisterItem& item) const
+{
+    const Fonts& f = fonts_ ? *fonts_ : fonts(QFont());
+    return subtitleMarkIn(geometry(rowRect.adjusted(indentOf(item), 0, 0, 0), item, f), item, f);
+}
+
 RegisterItem CardDelegate::itemAt(const QModelIndex& index)
 {
     return itemOf(index);
@@ -595,6 +642,12 @@ bool CardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
         if (menu.contains(event->pos())) {
             QToolTip::showText(event->globalPos(), l10n.moreOptions(), view->viewport(), menu);
             return true;
+        }
+        if (const RegisterItem item = itemOf(index); item.subtitleMark && !item.subtitleMark->toolTip.isEmpty()) {
+            if (const QRect mark = subtitleMarkRect(option.rect, item); mark.contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), item.subtitleMark->toolTip, view->viewport(), mark);
+                return true;
+            }
         }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

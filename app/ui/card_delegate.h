@@ -17,9 +17,9 @@
 namespace dovalek {
 
 // Paints one register row as a card from its RegisterItem (the model's
-// ItemRole): an optional check box and drag handle, the badge, the grey
-// overline lines, the title, a subtitle of at most two lines, the date and
-// status chip line, the thumbnail and the "more" button. Sizes come from font
+// ItemRole): an optional check box, the badge, the grey overline lines, the
+// title, a subtitle of at most two lines, the date and status chip line, the
+// thumbnail, the "more" button and, last, an optional drag handle. Sizes come from font
 // metrics alone, so thousands of rows are measured quickly; photos come from
 // the thumbnail cache and are never decoded here.
 class CardDelegate : public QStyledItemDelegate {
@@ -32,9 +32,13 @@ public:
     void setCheckable(bool on) { checkable_ = on; }
     bool isCheckable() const { return checkable_; }
     void setCheckedTest(std::function<bool(std::int64_t id)> isChecked) { isChecked_ = std::move(isChecked); }
-    // A leading drag handle.
+    // A drag handle, the last part of the card.
     void setReorderable(bool on) { reorderable_ = on; }
     bool isReorderable() const { return reorderable_; }
+    // The handle's room stays empty while the rows cannot be dragged (another
+    // sort order), so the row's other parts keep their places.
+    void setHandleSpace(bool on) { handleSpace_ = on; }
+    bool hasHandleSpace() const { return handleSpace_; }
     // A trailing "more" button.
     void setRowMenu(bool on) { rowMenu_ = on; }
     bool hasRowMenu() const { return rowMenu_; }
@@ -50,6 +54,8 @@ public:
     QRect handleRect(const QRect& rowRect) const;
     QRect menuButtonRect(const QRect& rowRect) const;
     QRect checkRect(const QRect& rowRect) const;
+    // The item's mark before its subtitle.
+    QRect subtitleMarkRect(const QRect& rowRect, const RegisterItem& item) const;
     // The card inside a row's rect (the rest is the gap between cards).
     static QRect cardRect(const QRect& rowRect);
     // The photo's box, in logical pixels.
@@ -133,13 +139,16 @@ private:
     const Fonts& fonts(const QFont& font) const;
     Geometry geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const;
     int leadingLeft(const QRect& card) const;
+    int partsRight(const QRect& card) const;
     int textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLines) const;
+    QRect subtitleMarkIn(const Geometry& g, const RegisterItem& item, const Fonts& f) const;
     static int lineCount(const QString& text, const LineFit& fit, int width);
     static int titleLineCount(const QString& title, const LineFit& fit, int width);
     static int textWidthFor(const QStyleOptionViewItem& option);
 
     bool checkable_ = false;
     bool reorderable_ = false;
+    bool handleSpace_ = false;
     bool rowMenu_ = false;
     std::function<bool(std::int64_t)> isChecked_;
     std::optional<std::int64_t> draggedId_;

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace dovalek {
 
 namespace {
@@ -23,6 +25,10 @@ constexpr int kChipHeight = 24;
 constexpr int kGap = 4;
 constexpr int kChevron = 20;
 constexpr int kNoteHeight = 30;
+constexpr int kActionsHeight = 46;
+constexpr int kTextButtonPadX = 12;
+constexpr int kTextButtonIcon = 18;
+constexpr int kTextButtonIconGap = 8;
 // Cards narrower than this show their chips as icons.
 constexpr int kCompactCardWidth = 440;
 
@@ -34,6 +40,8 @@ CardRowDelegate::CardRowDelegate(QObject* parent)
     chipFont_.setPixelSize(11);
     chipFont_.setWeight(QFont::DemiBold);
     noteFont_.setPixelSize(13);
+    textButtonFont_.setPixelSize(14);
+    textButtonFont_.setWeight(QFont::DemiBold);
 }
 
 void CardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -52,6 +60,18 @@ void CardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         return;
     }
+    if (item.actions) {
+        // The buttons at the right end, then the line that parts them from the rows below.
+        const QRect card = cardRect(option.rect).adjusted(indentOf(item), 0, 0, 0);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintTrailing(painter, trailingRect(option.rect, item), item);
+        painter->setPen(QPen(Theme::colors().divider, 1.0));
+        painter->drawLine(QPointF(card.left(), option.rect.bottom() + 0.5),
+                          QPointF(card.right() + 1, option.rect.bottom() + 0.5));
+        painter->restore();
+        return;
+    }
     CardDelegate::paint(painter, option, index);
 }
 
@@ -59,6 +79,8 @@ QSize CardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 {
     if (itemAt(index).note)
         return {1, kNoteHeight};
+    if (itemAt(index).actions)
+        return {1, kActionsHeight};
     return CardDelegate::sizeHint(option, index);
 }
 
@@ -76,17 +98,29 @@ int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button, bool co
     return kRowChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kRowChipPadX;
 }
 
+int CardRowDelegate::textButtonWidth(const RegisterRowPart& part) const
+{
+    return kTextButtonPadX + kTextButtonIcon + kTextButtonIconGap
+           + QFontMetrics(textButtonFont_).horizontalAdvance(part.text) + kTextButtonPadX;
+}
+
 int CardRowDelegate::widthOfParts(const RegisterItem& item, bool compact) const
 {
     // Selection mode only ticks: no marks, buttons or chevron.
     if (isCheckable())
         return 0;
     int width = 0;
+    if (item.actions) {
+        // The only content of the row: always with their texts.
+        for (const RegisterRowPart& b : item.buttons)
+            width += textButtonWidth(b) + kGap;
+        return std::max(0, width - kGap);
+    }
     for (const RegisterRowPart& m : item.marks)
         width += partWidth(m, false, compact) + kGap;
     for (const RegisterRowPart& b : item.buttons)
         width += partWidth(b, true, compact) + kGap;
-    if (chevron_ || item.expandable)
+    if (chevron_ || item.expandable || item.chevron)
         width += kChevron;
     else if (width > 0)
         width -= kGap;
@@ -110,6 +144,14 @@ std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, con
     const int cy = area.center().y() + 1;
     // The area was made for the compact parts when the full ones do not fit it.
     const bool compact = area.width() < widthOfParts(item, false);
+    if (item.actions) {
+        for (const RegisterRowPart& b : item.buttons) {
+            const int w = textButtonWidth(b);
+            out.push_back({QRect(x, cy - kButton / 2, w, kButton), &b, true, false, true});
+            x += w + kGap;
+        }
+        return out;
+    }
     auto add = [&](const RegisterRowPart& p, bool button) {
         const int w = partWidth(p, button, compact);
         const bool chip = button && !p.text.isEmpty() && !compact;
@@ -138,6 +180,16 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
     const ThemeColors& c = Theme::colors();
     for (const Part& p : parts(area, item)) {
         const QColor tone = p.part->colour.isValid() ? p.part->colour : c.onSurfaceVariant;
+        if (p.textButton) {
+            const QRect icon(p.rect.left() + kTextButtonPadX, p.rect.center().y() + 1 - kTextButtonIcon / 2,
+                             kTextButtonIcon, kTextButtonIcon);
+            Icons::icon(p.part->icon, tone, kTextButtonIcon).paint(painter, icon);
+            painter->setFont(textButtonFont_);
+            painter->setPen(tone);
+            painter->drawText(p.rect.adjusted(kTextButtonPadX + kTextButtonIcon + kTextButtonIconGap, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, p.part->text);
+            continue;
+        }
         if (p.chip) {
             QColor fill = tone;
             fill.setAlphaF(0.15f);
@@ -170,7 +222,7 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
         painter->setPen(QPen(c.onSurfaceVariant, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
-    } else if (chevron_) {
+    } else if (chevron_ || item.chevron) {
         // A right-pointing chevron: the row opens beside the list.
         const QPointF mid(area.right() - kChevron / 2.0, area.center().y() + 1);
         QPainterPath path;

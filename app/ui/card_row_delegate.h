@@ -54,17 +54,21 @@ private:
         bool button = false;
         // A button with a text drawn as a chip (not its icon alone).
         bool chip = false;
+        // A button of an actions row: its icon and text, without an outline.
+        bool textButton = false;
     };
     std::vector<Part> parts(const QRect& area, const RegisterItem& item) const;
     // A narrow card (the list beside an editor) shows its chips as their icon
     // alone, so the title keeps room to be read; the tooltip keeps the text.
     static bool compactCard(int cardWidth);
     int partWidth(const RegisterRowPart& part, bool button, bool compact) const;
+    int textButtonWidth(const RegisterRowPart& part) const;
     int widthOfParts(const RegisterItem& item, bool compact) const;
 
     bool chevron_ = false;
     std::function<bool(std::int64_t)> isExpanded_;
     QFont chipFont_;
+    QFont textButtonFont_;
     QFont noteFont_;
     std::int64_t pressedId_ = -1;
     QString pressedKey_;

@@ -44,7 +44,7 @@ bool RecordListView::handleActivation(std::int64_t id)
     if (row < 0)
         return false;
     const RegisterItem& item = model()->item(row);
-    if (item.note)
+    if (item.note || item.actions)
         return true;
     if (item.expandable) {
         setExpanded(id, !isExpanded(id));

@@ -29,7 +29,7 @@ Q_SIGNALS:
     void expandedChanged(std::int64_t id, bool expanded);
 
 protected:
-    // A tile opens or closes; a note never opens.
+    // A tile opens or closes; a note or an actions row never opens.
     bool handleActivation(std::int64_t id) override;
 
 private:

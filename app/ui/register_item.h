@@ -45,6 +45,8 @@ struct RegisterItem {
     QString title;
     // Grey, at most two lines, the second elided.
     QString subtitle;
+    // A small icon in its colour before the subtitle (a mark with a tooltip).
+    std::optional<RegisterRowPart> subtitleMark;
     // The status chip: its text in chipColour on chipColour at 15 % opacity.
     QString chip;
     QColor chipColour;
@@ -60,10 +62,15 @@ struct RegisterItem {
     // Painted by CardRowDelegate and kept by RecordListView: a child row sits
     // indented under the row of parentId and hides while that row is a
     // collapsed tile; a note is a grey line of `title` that never opens; an
-    // expandable tile opens and closes its child rows instead of opening.
+    // expandable tile opens and closes its child rows instead of opening; an
+    // actions row shows its buttons as text buttons at its right end, over a
+    // divider, without a card, and never opens; a row with a chevron ends in
+    // one in either layout (it opens a page of its own when narrow).
     std::optional<std::int64_t> parentId;
     bool note = false;
     bool expandable = false;
+    bool actions = false;
+    bool chevron = false;
 
     bool operator==(const RegisterItem&) const = default;
 };

@@ -254,6 +254,12 @@ void RegisterView::setReorderable(bool on)
     updateDelegate();
 }
 
+void RegisterView::setHandleSpaceKept(bool on)
+{
+    handleSpaceKept_ = on;
+    updateDelegate();
+}
+
 void RegisterView::setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save)
 {
     orderSaver_ = std::move(save);
@@ -287,6 +293,7 @@ void RegisterView::updateDelegate()
     // the menu give way to the check box.
     delegate_->setCheckable(selecting_);
     delegate_->setReorderable(reorderable_ && proxy_->reorderAllowed() && !selecting_);
+    delegate_->setHandleSpace(handleSpaceKept_ && !selecting_);
     delegate_->setRowMenu(rowMenu_ && !selecting_);
     // The room for the texts changed, and with it where subtitles wrap.
     list_->doItemsLayout();

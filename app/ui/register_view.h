@@ -61,6 +61,9 @@ public:
 
     // Rows can be dragged by their handle while no sort or search is active.
     void setReorderable(bool on);
+    // Keeps the handle's room at the end of each card while the rows cannot
+    // be dragged (outside selection mode), so nothing moves when they can.
+    void setHandleSpaceKept(bool on);
     // Stores a new order after a drag, on the window's database queue; when
     // it fails, the failure is shown and the previous order comes back.
     void setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save);
@@ -134,6 +137,7 @@ private:
     bool selecting_ = false;
     QSet<std::int64_t> checked_;
     bool reorderable_ = false;
+    bool handleSpaceKept_ = false;
     bool rowMenu_ = false;
     std::function<void(const std::vector<std::int64_t>&)> orderSaver_;
 

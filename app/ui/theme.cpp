@@ -543,10 +543,12 @@ public:
     }
 
 protected:
-    // Buttons and cards; inputs show their focus always (the caret is there).
+    // Buttons, cards and the controls that ask for it (`keyboardRing`);
+    // inputs show their focus always (the caret is there).
     static bool takesFocusRing(QObject* object)
     {
-        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow");
+        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow")
+               || object->property("keyboardRing").toBool();
     }
 
     // The frame of a drop-down's list keeps room above and below the list for

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -103,11 +104,12 @@ void CardListRow::setSubtitle(const QString& subtitle)
     elideSubtitle();
 }
 
-QToolButton* CardListRow::addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick)
+QToolButton* CardListRow::addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick,
+                                            const QColor& colour)
 {
     auto* b = new QToolButton(this);
     b->setAutoRaise(true);
-    b->setIcon(Icons::icon(icon));
+    b->setIcon(Icons::icon(icon, colour));
     b->setIconSize(QSize(22, 22));
     b->setToolTip(toolTip);
     connect(b, &QToolButton::clicked, this, [onClick = std::move(onClick)] {
@@ -116,6 +118,16 @@ QToolButton* CardListRow::addTrailingButton(IconKind icon, const QString& toolTi
     });
     trailing_->insertWidget(overflowButton_ ? trailing_->count() - 1 : trailing_->count(), b);
     return b;
+}
+
+void CardListRow::addTrailingChevron()
+{
+    auto* chevron = new QLabel(this);
+    chevron->setObjectName(QStringLiteral("CardRowChevron"));
+    chevron->setPixmap(Icons::pixmap(IconKind::ChevronDown, Theme::colors().onSurfaceVariant, 20, devicePixelRatioF())
+                           .transformed(QTransform().rotate(-90)));
+    chevron->setContentsMargins(4, 0, 4, 0);
+    trailing_->insertWidget(overflowButton_ ? trailing_->count() - 1 : trailing_->count(), chevron);
 }
 
 QMenu* CardListRow::overflowMenu()

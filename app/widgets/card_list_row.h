@@ -26,7 +26,12 @@ public:
     void setBadge(const QString& text, const QColor& background, const QColor& foreground = {});
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
-    QToolButton* addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick);
+    // A button at the end of the row, after those added before it; its icon
+    // in `colour` (the theme's text colour when not given: red for a delete).
+    QToolButton* addTrailingButton(IconKind icon, const QString& toolTip, std::function<void()> onClick,
+                                   const QColor& colour = {});
+    // A chevron after the parts added before it: a tap opens the record.
+    void addTrailingChevron();
     QMenu* overflowMenu();
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +43,10 @@ ChecklistItem::ChecklistItem(const QString& label, const std::optional<QString>&
     setObjectName(QStringLiteral("ChecklistItem"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
+    // One stop of the Tab chain, answered by the arrows and Space like the
+    // program's other choices; the theme rings it while the keyboard is used.
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("keyboardRing", true);
 }
 
 void ChecklistItem::setLabel(const QString& label)
@@ -80,7 +85,7 @@ int ChecklistItem::heightFor(const QString& label, const QFont& font, int width)
 }
 
 void ChecklistItem::paint(QPainter* painter, const QRect& area, const QString& label,
-                          const std::optional<QString>& value, const QFont& font)
+                          const std::optional<QString>& value, const QFont& font, int ringed)
 {
     const ThemeColors& c = Theme::colors();
     const Geometry g = geometry(area);
@@ -109,8 +114,14 @@ void ChecklistItem::paint(QPainter* painter, const QRect& area, const QString& l
         painter->setFont(small);
         painter->setPen(c.onSurface);
         const QRect text(int(box.right()) + kGap, r.top(), r.right() - int(box.right()) - kGap, r.height());
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(labels[i], Qt::ElideRight, text.width()));
+        const QString shown = fm.elidedText(labels[i], Qt::ElideRight, text.width());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        if (i == ringed) {
+            const qreal right = std::min<qreal>(r.right(), text.left() + fm.horizontalAdvance(shown) + kGap);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(c.primary, 2));
+            painter->drawRoundedRect(QRectF(box.left() - 2, box.top() - 2, right - box.left() + 4, kBox + 4), 6, 6);
+        }
     }
     painter->restore();
 }
@@ -122,6 +133,26 @@ std::optional<QString> ChecklistItem::answerAt(const QRect& area, QPoint pos)
         if (g.answers[std::size_t(i)].contains(pos))
             return answers()[i];
     return std::nullopt;
+}
+
+int ChecklistItem::keyboardAnswer(const std::optional<QString>& value)
+{
+    const qsizetype chosen = value ? answers().indexOf(*value) : -1;
+    return chosen < 0 ? 0 : int(chosen);
+}
+
+std::optional<QString> ChecklistItem::answerForKey(int key, const std::optional<QString>& value)
+{
+    const bool none = !value || !answers().contains(*value);
+    const int at = keyboardAnswer(value);
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: return answers().at(none ? 0 : std::max(0, at - 1));
+    case Qt::Key_Right:
+    case Qt::Key_Down: return answers().at(none ? 0 : std::min(2, at + 1));
+    case Qt::Key_Space: return answers().at(at);
+    default: return std::nullopt;
+    }
 }
 
 QRect ChecklistItem::answerRect(int answer) const
@@ -147,7 +178,33 @@ int ChecklistItem::heightForWidth(int width) const
 void ChecklistItem::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    paint(&painter, rect(), label_, value_, font());
+    const bool ring = hasFocus() && property("focusRing").toBool();
+    paint(&painter, rect(), label_, value_, font(), ring ? keyboardAnswer(value_) : -1);
+}
+
+void ChecklistItem::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool plain = mods == Qt::NoModifier || mods == Qt::KeypadModifier;
+    const std::optional<QString> answer = plain ? answerForKey(event->key(), value_) : std::nullopt;
+    if (!answer) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT answered(*answer);
+}
+
+void ChecklistItem::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ChecklistItem::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ChecklistItem::mousePressEvent(QMouseEvent* event)

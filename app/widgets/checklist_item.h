@@ -13,8 +13,10 @@ namespace dovalek {
 // One answered line of a checklist: the label over three parts of the width,
 // then "Ja", "Nee" and "N.v.t." one part each. A click on an answer reports it,
 // also when it is already the chosen one; a value that is none of the three
-// shows no answer chosen. The painting and the hit test are static, so a list
-// delegate draws its rows exactly like the control.
+// shows no answer chosen. From the keyboard the line is one stop of the Tab
+// chain: the arrows choose the answer before or after the chosen one, Space
+// the one the ring stands on. The painting, the hit test and the keys are
+// static, so a list delegate draws and answers its rows exactly like the control.
 class ChecklistItem : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChecklistItem)
@@ -39,10 +41,17 @@ public:
     static Geometry geometry(const QRect& area);
     // The height a line needs at `width` (the label wraps).
     static int heightFor(const QString& label, const QFont& font, int width);
+    // `ringed` (0 to 2) draws the keyboard's ring around that answer.
     static void paint(QPainter* painter, const QRect& area, const QString& label, const std::optional<QString>& value,
-                      const QFont& font);
+                      const QFont& font, int ringed = -1);
     // The answer under `pos`, if any.
     static std::optional<QString> answerAt(const QRect& area, QPoint pos);
+    // The answer the keyboard stands on: the chosen one, else the first.
+    static int keyboardAnswer(const std::optional<QString>& value);
+    // The answer that `key` gives a line answered `value`: Left and Up the one
+    // before, Right and Down the one after (no further than the ends), Space
+    // the one the keyboard stands on; none for another key.
+    static std::optional<QString> answerForKey(int key, const std::optional<QString>& value);
 
     // The rectangle of one answer (0 "Ja", 1 "Nee", 2 "N.v.t.") in this control.
     QRect answerRect(int answer) const;
@@ -59,6 +68,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString label_;

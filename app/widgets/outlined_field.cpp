@@ -4,9 +4,12 @@
 #include "app/ui/theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -30,7 +33,28 @@ OutlinedField::OutlinedField(const QString& label, QWidget* parent)
 void OutlinedField::setLabel(const QString& label)
 {
     label_ = label;
+    if (keepLabelWhole_)
+        updateGeometry();
     update();
+}
+
+void OutlinedField::keepLabelWhole()
+{
+    keepLabelWhole_ = true;
+    updateGeometry();
+}
+
+QSize OutlinedField::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    if (keepLabelWhole_ && !label_.isEmpty()) {
+        // As paintEvent draws the resting label: 14 px between the side paddings.
+        QFont normal = font();
+        normal.setPixelSize(14);
+        const int whole = 2 + 2 * sidePadding + QFontMetrics(normal).horizontalAdvance(label_) + 1;
+        size.setWidth(std::max(size.width(), whole));
+    }
+    return size;
 }
 
 bool OutlinedField::isFloating() const

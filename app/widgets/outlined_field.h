@@ -31,6 +31,10 @@ public:
     void setInvalidReason(const QString& reason);
     // The line under the outline, empty when there is none.
     QString message() const;
+    // The field is never narrower than its resting label, so a narrow column
+    // shows the label whole instead of cutting it short.
+    void keepLabelWhole();
+    QSize minimumSizeHint() const override;
 
 protected:
     // The inner editor; its focus and content decide the label's place.
@@ -51,6 +55,7 @@ private:
     QWidget* editor_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     bool labelAtTop_ = false;
+    bool keepLabelWhole_ = false;
     bool wasFloating_ = false;
     void updateMessageBand();
 

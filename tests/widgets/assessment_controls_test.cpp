@@ -80,6 +80,61 @@ private Q_SLOTS:
         }
     }
 
+    // Tab reaches the line; the arrows answer the one before or after the
+    // chosen answer, no further than the ends; Space the one the ring is on.
+    void checklistItemIsAnsweredFromTheKeyboard_data()
+    {
+        QTest::addColumn<std::optional<QString>>("value");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<std::optional<QString>>("answer");
+        const auto ja = std::optional<QString>(QStringLiteral("Ja"));
+        const auto nee = std::optional<QString>(QStringLiteral("Nee"));
+        const auto nvt = std::optional<QString>(QStringLiteral("N.v.t."));
+        const std::optional<QString> none;
+        const int plain = Qt::NoModifier;
+        QTest::newRow("right from Ja") << ja << int(Qt::Key_Right) << plain << nee;
+        QTest::newRow("down from Nee") << nee << int(Qt::Key_Down) << plain << nvt;
+        QTest::newRow("right at the end stays") << nvt << int(Qt::Key_Right) << plain << nvt;
+        QTest::newRow("left from N.v.t.") << nvt << int(Qt::Key_Left) << plain << nee;
+        QTest::newRow("up from Nee") << nee << int(Qt::Key_Up) << plain << ja;
+        QTest::newRow("left at the start stays") << ja << int(Qt::Key_Left) << plain << ja;
+        QTest::newRow("right with no answer") << none << int(Qt::Key_Right) << plain << ja;
+        QTest::newRow("left with an unknown value")
+            << std::optional<QString>(QStringLiteral("?")) << int(Qt::Key_Left) << plain << ja;
+        QTest::newRow("space repeats the answer") << nee << int(Qt::Key_Space) << plain << nee;
+        QTest::newRow("space with no answer") << none << int(Qt::Key_Space) << plain << ja;
+        QTest::newRow("return answers nothing") << ja << int(Qt::Key_Return) << plain << none;
+        QTest::newRow("ctrl+right answers nothing") << ja << int(Qt::Key_Right) << int(Qt::ControlModifier) << none;
+    }
+    void checklistItemIsAnsweredFromTheKeyboard()
+    {
+        QFETCH(std::optional<QString>, value);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(std::optional<QString>, answer);
+        QWidget window;
+        auto* before = new QPushButton(QStringLiteral("Vorige"), &window);
+        auto* item = new ChecklistItem(QStringLiteral("Aardlekschakelaar getest"), value, &window);
+        item->setGeometry(0, 40, 600, item->heightForWidth(600));
+        window.resize(600, 120);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), item);
+        QVERIFY(item->property("focusRing").toBool());
+        QSignalSpy answered(item, &ChecklistItem::answered);
+        QTest::keyClick(item, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (!answer) {
+            QCOMPARE(answered.count(), 0);
+            return;
+        }
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(answered.at(0).at(0).toString(), *answer);
+    }
+
     void signatureIsAPngOnWhiteCroppedToTheStrokes()
     {
         SignaturePad pad;

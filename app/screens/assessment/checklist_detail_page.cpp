@@ -12,8 +12,11 @@
 #include "app/ui/register_view.h"
 #include "app/ui/sentence_capitals.h"
 #include "app/ui/text_value_dialog.h"
+#include "app/widgets/checklist_item.h"
 #include "app/widgets/text_field.h"
 
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -60,6 +63,7 @@ ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t
             setItemValue(id, *answer);
     });
     connect(view_, &RegisterView::menuRequested, this, [this](std::int64_t id, QPoint) { deleteItem(id); });
+    view_->listView()->installEventFilter(this);
     connect(view_, &RegisterView::reordered, this, &ChecklistDetailPage::reorderItems);
     setContent(content);
 
@@ -105,7 +109,22 @@ void ChecklistDetailPage::showItems()
         row.subtitle = entry.value;
         rows.push_back(std::move(row));
     }
+    // The line the keyboard is on stays current when the lines are shown anew
+    // after an answer, so the next key goes on from it.
+    QListView* list = view_->listView();
+    const QModelIndex current = list->currentIndex();
+    const bool hadCurrent = current.isValid();
+    const std::int64_t currentId = hadCurrent ? current.data(RegisterModel::ItemRole).value<RegisterItem>().id : 0;
     view_->model()->setItems(std::move(rows));
+    if (!hadCurrent)
+        return;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(RegisterModel::ItemRole).value<RegisterItem>().id == currentId) {
+            list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            break;
+        }
+    }
 }
 
 void ChecklistDetailPage::setItems(std::vector<ChecklistItemEntry> items)
@@ -170,6 +189,24 @@ void ChecklistDetailPage::setItemValue(std::int64_t itemId, const QString& value
             [this] { Q_EMIT written(); },
             [this](const QString& error) { showError(AppLocalizations::of(this).formSaveFailed() + error); });
     }
+}
+
+bool ChecklistDetailPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view_->listView() || event->type() != QEvent::KeyPress)
+        return FormPage::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Up and Down move between the lines, as in every list; the line's own
+    // keys answer it as the control does.
+    const bool lineKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Space;
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    const QModelIndex current = view_->listView()->currentIndex();
+    if (!lineKey || !plain || !current.isValid())
+        return FormPage::eventFilter(watched, event);
+    const RegisterItem line = current.data(RegisterModel::ItemRole).value<RegisterItem>();
+    if (const std::optional<QString> answer = ChecklistItem::answerForKey(key->key(), line.subtitle))
+        setItemValue(line.id, *answer);
+    return true;
 }
 
 void ChecklistDetailPage::deleteItem(std::int64_t itemId)

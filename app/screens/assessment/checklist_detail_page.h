@@ -43,6 +43,10 @@ Q_SIGNALS:
     // A write of the checklist has succeeded.
     void written();
 
+protected:
+    // Left, Right and Space answer the list's current line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply(std::optional<Checklist> list);
     void setItems(std::vector<ChecklistItemEntry> items);

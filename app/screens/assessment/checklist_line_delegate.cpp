@@ -29,8 +29,8 @@ QRect ChecklistLineDelegate::lineRect(const QRect& rowRect) const
     QRect card = cardRect(rowRect);
     const QRect handle = handleRect(rowRect);
     const QRect bin = menuButtonRect(rowRect);
-    const int left = handle.isEmpty() ? card.left() + 16 : handle.right() + 8;
-    const int right = bin.isEmpty() ? card.right() - 16 : bin.left() - 8;
+    const int left = card.left() + 16;
+    const int right = !bin.isEmpty() ? bin.left() - 8 : !handle.isEmpty() ? handle.left() - 8 : card.right() - 16;
     return QRect(QPoint(left, card.top()), QPoint(right, card.bottom()));
 }
 
@@ -54,7 +54,9 @@ void ChecklistLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (const QRect bin = menuButtonRect(option.rect); !bin.isEmpty())
         bin_.paint(painter, QRect(bin.center().x() - kIcon / 2, bin.center().y() - kIcon / 2, kIcon, kIcon));
     painter->restore();
-    ChecklistItem::paint(painter, lineRect(option.rect), item.title, item.subtitle, option.font);
+    // The focused line rings the answer that Left, Right and Space start from.
+    ChecklistItem::paint(painter, lineRect(option.rect), item.title, item.subtitle, option.font,
+                         focused ? ChecklistItem::keyboardAnswer(item.subtitle) : -1);
 }
 
 QSize ChecklistLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -9,8 +9,8 @@
 
 namespace dovalek {
 
-// Paints the lines of a checklist page as cards: the drag handle, the line
-// as ChecklistItem paints it, and a red bin in the trailing button's place.
+// Paints the lines of a checklist page as cards: the line as ChecklistItem
+// paints it, a red bin in the trailing button's place, then the drag handle.
 // The item's title is the label and its subtitle the answer.
 class ChecklistLineDelegate : public CardDelegate {
     Q_OBJECT

@@ -34,6 +34,8 @@ DefectsListPage::DefectsListPage(std::int64_t inspectionId, QWidget* parent)
     setBelowAppBar(new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId, this));
 
     list()->setReorderable(true);
+    // Sorted by classification the cards keep the handle's room empty.
+    list()->setHandleSpaceKept(true);
     list()->setOrderSaver(
         [](const std::vector<std::int64_t>& ids) { DatabaseService::instance().updateDefectOrder(ids); });
     connect(list(), &RegisterView::reordered, this, [this](const std::vector<std::int64_t>& ids) {

@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/next_answer.h"
+#include "app/ui/sentence_capitals.h"
 #include "app/widgets/text_field.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,8 @@ GroupEditDialog::GroupEditDialog(QWidget* parent, const std::optional<Measuremen
         groep_->setText(group->groepNummer);
         punt_->setText(group->puntNummer);
     }
-    // A description starts with a capital, as typed on a tablet keyboard.
-    omschrijving_->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase);
+    // Each sentence of a description starts with a capital, as in the checklists.
+    capitaliseSentences(omschrijving_->lineEdit());
     bodyLayout()->addWidget(omschrijving_);
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(12);

@@ -421,11 +421,10 @@ void CompanyDetailsPage::showInspectors()
         const std::int64_t id = inspector.id.value_or(0);
         card->addTrailingButton(IconKind::Edit, t.refEdit(), [this, id] { editInspector(id); })
             ->setObjectName(QStringLiteral("CardEdit"));
-        QToolButton* remove = card->addTrailingButton(IconKind::Delete, t.deleteLabel(), [this, id] {
-            QTimer::singleShot(0, this, [this, id] { deleteInspector(id); });
-        });
+        QToolButton* remove = card->addTrailingButton(
+            IconKind::Delete, t.deleteLabel(),
+            [this, id] { QTimer::singleShot(0, this, [this, id] { deleteInspector(id); }); }, Theme::colors().error);
         remove->setObjectName(QStringLiteral("CardDelete"));
-        remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().error));
         connect(card, &CardListRow::clicked, this, [this, id] { editInspector(id); });
         inspectorList_->addWidget(card);
         inspectorCards_.push_back(card);
@@ -447,11 +446,10 @@ void CompanyDetailsPage::showInstruments()
         const std::int64_t id = instrument.id.value_or(0);
         card->addTrailingButton(IconKind::Edit, t.refEdit(), [this, id] { editInstrument(id); })
             ->setObjectName(QStringLiteral("CardEdit"));
-        QToolButton* remove = card->addTrailingButton(IconKind::Delete, t.deleteLabel(), [this, id] {
-            QTimer::singleShot(0, this, [this, id] { deleteInstrument(id); });
-        });
+        QToolButton* remove = card->addTrailingButton(
+            IconKind::Delete, t.deleteLabel(),
+            [this, id] { QTimer::singleShot(0, this, [this, id] { deleteInstrument(id); }); }, Theme::colors().error);
         remove->setObjectName(QStringLiteral("CardDelete"));
-        remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().error));
         connect(card, &CardListRow::clicked, this, [this, id] { editInstrument(id); });
         instrumentList_->addWidget(card);
         instrumentCards_.push_back(card);

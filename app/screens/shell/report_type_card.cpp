@@ -99,6 +99,10 @@ void ReportTypeCard::refill()
         current = combo_->count() - 1;
     }
     combo_->setCurrentIndex(current);
+    if (combo_->property("noneChosen").toBool() != (current == 0)) {
+        combo_->setProperty("noneChosen", current == 0);
+        Theme::repolish(combo_);
+    }
     hint_->setVisible(selected_.has_value());
     filling_ = false;
 }

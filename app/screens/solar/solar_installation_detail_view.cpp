@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -245,8 +246,12 @@ void SolarInstallationDetailView::showInverters()
         card->setLeadingWidget(icon);
         card->setTitle(inverter.displayName());
         card->setSubtitle(inverter.location);
-        card->addTrailingButton(IconKind::Copy, t.solarCopyInverter(), [this, id] { copyInverter(id); });
-        card->addTrailingButton(IconKind::Delete, t.solarDelete(), [this, id] { deleteInverter(id); });
+        card->addTrailingChevron();
+        card->addTrailingButton(IconKind::Copy, t.solarCopyInverter(), [this, id] { copyInverter(id); })
+            ->setObjectName(QStringLiteral("CopyInverterButton"));
+        card->addTrailingButton(
+                IconKind::Delete, t.solarDelete(), [this, id] { deleteInverter(id); }, Theme::colors().danger)
+            ->setObjectName(QStringLiteral("DeleteInverterButton"));
         connect(card, &CardListRow::clicked, this, [this, id] { openInverter(id); });
         invertersLayout_->addWidget(card);
     }

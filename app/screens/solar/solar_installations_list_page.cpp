@@ -141,6 +141,7 @@ void SolarInstallationsListPage::rowButton(std::int64_t itemId, const QString& k
     const std::int64_t id = SolarItems::recordIdOf(itemId);
     switch (SolarItems::kindOf(itemId)) {
     case Kind::Installation:
+    case Kind::Actions:
         if (key == SolarItems::deleteKey)
             deleteInstallation(id);
         else if (key == SolarItems::editKey)
@@ -245,7 +246,8 @@ DetailView* SolarInstallationsListPage::makeEditor(std::int64_t itemId)
         editor = view;
         break;
     }
-    case Kind::Note: return nullptr;
+    case Kind::Note:
+    case Kind::Actions: return nullptr;
     }
     connect(editor, &RecordEditor::closeRequested, this, &SolarInstallationsListPage::clearShown);
     connect(editor, &RecordEditor::missing, this, &SolarInstallationsListPage::clearShown);
@@ -258,7 +260,8 @@ Page* SolarInstallationsListPage::makeRecordPage(std::int64_t itemId)
     switch (SolarItems::kindOf(itemId)) {
     case Kind::Installation: return SolarInstallationDetailView::makePage(id, inspectionId_);
     case Kind::Inverter: return SolarInverterDetailView::makePage(id, inspectionId_);
-    case Kind::Note: break;
+    case Kind::Note:
+    case Kind::Actions: break;
     }
     return nullptr;
 }

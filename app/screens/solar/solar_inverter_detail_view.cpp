@@ -310,7 +310,7 @@ void SolarInverterDetailView::buildStringsTable()
     copy.kind = Kind::Action;
     copy.width = kStringButton;
     copy.icon = IconKind::Copy;
-    copy.iconColour = Theme::colors().primary;
+    copy.iconColour = Theme::colors().mutedText;
     copy.toolTip = heading(&AppLocalizations::solarDuplicateRow);
     TableColumn remove = copy;
     remove.key = QStringLiteral("DeleteStringButton");

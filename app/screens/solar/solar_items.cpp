@@ -25,13 +25,29 @@ RegisterItem SolarItems::installationItem(const SolarInstallation& installation,
     item.title = title(installation, t);
     if (installation.panelCount)
         item.subtitle = t.panelCount(*installation.panelCount);
-    if (installation.isGemarkeerd)
-        item.marks.push_back({QString(), IconKind::Copy, c.warning, t.solarDuplicateMark(), QString()});
+    const RegisterRowPart duplicate{QString(), IconKind::Copy, c.warning, t.solarDuplicateMark(), QString()};
     if (!wide) {
+        // The tile's own buttons stand inside it, in its actions row.
         item.expandable = true;
-        item.buttons.push_back({editKey, IconKind::Edit, c.primary, t.solarEdit(), t.solarEdit()});
+        if (installation.isGemarkeerd)
+            item.subtitleMark = duplicate;
+        return item;
     }
+    if (installation.isGemarkeerd)
+        item.marks.push_back(duplicate);
     item.buttons.push_back({deleteKey, IconKind::Delete, c.danger, t.solarDelete(), QString()});
+    return item;
+}
+
+RegisterItem SolarItems::actionsItem(std::int64_t installationId, const AppLocalizations& t)
+{
+    const ThemeColors& c = Theme::colors();
+    RegisterItem item;
+    item.id = itemId(Kind::Actions, installationId);
+    item.parentId = itemId(Kind::Installation, installationId);
+    item.actions = true;
+    item.buttons.push_back({editKey, IconKind::Edit, c.primary, t.solarEdit(), t.solarEdit()});
+    item.buttons.push_back({deleteKey, IconKind::Delete, c.danger, t.solarDelete(), t.solarDelete()});
     return item;
 }
 
@@ -46,6 +62,8 @@ RegisterItem SolarItems::inverterItem(const SolarInverter& inverter, const AppLo
     item.subtitle = inverter.locationFull();
     item.buttons.push_back({copyKey, IconKind::Copy, c.onSurfaceVariant, t.solarCopyInverter(), QString()});
     item.buttons.push_back({deleteKey, IconKind::Delete, c.danger, t.solarDelete(), QString()});
+    // It opens its editor beside the list or as a page: a chevron either way.
+    item.chevron = true;
     return item;
 }
 
@@ -58,6 +76,8 @@ std::vector<RegisterItem> SolarItems::items(const std::vector<SolarInstallation>
     for (const SolarInstallation& installation : installations) {
         const std::int64_t id = installation.id.value_or(0);
         out.push_back(installationItem(installation, wide, t));
+        if (!wide)
+            out.push_back(actionsItem(id, t));
         const auto it = inverters.find(id);
         if (it == inverters.end() || it->second.empty()) {
             RegisterItem note;

@@ -18,24 +18,30 @@ class AppLocalizations;
 // a row's id carries its kind.
 class SolarItems {
 public:
-    enum class Kind { Installation = 0, Inverter = 1, Note = 2 };
+    enum class Kind { Installation = 0, Inverter = 1, Note = 2, Actions = 3 };
 
     static const QString deleteKey;
     static const QString copyKey;
     static const QString editKey;
 
-    static std::int64_t itemId(Kind kind, std::int64_t recordId) { return recordId * 3 + std::int64_t(kind); }
-    static Kind kindOf(std::int64_t itemId) { return Kind(itemId % 3); }
-    static std::int64_t recordIdOf(std::int64_t itemId) { return itemId / 3; }
+    static std::int64_t itemId(Kind kind, std::int64_t recordId) { return recordId * kKinds + std::int64_t(kind); }
+    static Kind kindOf(std::int64_t itemId) { return Kind(itemId % kKinds); }
+    static std::int64_t recordIdOf(std::int64_t itemId) { return itemId / kKinds; }
 
     // The plain location, else "Installatie #" and the id.
     static QString title(const SolarInstallation& installation, const AppLocalizations& t);
-    // Narrow: an expandable tile with the edit and delete buttons.
+    // Wide: a row with the duplicate mark and a delete button. Narrow: an
+    // expandable tile, the duplicate mark before the panel count.
     static RegisterItem installationItem(const SolarInstallation& installation, bool wide, const AppLocalizations& t);
+    // The first row inside an open tile: "Bewerken" and a red "Verwijderen".
+    static RegisterItem actionsItem(std::int64_t installationId, const AppLocalizations& t);
     static RegisterItem inverterItem(const SolarInverter& inverter, const AppLocalizations& t);
     static std::vector<RegisterItem> items(const std::vector<SolarInstallation>& installations,
                                            const std::map<std::int64_t, std::vector<SolarInverter>>& inverters,
                                            bool wide, const AppLocalizations& t);
+
+private:
+    static constexpr std::int64_t kKinds = 4;
 };
 
 } // namespace dovalek

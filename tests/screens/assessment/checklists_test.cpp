@@ -291,6 +291,38 @@ private Q_SLOTS:
         QCOMPARE(storedOne(id).items[0].value, QStringLiteral("N.v.t."));
     }
 
+    // Tab from the name reaches the lines; Down moves to the next line
+    // without answering it; Left, Right and Space answer the current one.
+    void theLinesAreAnsweredFromTheKeyboard()
+    {
+        const std::int64_t id = add(
+            checklist(QStringLiteral("L"), {line(1, "a", QStringLiteral("Ja")), line(2, "b", QStringLiteral("Nee"))}));
+        auto* page = openDetail(id);
+        RegisterView* view = page->view();
+        QListView* list = view->listView();
+        QVERIFY(QTest::qWaitForWindowActive(page->window()));
+        page->nameField()->lineEdit()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(page->nameField()->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Right);
+        idle();
+        QCOMPARE(storedOne(id).items[0].value, QStringLiteral("Nee"));
+        QTest::keyClick(list, Qt::Key_Down);
+        idle();
+        QCOMPARE(list->currentIndex().row(), 1);
+        QCOMPARE(storedOne(id).items[1].value, QStringLiteral("Nee"));
+        QTest::keyClick(list, Qt::Key_Left);
+        idle();
+        QCOMPARE(storedOne(id).items[1].value, QStringLiteral("Ja"));
+        QSignalSpy written(page, &ChecklistDetailPage::written);
+        QTest::keyClick(list, Qt::Key_Space);
+        idle();
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(storedOne(id).items[1].value, QStringLiteral("Ja"));
+        QCOMPARE(storedOne(id).items[0].value, QStringLiteral("Nee"));
+    }
+
     void theNameSavesUntrimmedAndNeverTheSortOrder()
     {
         const std::int64_t id = add(checklist(QStringLiteral("Oud"), {line(1, "a")}));

@@ -87,6 +87,55 @@ private Q_SLOTS:
         QCOMPARE(added.width(), 360);
     }
 
+    // The description starts each typed sentence with a capital, in a new
+    // group and after the stored text of an edited one.
+    void groupDescriptionCapitalisesEachSentence_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("new group") << QString() << "kabel los. geen aarde"
+                                   << "Kabel los. Geen aarde";
+        QTest::newRow("edited group") << "keuken"
+                                      << ". meterkast"
+                                      << "keuken. Meterkast";
+    }
+    void groupDescriptionCapitalisesEachSentence()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        std::optional<MeasurementGroup> group;
+        if (!stored.isEmpty()) {
+            group.emplace();
+            group->omschrijving = stored;
+        }
+        GroupEditDialog dialog(nullptr, group);
+        auto* field = dialog.findChild<TextField*>(QStringLiteral("OmschrijvingField"));
+        field->lineEdit()->end(false);
+        QTest::keyClicks(field->lineEdit(), typed);
+        QCOMPARE(field->text(), shown);
+    }
+
+    // The free row's three fields share the dialog's width with its remove
+    // button; each shows its resting label whole, "Eenheid" too.
+    void freeRowFieldsShowTheirLabelsWhole()
+    {
+        ReadingEditDialog dialog(nullptr, std::nullopt);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"FreeLabelField", "FreeValueField", "FreeUnitField"}) {
+            auto* field = dialog.findChild<TextField*>(QLatin1String(name));
+            QVERIFY(field && field->text().isEmpty());
+            QFont resting = field->font();
+            resting.setPixelSize(14);
+            const int room = field->width() - 2 - 2 * 12;
+            QVERIFY2(room >= QFontMetrics(resting).horizontalAdvance(field->label()),
+                     qPrintable(QStringLiteral("%1: %2 px for \"%3\"").arg(name).arg(room).arg(field->label())));
+        }
+        QCOMPARE(dialog.findChild<TextField*>(QStringLiteral("FreeUnitField"))->label(), QStringLiteral("Eenheid"));
+    }
+
     // Opened and saved without a change.
     void readingUntouched_data()
     {

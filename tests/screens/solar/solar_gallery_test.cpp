@@ -1,7 +1,8 @@
 // Screenshots of the solar pages in the states the main gallery does not
 // reach: a filled register with each editor beside it (1280, the
 // installation's also scrolled to its end), the tiles
-// opened (600), both editors as pages and scrolled to their tables. Written
+// opened (600), both editors as pages (the installation's also at its
+// inverters) and scrolled to their tables. Written
 // to $DOVALEK_SCREENSHOTS as solar_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
 #include "app/forms/record_page.h"
@@ -139,6 +140,16 @@ private Q_SLOTS:
             root.navigator()->push(installation);
             QTRY_VERIFY(installation->editorAs<SolarInstallationDetailView>()->isLoaded());
             QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page") + suffix));
+            // The inverters' cards, halfway down the form.
+            if (auto* card = installation->findChild<QWidget*>(QStringLiteral("SolarInverterCard"))) {
+                for (auto* scroll : installation->findChildren<QScrollArea*>()) {
+                    if (scroll->verticalScrollBar()->maximum() > 0 && scroll->widget()->isAncestorOf(card)) {
+                        scroll->ensureWidgetVisible(card, 0, 80);
+                        break;
+                    }
+                }
+            }
+            QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page_inverters") + suffix));
             scrollToEnd(installation->editorAs<SolarInstallationDetailView>());
             QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("solar_installation_page_end") + suffix));
             root.navigator()->pop();

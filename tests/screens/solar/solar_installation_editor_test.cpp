@@ -3,6 +3,7 @@
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
@@ -13,6 +14,7 @@
 #include "tests/runner/test_main.h"
 #include "tests/support/find_child.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -415,6 +417,40 @@ private Q_SLOTS:
         QVERIFY(shownAgain.wait(5000));
         QCOMPARE(shownAgain.count(), 1);
         QCOMPARE(view->findChildren<QWidget*>(QStringLiteral("SolarInverterCard")).size(), qsizetype(1));
+    }
+
+    // An inverter's card ends in a chevron, the copy button and a red delete
+    // button, in that order.
+    void inverterCardsEndInAChevronACopyAndARedDelete()
+    {
+        const auto id = insert();
+        SolarInverter inverter;
+        inverter.solarInstallationId = id;
+        inverter.inverterName = QStringLiteral("OV-1");
+        db().insertSolarInverter(inverter);
+        SolarInstallationDetailView* view = openEditor(id);
+        QTRY_COMPARE(view->findChildren<QWidget*>(QStringLiteral("SolarInverterCard")).size(), qsizetype(1));
+        auto* card = view->findChild<QWidget*>(QStringLiteral("SolarInverterCard"));
+        test::settle(*f_);
+        auto* chevron = card->findChild<QLabel*>(QStringLiteral("CardRowChevron"));
+        auto* copy = card->findChild<QToolButton*>(QStringLiteral("CopyInverterButton"));
+        auto* remove = card->findChild<QToolButton*>(QStringLiteral("DeleteInverterButton"));
+        QVERIFY(chevron && copy && remove);
+        const auto x = [card](QWidget* w) { return w->mapTo(card, QPoint(0, 0)).x(); };
+        QVERIFY(x(chevron) < x(copy));
+        QVERIFY(x(copy) < x(remove));
+        QCOMPARE(copy->toolTip(), QStringLiteral("Omvormer kopiëren"));
+        // The colour of the icon's solid strokes.
+        const auto ink = [](const QIcon& icon) {
+            const QImage image = icon.pixmap(QSize(22, 22), 2.0).toImage();
+            for (int py = 0; py < image.height(); ++py)
+                for (int px = 0; px < image.width(); ++px)
+                    if (image.pixelColor(px, py).alpha() == 255)
+                        return image.pixelColor(px, py).rgb();
+            return QRgb(0);
+        };
+        QCOMPARE(ink(remove->icon()), Theme::colors().danger.rgb());
+        QVERIFY(ink(copy->icon()) != Theme::colors().danger.rgb());
     }
 
     void aMissingInstallationClosesItsPage()

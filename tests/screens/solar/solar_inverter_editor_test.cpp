@@ -2,6 +2,7 @@
 #include "app/screens/entry_points.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_suggestions.h"
+#include "app/ui/theme.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/toggle_switch.h"
 #include "tests/screens/solar/solar_support.h"
@@ -201,6 +202,22 @@ private Q_SLOTS:
         openEditor(copyId)->removePhoto(1);
         leave();
         QVERIFY(!QFileInfo::exists(photo));
+    }
+
+    // A string row ends in a grey "Dupliceer rij" and a red delete button.
+    void theStringRowButtonsAreAGreyCopyAndARedDelete()
+    {
+        SolarInverterDetailView* view = openEditor(insert());
+        EditableTableView* table = test::child<EditableTableView>(view, QStringLiteral("SolarStringsTable"));
+        const std::vector<TableColumn>& columns = table->tableModel()->columns();
+        const auto colourOf = [&](const QString& key) {
+            for (const TableColumn& c : columns)
+                if (c.key == key)
+                    return c.iconColour;
+            return QColor();
+        };
+        QCOMPARE(colourOf(QStringLiteral("DuplicateStringButton")), Theme::colors().mutedText);
+        QCOMPARE(colourOf(QStringLiteral("DeleteStringButton")), Theme::colors().danger);
     }
 
     void stringRowsAreStoredAsTypedAndCopiesGoLast()

@@ -5,6 +5,7 @@
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_items.h"
+#include "app/ui/card_row_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
@@ -134,6 +135,78 @@ private Q_SLOTS:
         QCOMPARE(SolarItems::items(list, {}, true, t)[1].title, QStringLiteral("Geen omvormers"));
         QVERIFY(SolarItems::items(list, {}, true, t)[1].note);
         QVERIFY(SolarItems::items(list, inverters, false, t)[0].expandable);
+    }
+
+    // Narrow, a tile's subtitle starts with the duplicate mark, and its own
+    // buttons stand inside it, in a row over its inverters; wide, the mark and
+    // the delete button end the row. Inverters end in a chevron either way.
+    void narrowTilesHoldTheirButtonsAndMarkTheSubtitle()
+    {
+        const AppLocalizations t(QStringLiteral("nl"));
+        SolarInstallation marked = installation(4, QStringLiteral("Dak"));
+        marked.isGemarkeerd = true;
+        marked.panelCount = 12;
+        SolarInstallation plain = installation(5, QStringLiteral("Loods"));
+        const std::map<std::int64_t, std::vector<SolarInverter>> inverters = {{4, {inverter(8, 4)}}};
+
+        const auto narrow = SolarItems::items({marked, plain}, inverters, false, t);
+        QCOMPARE(narrow.size(), 6u);
+        QVERIFY(narrow[0].expandable);
+        QVERIFY(narrow[0].buttons.empty() && narrow[0].marks.empty());
+        QVERIFY(narrow[0].subtitleMark);
+        QCOMPARE(narrow[0].subtitleMark->toolTip, QStringLiteral("Overgenomen als duplicaat"));
+        QCOMPARE(narrow[0].subtitleMark->icon, IconKind::Copy);
+        QCOMPARE(narrow[0].subtitle, QStringLiteral("12 panelen"));
+        QVERIFY(narrow[1].actions);
+        QCOMPARE(narrow[1].parentId, narrow[0].id);
+        QStringList texts;
+        for (const RegisterRowPart& b : narrow[1].buttons)
+            texts << b.text;
+        QCOMPARE(texts, (QStringList{QStringLiteral("Bewerken"), QStringLiteral("Verwijderen")}));
+        QCOMPARE(SolarItems::kindOf(narrow[2].id), Kind::Inverter);
+        QVERIFY(narrow[2].chevron);
+        // Unmarked and without a panel count: no subtitle at all.
+        QVERIFY(!narrow[3].subtitleMark && narrow[3].subtitle.isEmpty());
+        QVERIFY(narrow[4].actions);
+        QVERIFY(narrow[5].note);
+
+        const auto wide = SolarItems::items({marked}, inverters, true, t);
+        QCOMPARE(wide.size(), 2u);
+        QVERIFY(!wide[0].subtitleMark);
+        QCOMPARE(wide[0].marks.size(), 1u);
+        QCOMPARE(wide[0].buttons.size(), 1u);
+        QVERIFY(wide[1].chevron);
+    }
+
+    // The open tile's "Bewerken" opens the installation's editor, its
+    // "Verwijderen" asks to delete the installation; the row itself opens nothing.
+    void theTilesButtonsEditAndDelete()
+    {
+        const auto a = insertInstallation(QStringLiteral("Dak"));
+        SolarInstallationsListPage* page = openPage(600);
+        page->list()->setExpanded(SolarItems::itemId(Kind::Installation, a), true);
+        const std::int64_t actions = SolarItems::itemId(Kind::Actions, a);
+        QListView* view = page->list()->listView();
+        const QModelIndex index = page->list()->proxy()->index(1, 0);
+        QCOMPARE(page->list()->proxy()->idAt(1), actions);
+        const QRect row = view->visualRect(index);
+        const RegisterItem item = page->list()->model()->item(page->list()->model()->rowOf(actions));
+        auto* cards = page->list()->rowDelegate();
+        const QRect edit = cards->buttonRect(row, item, SolarItems::editKey);
+        const QRect remove = cards->buttonRect(row, item, SolarItems::deleteKey);
+        QVERIFY(!edit.isEmpty() && edit.right() < remove.left());
+        // Right-aligned: the last button ends where a card's parts end.
+        QVERIFY(row.right() - remove.right() < 48);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 40, row.center().y()));
+        QCOMPARE(f_->nav()->top(), page);
+        QString asked;
+        test::answerNextQuestion(page, false, &asked);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, remove.center());
+        QCOMPARE(asked, QStringLiteral("Installatie verwijderen"));
+        QCOMPARE(db().getSolarInstallations(insp_).size(), 1u);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, edit.center());
+        QCOMPARE(f_->nav()->top()->objectName(), QStringLiteral("SolarInstallationDetailPage"));
     }
 
     void createSelectsWhenWideAndPushesWhenNarrow_data()
@@ -295,7 +368,8 @@ private Q_SLOTS:
         QCOMPARE(shownIds(page), (Ids{tileA, tileB}));
         page->list()->setExpanded(tileA, true);
         reloadAndWait(page);
-        QCOMPARE(shownIds(page), (Ids{tileA, SolarItems::itemId(Kind::Inverter, inv), tileB}));
+        QCOMPARE(shownIds(page),
+                 (Ids{tileA, SolarItems::itemId(Kind::Actions, a), SolarItems::itemId(Kind::Inverter, inv), tileB}));
         page->list()->setExpanded(tileB, true);
         QCOMPARE(shownIds(page).back(), SolarItems::itemId(Kind::Note, b));
     }

@@ -1,0 +1,240 @@
+// The parts at the end of the registers' cards: where the drag handle stands,
+// and the colours of the row buttons, in every register that has them.
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/assessment/checklist_detail_page.h"
+#include "app/screens/assessment/checklist_line_delegate.h"
+#include "app/screens/assessment/checklists_list_page.h"
+#include "app/screens/defects/defect_items.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/lighting/noodverlichting_items.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/solar/solar_items.h"
+#include "app/screens/switchboards/switchboard_items.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/card_row_delegate.h"
+#include "app/ui/db_queue.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/record_list_view.h"
+#include "app/ui/register_model.h"
+#include "app/ui/theme.h"
+#include "tests/screens/shell_test_support.h"
+
+#include "tests/runner/test_main.h"
+#include <QListView>
+
+namespace register_cards_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+enum class Register { Defects, Switchboards, Lighting, Checklists, ChecklistLines };
+
+QRect firstRow(RegisterView* view)
+{
+    return view->listView()->visualRect(view->listView()->model()->index(0, 0));
+}
+
+// Every part of the first card that stands before the handle: its buttons,
+// its trailing button, a checklist line's answers.
+std::vector<QRect> partsOfFirstRow(RegisterView* view)
+{
+    const QRect row = firstRow(view);
+    std::vector<QRect> parts{view->delegate()->menuButtonRect(row)};
+    if (auto* cards = qobject_cast<CardRowDelegate*>(view->delegate())) {
+        const RegisterItem item = view->model()->item(0);
+        for (const RegisterRowPart& button : item.buttons)
+            parts.push_back(cards->buttonRect(row, item, button.key));
+    }
+    if (auto* lines = qobject_cast<ChecklistLineDelegate*>(view->delegate()))
+        parts.push_back(lines->lineRect(row));
+    std::erase_if(parts, [](const QRect& r) { return r.isEmpty(); });
+    return parts;
+}
+
+} // namespace
+
+class RegisterCardsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+    // The register with one record in it, opened at `width`.
+    RegisterView* open(Register kind, int width)
+    {
+        f_->root->resize(width, 720);
+        QCoreApplication::processEvents();
+        switch (kind) {
+        case Register::Defects: {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Or");
+            d.location = QStringLiteral("Kelder");
+            d.isGemarkeerd = true;
+            db().insertDefect(d);
+            return f_->open(new DefectsListPage(insp_))->list();
+        }
+        case Register::Switchboards: {
+            Switchboard s;
+            s.inspectionId = insp_;
+            s.name = QStringLiteral("HVK");
+            s.isGemarkeerd = true;
+            db().insertSwitchboard(s);
+            return f_->open(new SwitchboardsListPage(insp_))->list();
+        }
+        case Register::Lighting: {
+            NoodverlichtingInstallation n;
+            n.inspectionId = insp_;
+            n.name = QStringLiteral("Uitgang");
+            n.status = QStringLiteral("G");
+            db().insertNoodverlichtingInstallation(n);
+            return f_->open(new NoodverlichtingListPage(insp_))->list();
+        }
+        case Register::Checklists:
+        case Register::ChecklistLines: {
+            Checklist c;
+            c.inspectionId = insp_;
+            c.name = QStringLiteral("Aarding");
+            ChecklistItemEntry line;
+            line.id = 1;
+            line.label = QStringLiteral("Aardlekschakelaar getest");
+            line.value = QStringLiteral("Ja");
+            c.items = {line};
+            const std::int64_t id = db().insertChecklist(c);
+            if (kind == Register::Checklists)
+                return f_->open(new ChecklistsListPage(insp_))->view();
+            RegisterView* view = f_->open(new ChecklistDetailPage(insp_, id))->view();
+            settle();
+            return view;
+        }
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+    }
+    void cleanup() { f_.reset(); }
+
+    // The handle ends the card: the buttons, the chevron's room and a
+    // checklist line's answers all stand before it, wide and narrow.
+    void theHandleIsTheLastPartOfEachCard_data()
+    {
+        QTest::addColumn<Register>("kind");
+        QTest::addColumn<int>("width");
+        QTest::newRow("defects wide") << Register::Defects << 1280;
+        QTest::newRow("defects narrow") << Register::Defects << 600;
+        QTest::newRow("switchboards wide") << Register::Switchboards << 1280;
+        QTest::newRow("switchboards narrow") << Register::Switchboards << 600;
+        QTest::newRow("emergency lighting wide") << Register::Lighting << 1280;
+        QTest::newRow("emergency lighting narrow") << Register::Lighting << 600;
+        QTest::newRow("checklists") << Register::Checklists << 600;
+        QTest::newRow("checklist lines") << Register::ChecklistLines << 600;
+    }
+    void theHandleIsTheLastPartOfEachCard()
+    {
+        QFETCH(Register, kind);
+        QFETCH(int, width);
+        RegisterView* view = open(kind, width);
+        QCOMPARE(view->model()->rowCount(), 1);
+        const QRect row = firstRow(view);
+        const QRect handle = view->delegate()->handleRect(row);
+        QVERIFY(!handle.isEmpty());
+        const QRect card = CardDelegate::cardRect(row);
+        QVERIFY2(card.right() - handle.right() <= 8,
+                 qPrintable(QStringLiteral("handle ends %1 before the card's end").arg(card.right() - handle.right())));
+        const std::vector<QRect> parts = partsOfFirstRow(view);
+        QVERIFY(!parts.empty());
+        for (const QRect& part : parts)
+            QVERIFY2(
+                part.right() < handle.left(),
+                qPrintable(
+                    QStringLiteral("a part ends at %1, the handle starts at %2").arg(part.right()).arg(handle.left())));
+        // A press on it starts a drag, not a click on the card.
+        if (auto* cards = qobject_cast<CardRowDelegate*>(view->delegate()))
+            QVERIFY(!cards->handlesPressAt(row, view->listView()->model()->index(0, 0), handle.center()));
+    }
+
+    // Sorted by classification the defects cannot be dragged: the handle goes,
+    // its room stays, so the delete button does not move.
+    void sortedDefectsKeepTheHandlesRoom()
+    {
+        RegisterView* view = open(Register::Defects, 1280);
+        auto* page = qobject_cast<DefectsListPage*>(f_->nav()->top());
+        QVERIFY(page);
+        auto* cards = qobject_cast<CardRowDelegate*>(view->delegate());
+        const RegisterItem item = view->model()->item(0);
+        const QRect manual = cards->buttonRect(firstRow(view), item, DefectItems::deleteKey);
+        QVERIFY(!manual.isEmpty());
+        page->setSortMode(DefectSortMode::Classification);
+        QVERIFY(view->delegate()->handleRect(firstRow(view)).isEmpty());
+        QCOMPARE(cards->buttonRect(firstRow(view), view->model()->item(0), DefectItems::deleteKey), manual);
+        page->setSortMode(DefectSortMode::Manual);
+        QVERIFY(!view->delegate()->handleRect(firstRow(view)).isEmpty());
+        QCOMPARE(cards->buttonRect(firstRow(view), view->model()->item(0), DefectItems::deleteKey), manual);
+    }
+
+    // A delete button is red in every register; the copy buttons are grey;
+    // the tile's edit button takes the primary blue.
+    void rowButtonsTakeTheirColours_data()
+    {
+        const AppLocalizations t(QStringLiteral("nl"));
+        const ThemeColors& c = Theme::colors();
+        QTest::addColumn<RegisterItem>("item");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QColor>("colour");
+        Defect defect;
+        defect.id = 3;
+        defect.classification = QStringLiteral("Rd");
+        Switchboard board;
+        board.id = 4;
+        NoodverlichtingInstallation fitting;
+        fitting.id = 5;
+        SolarInstallation installation;
+        installation.id = 6;
+        SolarInverter inverter;
+        inverter.id = 7;
+        inverter.solarInstallationId = 6;
+        const RegisterItem solarTileWide = SolarItems::installationItem(installation, true, t);
+        const RegisterItem solarActions = SolarItems::actionsItem(6, t);
+        const RegisterItem solarInverter = SolarItems::inverterItem(inverter, t);
+        QTest::newRow("defect delete") << DefectItems::item(defect, 1, false, t) << DefectItems::deleteKey << c.danger;
+        QTest::newRow("switchboard delete")
+            << SwitchboardItems::item(board, t) << SwitchboardItems::deleteKey << c.danger;
+        QTest::newRow("fitting delete") << NoodverlichtingItems::item(fitting, t) << NoodverlichtingItems::deleteKey
+                                        << c.danger;
+        QTest::newRow("installation delete, wide") << solarTileWide << SolarItems::deleteKey << c.danger;
+        QTest::newRow("tile's Verwijderen") << solarActions << SolarItems::deleteKey << c.danger;
+        QTest::newRow("tile's Bewerken") << solarActions << SolarItems::editKey << c.primary;
+        QTest::newRow("inverter delete") << solarInverter << SolarItems::deleteKey << c.danger;
+        QTest::newRow("inverter copy") << solarInverter << SolarItems::copyKey << c.onSurfaceVariant;
+    }
+    void rowButtonsTakeTheirColours()
+    {
+        QFETCH(RegisterItem, item);
+        QFETCH(QString, key);
+        QFETCH(QColor, colour);
+        const auto button = std::find_if(item.buttons.begin(), item.buttons.end(),
+                                         [&](const RegisterRowPart& b) { return b.key == key; });
+        QVERIFY(button != item.buttons.end());
+        QCOMPARE(button->colour, colour);
+    }
+};
+
+DOVALEK_TEST_MAIN(RegisterCardsTest)
+
+} // namespace register_cards_test_unit
+#include "register_cards_test.moc"
