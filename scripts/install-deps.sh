@@ -16,8 +16,9 @@ packages=(
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # benchmarks only: the peer library the XLS decoder is measured against
   libfreexl-dev
-  # fonts embedded into the reports; emoji typed into fields show in the window
-  fonts-liberation2 fonts-noto-color-emoji
+  # fonts embedded into the reports (Symbola: outlines of symbols and emoji);
+  # emoji typed into fields show in the window
+  fonts-liberation2 fonts-symbola fonts-noto-color-emoji
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
   # the host places its window through the X server; the real-display test runs a window manager

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -510,8 +511,10 @@ private:
     std::optional<TextStyle> lastStyle_;
 };
 
-// Whether the painter finds a glyph for `c` in the report face or a fallback
-// font of this machine: a laid-out glyph of index 0 is the empty box.
+// Whether the page shows `c` in this font: the glyph the layout picks (from the
+// report faces or a font of this machine) must have an outline. An index of 0
+// is the empty box, and a colour emoji font has bitmaps only, which the PDF
+// writer leaves out: both stand as a blank on the page.
 bool hasPrintedGlyph(char32_t c, const QFont& font)
 {
     QTextLayout layout(QString::fromUcs4(&c, 1), font);
@@ -521,36 +524,52 @@ bool hasPrintedGlyph(char32_t c, const QFont& font)
     const QList<QGlyphRun> runs = layout.glyphRuns();
     return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
         const QList<quint32> glyphs = run.glyphIndexes();
-        return !glyphs.isEmpty() && !glyphs.contains(0u);
+        const QRawFont face = run.rawFont();
+        return !glyphs.isEmpty() && std::all_of(glyphs.begin(), glyphs.end(), [&face](quint32 glyph) {
+            return glyph != 0 && !face.pathForGlyph(glyph).isEmpty();
+        });
     });
 }
 
-// The characters of the document's texts that neither the report face nor a
-// fallback font can show: the page has an empty box where the inspector typed them.
+// Whether a character takes no ink by its nature, so no font is asked.
+bool isInkless(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Mark_NonSpacing
+           || category == QChar::Other_Format;
+}
+
+// The characters of the document's texts that no font can print: the page has
+// a blank where the inspector typed them.
 QString unprintableCharacters(const DisplayList& list)
 {
     QString missing;
-    QHash<quint64, std::shared_ptr<QFontMetricsF>> faces;
-    QHash<char32_t, bool> fallbackChecked;
+    // The report face's own characters print; only the rest are laid out, once
+    // per character and style, to see which font the painter takes for them.
+    // (QFontMetricsF::inFontUcs4 would also count a colour emoji font's bitmaps.)
+    QHash<quint64, QRawFont> faces;
+    QHash<QPair<char32_t, quint64>, bool> checked;
     for (const DisplayPage& page : list.pages) {
         for (const DisplayItem& item : page.items) {
             const auto* text = std::get_if<TextItem>(&item.primitive);
             if (!text)
                 continue;
             const quint64 key = quint64(text->style.bold) | quint64(text->style.italic) << 1;
-            auto& face = faces[key];
-            if (!face)
-                face = std::make_shared<QFontMetricsF>(TextMeasurer::font(text->style));
+            auto face = faces.find(key);
+            if (face == faces.end()) {
+                QFont single = TextMeasurer::font(text->style);
+                single.setFamilies({TextMeasurer::fontFamily()});
+                face = faces.insert(key, QRawFont::fromFont(single));
+            }
             for (const char32_t c : text->text.toUcs4()) {
-                const QString character = QString::fromUcs4(&c, 1);
-                if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control
-                    || QChar::category(c) == QChar::Mark_NonSpacing || QChar::category(c) == QChar::Other_Format
-                    || missing.contains(character) || face->inFontUcs4(c))
+                if (c < 0x80 || isInkless(c) || face->supportsCharacter(c))
                     continue;
-                // Rare: only a character the report face lacks is laid out to ask the fallbacks.
-                auto known = fallbackChecked.find(c);
-                if (known == fallbackChecked.end())
-                    known = fallbackChecked.insert(c, hasPrintedGlyph(c, TextMeasurer::font(text->style)));
+                const QString character = QString::fromUcs4(&c, 1);
+                if (missing.contains(character))
+                    continue;
+                auto known = checked.find({c, key});
+                if (known == checked.end())
+                    known = checked.insert({c, key}, hasPrintedGlyph(c, TextMeasurer::font(text->style)));
                 if (!known.value())
                     missing += character;
             }
@@ -643,7 +662,8 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
     if (const QString missing = unprintableCharacters(list); !missing.isEmpty())
         omitted.append(
-            QStringLiteral("Tekens die het lettertype van het rapport niet kent, staan er als leeg vakje: %1")
+            QStringLiteral(
+                "Tekens die de lettertypen van het rapport niet kennen, staan er als leeg vakje of open plek: %1")
                 .arg(missing));
     return omitted;
 }

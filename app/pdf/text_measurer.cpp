@@ -14,21 +14,40 @@ namespace dovalek {
 
 namespace {
 
-QString registerFonts()
+struct ReportFaces {
+    QString family; // Liberation Sans
+    QString symbols; // Symbola: symbols and emoji the report face lacks
+};
+
+QString registerReportFace(const QString& file)
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        throw AppException(QStringLiteral("Lettertype %1 ontbreekt").arg(file.chopped(4)));
+    return families.first();
+}
+
+ReportFaces registerFonts()
 {
     if (!QGuiApplication::instance())
         throw AppException(QStringLiteral("Lettertypen kunnen niet worden geladen zonder toepassing"));
-    QString family;
+    ReportFaces faces;
     for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fonts/LiberationSans-%1.ttf").arg(QLatin1String(face)));
-        if (id < 0)
-            throw AppException(QStringLiteral("Lettertype LiberationSans-%1 ontbreekt").arg(QLatin1String(face)));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (family.isEmpty() && !families.isEmpty())
-            family = families.first();
+        const QString family = registerReportFace(QStringLiteral("LiberationSans-%1.ttf").arg(QLatin1String(face)));
+        if (faces.family.isEmpty())
+            faces.family = family;
     }
-    return family;
+    faces.symbols = registerReportFace(QStringLiteral("Symbola.ttf"));
+    return faces;
+}
+
+const ReportFaces& reportFaces()
+{
+    static std::once_flag once;
+    static ReportFaces faces;
+    std::call_once(once, [] { faces = registerFonts(); });
+    return faces;
 }
 
 } // namespace
@@ -45,15 +64,20 @@ TextMeasurer::~TextMeasurer() = default;
 
 QString TextMeasurer::fontFamily()
 {
-    static std::once_flag once;
-    static QString family;
-    std::call_once(once, [] { family = registerFonts(); });
-    return family;
+    return reportFaces().family;
+}
+
+QString TextMeasurer::symbolFamily()
+{
+    return reportFaces().symbols;
 }
 
 QFont TextMeasurer::font(const TextStyle& style)
 {
     QFont f(fontFamily());
+    // What the report face lacks comes from the embedded symbol face first, and
+    // only then from the fonts of this machine.
+    f.setFamilies({fontFamily(), symbolFamily()});
     f.setPointSizeF(style.size);
     f.setBold(style.bold);
     f.setItalic(style.italic);

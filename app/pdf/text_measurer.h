@@ -15,7 +15,8 @@ class QBuffer;
 
 namespace dovalek {
 
-// Fonts and text metrics of the report face (Liberation Sans, embedded), taken
+// Fonts and text metrics of the report face (Liberation Sans, embedded, with
+// Symbola behind it for symbols and emoji), taken
 // from a PDF writer at the resolution the painter uses, so that what the layout
 // measures is what the page shows. All lengths are in points. One per thread.
 class TextMeasurer {
@@ -29,9 +30,11 @@ public:
     TextMeasurer(const TextMeasurer&) = delete;
     TextMeasurer& operator=(const TextMeasurer&) = delete;
 
-    // Registers the embedded faces once per process and returns their family.
-    // Needs a QGuiApplication.
+    // Registers the embedded faces once per process and returns the report
+    // face's family. Needs a QGuiApplication.
     static QString fontFamily();
+    // The embedded face of symbols and emoji behind the report face (Symbola).
+    static QString symbolFamily();
     static QFont font(const TextStyle& style);
 
     double advance(const QString& text, const TextStyle& style);

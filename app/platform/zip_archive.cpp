@@ -1,9 +1,11 @@
 #include "app/platform/zip_archive.h"
 
+#include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -13,25 +15,35 @@ namespace dovalek {
 
 namespace {
 
-QString libzipErrorText(int code)
+// The first name that two entries share, read without libzip's consistency
+// check (which refuses such an archive without saying which name it is).
+QString firstSharedName(const QByteArray& bytes)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0,
+                                                    &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     zip_error_fini(&error);
-    return text;
-}
-
-[[noreturn]] void failEntry(const QString& name, const QString& why)
-{
-    throw AppException(QStringLiteral("ZIP-bestand beschadigd: onderdeel \"%1\" %2").arg(name, why));
-}
-
-QString sizeText(qint64 bytes)
-{
-    if (bytes >= 1024 * 1024)
-        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
-    return QStringLiteral("%1 bytes").arg(bytes);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return {};
+    }
+    QSet<QByteArray> seen;
+    QString shared;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && shared.isEmpty(); ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name)
+            continue;
+        const QByteArray raw(name);
+        if (seen.contains(raw))
+            shared = QString::fromUtf8(raw);
+        seen.insert(raw);
+    }
+    zip_discard(archive);
+    return shared;
 }
 
 } // namespace
@@ -40,7 +52,7 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
 {
     // libzip takes no bytes at all for an empty archive; a file does not.
     if (bytes.isEmpty())
-        throw AppException(QStringLiteral("Geen geldig ZIP-bestand (het bestand is leeg)"));
+        throw ZipException(ZipProblem::Empty);
     ZipArchive result;
     result.bytes_ = std::move(bytes);
 
@@ -51,7 +63,7 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
                                                     static_cast<zip_uint64_t>(result.bytes_.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        throw AppException(QStringLiteral("Onvoldoende geheugen voor het ZIP-bestand"));
+        throw ZipException(ZipProblem::OutOfMemory);
     }
     result.archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!result.archive_) {
@@ -59,8 +71,14 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
         const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
         if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_EOF || code == ZIP_ER_READ)
-            throw AppException(QStringLiteral("Geen geldig ZIP-bestand (%1)").arg(libzipErrorText(code)));
-        throw AppException(QStringLiteral("ZIP-bestand kan niet worden geopend: %1").arg(libzipErrorText(code)));
+            throw ZipException(ZipProblem::NotAnArchive, {}, 0, code);
+        if (code == ZIP_ER_EXISTS)
+            throw ZipException(ZipProblem::DuplicateName, firstSharedName(result.bytes_), 0, code);
+        if (code == ZIP_ER_MULTIDISK)
+            throw ZipException(ZipProblem::MultiPart, {}, 0, code);
+        if (code == ZIP_ER_MEMORY)
+            throw ZipException(ZipProblem::OutOfMemory, {}, 0, code);
+        throw ZipException(ZipProblem::CannotOpen, {}, 0, code);
     }
     zip_error_fini(&error);
 
@@ -70,7 +88,7 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(result.archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0)
-            throw AppException(QStringLiteral("ZIP-bestand beschadigd: inhoudsopgave onleesbaar"));
+            throw ZipException(ZipProblem::TableUnreadable);
         Entry entry;
         entry.index = static_cast<quint64>(i);
         entry.name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
@@ -141,39 +159,34 @@ QByteArray ZipArchive::read(const QString& name, qint64 maxSize) const
 {
     const std::optional<Entry> entry = find(name);
     if (!entry)
-        throw AppException(QStringLiteral("Onderdeel \"%1\" ontbreekt in het ZIP-bestand").arg(name));
+        throw ZipException(ZipProblem::EntryMissing, name);
     return read(*entry, maxSize);
 }
 
 const ZipArchive::Entry& ZipArchive::stored_(const Entry& entry) const
 {
     if (!archive_ || entry.index >= entries_.size())
-        throw AppException(QStringLiteral("Onderdeel \"%1\" ontbreekt in het ZIP-bestand").arg(entry.name));
+        throw ZipException(ZipProblem::EntryMissing, entry.name);
     return entries_[entry.index];
 }
 
 zip_file* ZipArchive::open_(const Entry& stored, qint64 maxSize) const
 {
     if (stored.encrypted)
-        throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand is versleuteld; "
-                                          "versleutelde ZIP-bestanden worden niet ondersteund")
-                               .arg(stored.name));
+        throw ZipException(ZipProblem::Encrypted, stored.name);
     if (stored.isDirectory)
         return nullptr;
     if (stored.size > maxSize)
-        failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
+        throw ZipException(ZipProblem::EntryTooLarge, stored.name, maxSize);
 
     zip_file_t* file = zip_fopen_index(archive_, stored.index, 0);
     if (!file) {
         zip_error_t* error = zip_get_error(archive_);
         const int code = zip_error_code_zip(error);
-        const QString why = libzipErrorText(code);
         zip_error_clear(archive_);
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
-            throw AppException(QStringLiteral("Onderdeel \"%1\" van het ZIP-bestand gebruikt een niet-ondersteunde "
-                                              "compressie (%2)")
-                                   .arg(stored.name, why));
-        failEntry(stored.name, QStringLiteral("kan niet worden geopend (%1)").arg(why));
+            throw ZipException(ZipProblem::UnsupportedMethod, stored.name, 0, code);
+        throw ZipException(ZipProblem::EntryCannotOpen, stored.name, 0, code);
     }
     return file;
 }
@@ -200,9 +213,9 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
     for (;;) {
         const zip_int64_t n = zip_fread(file, data.data() + size, static_cast<zip_uint64_t>(limit + 1 - size));
         if (n < 0) {
-            const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file)));
+            const int code = zip_error_code_zip(zip_file_get_error(file));
             zip_fclose(file);
-            failEntry(stored.name, QStringLiteral("is onleesbaar (%1)").arg(why));
+            throw ZipException(ZipProblem::EntryUnreadable, stored.name, 0, code);
         }
         if (n == 0)
             break;
@@ -210,8 +223,8 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
         if (size > limit) {
             zip_fclose(file);
             if (pastStated)
-                failEntry(stored.name, QStringLiteral("is groter dan opgegeven (%1)").arg(sizeText(stored.size)));
-            failEntry(stored.name, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize)));
+                throw ZipException(ZipProblem::EntryLargerThanStated, stored.name, stored.size);
+            throw ZipException(ZipProblem::EntryTooLarge, stored.name, maxSize);
         }
     }
     data.resize(static_cast<qsizetype>(size));
@@ -219,9 +232,9 @@ QByteArray ZipArchive::read(const Entry& entry, qint64 maxSize) const
         data.squeeze();
     const int closed = zip_fclose(file);
     if (closed != 0)
-        failEntry(stored.name, QStringLiteral("is onleesbaar (%1)").arg(libzipErrorText(closed)));
+        throw ZipException(ZipProblem::EntryUnreadable, stored.name, 0, closed);
     if (data.size() != stored.size)
-        failEntry(stored.name, QStringLiteral("heeft een andere lengte dan opgegeven"));
+        throw ZipException(ZipProblem::EntryLengthDiffers, stored.name);
     return data;
 }
 
@@ -280,16 +293,16 @@ QByteArray ZipArchive::EntryReader::next(qsizetype maxPiece)
                      Qt::Uninitialized);
     const zip_int64_t n = zip_fread(file_, piece.data(), static_cast<zip_uint64_t>(piece.size()));
     if (n < 0) {
-        const QString why = libzipErrorText(zip_error_code_zip(zip_file_get_error(file_)));
+        const int code = zip_error_code_zip(zip_file_get_error(file_));
         close_();
-        failEntry(name_, QStringLiteral("is onleesbaar (%1)").arg(why));
+        throw ZipException(ZipProblem::EntryUnreadable, name_, 0, code);
     }
     size_ += n;
     if (size_ > limit) {
         close_();
         if (stated_ < maxSize_)
-            failEntry(name_, QStringLiteral("is groter dan opgegeven (%1)").arg(sizeText(stated_)));
-        failEntry(name_, QStringLiteral("is groter dan toegestaan (%1)").arg(sizeText(maxSize_)));
+            throw ZipException(ZipProblem::EntryLargerThanStated, name_, stated_);
+        throw ZipException(ZipProblem::EntryTooLarge, name_, maxSize_);
     }
     if (n > 0) {
         piece.resize(static_cast<qsizetype>(n));
@@ -298,9 +311,9 @@ QByteArray ZipArchive::EntryReader::next(qsizetype maxPiece)
     const int closed = zip_fclose(std::exchange(file_, nullptr));
     lock_.unlock();
     if (closed != 0)
-        failEntry(name_, QStringLiteral("is onleesbaar (%1)").arg(libzipErrorText(closed)));
+        throw ZipException(ZipProblem::EntryUnreadable, name_, 0, closed);
     if (size_ != stated_)
-        failEntry(name_, QStringLiteral("heeft een andere lengte dan opgegeven"));
+        throw ZipException(ZipProblem::EntryLengthDiffers, name_);
     return {};
 }
 
@@ -327,65 +340,66 @@ QByteArray ZipArchive::encode(const std::vector<NewEntry>& entries, const QDateT
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!target) {
         zip_error_fini(&error);
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt: onvoldoende geheugen"));
+        throw ZipException(ZipProblem::WriteFailed, {}, 0, ZIP_ER_MEMORY);
     }
     zip_source_keep(target);
     zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!archive) {
-        const QString why = libzipErrorText(zip_error_code_zip(&error));
+        const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
         zip_source_free(target);
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt: %1").arg(why));
+        throw ZipException(ZipProblem::WriteFailed, {}, 0, code);
     }
     zip_error_fini(&error);
 
-    auto fail = [&](const QString& why) {
+    auto fail = [&](ZipProblem problem, const QString& name, int code) {
         zip_discard(archive);
         zip_source_free(target);
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt: %1").arg(why));
+        throw ZipException(problem, name, 0, code);
     };
-    auto lastError = [&]() { return QString::fromUtf8(zip_strerror(archive)); };
+    auto lastError = [&]() { return zip_error_code_zip(zip_get_error(archive)); };
 
     const time_t mtime = static_cast<time_t>(
         (packedAt.isValid() ? packedAt : QDateTime::currentDateTime()).toSecsSinceEpoch());
     for (const NewEntry& entry : entries) {
         if (entry.name.isEmpty() || entry.name.startsWith(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))
             || entry.name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-            fail(QStringLiteral("ongeldige naam \"%1\"").arg(entry.name));
+            fail(ZipProblem::InvalidName, entry.name, 0);
         // The data stay owned by the caller's vector, which outlives zip_close.
         zip_source_t* source = zip_source_buffer(archive, entry.data.constData(),
                                                  static_cast<zip_uint64_t>(entry.data.size()), 0);
         if (!source)
-            fail(lastError());
+            fail(ZipProblem::WriteFailed, entry.name, lastError());
         const QByteArray name = entry.name.toUtf8();
         const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
+            const int code = lastError();
             zip_source_free(source);
-            fail(QStringLiteral("\"%1\": %2").arg(entry.name, lastError()));
+            fail(ZipProblem::WriteFailed, entry.name, code);
         }
         const auto i = static_cast<zip_uint64_t>(index);
         const zip_int32_t method = compression == Compression::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         if (zip_set_file_compression(archive, i, method, compression == Compression::Store ? 0 : 6) != 0
             || zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, (0100644u) << 16) != 0
             || zip_file_set_mtime(archive, i, mtime, 0) != 0)
-            fail(lastError());
+            fail(ZipProblem::WriteFailed, entry.name, lastError());
     }
     if (zip_close(archive) != 0)
-        fail(lastError());
+        fail(ZipProblem::WriteFailed, {}, lastError());
 
     QByteArray out;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_source_stat(target, &st) != 0 || zip_source_open(target) != 0) {
         zip_source_free(target);
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
+        throw ZipException(ZipProblem::WriteFailed);
     }
     out.resize(static_cast<qsizetype>(st.size));
     const zip_int64_t n = zip_source_read(target, out.data(), st.size);
     zip_source_close(target);
     zip_source_free(target);
     if (n != static_cast<zip_int64_t>(st.size))
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
+        throw ZipException(ZipProblem::WriteFailed);
     return out;
 }
 

@@ -17,7 +17,8 @@ namespace dovalek {
 
 // A ZIP archive held in memory, read through libzip. Entries are listed and
 // read into memory only: nothing is ever extracted to a path taken from an
-// entry name. Failures throw AppException with a Dutch message.
+// entry name. Failures throw ZipException (app/platform/zip_failure.h), never
+// with libzip's own words.
 class ZipArchive {
 public:
     // Unless told otherwise, one entry is never inflated beyond this size.

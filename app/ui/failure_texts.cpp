@@ -1,6 +1,7 @@
 #include "app/ui/failure_texts.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 
@@ -8,12 +9,15 @@ namespace dovalek {
 
 namespace {
 
-std::optional<QString> databaseCause(const std::exception& failure)
+std::optional<QString> failureTextsDescription(const std::exception& failure)
 {
     const auto* known = dynamic_cast<const AppException*>(&failure);
     if (!known)
         return std::nullopt;
     const AppLocalizations t = AppLocalizations::of();
+    // A ZIP failure carries its own words in both languages; Dutch is its message.
+    if (const auto* zip = dynamic_cast<const ZipException*>(known))
+        return t.isNl() ? std::nullopt : std::optional<QString>(QStringLiteral("Exception: ") + zip->inEnglish());
     QString cause;
     switch (known->cause()) {
     case FailureCause::Locked: cause = t.dbCauseLocked(); break;
@@ -32,7 +36,7 @@ std::optional<QString> databaseCause(const std::exception& failure)
 
 void installFailureTexts()
 {
-    setFailureDescriber(&databaseCause);
+    setFailureDescriber(&failureTextsDescription);
 }
 
 } // namespace dovalek

@@ -7,6 +7,7 @@
 #include "app/pdf/pdf_painter.h"
 #include "app/pdf/text_measurer.h"
 #include "app/utils/app_exception.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,8 +15,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -34,12 +38,36 @@ using namespace dovalek;
 
 namespace {
 
-// Whether any font installed here has the character, so that the painter's fallback can draw it.
+// Whether a font installed here draws the character with an outline, so that
+// the painter's fallback prints it (a colour emoji font has bitmaps only).
 bool machineDrawsCharacter(char32_t c)
 {
     const QStringList families = QFontDatabase::families();
-    return std::any_of(families.begin(), families.end(),
-                       [c](const QString& family) { return QFontMetricsF(QFont(family)).inFontUcs4(c); });
+    return std::any_of(families.begin(), families.end(), [c](const QString& family) {
+        const QRawFont raw = QRawFont::fromFont(QFont(family));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        return raw.supportsCharacter(c) && !glyphs.isEmpty() && !raw.pathForGlyph(glyphs.first()).isEmpty();
+    });
+}
+
+// The dark pixels of one page as pdftoppm (poppler, a second reader) renders it.
+int inkOnPage(const QString& pdf, int page)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                                QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                                QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0)
+        return -1;
+    const QImage image(stem + QStringLiteral(".png"));
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
 }
 
 TextStyle style(double size, bool bold = false)
@@ -402,14 +430,20 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
     }
 
-    // A character no font can draw shows as an empty box on the page; the
-    // inspector is told which ones, once, and the rest of the text stands.
+    // A character no font can print shows as an empty box or a blank on the
+    // page; the inspector is told which ones, once, and the rest of the text
+    // stands. Symbols and emoji of the embedded symbol face print.
     void characterWithoutGlyphIsNamedInWhatWasLeftOut_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("missing");
         QTest::newRow("accents and markup") << QStringLiteral("Kanaalweg 12 é ü ø <>&\"' mm² Ω") << QString();
-        QTest::newRow("emoji") << QStringLiteral("Kanaalweg 12 👍 en nog eens 👍") << QStringLiteral("👍");
+        QTest::newRow("symbols and emoji of the symbol face")
+            << QStringLiteral("Stekker 🔌 los ⚡ 👍 ✔ ☎ ⚠️") << QString();
+        // Unicode 15: here only in the colour emoji font, which the writer cannot embed.
+        QTest::newRow("emoji of a colour font only")
+            << QStringLiteral("Kanaalweg 12 🫨 en nog eens 🫨") << QStringLiteral("🫨");
+        QTest::newRow("a script no font has") << QStringLiteral("Steen 𓀀 en 𓀀") << QStringLiteral("𓀀");
     }
     void characterWithoutGlyphIsNamedInWhatWasLeftOut()
     {
@@ -430,6 +464,42 @@ private slots:
         }
         QCOMPARE(backend.omitted().size(), 1);
         QVERIFY2(backend.omitted().at(0).endsWith(QStringLiteral(": ") + missing), qPrintable(backend.omitted().at(0)));
+    }
+
+    // A symbol and an emoji print with ink, as a second reader renders the
+    // page; the symbol is in the text layer too. A colour-only emoji leaves a
+    // blank, which is why the document names it.
+    void symbolsAndEmojiPrintWithInk_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("inTextLayer");
+        QTest::newRow("high voltage") << QStringLiteral("⚡") << true << true;
+        // Qt 6.4's writer maps only characters of the basic plane in the text layer.
+        QTest::newRow("plug") << QStringLiteral("🔌") << true << false;
+        QTest::newRow("thumb") << QStringLiteral("👍") << true << false;
+        QTest::newRow("shaking face, colour only") << QStringLiteral("🫨") << false << false;
+    }
+    void symbolsAndEmojiPrintWithInk()
+    {
+        QFETCH(QString, character);
+        QFETCH(bool, printed);
+        QFETCH(bool, inTextLayer);
+        if (!test::hasPdfTools())
+            QSKIP("poppler-utils are not installed");
+        if (!printed && machineDrawsCharacter(character.toUcs4().front()))
+            QSKIP("an outline font of this machine draws the character");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tekens.pdf"));
+        PdfDocument doc;
+        doc.addSection({std::make_shared<ParagraphBlock>(character, style(40))});
+        TextMeasurer m;
+        PdfFileBackend backend(path);
+        backend.render(doc.layout(m));
+        const int ink = inkOnPage(path, 1);
+        QVERIFY2(printed ? ink > 20 : ink == 0, qPrintable(QString::number(ink)));
+        QCOMPARE(test::pdfText(path).contains(character), inTextLayer);
+        QCOMPARE(backend.omitted().isEmpty(), printed);
     }
 
     void imageThatIsNoImageTakesNoSpace()

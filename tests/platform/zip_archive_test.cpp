@@ -1,4 +1,5 @@
 #include "app/platform/zip_archive.h"
+#include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/zip_size_claim.h"
 
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <zip.h>
 
 namespace zip_archive_test_unit {
 
@@ -31,20 +34,40 @@ QByteArray python(const QString& script, const QByteArray& archive)
     return process.readAllStandardOutput();
 }
 
+// An archive that python's zipfile writes: `body` fills the open ZipFile `z`.
+QByteArray pythonArchive(const QString& body)
+{
+    QProcess process;
+    process.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"), QStringLiteral("import zipfile,io,sys,warnings\n"
+                                                        "warnings.simplefilter('ignore')\n"
+                                                        "b=io.BytesIO()\n"
+                                                        "with zipfile.ZipFile(b,'w',zipfile.ZIP_STORED) as z:\n"
+                                                        "  %1\n"
+                                                        "sys.stdout.buffer.write(b.getvalue())")
+                                             .arg(body)});
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput();
+}
+
 // A stored (uncompressed) entry written by python, so that its bytes can be
 // changed in place.
 QByteArray storedArchive()
 {
-    QProcess process;
-    process.start(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import zipfile,io,sys\n"
-                        "b=io.BytesIO()\n"
-                        "with zipfile.ZipFile(b,'w',zipfile.ZIP_STORED) as z: z.writestr('a.txt', 'hello world')\n"
-                        "sys.stdout.buffer.write(b.getvalue())")});
-    process.waitForFinished(30000);
-    return process.readAllStandardOutput();
+    return pythonArchive(QStringLiteral("z.writestr('a.txt', 'hello world')"));
+}
+
+// Every text libzip has for its error codes: none may reach the user.
+QStringList libzipTexts()
+{
+    QStringList texts;
+    for (int code = ZIP_ER_MULTIDISK; code <= ZIP_ER_CANCELLED; ++code) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        texts << QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+    }
+    return texts;
 }
 
 // The entry through the piecewise reader, in small pieces.
@@ -65,8 +88,12 @@ void expectFailure(const std::function<void()>& action, const QString& part)
     try {
         action();
         QFAIL("no failure");
-    } catch (const AppException& e) {
+    } catch (const ZipException& e) {
         QVERIFY2(e.message().contains(part), qPrintable(e.message()));
+        for (const QString& words : libzipTexts()) {
+            QVERIFY2(!e.message().contains(words, Qt::CaseInsensitive), qPrintable(e.message()));
+            QVERIFY2(!e.inEnglish().contains(words, Qt::CaseInsensitive), qPrintable(e.inEnglish()));
+        }
     }
 }
 
@@ -228,9 +255,9 @@ private slots:
         QVERIFY(at > 0);
         bytes[at] = 'j';
         const ZipArchive archive = ZipArchive::fromBytes(bytes);
-        expectFailure([&] { archive.read(QStringLiteral("a.txt")); }, QStringLiteral("onleesbaar"));
-        expectFailure([&] { readInPieces(archive, archive.entries()[0], ZipArchive::defaultMaxEntrySize); },
-                      QStringLiteral("onleesbaar"));
+        const QString message = QStringLiteral("onderdeel \"a.txt\" is onleesbaar (het controlegetal klopt niet)");
+        expectFailure([&] { archive.read(QStringLiteral("a.txt")); }, message);
+        expectFailure([&] { readInPieces(archive, archive.entries()[0], ZipArchive::defaultMaxEntrySize); }, message);
     }
 
     void encryptedEntryIsRefused()
@@ -246,6 +273,41 @@ private slots:
         QVERIFY(archive.entries()[0].encrypted);
         expectFailure([&] { archive.read(archive.entries()[0]); }, QStringLiteral("versleuteld"));
         expectFailure([&] { archive.openEntry(archive.entries()[0]); }, QStringLiteral("versleuteld"));
+    }
+
+    // Two entries of one name are refused: which one is meant cannot be known.
+    // The refusal names the entry in the program's words, in both languages.
+    void entriesOfOneNameAreRefusedByName_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two of one name") << QStringLiteral(
+            "z.writestr('rapport.pdf', '%PDF'); z.writestr('12_keuring.xml', '<a/>'); "
+            "z.writestr('12_keuring.xml', '<b/>')")
+                                         << QStringLiteral("12_keuring.xml");
+        QTest::newRow("in a folder, with accents")
+            << QStringLiteral("z.writestr('map/één.xml', '<a/>'); z.writestr('map/één.xml', '<b/>')")
+            << QStringLiteral("map/één.xml");
+    }
+    void entriesOfOneNameAreRefusedByName()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, name);
+        const QByteArray bytes = pythonArchive(body);
+        QVERIFY(bytes.startsWith("PK"));
+        expectFailure([&] { ZipArchive::fromBytes(bytes); },
+                      QStringLiteral("Het ZIP-bestand bevat twee onderdelen met dezelfde naam: \"%1\"").arg(name));
+        try {
+            ZipArchive::fromBytes(bytes);
+        } catch (const ZipException& e) {
+            QCOMPARE(e.problem(), ZipProblem::DuplicateName);
+            QCOMPARE(e.inEnglish(),
+                     QStringLiteral("The ZIP file holds two entries with the same name: \"%1\"").arg(name));
+        }
+        // Names that differ only in case are two entries, as on the machine that packed them.
+        const ZipArchive archive = ZipArchive::fromBytes(
+            pythonArchive(QStringLiteral("z.writestr('a.xml', '1'); z.writestr('A.xml', '2')")));
+        QCOMPARE(archive.entries().size(), std::size_t(2));
     }
 
     void folderEntriesAreMarked()

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProcess>
 #include <QSemaphore>
 #include <QThread>
 #include <QToolButton>
@@ -467,6 +468,31 @@ private Q_SLOTS:
         const auto imported = DatabaseService::instance().getTitlePage(*(all[0].id == id ? all[1].id : all[0].id));
         QVERIFY(imported);
         QCOMPARE(imported->title, QStringLiteral("Keuring"));
+    }
+
+    // A package that another program packed with one name twice is refused in
+    // the import's words, naming the entry, and adds nothing.
+    void packageWithOneNameTwiceIsRefusedInTheImportsWords()
+    {
+        addInspection();
+        const QString path = QDir(PhotoService::instance().getExportsDir()).filePath(QStringLiteral("dubbel.zip"));
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
+                                                 QStringLiteral("import zipfile,sys\n"
+                                                                "with zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                                                                "  z.writestr('7_keuring.xml', '<inspection/>')\n"
+                                                                "  z.writestr('7_keuring.xml', '<inspection/>')"),
+                                                 path});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        FileDialogs::install(std::make_unique<ChosenFile>(path));
+        HomePage* home = openHome();
+        home->importZip();
+        QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 30000);
+        QCOMPARE(f_->messenger()->currentText(),
+                 QStringLiteral("Importeren mislukt: Exception: Het ZIP-bestand bevat twee onderdelen met dezelfde "
+                                "naam: \"7_keuring.xml\""));
+        QCOMPARE(DatabaseService::instance().getInspections().size(), std::size_t(1));
     }
 
     // Each document goes to the share sheet with its share text.
