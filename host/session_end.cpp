@@ -3,6 +3,7 @@
 #include "app/ui/document_jobs.h"
 #include "app/veltrano.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -54,6 +55,7 @@ SessionEnd::SessionEnd(QWidget* window, Veltrano* root, QObject* parent)
         if (interacting)
             manager.release();
     });
+    qApp->installEventFilter(this);
 #ifdef Q_OS_UNIX
     if (sessionEndPipe[0] < 0 && ::pipe(sessionEndPipe) == 0) {
         for (const int fd : sessionEndPipe) {
@@ -96,6 +98,23 @@ void SessionEnd::terminationRequested()
     while (::read(sessionEndPipe[0], bytes, sizeof bytes) > 0) {
     }
 #endif
+    endNow();
+}
+
+bool SessionEnd::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt's quit closes every window, and a close with something not stored
+    // would ask with nobody to answer. The window goes by the bounded end
+    // instead; its close then quits the application for real.
+    if (event->type() == QEvent::Quit && watched == qApp && root_ && window_ && window_->isVisible()) {
+        endNow();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SessionEnd::endNow()
+{
     if (watchdog_.joinable())
         return; // already ending
     const auto now = std::chrono::steady_clock::now();

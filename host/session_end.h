@@ -22,7 +22,9 @@ class Veltrano;
 // window closes; a watchdog ends the process should that not finish in time.
 // The session manager's request to commit data stores what is pending; when
 // something could not be stored it asks, where the desktop lets it, and
-// otherwise cancels the logout. Only one watcher per process.
+// otherwise cancels the logout. A quit of the application (the desktop's
+// "die" after such a request, or any other) ends it as SIGTERM does: nobody
+// may be there to answer a question. Only one watcher per process.
 class SessionEnd : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +39,13 @@ public:
     SessionEnd(QWidget* window, Veltrano* root, QObject* parent = nullptr);
     ~SessionEnd() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void terminationRequested();
+    // The bounded end that SIGTERM and a quit share.
+    void endNow();
     void armWatchdog(std::chrono::steady_clock::time_point endBy);
 
     QPointer<QWidget> window_;

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace dovalek {
 
 RecordEditor::RecordEditor(QWidget* parent)
@@ -72,15 +74,22 @@ void RecordEditor::saveAndClose()
 
 void RecordEditor::createFollowUpDefect(Defect seed, std::function<void(std::int64_t id)> opened)
 {
-    if (!loaded_)
+    // One click, one defect: a second click while the insert is queued makes none.
+    if (!loaded_ || followUpUnderWay_)
         return;
     core_->saveAll();
     seed.id.reset();
     seed.classification = Classification::standard();
     const QPointer<RecordEditor> self(this);
+    followUpUnderWay_ = true;
+    // Gone with the callbacks, whether the insert was stored or refused.
+    const std::shared_ptr<void> underWay(nullptr, [self](void*) {
+        if (self)
+            self->followUpUnderWay_ = false;
+    });
     // insertDefect places it after the inspection's last defect.
     write([seed] { return DatabaseService::instance().insertDefect(seed); },
-          [self, opened = std::move(opened)](std::int64_t id) {
+          [self, underWay, opened = std::move(opened)](std::int64_t id) {
               if (!self)
                   return;
               if (opened)

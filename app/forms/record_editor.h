@@ -113,6 +113,7 @@ private:
     FormBinderBase* binder_ = nullptr;
     bool loaded_ = false;
     bool missing_ = false;
+    bool followUpUnderWay_ = false;
 };
 
 } // namespace dovalek

@@ -2,9 +2,35 @@
 
 #include "app/ui/theme.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 
 namespace dovalek {
+
+namespace {
+
+// Qt delivers the second press of a double click as a double-click event,
+// which a button takes as a press; swallowed, its release clicks nothing.
+class SingleClickFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void takeSingleClicksOnly(QAbstractButton* button)
+{
+    button->installEventFilter(new SingleClickFilter(button));
+}
 
 FloatingActionButton::FloatingActionButton(IconKind icon, const QString& label, QWidget* parent)
     : QPushButton(parent)
@@ -19,6 +45,7 @@ FloatingActionButton::FloatingActionButton(IconKind icon, const QString& label, 
     shadow->setColor(Theme::colors().shadow);
     setGraphicsEffect(shadow);
     setLabel(label);
+    takeSingleClicksOnly(this);
 }
 
 void FloatingActionButton::setLabel(const QString& label)

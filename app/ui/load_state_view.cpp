@@ -82,6 +82,7 @@ void LoadStateView::setContent(QWidget* content)
     old->deleteLater();
     placeholder_ = nullptr;
     content_ = content;
+    content_->setEnabled(state_ == State::Content);
     if (shown)
         setCurrentWidget(content_);
 }
@@ -101,6 +102,10 @@ void LoadStateView::show(State state)
         page->setSizePolicy(policy, policy);
     }
     setCurrentIndex(int(state));
+    // What has not been read takes no input: a key typed into it would edit
+    // a record that is not there, and no retry could store it.
+    if (content_)
+        content_->setEnabled(state == State::Content);
 }
 
 void LoadStateView::showLoading()

@@ -11,7 +11,9 @@ class Spinner;
 
 // The four faces of everything that loads: a progress circle, a failure (icon,
 // selectable text, "Opnieuw proberen" and "Foutmelding kopiëren"), an empty
-// text, and the content. Pages and dialogs never build their own.
+// text, and the content. Pages and dialogs never build their own. The content
+// takes input only while it is shown, so nothing is typed into a form that
+// has not been read.
 class LoadStateView : public QStackedWidget {
     Q_OBJECT
 public:

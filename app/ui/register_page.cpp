@@ -3,19 +3,17 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/app_bar.h"
 #include "app/ui/async_job.h"
-#include "app/ui/db_queue.h"
 #include "app/ui/detail_view.h"
 #include "app/ui/floating_action_button.h"
-#include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
+#include "app/ui/pane_gate.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
-#include "app/ui/save_state.h"
 
 #include <QPointer>
 
-#include <algorithm>
+#include <utility>
 
 namespace dovalek {
 
@@ -24,6 +22,13 @@ RegisterPage::RegisterPage(QWidget* parent)
     , layout_(new MasterDetailLayout)
     , list_(new RecordListView)
 {
+    gate_ = new PaneGate(this, {[this]() -> QWidget* {
+                                    DetailView* editor = layout_->editor();
+                                    return editor && !editor->isFinished() ? editor : nullptr;
+                                },
+                                [this] { markShown(); },
+                                // The row showed what was typed; it shows what is stored again.
+                                [this] { reload(); }});
     layout_->setList(list_);
     layout_->setEditorFactory([this](const QString& key) -> DetailView* {
         bool ok = false;
@@ -76,43 +81,29 @@ void RegisterPage::activated(std::int64_t id)
 
 void RegisterPage::showInPane(std::int64_t id)
 {
-    const std::optional<std::int64_t> shown = shownId();
-    DetailView* editor = layout_->editor();
-    const auto states = editor ? editor->findChildren<SaveState*>() : QList<SaveState*>();
-    const bool failed = std::any_of(states.begin(), states.end(),
-                                    [](const SaveState* s) { return s->lastSaveFailed(); });
-    if (!editor || !shown || *shown == id || !failed) {
-        layout_->showKey(QString::number(id));
+    if (shownId() == id && layout_->editor()) {
+        // The record in the pane chosen again: a switch still waiting is not wanted any more.
+        gate_->cancel();
         return;
     }
-    // Another record in the pane would drop the editor with what it could not store.
-    switch (LeaveQuestion::ask(this, LeaveQuestion::Kind::SaveFailed)) {
-    case LeaveQuestion::Answer::Discard:
-        for (SaveState* state : states)
-            state->discardUnsaved();
+    whenPaneMayChange([this, id] {
+        if (selecting_)
+            return;
         layout_->showKey(QString::number(id));
-        return;
-    case LeaveQuestion::Answer::Save:
-        for (SaveState* state : states)
-            state->saveNow();
-        // Behind those saves: once they are stored the record asked for
-        // comes; failed again, the editor stays with their message.
-        DbQueue::of(this).run(
-            this, [] {},
-            [this, id, shownKey = QString::number(*shown), editor = QPointer<DetailView>(editor)] {
-                if (!editor || layout_->editor() != editor || layout_->key() != shownKey || selecting_)
-                    return;
-                const auto after = editor->findChildren<SaveState*>();
-                if (std::none_of(after.begin(), after.end(),
-                                 [](const SaveState* s) { return s->lastSaveFailed() || s->hasPendingSave(); }))
-                    openRecord(id);
-            },
-            ignoreFailure());
-        break;
-    case LeaveQuestion::Answer::Stay: break;
-    }
-    // Meanwhile the row of the record still in the pane is the marked one.
-    list_->open(*shown);
+        if (list_->currentId() != id)
+            list_->open(id);
+    });
+}
+
+void RegisterPage::whenPaneMayChange(std::function<void()> then)
+{
+    gate_->whenMayChange(std::move(then));
+}
+
+void RegisterPage::markShown()
+{
+    if (const auto shown = shownId(); shown && layout_->editor() && list_->currentId() != shown)
+        list_->open(*shown);
 }
 
 std::optional<std::int64_t> RegisterPage::shownId() const
@@ -132,6 +123,17 @@ void RegisterPage::clearShown()
 }
 
 void RegisterPage::enterSelectionMode(std::optional<std::int64_t> ticked)
+{
+    if (selecting_) {
+        if (ticked)
+            list_->setSelectedIds({*ticked});
+        return;
+    }
+    // Selection mode closes the pane: its editor goes as on another record.
+    whenPaneMayChange([this, ticked] { startSelection(ticked); });
+}
+
+void RegisterPage::startSelection(std::optional<std::int64_t> ticked)
 {
     if (!selecting_) {
         selecting_ = true;

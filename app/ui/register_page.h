@@ -3,6 +3,7 @@
 #include "app/ui/data_page.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QToolButton;
@@ -11,6 +12,7 @@ namespace dovalek {
 
 class DetailView;
 class MasterDetailLayout;
+class PaneGate;
 class RecordListView;
 
 // The page of a register of one inspection's records: app bar, an optional
@@ -30,7 +32,7 @@ public:
     RecordListView* list() const { return list_; }
     MasterDetailLayout* layoutView() const { return layout_; }
 
-    // Opens a record as a click on its row does.
+    // Opens a record as a click on its row does; also one not listed yet (just made).
     void openRecord(std::int64_t id);
     // The record shown in the pane (also while narrow: it comes back when wide).
     std::optional<std::int64_t> shownId() const;
@@ -53,6 +55,9 @@ protected:
     void resumeEditor();
     // Shows a failure of an action as "Fout: " and its text.
     void showFailure(const QString& error) const;
+    // Runs `then` once the editor in the pane may go (PaneGate): every way of
+    // putting something else in the pane passes here.
+    void whenPaneMayChange(std::function<void()> then);
 
 private:
     void activated(std::int64_t id);
@@ -60,9 +65,14 @@ private:
     // about first; its retried save, once stored, lets the record come.
     void showInPane(std::int64_t id);
 
+    // Keeps the row of the record still in the pane marked while it waits or asks.
+    void markShown();
+    void startSelection(std::optional<std::int64_t> ticked);
+
     MasterDetailLayout* layout_ = nullptr;
     RecordListView* list_ = nullptr;
     bool selecting_ = false;
+    PaneGate* gate_ = nullptr;
 };
 
 } // namespace dovalek

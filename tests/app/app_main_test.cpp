@@ -222,13 +222,16 @@ private Q_SLOTS:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!window.root.isVisible(), 20000);
 
-        QVERIFY2(probe.worstMs() < 100, qPrintable(QStringLiteral("blocked %1 ms").arg(probe.worstMs())));
+        // Never blocked for the lock's wait: a close that waited on the UI
+        // thread would hold it for the busy time-out (bench_close_under_lock
+        // measures how long the window is blocked at most).
+        const qint64 timeoutMs = BusyDeadline::timeout.count();
+        QVERIFY2(probe.worstMs() < timeoutMs / 2, qPrintable(QStringLiteral("blocked %1 ms").arg(probe.worstMs())));
         if (releaseWhileWaiting) {
             QCOMPARE(LeaveQuestion::askedCount(), asked);
         } else {
             QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
             QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
-            const qint64 timeoutMs = BusyDeadline::timeout.count();
             QVERIFY2(askedAfterMs >= timeoutMs - 100 && askedAfterMs < 2 * timeoutMs,
                      qPrintable(QStringLiteral("asked after %1 ms").arg(askedAfterMs)));
         }

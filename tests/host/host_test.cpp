@@ -15,6 +15,7 @@
 #include "host/host_main.h"
 #include "host/host_window.h"
 #include "host/platform_registration.h"
+#include "host/session_end.h"
 #include "host/window_geometry.h"
 #include "tests/support/held_database_lock.h"
 #include "tests/support/running_program.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void sigtermEndsWithinTenSeconds_data();
     void sigtermEndsWithinTenSeconds();
     void sigtermChild();
+    void quitAfterARefusedCommitEndsWithoutAsking();
     void commitDataWritesWhatWaitsForItsDebounce();
 };
 
@@ -375,7 +377,7 @@ void HostTest::sigtermChild()
     s.name = QStringLiteral("Opgeslagen");
     const std::int64_t id = db.insertSwitchboard(s);
     const Switchboard record = db.getSwitchboard(id).value();
-    if (mode == QLatin1String("question")) {
+    if (mode == QLatin1String("question") || mode == QLatin1String("quit")) {
         // Every save of the record is refused, so the close asks.
         SqlDatabase::open(db.path(), 0, {})
             ->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON switchboards "
@@ -422,10 +424,62 @@ void HostTest::sigtermChild()
             });
             poll->start(20);
         });
+    } else if (mode == QLatin1String("quit")) {
+        // The desktop's commit request, refused (nobody may be asked), then
+        // its quit all the same.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, tell] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<HostWindow*>(w);
+                auto* root = window ? qobject_cast<Veltrano*>(window->centralWidget()) : nullptr;
+                if (!root || !window->isVisible())
+                    continue;
+                poll->deleteLater();
+                if (!root->commitData([] { return false; })) {
+                    tell();
+                    QCoreApplication::quit();
+                }
+                return;
+            }
+        });
+        poll->start(20);
     } else {
         QTimer::singleShot(0, qApp, tell);
     }
     QCOMPARE(runHost(*qApp, {}, options), 0);
+}
+
+// The desktop quits the program after a commit request that could not store
+// an edit: the program ends within the session's bound instead of asking a
+// question nobody answers, and says on standard error what it could not store.
+void HostTest::quitAfterARefusedCommitEndsWithoutAsking()
+{
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QString::fromLatin1(kSigtermChildFolder), folder.path());
+    env.insert(QString::fromLatin1(kSigtermChildMode), QStringLiteral("quit"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sigtermChild")});
+    QVERIFY(child.waitForStarted(30000));
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+            return output.contains("shown ") || child.state() != QProcess::Running;
+        },
+        60000));
+    QVERIFY2(output.contains("shown "), output.constData());
+    QElapsedTimer sinceQuit;
+    sinceQuit.start();
+    QVERIFY2(child.waitForFinished(int(SessionEnd::endWithin.count()) + 5000), "the program never ended");
+    QVERIFY2(sinceQuit.elapsed() < SessionEnd::endWithin.count() + 1000,
+             qPrintable(QStringLiteral("ended after %1 ms").arg(sinceQuit.elapsed())));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(child.readAllStandardError().contains("could not be stored"));
 }
 
 // What the session manager's commitDataRequest runs: the edit waiting for its

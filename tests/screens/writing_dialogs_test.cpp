@@ -20,6 +20,7 @@
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
+#include "tests/support/held_queue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -397,6 +398,66 @@ private Q_SLOTS:
         QTRY_VERIFY(driven);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE_NE(storedText(c.query), before);
+    }
+
+    // Esc or the window's close button while the dialog's write is still
+    // under way: the dialog waits for it. Refused, it stays with the text and
+    // the failure; only then does Esc close it, and nothing was stored.
+    void closingWhileTheWriteRunsWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("close button") << false;
+    }
+    void closingWhileTheWriteRunsWaitsForIt()
+    {
+        QFETCH(bool, esc);
+        const Opened c = setUp(DialogKind::ConstateringNew);
+        DbQueue::of(f_->root.get()).waitForIdle();
+        QCoreApplication::processEvents();
+        const QString before = storedText(c.query);
+        refuse(c.table, c.operation);
+
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            WritingDialog* dialog = nullptr;
+            (void)QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<WritingDialog*>(QApplication::activeModalWidget())) != nullptr; },
+                5000);
+            QPointer<WritingDialog> guard(dialog);
+            [&] {
+                QVERIFY(dialog);
+                QWidget* input = editorOf(dialog->findChild<TextField*>(QLatin1String(c.field)));
+                typeInto(input, QStringLiteral("getypt"));
+                QSignalSpy ended(dialog, &WritingDialog::writeEnded);
+                {
+                    test::HeldQueue held(DbQueue::of(f_->root.get()), this);
+                    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+                    QVERIFY(dialog->isWriting());
+                    if (esc)
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                    else
+                        dialog->close();
+                    QCoreApplication::processEvents();
+                    QVERIFY(guard && dialog->isVisible());
+                }
+                QVERIFY(ended.wait(10000));
+                QCOMPARE(ended.at(0).at(0).toBool(), false);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(textOf(input), QStringLiteral("getypt"));
+                QVERIFY(dialog->failureMessage()->isVisible());
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                QTRY_VERIFY(!guard || !guard->isVisible());
+            }();
+            driven = true;
+            // A failed check must not leave the loop of the dialog waiting.
+            if (guard && guard->isVisible())
+                guard->done(QDialog::Rejected);
+        });
+        c.open();
+        QTRY_VERIFY(driven);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(storedText(c.query), before);
     }
 
     // A value typed without its label is refused in the write, with a message

@@ -14,6 +14,7 @@
 #include "app/screens/entry_points.h"
 #include "app/screens/page_navigation_bar.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
@@ -225,6 +226,7 @@ void DefectDetailView::build()
     similarButton_->setObjectName(QStringLiteral("DefectSimilarButton"));
     similarButton_->setProperty("warning", true);
     similarButton_->setIcon(Icons::icon(IconKind::Add, {}, 20));
+    takeSingleClicksOnly(similarButton_);
     connect(similarButton_, &QPushButton::clicked, this, &DefectDetailView::createSimilar);
     saveButton_ = new QPushButton;
     saveButton_->setObjectName(QStringLiteral("DefectSaveButton"));

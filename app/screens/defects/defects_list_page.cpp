@@ -83,7 +83,7 @@ DefectsListPage::DefectsListPage(std::int64_t inspectionId, QWidget* parent)
     deleteSelectedButton_->setObjectName(QStringLiteral("DeleteSelectedButton"));
     connect(list(), &RegisterView::selectionChanged, this, [this] { updateActions(); });
 
-    setFloatingButton(IconKind::Add, QString(), [this] { createDefect(); });
+    setFloatingButton(IconKind::Add, QString(), [this] { whenPaneMayChange([this] { createDefect(); }); });
     retranslate();
     reload();
 }
@@ -223,7 +223,8 @@ void DefectsListPage::createDefect()
 
 void DefectsListPage::defectCreated(std::int64_t id)
 {
-    layoutView()->showKey(QString::number(id));
+    // A follow-up from the pane's editor asks about that editor first, as on another row.
+    openRecord(id);
     reload();
 }
 

@@ -209,8 +209,6 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
         inspectorSignature_.clear();
         showInspectorSignature(QString());
     });
-    // Every keystroke in the customer's name is stored at once.
-    connect(customerName_, &TextField::edited, &binder_, [this](const QString&) { binder_.save(); });
     connect(customerPad_, &SignaturePad::saved, this, [this](const QString& signature) {
         binder_.edit(&Defect::meldingHandtekeningKlant, signature);
         binder_.save();

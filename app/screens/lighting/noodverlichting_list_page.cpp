@@ -64,7 +64,7 @@ NoodverlichtingListPage::NoodverlichtingListPage(std::int64_t inspectionId, QWid
     deleteAllButton_ = appBar()->addAction(IconKind::Sweep, QString(), [this] { deleteAllInstallations(); });
     deleteAllButton_->setObjectName(QStringLiteral("LightingDeleteAllButton"));
 
-    setFloatingButton(IconKind::Add, QString(), [this] { createInstallation(); });
+    setFloatingButton(IconKind::Add, QString(), [this] { whenPaneMayChange([this] { createInstallation(); }); });
     retranslate();
     updateActions();
     reload();
@@ -137,7 +137,7 @@ void NoodverlichtingListPage::createInstallation()
         this, [fresh] { return DatabaseService::instance().insertNoodverlichtingInstallation(fresh); },
         [this, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (wide) {
-                layoutView()->showKey(QString::number(id));
+                openRecord(id);
                 reload();
                 return;
             }

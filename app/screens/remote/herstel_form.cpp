@@ -71,6 +71,7 @@ HerstelForm::HerstelForm(Style style, QWidget* parent)
     connect(repaired_, &ToggleSwitch::clicked, this, [this](bool on) {
         showRepaired(on);
         binder_.edit(&Herstel::isHersteld, on);
+        save();
     });
 
     if (page)
@@ -105,8 +106,12 @@ HerstelForm::HerstelForm(Style style, QWidget* parent)
     layout->addWidget(remark_);
     binder_.text(remark_, QStringLiteral("toelichting"), &Herstel::toelichting);
 
-    // Every change is written at once; the queue keeps the writes in order.
-    connect(&binder_, &FormBinderBase::edited, this, &HerstelForm::save);
+    // Typing is saved as in every form, once it pauses; a switch, a date or a
+    // photo picked is stored at once.
+    for (PhotoSlot* slot : {photo1_, photo2_}) {
+        connect(slot, &PhotoSlot::photoChosen, this, &HerstelForm::save);
+        connect(slot, &PhotoSlot::removeRequested, this, &HerstelForm::save);
+    }
     connect(&binder_, &FormBinderBase::saved, this, &HerstelForm::saved);
     setEnabled(false);
     showRepaired(false);
@@ -150,6 +155,7 @@ void HerstelForm::pickDate()
     const QString text = dateText(*picked);
     date_->setText(text);
     binder_.edit(&Herstel::datum, text);
+    save();
 }
 
 void HerstelForm::showRepaired(bool repaired)

@@ -21,9 +21,10 @@ class ToggleSwitch;
 
 // The repair record of one defect as the repair page and the overview's panel
 // edit it: the repaired switch on its tinted card, who repaired it and when,
-// two photos and a remark. Every change is saved at once through the binder,
-// which writes only the columns edited here, so a token or a fetched
-// submission stored meanwhile is never undone.
+// two photos and a remark. Typing is saved through the binder a moment after
+// it pauses, a switch, date or photo at once; the binder writes only the
+// columns edited here, so a token or a fetched submission stored meanwhile is
+// never undone.
 class HerstelForm : public QWidget {
     Q_OBJECT
 public:

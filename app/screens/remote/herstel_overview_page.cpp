@@ -13,6 +13,7 @@
 #include "app/ui/app_bar.h"
 #include "app/ui/card_delegate.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/pane_gate.h"
 #include "app/ui/register_model.h"
 #include "app/ui/theme.h"
 #include "app/utils/error_text.h"
@@ -105,9 +106,18 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     noSelection_->setAlignment(Qt::AlignCenter);
     pane_->addWidget(noSelection_);
     layout->addWidget(pane_, 1);
+    gate_ = new PaneGate(this, {[this]() -> QWidget* { return panel_; },
+                                // The row of the defect still in the panel stays the current one.
+                                [this] {
+                                    if (selected_)
+                                        select(*selected_);
+                                },
+                                {}});
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            select(model_->item(current.row()).id);
+        if (!current.isValid())
+            return;
+        const std::int64_t id = model_->item(current.row()).id;
+        gate_->whenMayChange([this, id] { select(id); });
     });
     setContent(content);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).remoteLoadFailed() + error; });

@@ -23,6 +23,7 @@ class AppLocalizations;
 class CardDelegate;
 class DatabaseService;
 class HerstelOverviewPanel;
+class PaneGate;
 class RegisterModel;
 
 // The defects of one inspection and their repair records, read in one go.
@@ -105,6 +106,8 @@ private:
     QStackedWidget* pane_ = nullptr;
     QLabel* noSelection_ = nullptr;
     HerstelOverviewPanel* panel_ = nullptr;
+    // Another defect picked while the panel's save waits or failed asks first.
+    PaneGate* gate_ = nullptr;
     QToolButton* pushAction_ = nullptr;
     QToolButton* fetchAction_ = nullptr;
 };

@@ -21,7 +21,7 @@
 namespace dovalek {
 
 HerstelPage::HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading, QWidget* parent)
-    : DataPage(parent)
+    : FormPage(parent)
     , defectId_(defectId)
     , inspectionId_(inspectionId)
     , heading_(heading)
@@ -35,6 +35,7 @@ HerstelPage::HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const
     headingLabel_->setVisible(!heading_.isEmpty());
     layout->addWidget(headingLabel_);
     form_ = new HerstelForm(HerstelForm::Style::Page);
+    setBinder(&form_->binder());
     layout->addWidget(form_);
 
     save_ = new QPushButton;
@@ -94,11 +95,6 @@ void HerstelPage::saveAndClose()
         if (Navigator* nav = navigator(); nav && nav->top() == this)
             nav->pop();
     });
-}
-
-void HerstelPage::leave()
-{
-    form_->save();
 }
 
 void HerstelPage::updateFetchButton()

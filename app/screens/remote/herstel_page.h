@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/data_page.h"
+#include "app/forms/form_page.h"
 
 #include <cstdint>
 
@@ -12,8 +12,8 @@ namespace dovalek {
 class HerstelForm;
 
 // The repair record of one defect on a page of its own, with a button that
-// fetches the building owner's submission for it.
-class HerstelPage : public DataPage {
+// fetches the building owner's submission for it. It saves as every form page.
+class HerstelPage : public FormPage {
     Q_OBJECT
 public:
     HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading, QWidget* parent = nullptr);
@@ -29,7 +29,6 @@ public:
     void fetch();
 
     void reload() override;
-    void leave() override;
     void retranslate() override;
 
 Q_SIGNALS:

@@ -46,8 +46,6 @@ HerstelverklaringPage::HerstelverklaringPage(std::int64_t inspectionId, QWidget*
     text_ = new TextField(QString(), options);
     layout->addWidget(text_, 1);
     binder_.text(text_, QStringLiteral("herstel_verklaring"), &InspectionDetail::herstelVerklaring);
-    // Every change is written at once; the queue keeps the writes in order.
-    connect(&binder_, &FormBinderBase::edited, &binder_, &FormBinderBase::save);
     setContent(content);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).remoteLoadFailed() + error; });
     retranslate();

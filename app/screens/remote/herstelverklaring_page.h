@@ -13,7 +13,7 @@ class SectionHeader;
 class TextField;
 
 // The inspection's repair statement: one free text that fills the page,
-// saved at every change and once more on leaving.
+// saved as every form is, a moment after the typing stops and on leaving.
 class HerstelverklaringPage : public FormPage {
     Q_OBJECT
 public:

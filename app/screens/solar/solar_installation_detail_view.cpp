@@ -10,6 +10,7 @@
 #include "app/screens/solar/solar_inverter_detail_view.h"
 #include "app/screens/solar/solar_vereffening_table.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -128,6 +129,7 @@ void SolarInstallationDetailView::build()
     form_->addField(invertersHost_);
     auto* add = new QPushButton(Icons::icon(IconKind::Add, {}, 20), t.solarAddInverter());
     add->setObjectName(QStringLiteral("AddInverterButton"));
+    takeSingleClicksOnly(add);
     connect(add, &QPushButton::clicked, this, &SolarInstallationDetailView::addInverter);
     form_->addWidget(add);
 

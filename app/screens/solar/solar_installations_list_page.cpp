@@ -35,7 +35,7 @@ SolarInstallationsListPage::SolarInstallationsListPage(std::int64_t inspectionId
     connect(layoutView(), &MasterDetailLayout::wideChanged, this, [this] { rebuildItems(); });
     // Nothing here is ticked in bulk.
     list()->setLongPressEnabled(false);
-    setFloatingButton(IconKind::Add, QString(), [this] { createInstallation(); });
+    setFloatingButton(IconKind::Add, QString(), [this] { whenPaneMayChange([this] { createInstallation(); }); });
     retranslate();
     reload();
 }
@@ -119,7 +119,7 @@ void SolarInstallationsListPage::createInstallation()
         this, [fresh] { return DatabaseService::instance().insertSolarInstallation(fresh); },
         [this, wide, hold = holdFloatingButton()](std::int64_t id) {
             if (wide) {
-                layoutView()->showKey(QString::number(SolarItems::itemId(Kind::Installation, id)));
+                openRecord(SolarItems::itemId(Kind::Installation, id));
                 reload();
                 return;
             }

@@ -11,6 +11,7 @@
 #include "app/screens/solar/solar_suggestions.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -171,6 +172,7 @@ void SolarInverterDetailView::build()
     buildStringsTable();
     auto* addString = new QPushButton(Icons::icon(IconKind::Add, {}, 20), t.solarAddString());
     addString->setObjectName(QStringLiteral("AddStringButton"));
+    takeSingleClicksOnly(addString);
     connect(addString, &QPushButton::clicked, this, &SolarInverterDetailView::addString);
     form_->addWidget(addString);
 
@@ -178,6 +180,7 @@ void SolarInverterDetailView::build()
                                    t.solarCreateDefect());
     defect->setObjectName(QStringLiteral("CreateDefectButton"));
     defect->setProperty("warning", true);
+    takeSingleClicksOnly(defect);
     connect(defect, &QPushButton::clicked, this, &SolarInverterDetailView::createDefect);
     form_->addWidget(defect);
     auto* save = new QPushButton(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20), t.solarSaveNl());

@@ -15,6 +15,7 @@
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/hoofdschakelaar_rules.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
@@ -261,6 +262,7 @@ void SwitchboardDetailView::build()
     defectButton_->setObjectName(QStringLiteral("SwitchboardDefectButton"));
     defectButton_->setProperty("warning", true);
     defectButton_->setIcon(Icons::icon(IconKind::Warning, Theme::colors().onPrimary, 20));
+    takeSingleClicksOnly(defectButton_);
     connect(defectButton_, &QPushButton::clicked, this, &SwitchboardDetailView::createDefect);
     saveButton_ = new QPushButton;
     saveButton_->setObjectName(QStringLiteral("SwitchboardSaveButton"));

@@ -48,7 +48,7 @@ SwitchboardsListPage::SwitchboardsListPage(std::int64_t inspectionId, QWidget* p
     connect(list(), &RegisterView::orderSaveFailed, this, [this] { reload(); });
     connect(list(), &RecordListView::buttonClicked, this, &SwitchboardsListPage::rowButton);
 
-    setFloatingButton(IconKind::Add, QString(), [this] { createSwitchboard(); });
+    setFloatingButton(IconKind::Add, QString(), [this] { whenPaneMayChange([this] { createSwitchboard(); }); });
     retranslate();
     reload();
 }
@@ -109,7 +109,7 @@ void SwitchboardsListPage::createSwitchboard()
             if (!self)
                 return;
             if (wide) {
-                self->layoutView()->showKey(QString::number(id));
+                self->openRecord(id);
             } else if (Navigator* nav = self->navigator()) {
                 nav->push(SwitchboardDetailView::makePage(id, self->inspectionId_), [self] {
                     if (self)

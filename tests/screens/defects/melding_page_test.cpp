@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(page->message()->text(), expected);
     }
 
-    // Each keystroke stores the customer's name, and nothing else of the defect.
+    // The customer's name is stored once the typing pauses, and nothing else of the defect.
     void customerNameIsStoredAlone()
     {
         auto* page = openPage();
@@ -184,9 +184,8 @@ private Q_SLOTS:
         QCOMPARE(name->objectName(), QStringLiteral("melding_naam_klant"));
         name->lineEdit()->setFocus();
         QTest::keyClicks(name->lineEdit(), QStringLiteral("Jan"));
-        settle();
+        QTRY_COMPARE(db().getDefect(defect_)->meldingNaamKlant, QStringLiteral("Jan"));
         const Defect stored = *db().getDefect(defect_);
-        QCOMPARE(stored.meldingNaamKlant, QStringLiteral("Jan"));
         QCOMPARE(stored.description, QStringLiteral("Elders gewijzigd"));
 
         // The customer's signature is stored too; wiping it stores the wipe.

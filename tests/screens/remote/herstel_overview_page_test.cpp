@@ -3,9 +3,11 @@
 #include "app/screens/remote/herstel_overview_panel.h"
 #include "app/screens/remote/remote_message_dialog.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/register_model.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
+#include "tests/support/refused_writes.h"
 
 #include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
@@ -182,6 +184,49 @@ private Q_SLOTS:
         QVERIFY(!failures.text.contains(QLatin1Char('\n')));
         for (const Request& r : project.server.requests())
             QVERIFY(!r.target.contains("p4"));
+    }
+
+    // Another defect picked a moment after typing, while the database refuses
+    // the panel's save: the question comes once the save failed, and staying
+    // keeps the panel with the text; "Opnieuw proberen" once the refusal is
+    // lifted stores it and shows the defect picked.
+    void anotherDefectPickedWhileThePanelsSaveFailsAsks()
+    {
+        const std::int64_t first = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        const std::int64_t second = test::addDefect(inspection_, QStringLiteral("Kast 2"));
+        test::addHerstel(first, false, std::nullopt);
+        test::addHerstel(second, false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        QCOMPARE(page->selectedId(), std::optional(first));
+        auto* rows = page->findChild<QListView*>();
+        QVERIFY(rows);
+        const auto clickRow = [rows](int row) {
+            const QRect rect = rows->visualRect(rows->model()->index(row, 0));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+        };
+        HerstelForm* form = page->panel()->form();
+        const QString before = form->nameField()->text();
+        auto refused = std::make_unique<test::RefusedWrites>(DatabaseService::instance());
+        QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral(" getypt"));
+        const int asked = LeaveQuestion::askedCount();
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        clickRow(1);
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(page->selectedId(), std::optional(first));
+        QCOMPARE(page->panel()->form(), form);
+        QCOMPARE(rows->currentIndex().row(), 0);
+        QCOMPARE(form->nameField()->text(), before + QStringLiteral(" getypt"));
+
+        refused.reset();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        clickRow(1);
+        QTRY_COMPARE(page->selectedId(), std::optional(second));
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QCOMPARE(stored(first).naam, before + QStringLiteral(" getypt"));
     }
 
     void aPushedTokenSurvivesTheNextEdit()

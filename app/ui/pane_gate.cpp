@@ -1,0 +1,95 @@
+#include "app/ui/pane_gate.h"
+
+#include "app/ui/db_queue.h"
+#include "app/ui/leave_question.h"
+#include "app/ui/save_state.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace dovalek {
+
+namespace {
+
+QList<SaveState*> paneGateStates(QWidget* editor)
+{
+    return editor ? editor->findChildren<SaveState*>() : QList<SaveState*>();
+}
+
+bool paneGateAny(const QList<SaveState*>& states, bool (SaveState::*test)() const)
+{
+    return std::any_of(states.begin(), states.end(), [test](const SaveState* s) { return (s->*test)(); });
+}
+
+} // namespace
+
+PaneGate::PaneGate(QWidget* owner, Hooks hooks)
+    : QObject(owner)
+    , owner_(owner)
+    , hooks_(std::move(hooks))
+{
+}
+
+void PaneGate::whenMayChange(std::function<void()> then)
+{
+    QWidget* editor = hooks_.editor ? hooks_.editor() : nullptr;
+    const QList<SaveState*> states = paneGateStates(editor);
+    const bool pending = paneGateAny(states, &SaveState::hasPendingSave);
+    if (!pending && !paneGateAny(states, &SaveState::lastSaveFailed)) {
+        next_ = {};
+        then();
+        return;
+    }
+    // Another record now would drop the editor with what it may not be able to store.
+    if (hooks_.keepShown)
+        hooks_.keepShown();
+    next_ = std::move(then);
+    if (waiting_)
+        return;
+    if (pending) {
+        for (SaveState* state : states)
+            state->saveNow();
+        afterSaves(editor, false);
+        return;
+    }
+    switch (LeaveQuestion::ask(owner_, LeaveQuestion::Kind::SaveFailed)) {
+    case LeaveQuestion::Answer::Discard: {
+        for (SaveState* state : states)
+            state->discardUnsaved();
+        if (hooks_.discarded)
+            hooks_.discarded();
+        const std::function<void()> next = std::exchange(next_, {});
+        if (next)
+            next();
+        return;
+    }
+    case LeaveQuestion::Answer::Save:
+        for (SaveState* state : states)
+            state->saveNow();
+        afterSaves(editor, true);
+        return;
+    case LeaveQuestion::Answer::Stay: next_ = {}; return;
+    }
+}
+
+void PaneGate::afterSaves(QWidget* editor, bool retried)
+{
+    waiting_ = true;
+    DbQueue::of(owner_).run(
+        this, [] {},
+        [this, retried, editor = QPointer<QWidget>(editor)] {
+            waiting_ = false;
+            std::function<void()> next = std::exchange(next_, {});
+            if (!next || !editor || (hooks_.editor && hooks_.editor() != editor))
+                return;
+            // Failed again: the editor stays with the save's message.
+            if (retried && paneGateAny(paneGateStates(editor), &SaveState::lastSaveFailed))
+                return;
+            whenMayChange(std::move(next));
+        },
+        ignoreFailure());
+}
+
+} // namespace dovalek

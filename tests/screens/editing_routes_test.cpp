@@ -1,0 +1,540 @@
+#include "app/forms/record_editor.h"
+#include "app/forms/record_page.h"
+#include "app/screens/content/inleiding_page.h"
+#include "app/screens/defects/defect_detail_view.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/remote/herstel_form.h"
+#include "app/screens/remote/herstel_page.h"
+#include "app/screens/remote/herstelverklaring_page.h"
+#include "app/screens/solar/solar_installations_list_page.h"
+#include "app/screens/solar/solar_items.h"
+#include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/leave_question.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/record_list_view.h"
+#include "app/ui/register_model.h"
+#include "app/ui/register_page.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/database_service_test_access.h"
+#include "tests/support/held_database_lock.h"
+#include "tests/support/held_queue.h"
+#include "tests/support/refused_writes.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "tests/runner/test_main.h"
+
+namespace editing_routes_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+// The registers that show their editor beside the list, and the record kind
+// whose editor the pane shows.
+enum class PaneKind { Defect, Switchboard, SolarInstallation, Inverter, Fitting };
+
+struct PaneField {
+    const char* table;
+    const char* column;
+};
+
+PaneField fieldOf(PaneKind kind)
+{
+    switch (kind) {
+    case PaneKind::Defect: return {"defects", "description"};
+    case PaneKind::Switchboard: return {"switchboards", "name"};
+    case PaneKind::SolarInstallation: return {"solar_installations", "panel_sublocation"};
+    case PaneKind::Inverter: return {"solar_inverters", "inverter_name"};
+    case PaneKind::Fitting: return {"noodverlichting_installations", "opmerking"};
+    }
+    return {};
+}
+
+DatabaseService& db()
+{
+    return DatabaseService::instance();
+}
+
+// The column as stored; "no row" when the record is gone.
+QString storedText(const char* table, const char* column, std::int64_t id)
+{
+    std::vector<Row> rows;
+    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+        rows = sql.rawQuery(
+            QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(column), QLatin1String(table)),
+            {SqlValue(id)});
+    });
+    if (rows.size() != 1)
+        return QStringLiteral("no row");
+    const SqlValue value = rows.front().value(QString::fromLatin1(column));
+    const auto* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+int rowsOf(const char* table)
+{
+    int count = 0;
+    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+        count = int(sql.rawQuery(QStringLiteral("SELECT id FROM %1").arg(QLatin1String(table)), {}).size());
+    });
+    return count;
+}
+
+void executeSql(const QString& sql)
+{
+    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& d) { d.execute(sql, {}); });
+}
+
+// Types at the end of the field's text, as a user who clicked after it.
+void typeAtEnd(TextField* field, const QString& text)
+{
+    QWidget* edit = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
+                                         : static_cast<QWidget*>(field->lineEdit());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// The mouse as Qt hands a double click to a widget: press, release, then the
+// second press as a double-click event, and its release.
+void secondClickOfADoubleClick(QWidget* widget)
+{
+    const QPoint at = widget->rect().center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class EditingRoutesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A record of the kind and the key its row has in its register.
+    std::pair<std::int64_t, std::int64_t> insert(PaneKind kind)
+    {
+        switch (kind) {
+        case PaneKind::Defect: {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Ge");
+            const std::int64_t id = db().insertDefect(d);
+            return {id, id};
+        }
+        case PaneKind::Switchboard: {
+            Switchboard s;
+            s.inspectionId = insp_;
+            const std::int64_t id = db().insertSwitchboard(s);
+            return {id, id};
+        }
+        case PaneKind::SolarInstallation: {
+            SolarInstallation s;
+            s.inspectionId = insp_;
+            const std::int64_t id = db().insertSolarInstallation(s);
+            return {id, SolarItems::itemId(SolarItems::Kind::Installation, id)};
+        }
+        case PaneKind::Inverter: {
+            const std::vector<SolarInstallation> installations = db().getSolarInstallations(insp_);
+            SolarInverter i;
+            if (installations.empty()) {
+                SolarInstallation s;
+                s.inspectionId = insp_;
+                i.solarInstallationId = db().insertSolarInstallation(s);
+            } else {
+                i.solarInstallationId = installations.front().id.value_or(0);
+            }
+            const std::int64_t id = db().insertSolarInverter(i);
+            return {id, SolarItems::itemId(SolarItems::Kind::Inverter, id)};
+        }
+        case PaneKind::Fitting: {
+            NoodverlichtingInstallation n;
+            n.inspectionId = insp_;
+            const std::int64_t id = db().insertNoodverlichtingInstallation(n);
+            return {id, id};
+        }
+        }
+        return {};
+    }
+
+    RegisterPage* makeRegister(PaneKind kind)
+    {
+        switch (kind) {
+        case PaneKind::Defect: return new DefectsListPage(insp_);
+        case PaneKind::Switchboard: return new SwitchboardsListPage(insp_);
+        case PaneKind::SolarInstallation:
+        case PaneKind::Inverter: return new SolarInstallationsListPage(insp_);
+        case PaneKind::Fitting: return new NoodverlichtingListPage(insp_);
+        }
+        return nullptr;
+    }
+
+    // A click on the record's row where the list shows it (an inverter's row
+    // may lie in a closed tile: then as the tile's own click would open it).
+    static void pick(RegisterPage* page, std::int64_t key)
+    {
+        QListView* rows = page->list()->listView();
+        for (int row = 0; row < rows->model()->rowCount(); ++row) {
+            const QModelIndex index = rows->model()->index(row, 0);
+            if (index.data(RegisterModel::IdRole).toLongLong() != key)
+                continue;
+            const QRect rect = rows->visualRect(index);
+            if (rect.isValid() && rows->viewport()->rect().contains(rect.center())) {
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+                return;
+            }
+        }
+        page->openRecord(key);
+    }
+
+    static QString titleOf(RegisterPage* page, std::int64_t key)
+    {
+        RegisterModel* model = page->list()->model();
+        return model->index(model->rowOf(key), 0).data(RegisterModel::TitleRole).toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        f_->open(new Page);
+    }
+    void cleanup() { f_.reset(); }
+
+    // Another row picked a moment after typing, while the database refuses
+    // what was typed (a refused write, or another program holding the file):
+    // the pane's editor is asked about as on Back once its save has failed,
+    // and stays with the text when the user stays. "Opnieuw proberen" with the
+    // fault gone stores the text and shows the row picked; "Verwerpen" shows
+    // it without the text, and the row of the first record shows what is stored.
+    void aRowPickedWhileTheSaveFailsAsks_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<bool>("heldLock");
+        QTest::addColumn<int>("answer");
+        using A = LeaveQuestion::Answer;
+        QTest::newRow("defects") << int(PaneKind::Defect) << false << int(A::Save);
+        QTest::newRow("switchboards") << int(PaneKind::Switchboard) << false << int(A::Save);
+        QTest::newRow("solar installations") << int(PaneKind::SolarInstallation) << false << int(A::Save);
+        QTest::newRow("inverters") << int(PaneKind::Inverter) << false << int(A::Save);
+        QTest::newRow("fittings") << int(PaneKind::Fitting) << false << int(A::Save);
+        QTest::newRow("switchboards, held lock") << int(PaneKind::Switchboard) << true << int(A::Save);
+        QTest::newRow("switchboards, Verwerpen") << int(PaneKind::Switchboard) << false << int(A::Discard);
+    }
+    void aRowPickedWhileTheSaveFailsAsks()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(bool, heldLock);
+        QFETCH(int, answer);
+        const auto kind = PaneKind(kindNumber);
+        const PaneField c = fieldOf(kind);
+        const auto [first, firstKey] = insert(kind);
+        const auto [second, secondKey] = insert(kind);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(makeRegister(kind));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        pick(page, firstKey);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(field);
+        const QString titleBefore = titleOf(page, firstKey);
+
+        auto refused = std::make_unique<test::RefusedWrites>(db(), !heldLock);
+        std::unique_ptr<test::HeldDatabaseLock> lock;
+        if (heldLock)
+            lock = std::make_unique<test::HeldDatabaseLock>(db().path());
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        pick(page, secondKey);
+        QTRY_COMPARE_WITH_TIMEOUT(LeaveQuestion::askedCount(), asked + 1, 20000);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(field->text(), QStringLiteral("Getypt"));
+        lock.reset();
+        refused.reset();
+        QCOMPARE(storedText(c.table, c.column, first), QString());
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer(answer));
+        pick(page, secondKey);
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QTRY_COMPARE(page->shownId(), std::optional<std::int64_t>(secondKey));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(secondKey));
+        QVERIFY(!editor || editor->isFinished());
+        if (LeaveQuestion::Answer(answer) == LeaveQuestion::Answer::Save) {
+            QCOMPARE(storedText(c.table, c.column, first), QStringLiteral("Getypt"));
+        } else {
+            QCOMPARE(storedText(c.table, c.column, first), QString());
+            QTRY_COMPARE(titleOf(page, firstKey), titleBefore);
+        }
+        QCOMPARE(storedText(c.table, c.column, second), QString());
+    }
+
+    // "Nieuw gebrek" a moment after typing into a defect whose save is
+    // refused: the follow-up replaces the page only once the question allows
+    // it, and staying keeps the editor and the text, still to be stored.
+    void aFollowUpReplacingAFailedEditorAsks()
+    {
+        Defect d;
+        d.inspectionId = insp_;
+        d.classification = QStringLiteral("Ge");
+        const std::int64_t id = db().insertDefect(d);
+        QPointer<RecordPage> page(f_->open(DefectDetailView::makePage(id, insp_)));
+        QTRY_VERIFY(page->editor()->isLoaded());
+        settle();
+        // Updates only: the follow-up's insert goes through, the typed text does not.
+        executeSql(QStringLiteral("CREATE TRIGGER refuse_updates BEFORE UPDATE ON defects "
+                                  "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        auto* field = page->findChild<TextField*>(QStringLiteral("description"));
+        typeAtEnd(field, QStringLiteral("Niet kwijt"));
+        auto* followUp = page->findChild<QPushButton*>(QStringLiteral("DefectSimilarButton"));
+        QVERIFY(followUp);
+        const int asked = LeaveQuestion::askedCount();
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        QTest::mouseClick(followUp, Qt::LeftButton);
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(field->text(), QStringLiteral("Niet kwijt"));
+        QCOMPARE(storedText("defects", "description", id), QString());
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QTRY_VERIFY(!page || page->isRemoved());
+        QCOMPARE(storedText("defects", "description", id), QStringLiteral("Niet kwijt"));
+        QCOMPARE(f_->nav()->depth(), 1);
+    }
+
+    // A second way out (Esc, "Inspecties") while Back waits for a save: it
+    // changes nothing. The one question comes once the save failed, and
+    // staying keeps the page with what was typed.
+    void aSecondLeaveRouteWhileOneWaitsDoesNothing()
+    {
+        Switchboard s;
+        s.inspectionId = insp_;
+        const std::int64_t id = db().insertSwitchboard(s);
+        QPointer<RecordPage> page(f_->open(SwitchboardDetailView::makePage(id, insp_)));
+        QTRY_VERIFY(page->editor()->isLoaded());
+        settle();
+        test::RefusedWrites refused(db());
+        auto* field = page->findChild<TextField*>(QStringLiteral("name"));
+        typeAtEnd(field, QStringLiteral("Verdeler"));
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        {
+            test::HeldQueue held(*f_->root->queue(), f_->root.get());
+            QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("AppBarLeading")), Qt::LeftButton);
+            QVERIFY(f_->nav()->isLeaving());
+            QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+            f_->nav()->replaceAll(new Page);
+            f_->nav()->popToRoot();
+            QCoreApplication::processEvents();
+            QCOMPARE(LeaveQuestion::askedCount(), asked);
+            QCOMPARE(f_->nav()->top(), page.data());
+        }
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(f_->nav()->depth(), 2);
+        QVERIFY(!f_->nav()->isLeaving());
+        QCOMPARE(field->text(), QStringLiteral("Verdeler"));
+        QCOMPARE(storedText("switchboards", "name", id), QString());
+    }
+
+    // The desktop's request to commit before a logout, with a real editor
+    // whose save the database refuses: staying cancels the logout and keeps
+    // the text; "Opnieuw proberen" once the refusal is lifted stores it and
+    // lets the session end, the window staying as it is.
+    void theCommitRequestAsksAboutARefusedEditor()
+    {
+        Switchboard s;
+        s.inspectionId = insp_;
+        const std::int64_t id = db().insertSwitchboard(s);
+        QPointer<RecordPage> page(f_->open(SwitchboardDetailView::makePage(id, insp_)));
+        QTRY_VERIFY(page->editor()->isLoaded());
+        settle();
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        auto* field = page->findChild<TextField*>(QStringLiteral("name"));
+        typeAtEnd(field, QStringLiteral("Uitloggen"));
+        const int asked = LeaveQuestion::askedCount();
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        QVERIFY(!f_->root->commitData([] { return true; }));
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(field->text(), QStringLiteral("Uitloggen"));
+        QCOMPARE(storedText("switchboards", "name", id), QString());
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save, [&refused] { refused.reset(); });
+        QVERIFY(f_->root->commitData([] { return true; }));
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QCOMPARE(storedText("switchboards", "name", id), QStringLiteral("Uitloggen"));
+        QCOMPARE(f_->nav()->top(), page.data());
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::None);
+    }
+
+    // The pages that once wrote at every key save as every form does: a
+    // pause's worth of typing is one write, refused once, and leaving asks.
+    void typingIsOneWritePerPause_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        QTest::newRow("Melding gevaarlijke situatie") << QStringLiteral("melding");
+        QTest::newRow("Herstelverklaring") << QStringLiteral("herstelverklaring");
+        QTest::newRow("a defect's repair page") << QStringLiteral("herstel");
+    }
+    void typingIsOneWritePerPause()
+    {
+        QFETCH(QString, pageName);
+        Defect d;
+        d.inspectionId = insp_;
+        d.classification = QStringLiteral("Ge");
+        const std::int64_t defect = db().insertDefect(d);
+        Page* made = nullptr;
+        if (pageName == u"melding")
+            made = new MeldingGevaarlijkeSituatiePage(insp_, *db().getDefect(defect), QStringLiteral("1"));
+        else if (pageName == u"herstelverklaring")
+            made = new HerstelverklaringPage(insp_);
+        else
+            made = new HerstelPage(defect, insp_, QStringLiteral("1. Gebrek"));
+        QPointer<Page> page(f_->open(made));
+        settle();
+        TextField* field = nullptr;
+        const FormBinderBase* binder = nullptr;
+        if (auto* melding = qobject_cast<MeldingGevaarlijkeSituatiePage*>(made)) {
+            field = melding->customerName();
+            binder = &melding->customer();
+        } else if (auto* statement = qobject_cast<HerstelverklaringPage*>(made)) {
+            field = statement->textField();
+            binder = &statement->binder();
+        } else {
+            auto* repair = static_cast<HerstelPage*>(made);
+            field = repair->form()->remarkField();
+            binder = &repair->form()->binder();
+        }
+        QVERIFY(field && field->isEnabled());
+
+        test::RefusedWrites refused(db());
+        const QString before = test::RefusedWrites::dump(db());
+        typeAtEnd(field, QStringLiteral("abcdef"));
+        QTRY_COMPARE_WITH_TIMEOUT(binder->failureCount(), 1, 5000);
+        QTest::qWait(FormBinderBase::defaultDebounceMs + 200);
+        settle();
+        QCOMPARE(binder->failureCount(), 1);
+        QCOMPARE(test::RefusedWrites::dump(db()), before);
+
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(f_->nav()->top(), page.data());
+        QVERIFY(field->text().endsWith(QStringLiteral("abcdef")));
+    }
+
+    // A form page opened while the database refuses what its read needs
+    // shows its failure and takes no typing; once the fault is gone, "Opnieuw
+    // proberen" reads the record, and what is typed then is stored.
+    void aPageThatHasNotLoadedTakesNoInput()
+    {
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        auto* page = f_->open(new InleidingPage(insp_));
+        QCOMPARE(page->states()->state(), LoadStateView::State::Error);
+        auto* field = page->findChild<TextField*>(QStringLiteral("inleiding"));
+        QVERIFY(field);
+        QTest::keyClicks(field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
+                                              : static_cast<QWidget*>(field->lineEdit()),
+                         QStringLiteral("Te vroeg"));
+        QCOMPARE(field->text(), QString());
+
+        refused.reset();
+        QTest::mouseClick(page->states()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->states()->state(), LoadStateView::State::Content);
+        typeAtEnd(field, QStringLiteral("Op tijd"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(f_->nav()->depth(), 1);
+        const std::optional<InspectionDetail> stored = db().getInspectionDetail(insp_);
+        QVERIFY(stored);
+        QVERIFY2(stored->inleiding.endsWith(QStringLiteral("Op tijd")), qPrintable(stored->inleiding));
+        QVERIFY(!stored->inleiding.contains(QStringLiteral("Te vroeg")));
+    }
+
+    // One click, one record: the second click of a double click on a
+    // register's "+ Nieuwe …" makes nothing, also when the first insert
+    // ended before it came.
+    void aDoubleClickOnNewMakesOneRecord_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::newRow("defects") << int(PaneKind::Defect);
+        QTest::newRow("switchboards") << int(PaneKind::Switchboard);
+        QTest::newRow("solar installations") << int(PaneKind::SolarInstallation);
+        QTest::newRow("fittings") << int(PaneKind::Fitting);
+    }
+    void aDoubleClickOnNewMakesOneRecord()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = PaneKind(kindNumber);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(makeRegister(kind));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        settle();
+        QWidget* button = page->floatingButton();
+        QVERIFY(button && button->isVisible());
+        const int before = rowsOf(fieldOf(kind).table);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QCOMPARE(rowsOf(fieldOf(kind).table), before + 1);
+        QTRY_VERIFY(button->isEnabled());
+        secondClickOfADoubleClick(button);
+        settle();
+        QCOMPARE(rowsOf(fieldOf(kind).table), before + 1);
+
+        // A click of its own after the double click makes the next one.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QCOMPARE(rowsOf(fieldOf(kind).table), before + 2);
+    }
+};
+
+DOVALEK_TEST_MAIN(EditingRoutesTest)
+
+} // namespace editing_routes_test_unit
+#include "editing_routes_test.moc"
