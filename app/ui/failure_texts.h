@@ -4,7 +4,8 @@ namespace dovalek {
 
 // Makes every failure text of the program name a database's cause (locked by
 // another program, disk full, read-only, damaged) in the user's language
-// instead of SQLite's own English message. Idempotent.
+// instead of SQLite's own English message; the SQLite code goes to the log.
+// Idempotent.
 void installFailureTexts();
 
 } // namespace dovalek
