@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace dovalek {
 
 namespace {
@@ -108,6 +110,22 @@ bool OutlinedField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int OutlinedField::labelWidth() const
+{
+    QFont normal = font();
+    normal.setPixelSize(14);
+    // The outline's two pixels and the paddings on either side of the text.
+    return QFontMetrics(normal).horizontalAdvance(label_) + sidePadding
+           + std::max(sidePadding, row_->contentsMargins().right()) + 2;
+}
+
+QSize OutlinedField::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    least.setWidth(std::max(least.width(), labelWidth()));
+    return least;
+}
+
 void OutlinedField::paintEvent(QPaintEvent*)
 {
     const ThemeColors& c = Theme::colors();
@@ -168,7 +186,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
         p.setFont(normal);
         const QFontMetrics m(normal);
         const qreal y = labelAtTop_ ? box.top() + 12 + m.ascent() : box.center().y() + (m.ascent() - m.descent()) / 2.0;
-        const int room = int(box.width()) - 2 * sidePadding;
+        const int room = int(box.width()) - sidePadding - std::max(sidePadding, row_->contentsMargins().right());
         p.drawText(QPointF(box.left() + sidePadding, y), m.elidedText(label_, Qt::ElideRight, room));
     }
 }

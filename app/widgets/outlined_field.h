@@ -31,6 +31,13 @@ public:
     void setInvalidReason(const QString& reason);
     // The line under the outline, empty when there is none.
     QString message() const;
+    // The width at which the resting label shows whole, beside what the
+    // field keeps at its right (a drop-down's arrow): rows and cards that
+    // place fields side by side ask it before they cut a label.
+    int labelWidth() const;
+    // Never narrower than its label: a layout that must squeeze takes room
+    // elsewhere, or a form row stacks its fields.
+    QSize minimumSizeHint() const override;
 
 protected:
     // The inner editor; its focus and content decide the label's place.
