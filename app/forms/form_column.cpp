@@ -3,14 +3,69 @@
 #include "app/ui/page.h"
 #include "app/widgets/section_header.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
 namespace {
 constexpr int fieldSpacing = 12;
 constexpr int rowSpacing = 16;
+
+// Widgets side by side in equal shares while each gets at least its least
+// width; a column too narrow for that (an editor beside a list in a small
+// window) stacks them, so none is squeezed to its frame.
+class FormRow : public QWidget {
+public:
+    FormRow()
+        : layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        setObjectName(QStringLiteral("FormRow"));
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(rowSpacing);
+    }
+
+    void add(QWidget* widget)
+    {
+        // Equal shares whatever the widgets' own wishes: the stretch decides, not the size hint.
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        widget->setSizePolicy(policy);
+        layout_->addWidget(widget, 1, Qt::AlignTop);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const QBoxLayout::Direction direction = width() < sideBySideWidth() ? QBoxLayout::TopToBottom
+                                                                            : QBoxLayout::LeftToRight;
+        if (direction != layout_->direction())
+            layout_->setDirection(direction);
+    }
+
+private:
+    // The width at which every shown widget has its least width beside the others.
+    int sideBySideWidth() const
+    {
+        int shown = 0;
+        int widest = 0;
+        for (int i = 0; i < layout_->count(); ++i) {
+            QWidget* w = layout_->itemAt(i)->widget();
+            if (!w || w->isHidden())
+                continue;
+            ++shown;
+            widest = std::max(widest, std::max(w->minimumSizeHint().width(), w->minimumWidth()));
+        }
+        // Equal shares: each gets the row's width over the count.
+        return shown * widest + (shown - 1) * rowSpacing;
+    }
+
+    QBoxLayout* layout_;
+};
+
 } // namespace
 
 FormColumn::FormColumn(QWidget* parent)
@@ -38,18 +93,9 @@ void FormColumn::addAtLeft(QWidget* widget)
 
 QWidget* FormColumn::addRow(std::initializer_list<QWidget*> widgets)
 {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("FormRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(rowSpacing);
-    for (QWidget* widget : widgets) {
-        // Equal shares whatever the widgets' own wishes: the stretch decides, not the size hint.
-        QSizePolicy policy = widget->sizePolicy();
-        policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        widget->setSizePolicy(policy);
-        layout->addWidget(widget, 1, Qt::AlignTop);
-    }
+    auto* row = new FormRow;
+    for (QWidget* widget : widgets)
+        row->add(widget);
     columnLayout()->addWidget(row);
     return row;
 }

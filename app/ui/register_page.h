@@ -53,12 +53,20 @@ protected:
     void resumeEditor();
     // Shows a failure of an action as "Fout: " and its text.
     void showFailure(const QString& error) const;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void activated(std::int64_t id);
     // Shows the record in the pane. An editor whose last save failed is asked
     // about first; its retried save, once stored, lets the record come.
     void showInPane(std::int64_t id);
+    // Beside an editor the "new" button stands in the list's corner, so it
+    // never covers the editor's fields (a checklist's last column); the page
+    // places it in its own corner first.
+    void keepFloatingButtonOffEditor();
 
     MasterDetailLayout* layout_ = nullptr;
     RecordListView* list_ = nullptr;
