@@ -36,6 +36,14 @@ public:
         layout_->addWidget(widget, 1, Qt::AlignTop);
     }
 
+    // As narrow as its widest widget: stacked, the row fits any column that fits that one.
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        least.setWidth(widestLeast());
+        return least;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -47,20 +55,33 @@ protected:
     }
 
 private:
-    // The width at which every shown widget has its least width beside the others.
-    int sideBySideWidth() const
+    int shownCount() const
     {
         int shown = 0;
+        for (int i = 0; i < layout_->count(); ++i) {
+            const QWidget* w = layout_->itemAt(i)->widget();
+            shown += w && !w->isHidden() ? 1 : 0;
+        }
+        return shown;
+    }
+
+    int widestLeast() const
+    {
         int widest = 0;
         for (int i = 0; i < layout_->count(); ++i) {
-            QWidget* w = layout_->itemAt(i)->widget();
-            if (!w || w->isHidden())
-                continue;
-            ++shown;
-            widest = std::max(widest, std::max(w->minimumSizeHint().width(), w->minimumWidth()));
+            const QWidget* w = layout_->itemAt(i)->widget();
+            if (w && !w->isHidden())
+                widest = std::max(widest, std::max(w->minimumSizeHint().width(), w->minimumWidth()));
         }
-        // Equal shares: each gets the row's width over the count.
-        return shown * widest + (shown - 1) * rowSpacing;
+        return widest;
+    }
+
+    // The width at which every shown widget has its least width beside the
+    // others: equal shares give each the row's width over their count.
+    int sideBySideWidth() const
+    {
+        const int shown = shownCount();
+        return shown * widestLeast() + std::max(0, shown - 1) * rowSpacing;
     }
 
     QBoxLayout* layout_;

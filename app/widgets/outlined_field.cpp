@@ -122,7 +122,7 @@ int OutlinedField::labelWidth() const
 QSize OutlinedField::minimumSizeHint() const
 {
     QSize least = QWidget::minimumSizeHint();
-    least.setWidth(std::max(least.width(), labelWidth()));
+    least.setWidth(std::max(least.width(), std::min(labelWidth(), kLabelWidthLimit)));
     return least;
 }
 

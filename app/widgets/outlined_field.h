@@ -35,8 +35,11 @@ public:
     // field keeps at its right (a drop-down's arrow): rows and cards that
     // place fields side by side ask it before they cut a label.
     int labelWidth() const;
-    // Never narrower than its label: a layout that must squeeze takes room
-    // elsewhere, or a form row stacks its fields.
+    // Never narrower than a short label ("Eenheid", "Aantal Polen"): a
+    // layout that must squeeze takes room elsewhere, or a form row stacks its
+    // fields. A long label counts only up to kLabelWidthLimit, so a field
+    // across a narrow column never makes the column wider than its window.
+    static constexpr int kLabelWidthLimit = 200;
     QSize minimumSizeHint() const override;
 
 protected:

@@ -157,6 +157,18 @@ private Q_SLOTS:
         combo->hidePopup();
     }
 
+    // A field is never narrower than a short label; a long one counts only up
+    // to the limit, so a field across a narrow column keeps inside its window.
+    void aFieldKeepsItsShortLabelWhole()
+    {
+        TextField unit(QStringLiteral("Eenheid"));
+        QVERIFY(unit.labelWidth() < OutlinedField::kLabelWidthLimit);
+        QVERIFY(unit.minimumSizeHint().width() >= unit.labelWidth());
+        ChoiceField statement(QStringLiteral("Verklaring constructiebureau m.b.t. dakconstructie"));
+        QVERIFY(statement.labelWidth() > OutlinedField::kLabelWidthLimit);
+        QCOMPARE(statement.minimumSizeHint().width(), OutlinedField::kLabelWidthLimit);
+    }
+
     void dropdownShowsOnlyAValueAmongItsItems()
     {
         ChoiceField dropdown(QStringLiteral("Reden"));
