@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/text_field.h"
 
@@ -46,6 +47,8 @@ bool EditCore::holdForUnread()
             if (auto* text = qobject_cast<TextField*>(field))
                 field = text->isMultiLine() ? static_cast<QWidget*>(text->textEdit()) : text->lineEdit();
             field->setFocus(Qt::OtherFocusReason);
+            // The red field is the reason the editor stays: it must be in sight.
+            ScrollColumn::bringIntoView(binder->firstUnreadField());
         }
         return true;
     }

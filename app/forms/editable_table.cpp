@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/theme.h"
 #include "app/utils/number_text.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QApplication>
@@ -322,6 +323,7 @@ public:
             if (c.options)
                 combo->addItems(c.options(index.row()));
             passWheelToPage(combo);
+            useChoiceList(combo);
             connect(combo, &QComboBox::activated, self, [self, combo](int chosen) {
                 if (chosen < 0)
                     return;

@@ -34,7 +34,8 @@ public:
         return field;
     }
     // Widgets side by side in equal shares of the width (their own width wishes
-    // are ignored, so two photo slots or two fields line up).
+    // are ignored, so two photo slots or two fields line up); one under the
+    // other when the column cannot give each its least width.
     QWidget* addRow(std::initializer_list<QWidget*> widgets);
     // Any other widget (a selector, a button) at its own width, at the left.
     template <typename W>

@@ -1,4 +1,5 @@
 #include "app/reports/report_noodverlichting.h"
+#include "app/models/noodverlichting_status.h"
 
 #include "app/db/database_service.h"
 #include "app/pdf/box_block.h"
@@ -110,11 +111,7 @@ QString ReportNoodverlichting::statusText(const QString& status)
 
 QColor ReportNoodverlichting::statusColor(const QString& status)
 {
-    if (status == u"R")
-        return QColor(0xF4, 0x43, 0x36);
-    if (status == u"O")
-        return QColor(0xFF, 0x98, 0x00);
-    return QColor(0x4C, 0xAF, 0x50);
+    return noodverlichtingStatusColor(status);
 }
 
 BlockPtr ReportNoodverlichting::statusBadge(const QString& status)

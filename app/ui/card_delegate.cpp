@@ -287,14 +287,31 @@ int CardDelegate::lineCount(const QString& text, const LineFit& fit, int width)
     return fit.wider(flattened(text), kMeasureLimit, width) ? 2 : 1;
 }
 
-// A title without a blank cannot wrap between words: it keeps to one line.
+namespace {
+
+// A register's number before the title ("12."): it never stands on a line alone.
+bool isNumberLead(QStringView head)
+{
+    if (head.size() < 2 || !head.endsWith(QLatin1Char('.')))
+        return false;
+    const QStringView digits = head.chopped(1);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+// A title without a blank cannot wrap between words: it keeps to one line, as
+// does a number with one word ("12. Parkeerkelder"), which stay together.
 int CardDelegate::titleLineCount(const QString& title, const LineFit& fit, int width)
 {
     const int lines = std::max(1, lineCount(title, fit, width));
     if (lines < 2)
         return lines;
     const QString flat = flattened(title).left(kMeasureLimit).trimmed();
-    return std::any_of(flat.cbegin(), flat.cend(), [](QChar c) { return c.isSpace(); }) ? 2 : 1;
+    qsizetype blank = flat.indexOf(QLatin1Char(' '));
+    if (blank > 0 && isNumberLead(QStringView(flat).left(blank)))
+        blank = flat.indexOf(QLatin1Char(' '), blank + 1);
+    return blank > 0 ? 2 : 1;
 }
 
 QStringList CardDelegate::titleLines(const QString& title, const QFont& font, int width, int lines)
@@ -316,11 +333,13 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     layout.endLayout();
     QString head = text.left(length).trimmed();
     QString rest = text.mid(length).trimmed();
-    // A short first line ("2.") before a word that fits no line takes that
-    // word, cut by the ellipsis, when more follows it for the second line.
+    // A short first line ("NV-1") before a word that fits no line takes that
+    // word, cut by the ellipsis, when more follows it for the second line; a
+    // number ("12.") always keeps the word after it.
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
     const QString next = blank < 0 ? rest : rest.left(blank);
-    if (blank > 0 && m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width) {
+    const bool widowedNumber = isNumberLead(head) && !next.isEmpty();
+    if (widowedNumber || (blank > 0 && m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width)) {
         head += QLatin1Char(' ') + next;
         rest = rest.mid(next.size()).trimmed();
     }

@@ -73,11 +73,28 @@ void DialogFrame::showEvent(QShowEvent* event)
     const int windowWidth = parentWidget() ? parentWidget()->window()->width() : 1280;
     setFixedWidth(std::clamp(int(windowWidth * share_), minWidth_, maxWidth_));
     adjustSize();
-    if (QWidget* p = parentWidget()) {
-        const QRect frame = p->window()->geometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    placeInWindow();
     QDialog::showEvent(event);
+}
+
+void DialogFrame::refit()
+{
+    adjustSize();
+    placeInWindow();
+}
+
+void DialogFrame::placeInWindow()
+{
+    QWidget* p = parentWidget();
+    if (!p)
+        return;
+    const QRect frame = p->window()->geometry();
+    // A little of the window shows around the dialog, as around a sheet.
+    constexpr int windowMargin = 16;
+    const int room = frame.height() - 2 * windowMargin;
+    if (height() > room)
+        resize(width(), std::max(room, minimumSizeHint().height()));
+    move(frame.center() - QPoint(width() / 2, height() / 2));
 }
 
 } // namespace dovalek

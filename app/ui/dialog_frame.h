@@ -26,6 +26,12 @@ public:
 
 protected:
     virtual void retranslate() {}
+    // The content changed while shown: the dialog takes the height it needs
+    // now and stands inside the window again (placeInWindow).
+    void refit();
+    // Centred on the main window, never taller than it as far as the content
+    // lets it shrink (a list in it scrolls), so its buttons stay in sight.
+    void placeInWindow();
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

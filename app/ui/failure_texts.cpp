@@ -4,6 +4,7 @@
 #include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
+#include "app/utils/log.h"
 
 namespace dovalek {
 
@@ -28,8 +29,12 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
     case FailureCause::Unknown: return std::nullopt;
     }
-    // The code stays for a support question; the words are the user's.
-    return QStringLiteral("%1 (SQLite %2)").arg(cause, QString::number(known->causeCode()));
+    // The user reads the cause; the code and SQLite's own words, which only
+    // help a support question, go to the log.
+    logShownFailure(
+        lcDb(),
+        QStringLiteral("SQLite %1: %2").arg(QString::number(known->causeCode()), QString::fromUtf8(failure.what())));
+    return cause;
 }
 
 } // namespace

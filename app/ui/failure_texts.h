@@ -4,8 +4,8 @@ namespace dovalek {
 
 // Makes every failure text of the program name a database's cause (locked by
 // another program, disk full, read-only, damaged) in the user's language
-// instead of SQLite's own English message, and a ZIP failure in English where
-// the program speaks English. Idempotent.
+// instead of SQLite's own English message (its code goes to the log), and a
+// ZIP failure in English where the program speaks English. Idempotent.
 void installFailureTexts();
 
 } // namespace dovalek

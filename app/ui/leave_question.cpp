@@ -112,7 +112,7 @@ void LeaveQuestion::retranslate()
     case Kind::Unsaved: text_->setText(t.leaveUnsavedText()); break;
     case Kind::Unread: text_->setText(t.leaveUnreadText().arg(fields_.join(QStringLiteral(", ")))); break;
     }
-    save_->setText(kind_ == Kind::SaveFailed ? t.retry() : t.leaveSave());
+    save_->setText(kind_ == Kind::SaveFailed ? t.leaveRetry() : t.leaveSave());
     discard_->setText(t.leaveDiscard());
     stay_->setText(t.cancel());
 }

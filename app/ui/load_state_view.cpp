@@ -51,7 +51,8 @@ LoadStateView::LoadStateView(QWidget* parent)
     copy_->setObjectName(QStringLiteral("CopyErrorButton"));
     connect(copy_, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(errorText_->text());
-        SnackMessenger::post(this, SnackMessage(AppLocalizations::of(this).errorTextCopied()));
+        const AppLocalizations t = AppLocalizations::of(this);
+        SnackMessenger::post(this, SnackMessage(dutchOnly_ ? t.errorTextCopied() : t.loadErrorCopied()));
     });
     buttons->addWidget(retry_);
     buttons->addSpacing(12);
@@ -144,8 +145,14 @@ QString LoadStateView::emptyText() const
 void LoadStateView::retranslate()
 {
     const auto t = AppLocalizations::of(this);
-    retry_->setText(t.retry());
-    copy_->setText(t.copyErrorText());
+    retry_->setText(dutchOnly_ ? t.retry() : t.loadRetry());
+    copy_->setText(dutchOnly_ ? t.copyErrorText() : t.loadCopyError());
+}
+
+void LoadStateView::setDutchInBothLanguages(bool on)
+{
+    dutchOnly_ = on;
+    retranslate();
 }
 
 void LoadStateView::changeEvent(QEvent* event)

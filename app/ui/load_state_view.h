@@ -33,6 +33,10 @@ public:
     QString errorText() const;
     QString emptyText() const;
 
+    // The failure face's buttons speak the page's language; the home list's
+    // say "Opnieuw proberen" and "Foutmelding kopiëren" in both.
+    void setDutchInBothLanguages(bool on);
+
     QPushButton* retryButton() const { return retry_; }
     QPushButton* copyButton() const { return copy_; }
 
@@ -47,6 +51,7 @@ private:
     void show(State state);
 
     State state_ = State::Loading;
+    bool dutchOnly_ = false;
     Spinner* spinner_ = nullptr;
     QLabel* errorText_ = nullptr;
     QPushButton* retry_ = nullptr;

@@ -37,6 +37,8 @@ RegisterPage::RegisterPage(QWidget* parent)
     });
     list_->setBottomClearance(floatingButtonClearance);
     setContent(layout_);
+    // The list shows once loaded and changes its width with the window: the button follows it.
+    list_->installEventFilter(this);
 
     connect(list_, &RegisterView::opened, this, &RegisterPage::activated);
     connect(list_, &RegisterView::longPressed, this, [this](std::int64_t id) { enterSelectionMode(id); });
@@ -51,6 +53,41 @@ RegisterPage::RegisterPage(QWidget* parent)
         if (selecting_)
             exitSelectionMode();
     });
+}
+
+void RegisterPage::keepFloatingButtonOffEditor()
+{
+    FloatingActionButton* fab = floatingButton();
+    if (!fab || !layout_->isWide() || !list_->isVisible())
+        return;
+    const QRect column(list_->mapTo(this, QPoint(0, 0)), list_->size());
+    fab->move(column.right() + 1 - fab->width() - 16, fab->y());
+}
+
+void RegisterPage::changeEvent(QEvent* event)
+{
+    DataPage::changeEvent(event);
+    keepFloatingButtonOffEditor();
+}
+
+bool RegisterPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_
+        && (event->type() == QEvent::Show || event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        keepFloatingButtonOffEditor();
+    return DataPage::eventFilter(watched, event);
+}
+
+void RegisterPage::resizeEvent(QResizeEvent* event)
+{
+    DataPage::resizeEvent(event);
+    keepFloatingButtonOffEditor();
+}
+
+void RegisterPage::showEvent(QShowEvent* event)
+{
+    DataPage::showEvent(event);
+    keepFloatingButtonOffEditor();
 }
 
 void RegisterPage::openRecord(std::int64_t id)

@@ -58,12 +58,20 @@ protected:
     // Runs `then` once the editor in the pane may go (PaneGate): every way of
     // putting something else in the pane passes here.
     void whenPaneMayChange(std::function<void()> then);
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void activated(std::int64_t id);
     // Shows the record in the pane. An editor whose last save failed is asked
     // about first; its retried save, once stored, lets the record come.
     void showInPane(std::int64_t id);
+    // Beside an editor the "new" button stands in the list's corner, so it
+    // never covers the editor's fields (a checklist's last column); the page
+    // places it in its own corner first.
+    void keepFloatingButtonOffEditor();
 
     // Keeps the row of the record still in the pane marked while it waits or asks.
     void markShown();

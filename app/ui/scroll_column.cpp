@@ -56,6 +56,22 @@ void ScrollColumn::fitAround(QWidget* changed)
     }
 }
 
+void ScrollColumn::bringIntoView(QWidget* widget)
+{
+    if (!widget)
+        return;
+    // A field just shown may still wait for its layout: its place counts only once settled.
+    fitAround(widget);
+    // Innermost first: an outer area then finds the field where the inner one moved it.
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        constexpr int margin = 24;
+        area->ensureWidgetVisible(widget, margin, margin);
+    }
+}
+
 void ScrollColumn::focusInEvent(QFocusEvent* event)
 {
     const bool tab = event->reason() == Qt::TabFocusReason;

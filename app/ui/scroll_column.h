@@ -24,6 +24,11 @@ public:
     // frame in between shows the blocks below squashed.
     static void fitAround(QWidget* changed);
 
+    // Scrolls every scroll area around `widget` so that it shows whole, with
+    // a margin, as far as the areas allow: a field that the page points at
+    // (a number that does not read) is then seen, not only focused.
+    static void bringIntoView(QWidget* widget);
+
 protected:
     // Tab passes through to the column's controls: the area itself is a stop
     // (that shows no focus) only on a page of text, to scroll it by keys.

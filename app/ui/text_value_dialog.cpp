@@ -100,7 +100,7 @@ void TextValueDialog::retranslate()
     caption_->setText(t.caption);
     caption_->setVisible(!t.caption.isEmpty());
     field_->setPlaceholderText(t.hint);
-    cancel_->setText(l10n.cancel());
+    cancel_->setText(t.cancel.isEmpty() ? l10n.cancel() : t.cancel);
     confirm_->setText(t.confirm.isEmpty() ? l10n.save() : t.confirm);
 }
 

@@ -26,6 +26,8 @@ public:
         QString caption = {};
         // Each sentence's first letter typed comes out as a capital, as a phone keyboard does it.
         bool sentenceCapitals = false;
+        // Empty: the current language's "Annuleren".
+        QString cancel = {};
     };
     // Runs on the database queue with the text exactly as typed.
     using Write = std::function<void(const QString&)>;

@@ -366,14 +366,14 @@ QPushButton[destructiveOutlined="true"]:disabled { color: @outline; border-color
 /* The choices drop below the field, all of them up to ten: a list placed over
    the field with scroll arrows moves under the pointer and takes the wrong click */
 QComboBox#OutlinedEditor { padding-right: 4px; }
-/* Every choice list opens as a list under its box, whole up to ten rows,
+/* Every choice list opens as a list under its box, whole (useChoiceList),
    instead of over the current entry, where a dialog's list was cut. */
 QComboBox { combobox-popup: 0; }
 QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
 QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
-QComboBox#OutlinedEditor QAbstractItemView { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
+QListView#ChoiceList { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none; }
-QComboBox#OutlinedEditor QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
+QListView#ChoiceList::item { min-height: 32px; padding: 0 12px; }
 #SuggestionList { background: white; border: 1px solid @outlineVariant; border-radius: 4px; padding: 4px 0; outline: none; }
 #SuggestionList::item { min-height: 30px; padding: 0 12px; font-size: 14px; }
 #SuggestionList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }

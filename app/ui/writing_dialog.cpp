@@ -78,7 +78,7 @@ void WritingDialog::endWrite(const std::optional<QString>& error)
     failure_->show();
     logShownFailure(lcUi(), failure_->text());
     if (isVisible())
-        adjustSize();
+        refit();
     Q_EMIT writeEnded(false);
 }
 

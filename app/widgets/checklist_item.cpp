@@ -2,6 +2,7 @@
 
 #include "app/ui/theme.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,24 +63,32 @@ void ChecklistItem::setValue(const std::optional<QString>& value)
     update();
 }
 
+int ChecklistItem::answerColumnWidth(int width)
+{
+    const QFontMetrics fm(answerFont(QGuiApplication::font()));
+    int widest = 0;
+    for (const QString& answer : answers())
+        widest = std::max(widest, fm.horizontalAdvance(answer));
+    return std::max(int(width / 6.0), kBox + kGap + widest + kGap);
+}
+
 ChecklistItem::Geometry ChecklistItem::geometry(const QRect& area)
 {
-    // Six parts: three for the label, one per answer.
+    // Three parts of six for the label, one per answer; in a narrow line the
+    // answers keep their whole text and the label, which wraps, gives way.
     Geometry g;
-    const double part = area.width() / 6.0;
-    g.label = QRect(area.left(), area.top(), int(part * 3) - kGap, area.height());
-    for (int i = 0; i < 3; ++i) {
-        const int left = area.left() + int(part * (3 + i));
-        const int right = area.left() + int(part * (4 + i));
-        g.answers[std::size_t(i)] = QRect(left, area.top(), right - left, area.height());
-    }
+    const int answer = answerColumnWidth(area.width());
+    const int answersLeft = area.right() + 1 - 3 * answer;
+    g.label = QRect(area.left(), area.top(), std::max(0, answersLeft - area.left() - kGap), area.height());
+    for (int i = 0; i < 3; ++i)
+        g.answers[std::size_t(i)] = QRect(answersLeft + i * answer, area.top(), answer, area.height());
     return g;
 }
 
 int ChecklistItem::heightFor(const QString& label, const QFont& font, int width)
 {
     const QFontMetrics fm(font);
-    const int labelWidth = std::max(20, int(width / 6.0 * 3) - kGap);
+    const int labelWidth = std::max(20, width - 3 * answerColumnWidth(width) - kGap);
     const QRect text = fm.boundingRect(QRect(0, 0, labelWidth, 10000), Qt::TextWordWrap, label);
     return std::max(kBox, text.height()) + 2 * kPadding;
 }

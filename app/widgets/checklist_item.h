@@ -39,6 +39,9 @@ public:
         std::array<QRect, 3> answers;
     };
     static Geometry geometry(const QRect& area);
+    // The width of one answer column in a line `width` wide: a sixth of it,
+    // and never less than its answer's whole text ("N.v.t.") beside its circle.
+    static int answerColumnWidth(int width);
     // The height a line needs at `width` (the label wraps).
     static int heightFor(const QString& label, const QFont& font, int width);
     // `ringed` (0 to 2) draws the keyboard's ring around that answer.

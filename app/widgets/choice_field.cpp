@@ -3,13 +3,13 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QListView>
 #include <QPainter>
 #include <QToolButton>
 
@@ -21,8 +21,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
     setObjectName(QStringLiteral("ChoiceField"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("OutlinedEditor"));
-    combo_->setView(new QListView(combo_));
-    combo_->view()->setTextElideMode(Qt::ElideRight);
+    useChoiceList(combo_);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
     combo_->setMinimumHeight(36);

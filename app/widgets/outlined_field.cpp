@@ -33,28 +33,9 @@ OutlinedField::OutlinedField(const QString& label, QWidget* parent)
 void OutlinedField::setLabel(const QString& label)
 {
     label_ = label;
-    if (keepLabelWhole_)
-        updateGeometry();
-    update();
-}
-
-void OutlinedField::keepLabelWhole()
-{
-    keepLabelWhole_ = true;
+    // The least width follows the label.
     updateGeometry();
-}
-
-QSize OutlinedField::minimumSizeHint() const
-{
-    QSize size = QWidget::minimumSizeHint();
-    if (keepLabelWhole_ && !label_.isEmpty()) {
-        // As paintEvent draws the resting label: 14 px between the side paddings.
-        QFont normal = font();
-        normal.setPixelSize(14);
-        const int whole = 2 + 2 * sidePadding + QFontMetrics(normal).horizontalAdvance(label_) + 1;
-        size.setWidth(std::max(size.width(), whole));
-    }
-    return size;
+    update();
 }
 
 bool OutlinedField::isFloating() const
@@ -132,6 +113,22 @@ bool OutlinedField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int OutlinedField::labelWidth() const
+{
+    QFont normal = font();
+    normal.setPixelSize(14);
+    // The outline's two pixels and the paddings on either side of the text.
+    return QFontMetrics(normal).horizontalAdvance(label_) + sidePadding
+           + std::max(sidePadding, row_->contentsMargins().right()) + 2;
+}
+
+QSize OutlinedField::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    least.setWidth(std::max(least.width(), std::min(labelWidth(), kLabelWidthLimit)));
+    return least;
+}
+
 void OutlinedField::paintEvent(QPaintEvent*)
 {
     const ThemeColors& c = Theme::colors();
@@ -192,7 +189,7 @@ void OutlinedField::paintEvent(QPaintEvent*)
         p.setFont(normal);
         const QFontMetrics m(normal);
         const qreal y = labelAtTop_ ? box.top() + 12 + m.ascent() : box.center().y() + (m.ascent() - m.descent()) / 2.0;
-        const int room = int(box.width()) - 2 * sidePadding;
+        const int room = int(box.width()) - sidePadding - std::max(sidePadding, row_->contentsMargins().right());
         p.drawText(QPointF(box.left() + sidePadding, y), m.elidedText(label_, Qt::ElideRight, room));
     }
 }

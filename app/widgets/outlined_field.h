@@ -31,9 +31,15 @@ public:
     void setInvalidReason(const QString& reason);
     // The line under the outline, empty when there is none.
     QString message() const;
-    // The field is never narrower than its resting label, so a narrow column
-    // shows the label whole instead of cutting it short.
-    void keepLabelWhole();
+    // The width at which the resting label shows whole, beside what the
+    // field keeps at its right (a drop-down's arrow): rows and cards that
+    // place fields side by side ask it before they cut a label.
+    int labelWidth() const;
+    // Never narrower than a short label ("Eenheid", "Aantal Polen"): a
+    // layout that must squeeze takes room elsewhere, or a form row stacks its
+    // fields. A long label counts only up to kLabelWidthLimit, so a field
+    // across a narrow column never makes the column wider than its window.
+    static constexpr int kLabelWidthLimit = 200;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -55,7 +61,6 @@ private:
     QWidget* editor_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     bool labelAtTop_ = false;
-    bool keepLabelWhole_ = false;
     bool wasFloating_ = false;
     void updateMessageBand();
 

@@ -62,9 +62,19 @@ inline QString shotSuffix(const QString& language, int width)
     return QLatin1Char('_') + language + QLatin1Char('_') + QString::number(width);
 }
 
+// The smallest window every page must work in; a shot at its width is taken
+// at its height too, the others at the window's usual height.
+constexpr int kLeastWindowWidth = 800;
+constexpr int kLeastWindowHeight = 600;
+inline int shotHeight(int width)
+{
+    return width == kLeastWindowWidth ? kLeastWindowHeight : 720;
+}
+
 // The rows of a gallery's data table: each language at each of `widths` (the
-// window's width and a narrow one unless told), as columns "language" and "width".
-inline void addShotRows(std::initializer_list<int> widths = {1280, 600})
+// window's width, its least size and a narrow one unless told), as columns
+// "language" and "width".
+inline void addShotRows(std::initializer_list<int> widths = {1280, kLeastWindowWidth, 600})
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
@@ -83,7 +93,7 @@ public:
     {
         LanguageScope::apply(language);
         root.setHomePage(new Page);
-        root.resize(width, 720);
+        root.resize(width, shotHeight(width));
         root.show();
     }
     ~ShotWindow() { LanguageScope::apply(QStringLiteral("nl")); }

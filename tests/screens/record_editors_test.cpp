@@ -14,6 +14,7 @@
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
@@ -29,6 +30,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -197,6 +201,22 @@ class RecordEditorsTest : public QObject {
         return page;
     }
 
+    // The register of `kind` holding the record `id`, and the key of its row there.
+    RegisterPage* registerOf(EditorKind kind, std::int64_t id, std::int64_t* key)
+    {
+        *key = id;
+        switch (kind) {
+        case EditorKind::Defect: return new DefectsListPage(insp_);
+        case EditorKind::Switchboard: return new SwitchboardsListPage(insp_);
+        case EditorKind::SolarInstallation:
+            *key = SolarItems::itemId(SolarItems::Kind::Installation, id);
+            return new SolarInstallationsListPage(insp_);
+        case EditorKind::Fitting: return new NoodverlichtingListPage(insp_);
+        case EditorKind::SolarInverter: break; // rows of the installations' register, under their installation
+        }
+        return nullptr;
+    }
+
     TextField* field(RecordPage* page, EditorKind kind)
     {
         return page->editor()->findChild<TextField*>(QLatin1String(caseOf(kind).column));
@@ -322,7 +342,8 @@ private Q_SLOTS:
     // A photo replaced in a slot leaves the disk once its save succeeded, and
     // so does the one removed after it; nothing else names either file.
     // "Opslaan" with a number that does not read: the editor stays with the
-    // cursor in that field, which says why; nothing says "Opgeslagen".
+    // cursor in that field, scrolled into sight at the window's least size,
+    // and the field says why; nothing says "Opgeslagen".
     void anUnreadNumberKeepsTheEditorOnSave_data()
     {
         QTest::addColumn<int>("kindNumber");
@@ -346,13 +367,60 @@ private Q_SLOTS:
         typeAtEnd(number, typed);
         QVERIFY(number->isInvalid());
         QVERIFY(!number->message().isEmpty());
+        // The user scrolled on after typing: the field is out of sight.
+        f_->root->resize(800, 600);
+        settle();
+        QScrollArea* area = nullptr;
+        for (QWidget* w = number->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the form fits the window: nothing to scroll");
+        const auto inSight = [area, number] {
+            const QRect shown(number->mapTo(area->viewport(), QPoint(0, 0)), number->size());
+            return area->viewport()->rect().contains(shown);
+        };
+        bar->setValue(bar->minimum());
+        if (inSight())
+            bar->setValue(bar->maximum());
+        QVERIFY(!inSight());
         page->editor()->saveAndClose();
         settle();
         QCOMPARE(f_->nav()->top(), page.data());
+        QVERIFY(inSight());
         QVERIFY(number->lineEdit()->hasFocus());
         QCOMPARE(number->text(), typed);
         QVERIFY2(!messages().contains(AppLocalizations::of().saved()), "said saved");
         QCOMPARE(page->unsavedChanges(), Page::Unsaved::NotRead);
+    }
+
+    // A button filled with colour (blue "Opslaan", orange defect buttons)
+    // shows its icon in white, as its text.
+    void filledButtonsShowWhiteIcons_data() { recordEditorsTable(); }
+    void filledButtonsShowWhiteIcons()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        RecordPage* page = open(kind, insert(kind));
+        int checked = 0;
+        for (QPushButton* button : page->editor()->findChildren<QPushButton*>()) {
+            const bool filled = button->property("filled").toBool() || button->property("warning").toBool();
+            if (!filled || button->icon().isNull())
+                continue;
+            const QImage glyph = button->icon().pixmap(QSize(20, 20), 1.0).toImage();
+            int white = 0;
+            int other = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x) {
+                    const QColor pixel = glyph.pixelColor(x, y);
+                    if (pixel.alpha() < 128)
+                        continue;
+                    (pixel.lightness() > 240 ? white : other) += 1;
+                }
+            QVERIFY2(white > 0 && other == 0, qPrintable(button->objectName()));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 
     void replacedAndRemovedPhotosLeaveTheDisk_data() { recordEditorsTable(); }
@@ -575,18 +643,8 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const auto kind = EditorKind(kindNumber);
-        const std::int64_t id = insert(kind);
-        RegisterPage* page = nullptr;
-        std::int64_t key = id;
-        switch (kind) {
-        case EditorKind::Defect: page = new DefectsListPage(insp_); break;
-        case EditorKind::Switchboard: page = new SwitchboardsListPage(insp_); break;
-        case EditorKind::SolarInstallation:
-            page = new SolarInstallationsListPage(insp_);
-            key = SolarItems::itemId(SolarItems::Kind::Installation, id);
-            break;
-        default: page = new NoodverlichtingListPage(insp_); break;
-        }
+        std::int64_t key = 0;
+        RegisterPage* page = registerOf(kind, insert(kind), &key);
         f_->root->resize(MasterDetailLayout::wideWidth + 20, 720);
         f_->open(page);
         QTRY_VERIFY(page->layoutView()->isWide());
@@ -601,6 +659,38 @@ private Q_SLOTS:
         QVERIFY(!page->layoutView()->isWide());
         QVERIFY(!page->layoutView()->editor());
         QVERIFY(f_->root->minimumSizeHint().width() <= 700);
+    }
+
+    // At the window's least size, 800 × 600, the register's "new" button
+    // stands over its list and never over the editor beside it.
+    void theNewButtonStaysOffTheEditor_data() { aRegisterWithAnEditorKeepsTheWindowsWidth_data(); }
+    void theNewButtonStaysOffTheEditor()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = EditorKind(kindNumber);
+        std::int64_t key = 0;
+        RegisterPage* page = registerOf(kind, insert(kind), &key);
+        f_->root->resize(800, 600);
+        f_->open(page);
+        QTRY_VERIFY(page->layoutView()->isWide());
+        page->openRecord(key);
+        QWidget* editor = page->layoutView()->editor();
+        QVERIFY(editor);
+        settle();
+        QWidget* button = page->floatingButton();
+        QVERIFY(button && button->isVisible());
+        const QRect shown(button->mapTo(page, QPoint(0, 0)), button->size());
+        const QRect list(page->list()->mapTo(page, QPoint(0, 0)), page->list()->size());
+        const QRect pane(editor->mapTo(page, QPoint(0, 0)), editor->size());
+        QVERIFY2(!shown.intersects(pane),
+                 qPrintable(QStringLiteral("button at x %1, editor from x %2").arg(shown.left()).arg(pane.left())));
+        QVERIFY(list.contains(shown));
+
+        // With the list alone, the button takes the page's corner again.
+        f_->root->resize(700, 600);
+        settle();
+        QVERIFY(!page->layoutView()->isWide());
+        QCOMPARE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width() - 16);
     }
 
     // "Opnieuw proberen" on the question of a click on another row: refused

@@ -1,5 +1,5 @@
 // Opens every page of the program on fixture data, in Dutch and in English, at
-// the window's size and at a narrow one, and checks that each shows itself
+// the window's size, at its least size (800 × 600) and at a narrow width, and checks that each shows itself
 // without a load failure. With DOVALEK_SCREENSHOTS=<folder> it also writes a
 // PNG of each (<page>_<language>_<width>.png), so that anyone can look at all
 // pages at once. A page that is not built yet shows its placeholder.
@@ -21,6 +21,8 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QListView>
 #include <QMenu>
@@ -138,7 +140,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(width, 720);
+        root->resize(width, test::shotHeight(width));
         auto* home = new HomePage;
         root->setHomePage(home);
         waitUntilLoaded(home);
@@ -165,10 +167,14 @@ private Q_SLOTS:
             Page* page = shot.make(inspection_);
             root->navigator()->push(page);
             // A page wider at its least than the shot grows the window for itself only.
-            root->resize(width, 720);
+            root->resize(width, test::shotHeight(width));
             QCOMPARE(root->navigator()->top(), page);
             QVERIFY(page->isVisible());
             waitUntilLoaded(page);
+            // Every drop-down opens as the program's one list.
+            for (const QComboBox* combo : page->findChildren<QComboBox*>())
+                QVERIFY2(combo->view()->objectName() == QLatin1String("ChoiceList"),
+                         qPrintable(shot.name + QLatin1Char(' ') + combo->objectName()));
             save(root, shot.name + suffix);
             QVERIFY(test::popToRoot(root->navigator()));
             DbQueue::of(root).waitForIdle();

@@ -1,4 +1,7 @@
+#include "app/db/sql_exception.h"
+#include "app/l10n/app_localizations.h"
 #include "app/remote/filemaker_service.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/snack_messenger.h"
@@ -100,6 +103,18 @@ private Q_SLOTS:
             QCOMPARE(log.all(), QStringLiteral("dovalek.ui: ") + text + QLatin1Char('\n'));
         else
             QCOMPARE(log.all(), QString());
+    }
+
+    // A database's refusal shows its cause in words; the log keeps SQLite's
+    // code and message for a support question.
+    void aDatabaseFailureLogsItsCode()
+    {
+        installFailureTexts();
+        const LogCapture log;
+        const QString shown = errorText(SqlException(778, QStringLiteral("disk I/O error")));
+        QCOMPARE(shown, AppLocalizations::of().dbCauseDisk());
+        QVERIFY2(log.all().contains(QStringLiteral("dovalek.db: SQLite 778: ")), qPrintable(log.all()));
+        QVERIFY2(log.all().contains(QStringLiteral("disk I/O error")), qPrintable(log.all()));
     }
 
     // A credential in a failure's text is shown (the user typed it) but never logged.

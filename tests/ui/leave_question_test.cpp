@@ -1,3 +1,4 @@
+#include "app/ui/language_scope.h"
 #include "app/ui/leave_question.h"
 
 #include <QApplication>
@@ -104,6 +105,33 @@ private Q_SLOTS:
         QVERIFY(made);
         QCOMPARE(int(given), answer);
         QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind(kind));
+    }
+
+    // The question speaks one language, its buttons too.
+    void theQuestionSpeaksTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("failed save, en") << "en" << int(LeaveQuestion::Kind::SaveFailed)
+                                         << QStringList{"Cancel", "Discard", "Try again"};
+        QTest::newRow("failed save, nl") << "nl" << int(LeaveQuestion::Kind::SaveFailed)
+                                         << QStringList{"Annuleren", "Verwerpen", "Opnieuw proberen"};
+        QTest::newRow("not saved, en") << "en" << int(LeaveQuestion::Kind::Unsaved)
+                                       << QStringList{"Cancel", "Discard", "Save"};
+    }
+    void theQuestionSpeaksTheWindowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, kind);
+        QFETCH(QStringList, buttons);
+        LanguageScope::apply(language);
+        QWidget window;
+        LeaveQuestion question(&window, LeaveQuestion::Kind(kind));
+        const QStringList shown{question.stayButton()->text(), question.discardButton()->text(),
+                                question.saveButton()->text()};
+        LanguageScope::apply(QStringLiteral("nl"));
+        QCOMPARE(shown, buttons);
     }
 
     // A number that does not read cannot be stored: that question has no save button.

@@ -422,6 +422,16 @@ private Q_SLOTS:
         QVERIFY2(numbered[0].startsWith(QStringLiteral("2. Nood")) && numbered[0].endsWith(QChar(0x2026)),
                  qPrintable(numbered[0]));
         QCOMPARE(numbered[1], QStringLiteral("gang"));
+        // A number never stands alone, also before a word that fits a line of its own.
+        const QString place = QStringLiteral("Parkeerkelder");
+        const int placeWidth = m.horizontalAdvance(place) + 4;
+        const QStringList parked = CardDelegate::titleLines(QStringLiteral("12. ") + place + QStringLiteral(" noord"),
+                                                            font, placeWidth, 2);
+        QVERIFY2(parked[0].startsWith(QStringLiteral("12. Parkeer")), qPrintable(parked[0]));
+        QCOMPARE(parked[1], QStringLiteral("noord"));
+        const QStringList alone = CardDelegate::titleLines(QStringLiteral("12. ") + place, font, placeWidth, 2);
+        QVERIFY2(alone[0].startsWith(QStringLiteral("12. Parkeer")), qPrintable(alone[0]));
+        QVERIFY(alone.size() == 1 || alone[1].isEmpty());
         // With nothing after that word it keeps the second line.
         const QStringList coded = CardDelegate::titleLines(QStringLiteral("NV-1 ") + word, font, narrow, 2);
         QCOMPARE(coded[0], QStringLiteral("NV-1"));

@@ -167,19 +167,19 @@ private Q_SLOTS:
         QCOMPARE(log_, QStringList({"leave a"}));
     }
 
-    // A database's refusal is named by its cause, in the window's language;
-    // other failures keep their own text.
+    // A database's refusal is named by its cause, in the window's language,
+    // without SQLite's code (that goes to the log); other failures keep their own text.
     void databaseFailuresNameTheirCause_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("locked, nl") << "nl" << 5 << "de database is in gebruik door een ander programma (SQLite 5)";
-        QTest::newRow("locked, en") << "en" << 5 << "the database is in use by another program (SQLite 5)";
-        QTest::newRow("disk write, nl") << "nl" << 778 << "de schijf gaf een lees- of schrijffout (SQLite 778)";
-        QTest::newRow("full, en") << "en" << 13 << "the disk is full (SQLite 13)";
-        QTest::newRow("read-only, nl") << "nl" << 8 << "het databasebestand is alleen-lezen (SQLite 8)";
-        QTest::newRow("damaged, en") << "en" << 26 << "the database file is damaged (SQLite 26)";
+        QTest::newRow("locked, nl") << "nl" << 5 << "de database is in gebruik door een ander programma";
+        QTest::newRow("locked, en") << "en" << 5 << "the database is in use by another program";
+        QTest::newRow("disk write, nl") << "nl" << 778 << "de schijf gaf een lees- of schrijffout";
+        QTest::newRow("full, en") << "en" << 13 << "the disk is full";
+        QTest::newRow("read-only, nl") << "nl" << 8 << "het databasebestand is alleen-lezen";
+        QTest::newRow("damaged, en") << "en" << 26 << "the database file is damaged";
         QTest::newRow("a constraint keeps its text") << "nl" << 19 << "Exception: Databasefout (19): weigering";
     }
     void databaseFailuresNameTheirCause()

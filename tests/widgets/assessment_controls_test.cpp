@@ -135,6 +135,33 @@ private Q_SLOTS:
         QCOMPARE(answered.at(0).at(0).toString(), *answer);
     }
 
+    // In a narrow line (an editor beside a list) every answer keeps its whole
+    // text beside its circle; the label gives way and wraps.
+    void checklistAnswersKeepTheirTextInANarrowLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 600;
+        QTest::newRow("pane at 800 × 600") << 320;
+    }
+    void checklistAnswersKeepTheirTextInANarrowLine()
+    {
+        QFETCH(int, width);
+        ChecklistItem item(QStringLiteral("Overeenstemming met de omgeving"), std::nullopt);
+        item.resize(width, item.heightForWidth(width));
+        QFont answerFont = item.font();
+        answerFont.setPointSizeF(answerFont.pointSizeF() * 12.0 / 13.0);
+        const QFontMetrics fm(answerFont);
+        const ChecklistItem::Geometry g = ChecklistItem::geometry(item.rect());
+        QVERIFY(g.label.width() > 0);
+        for (int i = 0; i < 3; ++i) {
+            const QRect r = item.answerRect(i);
+            QVERIFY2(r.width() >= 24 + fm.horizontalAdvance(ChecklistItem::answers().at(i)),
+                     qPrintable(ChecklistItem::answers().at(i)));
+            QVERIFY(r.right() <= width - 1);
+            QVERIFY(!r.intersects(g.label));
+        }
+    }
+
     void signatureIsAPngOnWhiteCroppedToTheStrokes()
     {
         SignaturePad pad;

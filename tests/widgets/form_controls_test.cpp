@@ -1,5 +1,7 @@
+#include "app/ui/theme.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/location_row.h"
 #include "app/widgets/text_field.h"
@@ -113,6 +115,58 @@ private Q_SLOTS:
         QTest::keyClick(single->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(next->lineEdit()->hasFocus());
         QCOMPARE(single->text(), QString());
+    }
+
+    // A list of more entries than Qt shows by default (ten) opens whole, in a
+    // form field as in a plain drop-down that takes the program's list.
+    void aChoiceListOpensWhole_data()
+    {
+        QTest::addColumn<bool>("field");
+        QTest::newRow("form field") << true;
+        QTest::newRow("plain drop-down") << false;
+    }
+    void aChoiceListOpensWhole()
+    {
+        QFETCH(bool, field);
+        Theme::apply(*qApp);
+        QWidget window;
+        window.resize(400, 700);
+        auto* layout = new QVBoxLayout(&window);
+        QComboBox* combo = nullptr;
+        if (field) {
+            auto* choice = new ChoiceField(QStringLiteral("Rapport type"));
+            layout->addWidget(choice);
+            combo = choice->comboBox();
+        } else {
+            combo = new QComboBox;
+            useChoiceList(combo);
+            layout->addWidget(combo);
+        }
+        layout->addStretch(1);
+        for (int i = 1; i <= 14; ++i)
+            combo->addItem(QStringLiteral("Sjabloon %1").arg(i));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->objectName(), QStringLiteral("ChoiceList"));
+        for (int row = 0; row < combo->count(); ++row)
+            QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))),
+                     qPrintable(QString::number(row)));
+        combo->hidePopup();
+    }
+
+    // A field is never narrower than a short label; a long one counts only up
+    // to the limit, so a field across a narrow column keeps inside its window.
+    void aFieldKeepsItsShortLabelWhole()
+    {
+        TextField unit(QStringLiteral("Eenheid"));
+        QVERIFY(unit.labelWidth() < OutlinedField::kLabelWidthLimit);
+        QVERIFY(unit.minimumSizeHint().width() >= unit.labelWidth());
+        ChoiceField statement(QStringLiteral("Verklaring constructiebureau m.b.t. dakconstructie"));
+        QVERIFY(statement.labelWidth() > OutlinedField::kLabelWidthLimit);
+        QCOMPARE(statement.minimumSizeHint().width(), OutlinedField::kLabelWidthLimit);
     }
 
     void dropdownShowsOnlyAValueAmongItsItems()

@@ -157,8 +157,8 @@ void ChecklistDetailPage::addItem()
         return;
     const std::optional<QString> answer = TextValueDialog::ask(this, [this] {
         const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.checklistAddItem(), QString(), t.checklistItemConfirm(), t.checklistItemHint(),
-                                      true};
+        return TextValueDialog::Texts{t.checklistAddItem(),  QString(), t.checklistItemConfirm(),
+                                      t.checklistItemHint(), true,      t.dutchCancel()};
     });
     const QString label = answer.value_or(QString()).trimmed();
     if (label.isEmpty())

@@ -136,8 +136,8 @@ void ChecklistsListPage::createChecklist()
         this,
         [this] {
             const auto t = AppLocalizations::of(this);
-            return TextValueDialog::Texts{t.checklistNew(), QString(), t.checklistCreate(), t.checklistNameHint(),
-                                          true};
+            return TextValueDialog::Texts{t.checklistNew(),      QString(), t.checklistCreate(),
+                                          t.checklistNameHint(), true,      t.dutchCancel()};
         },
         {},
         [list, id](const QString& typed) mutable {

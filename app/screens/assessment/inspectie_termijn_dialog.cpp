@@ -128,7 +128,7 @@ void InspectieTermijnDialog::retranslate()
     yearsLabel_->setText(t.termYearsLabel());
     for (QAbstractButton* button : years_->buttons())
         button->setText(t.termYearsButton().arg(years_->id(button)));
-    cancel_->setText(t.cancel());
+    cancel_->setText(t.dutchCancel());
     apply_->setText(t.termApply());
 }
 

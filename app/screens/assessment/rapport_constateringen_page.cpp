@@ -288,7 +288,8 @@ void RapportConstateringenPage::newGroup()
 {
     const std::optional<QString> name = TextValueDialog::ask(this, [this] {
         const auto t = AppLocalizations::of(this);
-        return TextValueDialog::Texts{t.libraryNewGroup(), t.libraryGroupName(), t.libraryCreate()};
+        return TextValueDialog::Texts{t.libraryNewGroup(), t.libraryGroupName(), t.libraryCreate(), {}, false,
+                                      t.dutchCancel()};
     });
     const QString trimmed = name.value_or(QString()).trimmed();
     if (!trimmed.isEmpty())

@@ -150,7 +150,7 @@ void MultiSelectDialog::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     setTitle(title_());
-    cancel_->setText(t.cancel());
+    cancel_->setText(t.dutchCancel());
     ok_->setText(t.multiSelectOk());
 }
 

@@ -203,7 +203,7 @@ void YearWheelDialog::retranslate()
 {
     const auto t = AppLocalizations::of(this);
     setTitle(t.yearWheelTitle());
-    cancel_->setText(t.cancel());
+    cancel_->setText(t.dutchCancel());
     ok_->setText(t.multiSelectOk());
 }
 

@@ -225,13 +225,13 @@ void DefectDetailView::build()
     similarButton_ = new QPushButton;
     similarButton_->setObjectName(QStringLiteral("DefectSimilarButton"));
     similarButton_->setProperty("warning", true);
-    similarButton_->setIcon(Icons::icon(IconKind::Add, {}, 20));
+    similarButton_->setIcon(Icons::icon(IconKind::Add, Theme::colors().onPrimary, 20));
     takeSingleClicksOnly(similarButton_);
     connect(similarButton_, &QPushButton::clicked, this, &DefectDetailView::createSimilar);
     saveButton_ = new QPushButton;
     saveButton_->setObjectName(QStringLiteral("DefectSaveButton"));
     saveButton_->setProperty("filled", true);
-    saveButton_->setIcon(Icons::icon(IconKind::Save, {}, 20));
+    saveButton_->setIcon(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20));
     connect(saveButton_, &QPushButton::clicked, this, &DefectDetailView::saveAndClose);
     form_->addField(similarButton_);
     form_->addField(saveButton_);

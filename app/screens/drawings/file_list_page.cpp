@@ -171,7 +171,8 @@ std::optional<QString> FileListPage::askName(const QString& current, std::functi
         [this] {
             const auto t = AppLocalizations::of(this);
             // "Naam" stays above the field once the current name fills it.
-            return TextValueDialog::Texts{t.drawingsRename(), QString(), t.dutchSave(), t.drawingsNameLabel(), true};
+            return TextValueDialog::Texts{t.drawingsRename(),    QString(), t.dutchSave(),
+                                          t.drawingsNameLabel(), true,      t.dutchCancel()};
         },
         current,
         [write = std::move(write)](const QString& typed) {

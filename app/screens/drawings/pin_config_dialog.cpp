@@ -14,6 +14,7 @@
 #include "app/ui/theme.h"
 #include "app/utils/text_characters.h"
 #include "app/widgets/chip.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/wheel_pass_through.h"
@@ -228,6 +229,7 @@ void PinConfigDialog::build()
     defectBox_->setObjectName(QStringLiteral("PinDefectBox"));
     defectBox_->setIconSize(QSize(12, 12));
     passWheelToPage(defectBox_);
+    useChoiceList(defectBox_);
     connect(defectBox_, &QComboBox::activated, this, [this](int index) {
         const QVariant id = defectBox_->itemData(index);
         draft_.defectId = id.isValid() ? std::optional<std::int64_t>(id.toLongLong()) : std::nullopt;
@@ -483,7 +485,7 @@ void PinConfigDialog::fitHeight()
     const int room = parentWidget() ? parentWidget()->height() * 6 / 10 : 480;
     scroll_->setMinimumHeight(std::min(column_->sizeHint().height(), room));
     if (isVisible())
-        adjustSize();
+        refit();
 }
 
 void PinConfigDialog::showEvent(QShowEvent* event)

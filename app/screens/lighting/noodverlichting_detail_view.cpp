@@ -9,6 +9,7 @@
 #include "app/screens/page_navigation_bar.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/icons.h"
+#include "app/ui/theme.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/color_circle_picker.h"
@@ -233,7 +234,7 @@ void NoodverlichtingDetailView::build()
     saveButton_ = form_->addField(new QPushButton);
     saveButton_->setObjectName(QStringLiteral("LightingSaveButton"));
     saveButton_->setProperty("filled", true);
-    saveButton_->setIcon(Icons::icon(IconKind::Save, {}, 20));
+    saveButton_->setIcon(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20));
     connect(saveButton_, &QPushButton::clicked, this, &NoodverlichtingDetailView::saveAndClose);
     form_->addStretch();
     form_->addFloatingButtonClearance();

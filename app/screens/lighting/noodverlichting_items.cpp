@@ -1,6 +1,7 @@
 #include "app/screens/lighting/noodverlichting_items.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/models/noodverlichting_status.h"
 #include "app/ui/theme.h"
 
 namespace dovalek {
@@ -10,12 +11,8 @@ const QString NoodverlichtingItems::deleteKey = QStringLiteral("delete");
 
 QColor NoodverlichtingItems::statusColour(const QString& status)
 {
-    const ThemeColors& c = Theme::colors();
-    if (status == u"R")
-        return c.danger;
-    if (status == u"O")
-        return c.warning;
-    return c.success;
+    // The PDF's chip and the screen show one red, one orange, one green.
+    return noodverlichtingStatusColor(status);
 }
 
 RegisterItem NoodverlichtingItems::item(const NoodverlichtingInstallation& fitting, const AppLocalizations& t)

@@ -274,9 +274,6 @@ void ReadingEditDialog::appendRow(const MeasurementValue& value)
     row.unit = new TextField(t.measUnit(), row.row);
     row.unit->setObjectName(QStringLiteral("FreeUnitField"));
     row.unit->setText(value.unit);
-    // Three fields and a button share 420 px: each keeps its label whole.
-    for (TextField* field : {row.label, row.value, row.unit})
-        field->keepLabelWhole();
     row.remove = new QToolButton(row.row);
     row.remove->setIcon(Icons::icon(IconKind::Delete, Theme::colors().error, 20));
     row.remove->setIconSize(QSize(20, 20));

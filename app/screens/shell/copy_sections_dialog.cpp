@@ -7,6 +7,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/state_loader.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QCheckBox>
@@ -90,6 +91,7 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     sourceChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sourceChoice_->setMinimumContentsLength(20);
     passWheelToPage(sourceChoice_);
+    useChoiceList(sourceChoice_);
     for (const CopySource& source : sources_)
         sourceChoice_->addItem(Service::sourceLabel(source), QVariant::fromValue<qint64>(source.id));
     connect(sourceChoice_, &QComboBox::activated, this,
@@ -129,6 +131,7 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     allAction_ = new QComboBox(two);
     allAction_->setObjectName(QStringLiteral("CopyAllAction"));
     passWheelToPage(allAction_);
+    useChoiceList(allAction_);
     fillActions(allAction_, actionForAll_);
     connect(allAction_, &QComboBox::activated, this,
             [this](int index) { actionForAll_ = DuplicateCopyAction(allAction_->itemData(index).toInt()); });
@@ -424,6 +427,7 @@ void CopySectionsDialog::showStepTwo()
         auto* choice = new QComboBox(row);
         choice->setObjectName(QStringLiteral("CopyEntryAction%1").arg(i));
         passWheelToPage(choice);
+        useChoiceList(choice);
         fillActions(choice, e.action);
         connect(choice, &QComboBox::activated, this, [this, i, choice](int index) {
             entries_[i].action = DuplicateCopyAction(choice->itemData(index).toInt());
@@ -438,6 +442,8 @@ void CopySectionsDialog::showStepTwo()
     step_ = 2;
     if (QWidget* w = parentWidget() ? parentWidget()->window() : nullptr)
         resize(width(), std::min(int(w->height() * 0.85), 680));
+    // Grown from the first step's height: centred on the window again, its buttons in sight.
+    placeInWindow();
     updateControls();
 }
 

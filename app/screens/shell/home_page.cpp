@@ -20,6 +20,7 @@
 #include "app/ui/document_jobs.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
@@ -104,6 +105,7 @@ HomePage::HomePage(QWidget* parent)
     : DataPage(parent)
 {
     setObjectName(QStringLiteral("HomePage"));
+    states()->setDutchInBothLanguages(true);
     appBar()->setHomeStyle(QString());
     importButton_ = appBar()->addAction(IconKind::Upload, QString(), [this] { importZip(); });
     importButton_->setObjectName(QStringLiteral("ImportZipButton"));

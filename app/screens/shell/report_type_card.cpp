@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ ReportTypeCard::ReportTypeCard(QWidget* parent)
     combo_->setMinimumContentsLength(10);
     // One notch would apply a template over the typed texts.
     passWheelToPage(combo_);
+    useChoiceList(combo_);
     layout->addWidget(combo_);
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("ReportTypeHint"));

@@ -26,6 +26,9 @@ public:
 Q_SIGNALS:
     void setAll(const QString& answer);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* title_ = nullptr;
     std::array<QPushButton*, 3> buttons_{};

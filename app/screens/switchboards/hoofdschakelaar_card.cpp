@@ -96,36 +96,64 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
     rows_ = new QVBoxLayout;
     rows_->setSpacing(8);
     layout->addLayout(rows_);
-    place(false);
     retranslate();
+    place(fieldsPerLine(width()));
 }
 
-void HoofdschakelaarCard::place(bool narrow)
+namespace {
+// Widths 2 : 1 : 1 : 1 in the cable row and 2 : 1 : 1 : 2 in the switch row
+// when four stand on a line; fewer a line share it equally.
+constexpr std::array<int, 8> kMainSwitchShares = {2, 1, 1, 1, 2, 1, 1, 2};
+constexpr int kMainSwitchSpacing = 8;
+
+int mainSwitchShare(std::size_t field, std::size_t perLine)
 {
-    narrow_ = narrow;
+    return perLine == 4 ? kMainSwitchShares[field] : 1;
+}
+} // namespace
+
+std::size_t HoofdschakelaarCard::fieldsPerLine(int width) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    for (const std::size_t perLine : {std::size_t(4), std::size_t(2)}) {
+        bool whole = true;
+        for (std::size_t first = 0; first < fields_.size() && whole; first += perLine) {
+            int shares = 0;
+            for (std::size_t i = first; i < first + perLine; ++i)
+                shares += mainSwitchShare(i, perLine);
+            const int room = inner - kMainSwitchSpacing * int(perLine - 1);
+            for (std::size_t i = first; i < first + perLine && whole; ++i)
+                whole = room * mainSwitchShare(i, perLine) / shares >= fields_[i]->labelWidth();
+        }
+        if (whole)
+            return perLine;
+    }
+    return 1;
+}
+
+void HoofdschakelaarCard::place(std::size_t perLine)
+{
+    perLine_ = perLine;
     while (QLayoutItem* item = rows_->takeAt(0))
         delete item;
-    // Widths 2 : 1 : 1 : 1 in the cable row and 2 : 1 : 1 : 2 in the switch row;
-    // a narrow card puts two fields on a line, so no label is cut off.
-    const std::array<int, 8> shares = {2, 1, 1, 1, 2, 1, 1, 2};
-    const std::size_t perRow = narrow ? 2 : 4;
     QHBoxLayout* row = nullptr;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (i % perRow == 0) {
+        if (i % perLine == 0) {
             row = new QHBoxLayout;
-            row->setSpacing(8);
+            row->setSpacing(kMainSwitchSpacing);
             rows_->addLayout(row);
         }
-        row->addWidget(fields_[i], narrow ? 1 : shares[i]);
+        row->addWidget(fields_[i], mainSwitchShare(i, perLine));
     }
 }
 
 void HoofdschakelaarCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    const bool narrow = width() < narrowWidth;
-    if (narrow != narrow_)
-        place(narrow);
+    const std::size_t perLine = fieldsPerLine(width());
+    if (perLine != perLine_)
+        place(perLine);
 }
 
 void HoofdschakelaarCard::setPosition(int position)
@@ -160,8 +188,11 @@ void HoofdschakelaarCard::retranslate()
 void HoofdschakelaarCard::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        if (const std::size_t perLine = fieldsPerLine(width()); perLine != perLine_)
+            place(perLine);
+    }
 }
 
 } // namespace dovalek

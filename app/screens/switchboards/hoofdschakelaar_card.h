@@ -34,9 +34,6 @@ public:
         QStringList characteristics;
         QStringList protections;
     };
-    // Below this width the card shows two fields a line instead of four.
-    static constexpr int narrowWidth = 600;
-
     // The field names, in card order: "leiding_type", "leiding_doorsnede",
     // "leiding_aders", "leiding_lengte", "hoofdschakelaar", "aantal_polen",
     // "karakteristiek", "voorbeveiliging".
@@ -64,7 +61,10 @@ protected:
 
 private:
     void retranslate();
-    void place(bool narrow);
+    // Four fields a line while each shows its label whole at its share of
+    // the card's width, else two, else one.
+    std::size_t fieldsPerLine(int width) const;
+    void place(std::size_t perLine);
 
     int position_;
     HoofdschakelaarEntry entry_;
@@ -72,7 +72,7 @@ private:
     QToolButton* remove_ = nullptr;
     std::array<ChoiceField*, 8> fields_{};
     QVBoxLayout* rows_ = nullptr;
-    bool narrow_ = false;
+    std::size_t perLine_ = 0;
 };
 
 } // namespace dovalek

@@ -267,7 +267,7 @@ void SwitchboardDetailView::build()
     saveButton_ = new QPushButton;
     saveButton_->setObjectName(QStringLiteral("SwitchboardSaveButton"));
     saveButton_->setProperty("filled", true);
-    saveButton_->setIcon(Icons::icon(IconKind::Save, {}, 20));
+    saveButton_->setIcon(Icons::icon(IconKind::Save, Theme::colors().onPrimary, 20));
     connect(saveButton_, &QPushButton::clicked, this, &SwitchboardDetailView::saveAndClose);
     form_->addField(defectButton_);
     form_->addField(saveButton_);

@@ -15,6 +15,8 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
@@ -209,7 +211,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(width, 720);
+        root->resize(width, test::shotHeight(width));
         const QString suffix = test::shotSuffix(language, width);
 
         push(new TekeningenListPage(fx_.emptyInspection));
@@ -256,6 +258,8 @@ private Q_SLOTS:
                     QVERIFY(dialog);
                     QSignalSpy defects(dialog, &PinConfigDialog::defectsLoaded);
                     QVERIFY(defects.count() > 0 || defects.wait(10000));
+                    QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("PinDefectBox"))->view()->objectName(),
+                             QStringLiteral("ChoiceList"));
                     test::settle();
                     save(dialog, QStringLiteral("PinDialog_") + names[i] + suffix);
                     dialog->reject();

@@ -1,8 +1,10 @@
 #include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/l10n/app_localizations.h"
+#include "app/models/noodverlichting_status.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
+#include "app/reports/report_noodverlichting.h"
 #include "app/screens/lighting/noodverlichting_detail_view.h"
 #include "app/screens/lighting/noodverlichting_items.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
@@ -142,25 +144,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QColor>("colour");
-        const ThemeColors& c = Theme::colors();
+        // The PDF's status chip has the same three colours.
+        const QColor red(0xF4, 0x43, 0x36);
+        const QColor orange(0xFF, 0x98, 0x00);
+        const QColor green(0x4C, 0xAF, 0x50);
         QTest::newRow("red") << "Gang"
                              << "R"
-                             << "Gang" << c.danger;
+                             << "Gang" << red;
         QTest::newRow("orange") << "Gang"
                                 << "O"
-                                << "Gang" << c.warning;
+                                << "Gang" << orange;
         QTest::newRow("green") << "Gang"
                                << "G"
-                               << "Gang" << c.success;
+                               << "Gang" << green;
         QTest::newRow("lower case r is green") << "Gang"
                                                << "r"
-                                               << "Gang" << c.success;
+                                               << "Gang" << green;
         QTest::newRow("unknown is green") << "Gang"
                                           << "x"
-                                          << "Gang" << c.success;
+                                          << "Gang" << green;
         QTest::newRow("empty name") << ""
                                     << "R"
-                                    << "Noodverlichting #42" << c.danger;
+                                    << "Noodverlichting #42" << red;
     }
     void itemShowsNameLocationAndStatusColour()
     {
@@ -181,6 +186,7 @@ private Q_SLOTS:
             QCOMPARE(item.title, title);
             QCOMPARE(item.subtitle, QStringLiteral("Hal Noord"));
             QCOMPARE(item.badgeColour, colour);
+            QCOMPARE(ReportNoodverlichting::statusColor(status), colour);
             QCOMPARE(item.icon, std::optional<IconKind>(IconKind::EmergencyExit));
             QCOMPARE(item.buttons.size(), std::size_t(2));
             QCOMPARE(item.buttons[0].key, NoodverlichtingItems::copyKey);
@@ -457,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(reset.count(), 0);
         QCOMPARE(loaded.count(), 0);
         const RegisterModel* model = page->list()->model();
-        QCOMPARE(model->item(model->rowOf(a)).badgeColour, Theme::colors().danger);
+        QCOMPARE(model->item(model->rowOf(a)).badgeColour, noodverlichtingStatusColor(QStringLiteral("R")));
     }
 };
 

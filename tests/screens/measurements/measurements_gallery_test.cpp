@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(width, 720);
+        root->resize(width, test::shotHeight(width));
         const QString suffix = test::shotSuffix(language, width);
 
         if (width >= 800) {

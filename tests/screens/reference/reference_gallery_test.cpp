@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(width, 720);
+        root->resize(width, test::shotHeight(width));
         auto* home = new HomePage;
         root->setHomePage(home);
         test::waitUntilLoaded(home);

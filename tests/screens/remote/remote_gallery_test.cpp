@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         Veltrano* root = shell_->root.get();
         root->setLocale(language);
-        root->resize(width, 720);
+        root->resize(width, test::shotHeight(width));
         root->setHomePage(new HomePage);
         const QString suffix = test::shotSuffix(language, width);
         const std::int64_t firstDefect = DatabaseService::instance().getDefects(inspection_).at(0).id.value();

@@ -1,6 +1,7 @@
 #include "app/screens/shell/copy_sections_dialog.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/language_scope.h"
 #include "app/ui/load_state_view.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
@@ -244,6 +245,47 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog->result(), std::optional<QString>(QStringLiteral("Onderdelen overgenomen (3 overgeslagen)")));
         QCOMPARE(switchboardNames(target), (QStringList{"A", "B", "C", "Nieuw"}));
+    }
+
+    // At the window's least size both steps stand inside the window with
+    // their buttons, however many duplicates the list holds (it scrolls).
+    void bothStepsFitTheLeastWindow_data() { test::addShotRows({test::kLeastWindowWidth}); }
+    void bothStepsFitTheLeastWindow()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::applyProgramLook();
+        LanguageScope::apply(language);
+        QWidget* window = home_->window();
+        window->resize(width, test::shotHeight(width));
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("Verdeler %1 met een lange naam").arg(i + 1);
+            addSwitchboard(source, name, QStringLiteral("Technische ruimte, tweede verdieping"));
+            addSwitchboard(target, name, QStringLiteral("Technische ruimte, tweede verdieping"));
+            addDefect(source, QStringLiteral("D%1").arg(i), QStringLiteral("Afdekking ontbreekt"));
+            addDefect(target, QStringLiteral("D%1").arg(i), QStringLiteral("Afdekking ontbreekt"));
+        }
+        auto dialog = open(target, source);
+        const auto inside = [window](QWidget* w) {
+            const QRect shown(w->mapToGlobal(QPoint(0, 0)), w->size());
+            return window->geometry().contains(shown);
+        };
+        test::settle();
+        QVERIFY(inside(dialog.get()));
+        QVERIFY(inside(dialog->confirmButton()));
+        QVERIFY(test::saveShot(dialog.get(), QStringLiteral("CopySectionsDialog") + test::shotSuffix(language, width)));
+        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
+        QCOMPARE(dialog->step(), 2);
+        test::settle();
+        QVERIFY2(inside(dialog.get()),
+                 qPrintable(QStringLiteral("%1 in %2").arg(dialog->height()).arg(window->height())));
+        QVERIFY(inside(dialog->executeButton()));
+        QVERIFY(test::saveShot(dialog.get(),
+                               QStringLiteral("CopySectionsDialog_duplicates") + test::shotSuffix(language, width)));
+        LanguageScope::apply(QStringLiteral("nl"));
     }
 
     void actionForAllAndBackForANewCheck()

@@ -132,6 +132,37 @@ private Q_SLOTS:
     }
     void cleanup() { f_.reset(); }
 
+    // A main switch's field never cuts its label: the card puts four, two or
+    // one field a line, whichever leaves each its label whole.
+    void mainSwitchLabelsShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("very wide") << 1200 << 4;
+        QTest::newRow("editor at 1280") << 688 << 2;
+        QTest::newRow("pane at 800 × 600") << 330 << 1;
+    }
+    void mainSwitchLabelsShowWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        HoofdschakelaarCard card(0, HoofdschakelaarEntry{}, HoofdschakelaarCard::Options{});
+        card.resize(width, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCoreApplication::processEvents();
+        int onFirstLine = 0;
+        for (const char* name : HoofdschakelaarCard::fieldNames()) {
+            ChoiceField* field = card.field(QString::fromLatin1(name));
+            QVERIFY2(
+                field->width() >= field->labelWidth(),
+                qPrintable(
+                    QStringLiteral("%1: %2 < %3").arg(field->label()).arg(field->width()).arg(field->labelWidth())));
+            onFirstLine += field->y() == card.field(QStringLiteral("leiding_type"))->y() ? 1 : 0;
+        }
+        QCOMPARE(onFirstLine, perLine);
+    }
+
     void boundFieldsStoreTheirColumn_data()
     {
         QTest::addColumn<QString>("field");
