@@ -14,12 +14,16 @@ packages=(
   # libraries
   libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # PNG layouts Qt's reader cannot scale are read in bands
+  libpng-dev
   # benchmarks only: the peer library the XLS decoder is measured against
   libfreexl-dev
   # fonts embedded into the reports; emoji typed into fields show in the window
   fonts-liberation2 fonts-noto-color-emoji
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
+  # tests: images made by other programs (ImageMagick, cjpeg)
+  imagemagick libjpeg-turbo-progs
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )

@@ -28,6 +28,7 @@ public:
         TooLarge, // more bytes than maxBytes(kind)
         WrongKind, // not a file of the kinds the list holds
         TooManyPixels, // width × height above the limit for its format
+        TooMuchMemory, // stored so that decoding it at any size holds more than the bound
         DamagedImage,
         NoImageData, // the headers of an image, and no pixels after them
         PdfPassword,
@@ -40,8 +41,8 @@ public:
         bool damaged = false;
         bool isPdf = false;
         QSize pixels;
-        // With TooLarge: the limit that was passed, in bytes; with
-        // TooManyPixels: the limit in pixels.
+        // With TooLarge and TooMuchMemory: the limit that was passed, in
+        // bytes; with TooManyPixels: the limit in pixels.
         qint64 limit = 0;
         // The extension, without the dot, of the format the content was
         // found to be ("jpg" for a JPEG named ".exe"): the copy is named so.
