@@ -207,9 +207,12 @@ QImage unpack(const QByteArray& bytes, const PackedHeader& header)
 
 QImage decodePacked(const QByteArray& bytes, const PackedHeader& header, const QSize& wanted)
 {
-    // The page whole, its runs when they were deflated, and the scaled copy.
+    // The page whole, its runs once inflated (their length leads the
+    // deflated data), and the scaled copy.
     const qint64 pixels = qint64(header.size.width()) * header.size.height();
-    const qint64 runs = header.mode == kDeflated ? pixels * 4 : 0;
+    const qint64 runs = header.mode == kDeflated && bytes.size() >= kPackedHeader + 4
+                            ? qint64(qFromBigEndian<quint32>(bytes.constData() + kPackedHeader))
+                            : 0;
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(pixels * 4 + runs
                                                                      + qint64(wanted.width()) * wanted.height() * 4);
     QImage image = unpack(bytes, header);

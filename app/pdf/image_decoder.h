@@ -42,10 +42,11 @@ public:
     static QByteArray pack(const QImage& image);
     static bool isPacked(const QByteArray& bytes);
 
-    // Whether decoding holds all the stored pixels at once, whatever size is
-    // wanted: true for packed pages and for formats other than JPEG (which
-    // decodes straight at a fraction of its size). Told from the first bytes
-    // of data held in memory and from the name of a file.
+    // Whether decoding may hold all the stored pixels at once, whatever size
+    // is wanted: true for packed pages and for formats other than JPEG (which
+    // decodes straight at a fraction of its size; a PNG counts here, as an
+    // interlaced one is held whole). Told from the first bytes of data held
+    // in memory and from the name of a file.
     static bool decodesWhole(const ImageSource& source);
 };
 

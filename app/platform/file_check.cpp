@@ -172,11 +172,13 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
                                     })
                             ? suffix
                             : QString::fromLatin1(found->extension);
-    outcome.pixels = reader.size();
-    // Qt's PNG reader tells no size beyond a million pixels a side; the header does.
-    if ((!outcome.pixels.isValid() || outcome.pixels.isEmpty()) && format == "png") {
+    // Qt's PNG reader tells no size beyond a million pixels a side (and
+    // warns); the header does.
+    if (format == "png") {
         file.seek(0);
         outcome.pixels = ImageLayout::of(&file).stored;
+    } else {
+        outcome.pixels = reader.size();
     }
     const bool jpegOrPng = format == "jpeg" || format == "png";
     FileCheckPixels pixels = FileCheckPixels::Truncated;

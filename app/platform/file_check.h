@@ -53,8 +53,10 @@ public:
 
     // 50 megapixels: beyond any site camera and any scanned A1 sheet. JPEG
     // and PNG decode at a reduced size (ImageLoading), so any image up to
-    // this shows; the other formats hold every pixel when decoded and are
-    // bounded by ImageLoading::pixelBudget() as well (maxPixelsOf).
+    // this shows unless its storage makes even a thumbnail hold more than
+    // ImageLoading::kMaxWorkingBytes (TooMuchMemory); the other formats hold
+    // every pixel when decoded and are bounded by ImageLoading::pixelBudget()
+    // as well (maxPixelsOf).
     static constexpr qint64 maxPixels = 50'000'000;
     static constexpr qint64 maxImageBytes = 60LL * 1024 * 1024;
     static constexpr qint64 maxPdfBytes = 300LL * 1024 * 1024;

@@ -92,6 +92,13 @@ ImageLoadingCost imageLoadingCost(const ImageLayout& layout, QSize stored, QSize
     return cost;
 }
 
+// A PNG with a side Qt's reader refuses to read.
+bool imageLoadingBeyondQt(const ImageLayout& layout)
+{
+    return layout.format == ImageLayout::Format::Png && layout.stored.isValid()
+           && (layout.stored.width() > kImageLoadingQtPngSide || layout.stored.height() > kImageLoadingQtPngSide);
+}
+
 QImage imageLoadingTransformed(QImage image, QImageIOHandler::Transformations t)
 {
     if (t == QImageIOHandler::TransformationNone)
@@ -182,11 +189,14 @@ ImageLoading::Plan ImageLoading::smallestPlan(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Plan{QSize(), 0, false, false};
     const ImageLayout layout = ImageLayout::of(&file);
+    const qint64 held = file.size() <= kWholeFileBytes ? file.size() : 0;
+    if (imageLoadingBeyondQt(layout))
+        return plan(layout, layout.stored, QImageIOHandler::TransformationNone, QSize(256, 256), Qt::KeepAspectRatio,
+                    held);
     QImageReader reader(&file);
     QSize stored = reader.size();
     if ((!stored.isValid() || stored.isEmpty()) && layout.format == ImageLayout::Format::Png)
         stored = layout.stored;
-    const qint64 held = file.size() <= kWholeFileBytes ? file.size() : 0;
     return plan(layout, stored, reader.transformation(), QSize(256, 256), Qt::KeepAspectRatio, held);
 }
 
@@ -209,10 +219,13 @@ QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode m
         device->open(QIODevice::ReadOnly);
     const qint64 start = device && device->isOpen() ? device->pos() : 0;
     const ImageLayout layout = device && device->isOpen() ? ImageLayout::of(device) : ImageLayout();
-    QSize stored = reader.size();
+    // Qt's reader would only fail, with a warning, on a PNG it cannot read.
+    const bool beyondQt = imageLoadingBeyondQt(layout);
+    QSize stored = beyondQt ? layout.stored : reader.size();
     if ((!stored.isValid() || stored.isEmpty()) && layout.format == ImageLayout::Format::Png)
         stored = layout.stored;
-    const QImageIOHandler::Transformations transformation = reader.transformation();
+    const QImageIOHandler::Transformations transformation = beyondQt ? QImageIOHandler::TransformationNone
+                                                                     : reader.transformation();
     if (!stored.isValid() || stored.isEmpty()) {
         // A format that tells its size only once decoded holds the whole allowance meanwhile.
         const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
