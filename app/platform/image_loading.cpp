@@ -53,12 +53,12 @@ struct ImageLoadingCost {
 };
 
 // What decoding `stored` (as stored) to `out` (as stored) holds, by path.
-ImageLoadingCost imageLoadingCost(const ImageLayout& layout, QSize stored, QSize out, bool turned, qint64 held)
+ImageLoadingCost imageLoadingCost(const ImageLayout& layout, QSize stored, QSize out, bool transformed, qint64 held)
 {
     ImageLoadingCost cost;
     const qint64 limit = imageLoadingQtLimitBytes();
     const qint64 result = imageLoadingArea(out) * 4;
-    cost.bytes = held + (turned ? result : 0);
+    cost.bytes = held + (transformed ? result : 0);
     switch (layout.format) {
     case ImageLayout::Format::Jpeg: {
         // The decoder's image at its eighth, then scaled to the size asked for.
@@ -140,6 +140,8 @@ ImageLoading::Plan ImageLoading::plan(const ImageLayout& layout, QSize stored,
     if (!stored.isValid() || stored.isEmpty())
         return p;
     const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    // Turning or mirroring the decoded image makes a copy of it.
+    const bool transformed = transformation != QImageIOHandler::TransformationNone;
     const QSize upright = turned ? stored.transposed() : stored;
     QSize wanted = upright;
     if (box.isValid() && !box.isEmpty()) {
@@ -170,7 +172,7 @@ ImageLoading::Plan ImageLoading::plan(const ImageLayout& layout, QSize stored,
         if (candidate.width() > wanted.width() || candidate.height() > wanted.height())
             continue;
         const QSize asStored = turned ? candidate.transposed() : candidate;
-        const ImageLoadingCost cost = imageLoadingCost(layout, stored, asStored, turned, heldBytes);
+        const ImageLoadingCost cost = imageLoadingCost(layout, stored, asStored, transformed, heldBytes);
         p.output = candidate;
         p.workingBytes = cost.bytes;
         p.banded = cost.banded;
