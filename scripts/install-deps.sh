@@ -14,6 +14,8 @@ packages=(
   # libraries
   libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # PNG layouts Qt's reader cannot scale are read in bands
+  libpng-dev
   # benchmarks only: the peer library the XLS decoder is measured against
   libfreexl-dev
   # fonts embedded into the reports (Symbola: outlines of symbols and emoji);
@@ -23,6 +25,8 @@ packages=(
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
   # the host places its window through the X server; the real-display test runs a window manager
   libxcb1-dev openbox
+  # tests: images made by other programs (ImageMagick, cjpeg)
+  imagemagick libjpeg-turbo-progs
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )

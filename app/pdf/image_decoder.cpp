@@ -1,5 +1,7 @@
 #include "app/pdf/image_decoder.h"
 
+#include "app/platform/decode_budget.h"
+#include "app/platform/image_layout.h"
 #include "app/platform/image_loading.h"
 #include "app/utils/app_exception.h"
 
@@ -24,18 +26,24 @@ struct Reader {
     QBuffer buffer;
     QImageReader reader;
 
+    // Bytes of the file read into memory for this decode.
+    qint64 held = 0;
+
     // Whole: a file is read into memory first and decoded from there, which
     // lets the JPEG decoder take it in one piece instead of 4 kB at a time.
-    // A file past the limit (none passes the photo check) is read as it goes.
+    // A larger file (a scan) is read as it goes, so that its bytes do not
+    // add to what its decode holds.
     Reader(const ImageSource& source, bool whole)
     {
         if (source.bytes) {
             buffer.setData(*source.bytes);
         } else if (QFile file(source.path);
-                   whole && file.open(QIODevice::ReadOnly) && file.size() <= ImageDecoder::kMaxFileBytes) {
+                   whole && file.open(QIODevice::ReadOnly) && file.size() <= ImageLoading::kWholeFileBytes) {
             QByteArray data = file.readAll();
-            if (file.error() == QFileDevice::NoError)
+            if (file.error() == QFileDevice::NoError) {
+                held = data.size();
                 buffer.setData(std::move(data));
+            }
         }
         if (!buffer.data().isEmpty() || source.bytes) {
             buffer.open(QIODevice::ReadOnly);
@@ -199,6 +207,14 @@ QImage unpack(const QByteArray& bytes, const PackedHeader& header)
 
 QImage decodePacked(const QByteArray& bytes, const PackedHeader& header, const QSize& wanted)
 {
+    // The page whole, its runs once inflated (their length leads the
+    // deflated data), and the scaled copy.
+    const qint64 pixels = qint64(header.size.width()) * header.size.height();
+    const qint64 runs = header.mode == kDeflated && bytes.size() >= kPackedHeader + 4
+                            ? qint64(qFromBigEndian<quint32>(bytes.constData() + kPackedHeader))
+                            : 0;
+    const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(pixels * 4 + runs
+                                                                     + qint64(wanted.width()) * wanted.height() * 4);
     QImage image = unpack(bytes, header);
     if (wanted.isValid() && !wanted.isEmpty() && (image.width() > wanted.width() || image.height() > wanted.height())) {
         const QSize scaled = image.size().scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
@@ -265,6 +281,13 @@ QSize ImageDecoder::probe(const ImageSource& source)
     Reader r(source, false);
     QSize size = r.reader.size();
     if (!size.isValid() || size.isEmpty()) {
+        // Qt's PNG reader tells no size beyond a million pixels a side; the header does.
+        if (QIODevice* device = r.reader.device();
+            device && (device->isOpen() || device->open(QIODevice::ReadOnly)) && device->seek(0)) {
+            const ImageLayout layout = ImageLayout::of(device);
+            if (layout.format == ImageLayout::Format::Png && layout.stored.isValid())
+                return layout.stored;
+        }
         // Some formats tell their size only after decoding.
         const QImage image = r.reader.read();
         if (image.isNull())
@@ -294,7 +317,7 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
     // allocation limit, turned upright).
     Reader r(source, true);
     QString error;
-    QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
+    QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error, r.held);
     if (image.isNull())
         throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));
     return image;

@@ -19,14 +19,13 @@ public:
     // size (130 dpi), which keeps 200 phone photos well under 60 MB since the
     // PDF engine stores every image as a quality-94 JPEG.
     static constexpr double kPixelsPerPoint = 1.8;
-    // Files up to this size are read whole before they are decoded: the
-    // largest image the file check lets become a photo or a drawing.
-    static constexpr qint64 kMaxFileBytes = 60LL * 1024 * 1024;
 
     // The upright size in pixels. Throws AppException when the data are no image.
     static QSize probe(const ImageSource& source);
     // Decoded at most at wanted (upright pixels), keeping the aspect ratio;
-    // never enlarged. Throws AppException when decoding fails.
+    // never enlarged; a file up to ImageLoading::kWholeFileBytes is read
+    // into memory whole first. Every decode draws on the DecodeBudget.
+    // Throws AppException when decoding fails.
     static QImage decode(const ImageSource& source, const QSize& wanted);
     // Called at the start of every decode (of packed pages too), on the
     // decoding thread; tests count decodes with it. Empty: none.
@@ -43,10 +42,11 @@ public:
     static QByteArray pack(const QImage& image);
     static bool isPacked(const QByteArray& bytes);
 
-    // Whether decoding holds all the stored pixels at once, whatever size is
-    // wanted: true for packed pages and for formats other than JPEG (which
-    // decodes straight at a fraction of its size). Told from the first bytes
-    // of data held in memory and from the name of a file.
+    // Whether decoding may hold all the stored pixels at once, whatever size
+    // is wanted: true for packed pages and for formats other than JPEG (which
+    // decodes straight at a fraction of its size; a PNG counts here, as an
+    // interlaced one is held whole). Told from the first bytes of data held
+    // in memory and from the name of a file.
     static bool decodesWhole(const ImageSource& source);
 };
 

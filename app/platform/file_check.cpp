@@ -1,5 +1,6 @@
 #include "app/platform/file_check.h"
 
+#include "app/platform/image_layout.h"
 #include "app/platform/image_loading.h"
 
 #include <QDir>
@@ -116,14 +117,11 @@ std::vector<FileCheckFormat> fileCheckFormatsOf(FileCheck::Kind kind)
     return out;
 }
 
-// Decoded at a small size only: whether anything of the image shows at all.
-bool fileCheckDecodesAtAll(const QString& path, QSize size)
+// Decoded at a small size only, by the rule every page and report decodes
+// by: whether anything of the image shows at all.
+bool fileCheckDecodesAtAll(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (size.isValid() && (size.width() > 256 || size.height() > 256))
-        reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return !reader.read().isNull();
+    return !ImageLoading::read(path, QSize(256, 256)).isNull();
 }
 
 FileCheck::Outcome fileCheckPdf(const QString& path, qint64 bytes)
@@ -174,7 +172,14 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
                                     })
                             ? suffix
                             : QString::fromLatin1(found->extension);
-    outcome.pixels = reader.size();
+    // Qt's PNG reader tells no size beyond a million pixels a side (and
+    // warns); the header does.
+    if (format == "png") {
+        file.seek(0);
+        outcome.pixels = ImageLayout::of(&file).stored;
+    } else {
+        outcome.pixels = reader.size();
+    }
     const bool jpegOrPng = format == "jpeg" || format == "png";
     FileCheckPixels pixels = FileCheckPixels::Truncated;
     if (jpegOrPng) {
@@ -196,9 +201,16 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
         outcome.problem = FileCheckProblem::NoImageData;
         return outcome;
     }
+    // Every page and report decodes within one bound on working memory;
+    // an image that even a thumbnail of would pass it cannot be shown.
+    if (const ImageLoading::Plan plan = ImageLoading::smallestPlan(path); !plan.fits) {
+        outcome.problem = FileCheckProblem::TooMuchMemory;
+        outcome.limit = ImageLoading::kMaxWorkingBytes;
+        return outcome;
+    }
     if (pixels == FileCheckPixels::Complete)
         return outcome;
-    if (!fileCheckDecodesAtAll(path, outcome.pixels)) {
+    if (!fileCheckDecodesAtAll(path)) {
         outcome.problem = FileCheckProblem::DamagedImage;
         return outcome;
     }

@@ -28,6 +28,7 @@ public:
         TooLarge, // more bytes than maxBytes(kind)
         WrongKind, // not a file of the kinds the list holds
         TooManyPixels, // width × height above the limit for its format
+        TooMuchMemory, // stored so that decoding it at any size holds more than the bound
         DamagedImage,
         NoImageData, // the headers of an image, and no pixels after them
         PdfPassword,
@@ -40,8 +41,8 @@ public:
         bool damaged = false;
         bool isPdf = false;
         QSize pixels;
-        // With TooLarge: the limit that was passed, in bytes; with
-        // TooManyPixels: the limit in pixels.
+        // With TooLarge and TooMuchMemory: the limit that was passed, in
+        // bytes; with TooManyPixels: the limit in pixels.
         qint64 limit = 0;
         // The extension, without the dot, of the format the content was
         // found to be ("jpg" for a JPEG named ".exe"): the copy is named so.
@@ -52,8 +53,10 @@ public:
 
     // 50 megapixels: beyond any site camera and any scanned A1 sheet. JPEG
     // and PNG decode at a reduced size (ImageLoading), so any image up to
-    // this shows; the other formats hold every pixel when decoded and are
-    // bounded by ImageLoading::pixelBudget() as well (maxPixelsOf).
+    // this shows unless its storage makes even a thumbnail hold more than
+    // ImageLoading::kMaxWorkingBytes (TooMuchMemory); the other formats hold
+    // every pixel when decoded and are bounded by ImageLoading::pixelBudget()
+    // as well (maxPixelsOf).
     static constexpr qint64 maxPixels = 50'000'000;
     static constexpr qint64 maxImageBytes = 60LL * 1024 * 1024;
     static constexpr qint64 maxPdfBytes = 300LL * 1024 * 1024;

@@ -1,10 +1,16 @@
 #include "app/platform/image_loading.h"
 
+#include "app/platform/decode_budget.h"
+#include "app/platform/png_band_decoder.h"
+
+#include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace dovalek {
 
@@ -12,6 +18,98 @@ namespace {
 
 // Headroom under the limit for the decoder's own rounding of a scaled size.
 constexpr double kImageLoadingHeadroom = 0.95;
+// libpng refuses sides beyond this unless told otherwise, and Qt's reader does not tell it.
+constexpr int kImageLoadingQtPngSide = 1'000'000;
+
+qint64 imageLoadingArea(QSize s)
+{
+    return s.isValid() ? qint64(s.width()) * s.height() : 0;
+}
+
+qint64 imageLoadingQtLimitBytes()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes <= 0 ? std::numeric_limits<qint64>::max() : qint64(megabytes) * 1024 * 1024;
+}
+
+// A side scaled by num/den, rounded up as the JPEG decoder rounds it.
+QSize imageLoadingScaled(QSize size, qint64 num, qint64 den)
+{
+    return QSize(int(std::max<qint64>(1, (qint64(size.width()) * num + den - 1) / den)),
+                 int(std::max<qint64>(1, (qint64(size.height()) * num + den - 1) / den)));
+}
+
+// The eighths of its stored size that a JPEG decoder reads at for `out`.
+int imageLoadingJpegEighths(QSize stored, QSize out)
+{
+    const double asked = std::max(double(out.width()) / stored.width(), double(out.height()) / stored.height());
+    return std::clamp(int(std::ceil(asked * 8 - 1e-9)), 1, 8);
+}
+
+struct ImageLoadingCost {
+    qint64 bytes = 0;
+    bool qtAllocates = true; // within what Qt's reader allocates at once
+    bool banded = false;
+};
+
+// What decoding `stored` (as stored) to `out` (as stored) holds, by path.
+ImageLoadingCost imageLoadingCost(const ImageLayout& layout, QSize stored, QSize out, bool transformed, qint64 held)
+{
+    ImageLoadingCost cost;
+    const qint64 limit = imageLoadingQtLimitBytes();
+    const qint64 result = imageLoadingArea(out) * 4;
+    cost.bytes = held + (transformed ? result : 0);
+    switch (layout.format) {
+    case ImageLayout::Format::Jpeg: {
+        // The decoder's image at its eighth, then scaled to the size asked for.
+        const QSize eighth = imageLoadingScaled(stored, imageLoadingJpegEighths(stored, out), 8);
+        const qint64 decoded = imageLoadingArea(eighth) * 4;
+        cost.bytes += decoded + (eighth != out ? result : 0) + layout.coefficientBytes
+                      + qint64(stored.width()) * std::max(3, layout.components) * 16 * 2;
+        cost.qtAllocates = decoded <= limit;
+        return cost;
+    }
+    case ImageLayout::Format::Png: {
+        const int bytesPerPixel = layout.bitDepth == 16 ? 8 : 4;
+        const bool qtReads = stored.width() <= kImageLoadingQtPngSide && stored.height() <= kImageLoadingQtPngSide;
+        if (qtReads && out == stored && imageLoadingArea(stored) * bytesPerPixel <= limit) {
+            cost.bytes += imageLoadingArea(stored) * bytesPerPixel + qint64(stored.width()) * bytesPerPixel * 2;
+            return cost;
+        }
+        if (qtReads && layout.qtScalesPng() && out != stored) {
+            cost.bytes += qint64(stored.width()) * 4 * 3 + qint64(out.width()) * 4 * 4 + result;
+            return cost;
+        }
+        cost.banded = true;
+        cost.bytes += PngBandDecoder::workingBytes(layout, out);
+        return cost;
+    }
+    case ImageLayout::Format::Other: break;
+    }
+    // Other formats hold every stored pixel, then scale.
+    cost.bytes += imageLoadingArea(stored) * 4 + (out != stored ? result : 0);
+    cost.qtAllocates = imageLoadingArea(stored) * 4 <= limit;
+    return cost;
+}
+
+// A PNG with a side Qt's reader refuses to read.
+bool imageLoadingBeyondQt(const ImageLayout& layout)
+{
+    return layout.format == ImageLayout::Format::Png && layout.stored.isValid()
+           && (layout.stored.width() > kImageLoadingQtPngSide || layout.stored.height() > kImageLoadingQtPngSide);
+}
+
+QImage imageLoadingTransformed(QImage image, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone)
+        return image;
+    // As Qt's readers turn a photo: mirrored and flipped first, then turned a quarter.
+    image = image.mirrored(t.testFlag(QImageIOHandler::TransformationMirror),
+                           t.testFlag(QImageIOHandler::TransformationFlip));
+    if (t.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
 
 } // namespace
 
@@ -34,55 +132,143 @@ qint64 ImageLoading::maxStoredPixels(const QByteArray& format, qint64 admitted)
     return scalesWhileDecoding(format) ? admitted : std::min(admitted, pixelBudget());
 }
 
+ImageLoading::Plan ImageLoading::plan(const ImageLayout& layout, QSize stored,
+                                      QImageIOHandler::Transformations transformation, QSize box,
+                                      Qt::AspectRatioMode mode, qint64 heldBytes)
+{
+    Plan p;
+    if (!stored.isValid() || stored.isEmpty())
+        return p;
+    const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    // Turning or mirroring the decoded image makes a copy of it.
+    const bool transformed = transformation != QImageIOHandler::TransformationNone;
+    const QSize upright = turned ? stored.transposed() : stored;
+    QSize wanted = upright;
+    if (box.isValid() && !box.isEmpty()) {
+        // As QSize::scaled fits, in 64 bits: a strip covering a square box
+        // would overflow a side.
+        const qint64 w = upright.width();
+        const qint64 h = upright.height();
+        const qint64 byHeight = qint64(box.height()) * w / h;
+        const bool useHeight = mode == Qt::KeepAspectRatioByExpanding ? byHeight >= box.width()
+                                                                      : byHeight <= box.width();
+        const qint64 fw = useHeight ? byHeight : box.width();
+        const qint64 fh = useHeight ? box.height() : qint64(box.width()) * h / w;
+        if (fw < w)
+            wanted = QSize(int(std::max<qint64>(1, fw)), int(std::max<qint64>(1, fh)));
+    }
+    // From the size asked for down the eighths of the stored size (where a
+    // JPEG decoder reads), then halves of the last, to the first that fits.
+    std::vector<QSize> candidates{wanted};
+    const double asked = std::max(double(wanted.width()) / upright.width(), double(wanted.height()) / upright.height());
+    for (int eighths = std::clamp(int(std::ceil(asked * 8 - 1e-9)), 1, 8) - 1; eighths >= 1; --eighths)
+        candidates.push_back(imageLoadingScaled(upright, eighths, 8));
+    for (qint64 den = 16; den <= (qint64(1) << 31); den *= 2) {
+        candidates.push_back(imageLoadingScaled(upright, 1, den));
+        if (candidates.back() == QSize(1, 1))
+            break;
+    }
+    for (const QSize& candidate : candidates) {
+        if (candidate.width() > wanted.width() || candidate.height() > wanted.height())
+            continue;
+        const QSize asStored = turned ? candidate.transposed() : candidate;
+        const ImageLoadingCost cost = imageLoadingCost(layout, stored, asStored, transformed, heldBytes);
+        p.output = candidate;
+        p.workingBytes = cost.bytes;
+        p.banded = cost.banded;
+        // The result stays within what Qt holds as one image, however it was read:
+        // pages turn it into a pixmap and the report copies it.
+        p.fits = cost.bytes <= kMaxWorkingBytes && cost.qtAllocates && imageLoadingArea(candidate) <= pixelBudget();
+        if (p.fits)
+            return p;
+    }
+    return p;
+}
+
+ImageLoading::Plan ImageLoading::smallestPlan(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Plan{QSize(), 0, false, false};
+    const ImageLayout layout = ImageLayout::of(&file);
+    const qint64 held = file.size() <= kWholeFileBytes ? file.size() : 0;
+    if (imageLoadingBeyondQt(layout))
+        return plan(layout, layout.stored, QImageIOHandler::TransformationNone, QSize(256, 256), Qt::KeepAspectRatio,
+                    held);
+    QImageReader reader(&file);
+    QSize stored = reader.size();
+    if ((!stored.isValid() || stored.isEmpty()) && layout.format == ImageLayout::Format::Png)
+        stored = layout.stored;
+    return plan(layout, stored, reader.transformation(), QSize(256, 256), Qt::KeepAspectRatio, held);
+}
+
 QSize ImageLoading::decodeSize(QSize upright, QSize box, Qt::AspectRatioMode mode)
 {
     if (!upright.isValid() || upright.isEmpty())
         return upright;
-    QSize size = upright;
-    if (box.isValid() && !box.isEmpty()) {
-        const QSize fitted = upright.scaled(box, mode);
-        if (fitted.width() < upright.width())
-            size = fitted;
-    }
-    // A JPEG decoder reads at the next eighth of the stored size at or above
-    // the size asked for and scales from there: that step must fit as well.
-    const double pixels = double(upright.width()) * upright.height();
-    const double asked = double(size.width()) / upright.width();
-    const double step = std::min(1.0, std::ceil(asked * 8 - 1e-9) / 8);
-    const double budget = double(pixelBudget());
-    if (pixels * step * step > budget) {
-        const double factor = std::max(1.0, std::floor(std::sqrt(budget / pixels) * 8)) / 8;
-        if (factor < asked)
-            size = QSize(int(upright.width() * factor), int(upright.height() * factor));
-    }
-    return size.expandedTo(QSize(1, 1));
+    // A JPEG decoder's eighths, with nothing held but the result.
+    ImageLayout layout;
+    layout.format = ImageLayout::Format::Jpeg;
+    const Plan p = plan(layout, upright, QImageIOHandler::TransformationNone, box, mode);
+    return p.output.expandedTo(QSize(1, 1));
 }
 
-QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error)
+QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error, qint64 heldBytes)
 {
     reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid() && !stored.isEmpty()) {
-        // The reader tells the stored size; a rotated photo swaps its sides,
-        // and the scaled size applies to the stored image.
-        const bool swap = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-        const QSize upright = swap ? stored.transposed() : stored;
-        const QSize wanted = decodeSize(upright, box, mode);
-        if (wanted != upright)
-            reader.setScaledSize(swap ? wanted.transposed() : wanted);
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = reader.errorString();
+    QIODevice* device = reader.device();
+    if (device && !device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    const qint64 start = device && device->isOpen() ? device->pos() : 0;
+    const ImageLayout layout = device && device->isOpen() ? ImageLayout::of(device) : ImageLayout();
+    // Qt's reader would only fail, with a warning, on a PNG it cannot read.
+    const bool beyondQt = imageLoadingBeyondQt(layout);
+    QSize stored = beyondQt ? layout.stored : reader.size();
+    if ((!stored.isValid() || stored.isEmpty()) && layout.format == ImageLayout::Format::Png)
+        stored = layout.stored;
+    const QImageIOHandler::Transformations transformation = beyondQt ? QImageIOHandler::TransformationNone
+                                                                     : reader.transformation();
+    if (!stored.isValid() || stored.isEmpty()) {
+        // A format that tells its size only once decoded holds the whole allowance meanwhile.
+        const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            if (error)
+                *error = reader.errorString();
+            return image;
+        }
+        if (box.isValid() && !box.isEmpty()) {
+            const QSize wanted = decodeSize(image.size(), box, mode);
+            if (wanted != image.size())
+                image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         return image;
     }
-    // A format that tells its size only once decoded is brought to the box here.
-    if (!stored.isValid() && box.isValid() && !box.isEmpty()) {
-        const QSize wanted = decodeSize(image.size(), box, mode);
-        if (wanted != image.size())
-            image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Plan p = plan(layout, stored, transformation, box, mode, heldBytes);
+    if (!p.fits) {
+        if (error)
+            *error = QStringLiteral("de afbeelding vraagt te veel geheugen om te tonen");
+        return QImage();
     }
+    const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize asStored = turned ? p.output.transposed() : p.output;
+    const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(p.workingBytes);
+    if (p.banded) {
+        device->seek(start);
+        QString bandError;
+        QImage image = PngBandDecoder::read(device, asStored, &bandError);
+        if (image.isNull()) {
+            if (error)
+                *error = bandError;
+            return image;
+        }
+        return imageLoadingTransformed(std::move(image), transformation);
+    }
+    if (asStored != stored)
+        reader.setScaledSize(asStored);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
     return image;
 }
 

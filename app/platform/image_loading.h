@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/platform/image_layout.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 
@@ -11,29 +14,55 @@ namespace dovalek {
 
 // The one rule by which every photo and drawing is decoded for the screen or
 // the report: upright as the camera meant it (EXIF orientation), straight at
-// the size it is shown at, never enlarged, and never above what Qt's image
-// allocation limit lets one image hold. Formats whose decoder scales while it
-// decodes (JPEG, PNG) read any image the add-time check admits; the others
-// hold every stored pixel at once, so the budget bounds their stored size.
-// Safe on any thread.
+// the size it is shown at, never enlarged, and within a bound on the working
+// memory the decode holds (not only its result: a progressive JPEG holds the
+// coefficients of the whole image, a PNG its rows). JPEG decodes at eighths
+// of its size; PNG layouts that Qt's reader cannot scale are read in bands
+// (PngBandDecoder). Every decode draws on the one DecodeBudget of the
+// process, so that decodes on many threads at once stay bounded together.
+// Safe on any thread; blocks while the budget is taken, so never call it on
+// the window's thread.
 class ImageLoading {
 public:
-    // The most pixels one decoded image may hold, at four bytes a pixel.
+    // The most one decode may hold, counted as the plan counts it.
+    static constexpr qint64 kMaxWorkingBytes = 192LL * 1024 * 1024;
+    // Files up to this size may be read into memory whole before they are
+    // decoded (the report does, for speed); the plan counts them then.
+    static constexpr qint64 kWholeFileBytes = 16LL * 1024 * 1024;
+
+    // The most pixels one image that Qt decodes may hold, at four bytes a pixel.
     static qint64 pixelBudget();
-    // Whether the format's decoder reads straight at a reduced size.
+    // Whether the format's decoders read straight at a reduced size.
     static bool scalesWhileDecoding(const QByteArray& format);
     // The most pixels a stored image of `format` may have to be decodable.
     static qint64 maxStoredPixels(const QByteArray& format, qint64 admitted);
 
-    // The size at which an image of upright size `upright` is decoded to fit
-    // `box` by `mode` (an invalid box: as large as allowed); an image beyond
-    // the budget is read at the largest eighth of its size that fits.
+    // How an image is decoded into a box.
+    struct Plan {
+        QSize output; // upright
+        qint64 workingBytes = 0;
+        bool banded = false; // read by PngBandDecoder
+        bool fits = true; // within kMaxWorkingBytes
+    };
+    // `stored` as the reader tells it (or the layout's), `heldBytes` what the
+    // caller holds for the decode (the file read into memory).
+    static Plan plan(const ImageLayout& layout, QSize stored, QImageIOHandler::Transformations transformation,
+                     QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio, qint64 heldBytes = 0);
+    // The plan of the smallest decode that shows the file at all (a list
+    // thumbnail, the file held whole when it may be): whether it can be
+    // shown, and what that holds.
+    static Plan smallestPlan(const QString& path);
+
+    // The size at which an image of upright size `upright`, of no known
+    // layout, is decoded to fit `box` by `mode` (an invalid box: as large
+    // as allowed); an image beyond the budget is read at the largest eighth
+    // of its size that fits.
     static QSize decodeSize(QSize upright, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
     // Decodes by the rule; a null image, with the reason in `error`, when the
-    // data are no image.
+    // data are no image or do not fit.
     static QImage read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
-                       QString* error = nullptr);
+                       QString* error = nullptr, qint64 heldBytes = 0);
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
 };

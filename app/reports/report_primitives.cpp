@@ -12,7 +12,6 @@
 #include "app/pdf/row_block.h"
 #include "app/pdf/spacer_block.h"
 #include "app/pdf/stack_block.h"
-#include "app/platform/file_check.h"
 #include "app/utils/app_exception.h"
 
 #include <memory>
@@ -275,9 +274,6 @@ std::optional<ImageSource> ReportPrimitives::signatureImage(const QString& signa
                                          : QStringLiteral("Handtekening van %1 kan niet worden gelezen").arg(signer));
     return std::nullopt;
 }
-
-// Every photo the check let in is decoded from memory, read whole.
-static_assert(ImageDecoder::kMaxFileBytes >= FileCheck::maxImageBytes);
 
 std::optional<QString> ReportPrimitives::presentPhoto(const std::optional<QString>& path, QStringList* omitted)
 {

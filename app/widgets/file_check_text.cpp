@@ -44,6 +44,11 @@ QString fileCheckMessage(const AppLocalizations& t, const QString& pickedPath, c
                                                 QString::number(outcome.pixels.height()),
                                                 QString::number(outcome.limit / 1'000'000));
         break;
+    case Problem::TooMuchMemory:
+        reason = t.fileCheckTooMuchMemory().arg(QString::number(outcome.pixels.width()),
+                                                QString::number(outcome.pixels.height()),
+                                                QString::number(outcome.limit / (1024 * 1024)));
+        break;
     case Problem::DamagedImage: reason = t.fileCheckDamaged(); break;
     case Problem::NoImageData: reason = t.fileCheckNoImageData(); break;
     case Problem::PdfPassword: reason = t.fileCheckPdfPassword(); break;

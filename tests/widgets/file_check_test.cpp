@@ -274,6 +274,13 @@ private Q_SLOTS:
         QTest::newRow("drawing: a PNG") << drawing << "plan.png" << bytes(imageBytes("PNG")) << true << "";
         QTest::newRow("drawing: an A2 scan of 5000 × 7000")
             << drawing << "scan.png" << bytes(pngOf(QSize(5000, 7000))) << true << "";
+        // Grey, as a scanner stores it: Qt's reader would take it whole, beyond its limit.
+        QFile scanFile(QStringLiteral(DOVALEK_TEST_FIXTURES "/images/a2-scan-grey8.png"));
+        QVERIFY(scanFile.open(QIODevice::ReadOnly));
+        const QByteArray scan = scanFile.readAll();
+        QTest::newRow("drawing: a grey A2 scan cut in half")
+            << drawing << "half.png" << bytes(scan.left(scan.size() / 2)) << true
+            << "\"half.png\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
         QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
         QTest::newRow("drawing: a JPEG named .pdf")
             << drawing << "plan.pdf" << bytes(jpeg) << false << refused("plan.pdf", notPdf);

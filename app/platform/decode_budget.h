@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace dovalek {
+
+// The one allowance of working memory that every image decode of the process
+// draws on (pages, thumbnails, reports), so that however many threads decode
+// at once, what they hold together stays bounded. A decode asks for what it
+// will hold while it runs and waits its turn, first come first served; one
+// that needs more than the whole allowance runs when no other decode does.
+// Safe on any thread; never wait for it on the window's thread.
+class DecodeBudget {
+public:
+    // What decodes may hold together; a single larger one runs alone.
+    static constexpr qint64 kSharedBytes = 48LL * 1024 * 1024;
+
+    static DecodeBudget& shared();
+
+    explicit DecodeBudget(qint64 capacity);
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // Held for as long as the decode runs.
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&& other) noexcept;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+        void release();
+
+    private:
+        friend class DecodeBudget;
+        Lease(DecodeBudget* budget, qint64 bytes);
+        DecodeBudget* budget_ = nullptr;
+        qint64 bytes_ = 0;
+    };
+
+    // Blocks until `bytes` (at most the whole allowance) are free.
+    Lease acquire(qint64 bytes);
+
+    qint64 capacity() const { return capacity_; }
+    // What running decodes hold now, and the most they held at once.
+    qint64 inUse() const;
+    qint64 peak() const;
+    void resetPeak();
+
+private:
+    void give(qint64 bytes);
+
+    const qint64 capacity_;
+    mutable std::mutex mutex_;
+    std::condition_variable turn_;
+    qint64 inUse_ = 0;
+    qint64 peak_ = 0;
+    quint64 nextTicket_ = 0;
+    quint64 serving_ = 0;
+};
+
+} // namespace dovalek

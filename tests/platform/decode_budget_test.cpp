@@ -1,0 +1,98 @@
+#include "app/pdf/image_decoder.h"
+#include "app/platform/decode_budget.h"
+#include "app/platform/image_loading.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "tests/runner/test_main.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace decode_budget_test_unit {
+
+using namespace dovalek;
+
+using Decode = std::function<QImage(const QString& path)>;
+
+} // namespace decode_budget_test_unit
+
+Q_DECLARE_METATYPE(decode_budget_test_unit::Decode)
+
+namespace decode_budget_test_unit {
+
+class DecodeBudgetTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Many threads at once never hold more than the allowance together; one
+    // that asks for more than all of it runs alone, and after those before it.
+    void decodesTogetherStayWithinTheAllowance()
+    {
+        DecodeBudget budget(100);
+        std::atomic<qint64> held = 0;
+        std::atomic<qint64> most = 0;
+        std::atomic<bool> aloneWasAlone = true;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 12; ++i) {
+            threads.emplace_back([&, i] {
+                const qint64 want = i == 6 ? 500 : 30;
+                const DecodeBudget::Lease lease = budget.acquire(want);
+                const qint64 now = held += std::min<qint64>(want, 100);
+                most = std::max<qint64>(most, now);
+                if (i == 6 && now != 100)
+                    aloneWasAlone = false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                held -= std::min<qint64>(want, 100);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        QVERIFY(most <= 100);
+        QVERIFY(aloneWasAlone);
+        QCOMPARE(budget.peak(), qint64(100));
+        QCOMPARE(budget.inUse(), qint64(0));
+    }
+
+    // Pages, thumbnails and the report all wait for the one allowance of the
+    // process: while it is taken whole, none of them decodes.
+    void everyDecodePathWaitsForTheSharedAllowance_data()
+    {
+        QTest::addColumn<Decode>("decode");
+        QTest::newRow("page or thumbnail")
+            << Decode([](const QString& path) { return ImageLoading::read(path, QSize(40, 40)); });
+        QTest::newRow("report, from the file") << Decode(
+            [](const QString& path) { return ImageDecoder::decode(ImageDecoder::fromFile(path), QSize(40, 40)); });
+        QTest::newRow("report, a rendered page") << Decode([](const QString& path) {
+            return ImageDecoder::decode(ImageDecoder::fromBytes(ImageDecoder::pack(QImage(path))), QSize(40, 40));
+        });
+    }
+    void everyDecodePathWaitsForTheSharedAllowance()
+    {
+        QFETCH(Decode, decode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.png"));
+        QImage image(120, 80, QImage::Format_Grayscale8);
+        image.fill(90);
+        QVERIFY(image.save(path));
+
+        DecodeBudget::Lease all = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
+        QFuture<QImage> pending = QtConcurrent::run([&] { return decode(path); });
+        QTest::qWait(150);
+        QVERIFY(!pending.isFinished());
+        all.release();
+        pending.waitForFinished();
+        QVERIFY(!pending.result().isNull());
+        QCOMPARE(DecodeBudget::shared().inUse(), qint64(0));
+    }
+};
+
+DOVALEK_TEST_MAIN(DecodeBudgetTest)
+
+} // namespace decode_budget_test_unit
+
+#include "decode_budget_test.moc"
