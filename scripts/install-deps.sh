@@ -20,6 +20,8 @@ packages=(
   fonts-liberation2 fonts-noto-color-emoji
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
+  # tests on a real display (tests/display): a window manager, and input sent through the X server
+  openbox xdotool
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )
