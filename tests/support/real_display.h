@@ -35,8 +35,10 @@ public:
     // ":12".
     QString name() const { return name_; }
 
+    // The screen, roomy enough for the test windows (up to 1280 × 800)
+    // with the window manager's frame.
     static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 800;
+    static constexpr int kHeight = 1024;
 
 private:
     QString name_;
