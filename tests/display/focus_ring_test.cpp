@@ -6,9 +6,11 @@
 #include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
+#include "tests/support/report_fixture.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace focus_ring_test_unit {
@@ -66,13 +68,19 @@ private Q_SLOTS:
     void noRingAfterThePickerClosedByMouse_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("Bijlagen +") << int(PickerPage::Bijlagen);
-        QTest::newRow("Tekeningen +") << int(PickerPage::Tekeningen);
-        QTest::newRow("Meetgegevens import") << int(PickerPage::Meetgegevens);
+        QTest::addColumn<bool>("choose"); // a PDF opened, else the picker cancelled
+        QTest::newRow("Bijlagen +, cancelled") << int(PickerPage::Bijlagen) << false;
+        QTest::newRow("Bijlagen +, a PDF opened") << int(PickerPage::Bijlagen) << true;
+        QTest::newRow("Tekeningen +, cancelled") << int(PickerPage::Tekeningen) << false;
+        QTest::newRow("Tekeningen +, a PDF opened") << int(PickerPage::Tekeningen) << true;
+        QTest::newRow("Meetgegevens import, cancelled") << int(PickerPage::Meetgegevens) << false;
     }
     void noRingAfterThePickerClosedByMouse()
     {
         QFETCH(int, kind);
+        QFETCH(bool, choose);
+        const QString pdf = f_->dirs->documents() + QStringLiteral("/plattegrond.pdf");
+        test::ReportFixture::writePdf(pdf, 1, QStringLiteral("Begane grond"));
         QAbstractButton* button = nullptr;
         switch (PickerPage(kind)) {
         case PickerPage::Bijlagen:
@@ -91,14 +99,34 @@ private Q_SLOTS:
         // The picker runs its own loop: it is answered, by a click on
         // "Cancel", from inside it.
         bool picked = false;
-        test::whenModalShows<QFileDialog>(this, [&picked](QFileDialog* picker) {
+        test::whenModalShows<QFileDialog>(this, [&picked, choose, pdf](QFileDialog* picker) {
             picked = true;
-            test::clickOn(picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+            auto* buttons = picker->findChild<QDialogButtonBox*>();
+            if (!choose) {
+                test::clickOn(buttons->button(QDialogButtonBox::Cancel));
+                return;
+            }
+            // The path as the inspector types or pastes it; then "Open" is clicked.
+            picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+            if (!QTest::qWaitFor([buttons] { return buttons->button(QDialogButtonBox::Open)->isEnabled(); })) {
+                picker->reject();
+                return;
+            }
+            test::clickOn(buttons->button(QDialogButtonBox::Open));
         });
         test::clickOn(button);
         QTRY_VERIFY(picked);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
+        if (choose) {
+            QTRY_COMPARE(DatabaseService::instance().getBijlagen(insp_).size()
+                             + DatabaseService::instance().getTekeningen(insp_).size(),
+                         std::size_t(1));
+        }
+        for (int i = 0; i < 3; ++i) {
+            f_->root->queue()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
         QTest::qWait(200);
         QCOMPARE(ringed(f_->root.get()), QStringList());
 
