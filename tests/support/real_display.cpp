@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <cerrno>
@@ -55,6 +56,8 @@ pid_t spawn(const std::vector<std::string>& args, int keepFd = -1)
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
+        // A library preloaded into the test (a leak checker) is not the server's.
+        unsetenv("LD_PRELOAD");
         for (int fd = 3; fd < 1024; ++fd) {
             if (fd != keepFd)
                 close(fd);
@@ -94,6 +97,9 @@ void xdotool(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral("xdotool"), args);
     if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         QTest::qFail(qPrintable(QStringLiteral("xdotool %1 failed").arg(args.join(u' '))), __FILE__, __LINE__);
