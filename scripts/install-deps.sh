@@ -23,10 +23,12 @@ packages=(
   fonts-liberation2 fonts-symbola fonts-noto-color-emoji
   # tests: fake HTTP servers, certificates, PDF inspection, headless display, fixtures, QR scanning
   libcpp-httplib-dev openssl poppler-utils xvfb xauth python3 libzbar-dev
-  # the host places its window through the X server; the real-display test runs a window manager
-  libxcb1-dev openbox
+  # the host places its window through the X server
+  libxcb1-dev
   # tests: images made by other programs (ImageMagick, cjpeg)
   imagemagick libjpeg-turbo-progs
+  # tests on a real display (tests/display, tests/host): a window manager, and input sent through the X server
+  openbox xdotool
   # Windows host module: cross compiler and runner
   g++-mingw-w64-x86-64-posix wine64
 )

@@ -660,6 +660,35 @@ void EditableTableView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex EditableTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action != MoveNext && action != MovePrevious)
+        return QTableView::moveCursor(action, modifiers);
+    // Cells in reading order, wrapping at the ends as QTableView's Tab does;
+    // a cell greyed for its row stops nobody.
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    const QModelIndex current = currentIndex();
+    if (rows == 0 || columns == 0 || !current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    const int count = rows * columns;
+    const int step = action == MoveNext ? 1 : -1;
+    int at = current.row() * columns + current.column();
+    for (int i = 1; i < count; ++i) {
+        at = (at + step + count) % count;
+        const int row = at / columns;
+        const int column = at % columns;
+        if (isRowHidden(row) || isColumnHidden(column))
+            continue;
+        const TableColumn::Kind kind = model_->columns()[std::size_t(column)].kind;
+        const bool greyed = kind != TableColumn::Kind::Label && kind != TableColumn::Kind::Action
+                            && !model_->isCellEnabled(row, column);
+        if (!greyed)
+            return model_->index(row, column);
+    }
+    return current;
+}
+
 void EditableTableView::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);

@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -56,6 +59,28 @@ void DialogFrame::setRelativeWidth(double share, int minWidth, int maxWidth)
     share_ = share;
     minWidth_ = minWidth;
     maxWidth_ = maxWidth;
+}
+
+void DialogFrame::setVisible(bool visible)
+{
+    // Shown without a default, QDialog makes the first button of its focus
+    // chain the default for good, most often "Annuleren". Kept from that
+    // pick, the buttons still take Return while they hold the focus.
+    QList<QPushButton*> picked;
+    if (visible && !isVisible()) {
+        const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+        if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); })) {
+            for (QPushButton* b : buttons) {
+                if (b->autoDefault()) {
+                    b->setAutoDefault(false);
+                    picked << b;
+                }
+            }
+        }
+    }
+    QDialog::setVisible(visible);
+    for (QPushButton* b : picked)
+        b->setAutoDefault(true);
 }
 
 void DialogFrame::changeEvent(QEvent* event)

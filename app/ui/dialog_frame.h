@@ -12,7 +12,10 @@ namespace dovalek {
 // The common form of the program's dialogs: modal to the main window, sized
 // relative to it, a bold title (with an optional close button), a body and a
 // row of buttons at the bottom right. Subclasses set their texts in
-// retranslate(), which also runs when the language changes.
+// retranslate(), which also runs when the language changes. Return presses
+// the dialog's primary button, the one a subclass made the default, and no
+// other: a dialog without one is not given Qt's first button in its place.
+// A button the keyboard moved to takes Return itself.
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +26,8 @@ public:
     QHBoxLayout* buttonRow() const { return buttons_; }
     // Width as a share of the main window's, within [minWidth, maxWidth].
     void setRelativeWidth(double share, int minWidth, int maxWidth);
+
+    void setVisible(bool visible) override;
 
 protected:
     virtual void retranslate() {}

@@ -36,6 +36,7 @@ ImportResultDialog::ImportResultDialog(QWidget* parent, const QString& title, co
     bodyLayout()->addWidget(text_);
     ok_ = new QPushButton(this);
     ok_->setProperty("filled", true);
+    ok_->setDefault(true);
     buttonRow()->addWidget(ok_);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     retranslate();

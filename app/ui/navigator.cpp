@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace dovalek {
 
@@ -36,13 +38,17 @@ Navigator::Navigator(QWidget* parent)
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            // An open list (a choice's drop-down, a menu) takes the key first:
-            // the shortcut sees it before the list does, and closes only the list.
+            // An open list takes the key. Offscreen and for a completer the
+            // shortcut comes while the list is open; on a real display a
+            // drop-down closes itself on the key's override event, before
+            // the shortcut, so the press itself was marked in eventFilter.
+            const bool forPopup = std::exchange(escapeForPopup_, false);
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 popup->close();
                 return;
             }
-            back();
+            if (!forPopup)
+                back();
         });
     }
 }
@@ -91,6 +97,18 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // Every delivery of one press is seen (the override goes to the list,
+        // then to its parents after the list closed): the first one decides.
+        // A press or release that reaches a widget was not the shortcut's.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            if (type != QEvent::ShortcutOverride)
+                escapeForPopup_ = false;
+            else if (QApplication::activePopupWidget())
+                escapeForPopup_ = true;
+        }
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         const qint64 now = clock_.elapsed();

@@ -136,6 +136,9 @@ private:
     bool leaving_ = false;
     QElapsedTimer clock_;
     qint64 lastPress_ = -1;
+    // The Esc being pressed met an open list (a drop-down, a menu, a
+    // completer): it closes that list only, never the page.
+    bool escapeForPopup_ = false;
 };
 
 } // namespace dovalek

@@ -7,17 +7,20 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -345,6 +348,9 @@ QPushButton[warning="true"] { background: @warningStrong; color: @onPrimary; bor
 QPushButton[flat="true"] { color: @primary; }
 QPushButton[flat="true"]:hover { background: @hoverTint; }
 QPushButton[destructive="true"]:hover { background: @errorHover; }
+/* A button that cannot act says so: greyed like a raised one, whatever its colour */
+QPushButton[filled="true"]:disabled, QPushButton[warning="true"]:disabled,
+QPushButton[destructive="true"]:disabled { background: @surfaceVariant; color: @outline; }
 QPushButton[flat="true"][tone="danger"] { color: @error; }
 QPushButton[flat="true"][tone="muted"] { color: @onSurfaceVariant; }
 QPushButton[destructiveOutlined="true"] { background: transparent; color: @error; border: 1px solid @error; }
@@ -577,6 +583,23 @@ protected:
         }
     }
 
+    // Return on a focused button of a page presses it, as Space does. In a
+    // dialog Return is the dialog's (its default button, or an auto-default
+    // one the keyboard moved to), and a question keeps Return for its safe
+    // answer.
+    static bool pressesAsSpace(QObject* watched, const QKeyEvent* event)
+    {
+        const int key = event->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || event->isAutoRepeat()
+            || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->hasFocus()
+            || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        return !qobject_cast<QDialog*>(button->window());
+    }
+
     static void setFocusRing(QWidget* widget, bool ring)
     {
         if (widget->property("focusRing").toBool() != ring) {
@@ -587,10 +610,16 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const int key = keyEvent->key();
+            if (event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
                 keyboard_ = true;
+            if (pressesAsSpace(watched, keyEvent)) {
+                QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(watched, &space);
+                return true;
+            }
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
             if (keyboard_) {
                 keyboard_ = false;

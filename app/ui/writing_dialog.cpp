@@ -34,6 +34,9 @@ void WritingDialog::setButtons(QPushButton* cancel, QPushButton* submit)
 {
     cancel_ = cancel;
     submit_ = submit;
+    // Return stores what was typed (while the submit button is on).
+    if (submit_)
+        submit_->setDefault(true);
     updateButtons();
 }
 

@@ -91,6 +91,7 @@ void OutlinedField::updateMessageBand()
 void OutlinedField::setEditor(QWidget* editor, int stretch)
 {
     editor_ = editor;
+    setFocusProxy(editor);
     editor->installEventFilter(this);
     row_->insertWidget(0, editor, stretch);
     refresh();

@@ -43,7 +43,9 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    // The inner editor; its focus and content decide the label's place.
+    // The inner editor; its focus and content decide the label's place. It
+    // takes the field's focus: a field given the focus (the first field of a
+    // dialog) has the caret, and what is typed reaches it.
     void setEditor(QWidget* editor, int stretch = 1);
     QHBoxLayout* row() const { return row_; }
     virtual bool hasContent() const = 0;

@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,8 +78,12 @@ void TextField::build()
             refresh();
             updateClearButton();
         });
-        // Enter moves on to the next input, as on a paper form.
+        // Enter moves on to the next input, as on a paper form. In a dialog
+        // it goes on to the dialog, which presses its primary button: moved
+        // on, it would land on (and press) whatever button comes next.
         connect(line_, &QLineEdit::returnPressed, this, [this] {
+            if (qobject_cast<QDialog*>(window()))
+                return;
             for (QWidget* w = line_->nextInFocusChain(); w && w != line_; w = w->nextInFocusChain()) {
                 if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
                     w->setFocus(Qt::TabFocusReason);

@@ -11,8 +11,9 @@ namespace dovalek {
 
 // The labelled, outlined text input of the edit pages. The text lives in the
 // field (setText/text); `edited` reports the user's edits only, never text set
-// from code. With one line Enter moves on to the next input; with more lines
-// (or expands) Enter starts a new line. A clearable field shows a clear button
+// from code. With one line Enter moves on to the next input (in a dialog it
+// presses the dialog's primary button); with more lines (or expands) Enter
+// starts a new line. A clearable field shows a clear button
 // ("Wissen") while it holds text: pressing it empties the field, emits
 // edited("") and then `cleared`.
 class TextField : public OutlinedField {

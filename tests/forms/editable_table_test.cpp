@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -252,6 +253,45 @@ private Q_SLOTS:
         view_->setCurrentIndex(model_->index(0, 4));
         QTest::keyClick(view_.get(), Qt::Key_Space);
         QCOMPARE(action.count(), 2);
+    }
+
+    // Tab and Backtab, from a cell or from the editor open in it, pass over
+    // greyed cells (wrapping at the ends); buttons and open cells still stop.
+    void tabPassesOverGreyedCells_data()
+    {
+        QTest::addColumn<QPoint>("from"); // column, row
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("over two in a row") << QPoint(0, 0) << false << false << QPoint(3, 0);
+        QTest::newRow("back over them") << QPoint(3, 0) << true << false << QPoint(0, 0);
+        QTest::newRow("a button stops, the next row's first greyed cell not")
+            << QPoint(4, 0) << false << false << QPoint(1, 1);
+        QTest::newRow("back across the row's start") << QPoint(1, 1) << true << false << QPoint(4, 0);
+        QTest::newRow("past the last cell to the first open one") << QPoint(4, 1) << false << false << QPoint(0, 0);
+        QTest::newRow("typing, then Tab") << QPoint(0, 0) << false << true << QPoint(3, 0);
+    }
+    void tabPassesOverGreyedCells()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(bool, backwards);
+        QFETCH(bool, editing);
+        QFETCH(QPoint, to);
+        model_->setCellEnabled([](int row, int column) {
+            return !((row == 0 && (column == 1 || column == 2)) || (row == 1 && column == 0));
+        });
+        view_->setFocus();
+        view_->setCurrentIndex(model_->index(from.y(), from.x()));
+        QWidget* target = view_.get();
+        if (editing) {
+            target = view_->openEditor(from.y(), from.x());
+            QVERIFY(target);
+            QTRY_VERIFY(target->hasFocus());
+        }
+        QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_COMPARE(view_->currentIndex(), model_->index(to.y(), to.x()));
+        QVERIFY(view_->hasFocus() || view_->isAncestorOf(QApplication::focusWidget()));
     }
 
 private:

@@ -76,6 +76,8 @@ InspectieTermijnDialog::InspectieTermijnDialog(QWidget* parent, QStringList base
     apply_ = new QPushButton(this);
     apply_->setObjectName(QStringLiteral("TermApplyButton"));
     apply_->setProperty("filled", true);
+    // Return applies the term once it is complete (the button is off until then).
+    apply_->setDefault(true);
     buttonRow()->addWidget(cancel_);
     buttonRow()->addWidget(apply_);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
