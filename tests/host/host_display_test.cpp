@@ -1,7 +1,9 @@
-// Where the program's window lands on a real X11 display: Xvfb with the
-// openbox window manager, which frames the window as a desktop does. The
+// Where the program's window lands on a real X11 display (RealDisplay: Xvfb
+// with the openbox window manager, which frames the window as a desktop does). The
 // outer frame (title bar and borders included) must stand at the scaled
 // origin and have the scaled size, to the physical pixel.
+#include "tests/support/real_display.h"
+
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -55,9 +57,7 @@ std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t window, xcb_at
 class HostDisplayTest : public QObject {
     Q_OBJECT
 
-    QProcess xvfb_;
-    QProcess windowManager_;
-    QString display_;
+    std::unique_ptr<dovalek::test::RealDisplay> display_;
     xcb_connection_t* x_ = nullptr;
     xcb_window_t root_ = 0;
 
@@ -99,35 +99,18 @@ class HostDisplayTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // A screen larger than the window at 1.75; the server names its display.
-        xvfb_.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("2560x1600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY2(xvfb_.waitForStarted(10000), "Xvfb is missing (scripts/install-deps.sh installs it)");
-        QVERIFY(
-            QTest::qWaitFor([this] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 15000));
-        display_ = QLatin1Char(':') + QString::fromLatin1(xvfb_.readLine().trimmed());
-        QVERIFY2(display_.size() > 1, "Xvfb named no display");
-        x_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+        // A screen larger than the window at 1.75.
+        display_ = std::make_unique<dovalek::test::RealDisplay>(QSize(2560, 1600));
+        x_ = xcb_connect(display_->name().toLatin1().constData(), nullptr);
         QVERIFY(x_ && !xcb_connection_has_error(x_));
         root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        windowManager_.setProcessEnvironment(env);
-        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY2(windowManager_.waitForStarted(10000), "openbox is missing (scripts/install-deps.sh installs it)");
-        const xcb_atom_t check = atom(x_, "_NET_SUPPORTING_WM_CHECK");
-        QVERIFY2(QTest::qWaitFor([&] { return !cardinals(x_, root_, check, XCB_ATOM_WINDOW).empty(); }, 15000),
-                 "the window manager did not start");
     }
 
     void cleanupTestCase()
     {
         if (x_)
             xcb_disconnect(x_);
-        stop(windowManager_);
-        stop(xvfb_);
+        display_.reset();
     }
 
     void theOuterFrameLandsAtTheScaledPixels_data()
@@ -144,8 +127,6 @@ private Q_SLOTS:
         QFETCH(QRect, frame);
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));

@@ -110,14 +110,14 @@ void xdotool(const QStringList& args)
 
 } // namespace
 
-RealDisplay::RealDisplay()
+RealDisplay::RealDisplay(QSize screen)
 {
     // Xvfb picks the first free display number itself and writes it to the
     // pipe, so programs running side by side never take the same one.
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         giveUp("pipe failed");
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
     server_ = spawn(
         {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
         pipeFds[1]);

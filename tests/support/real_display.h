@@ -15,6 +15,7 @@
 #include "tests/runner/test_main.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +26,10 @@ namespace dovalek::test {
 class RealDisplay {
 public:
     // Starts Xvfb and openbox and sets DISPLAY and QT_QPA_PLATFORM=xcb for the
-    // process. A display that cannot start ends the program with a reason:
-    // a test of the real window never passes without one.
-    RealDisplay();
+    // process (and so for the programs it starts). A display that cannot
+    // start ends the program with a reason: a test of the real window never
+    // passes without one.
+    explicit RealDisplay(QSize screen = QSize(kWidth, kHeight));
     ~RealDisplay();
     RealDisplay(const RealDisplay&) = delete;
     RealDisplay& operator=(const RealDisplay&) = delete;
