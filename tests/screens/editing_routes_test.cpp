@@ -19,6 +19,7 @@
 #include "app/ui/register_model.h"
 #include "app/ui/register_page.h"
 #include "app/widgets/text_field.h"
+#include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/held_database_lock.h"
@@ -36,49 +37,16 @@
 namespace editing_routes_test_unit {
 
 using namespace dovalek;
+using test::executeSql;
+using test::RecordKind;
+using test::storedText;
+using test::typeAtEnd;
 
 namespace {
-
-// The registers that show their editor beside the list, and the record kind
-// whose editor the pane shows.
-enum class PaneKind { Defect, Switchboard, SolarInstallation, Inverter, Fitting };
-
-struct PaneField {
-    const char* table;
-    const char* column;
-};
-
-PaneField fieldOf(PaneKind kind)
-{
-    switch (kind) {
-    case PaneKind::Defect: return {"defects", "description"};
-    case PaneKind::Switchboard: return {"switchboards", "name"};
-    case PaneKind::SolarInstallation: return {"solar_installations", "panel_sublocation"};
-    case PaneKind::Inverter: return {"solar_inverters", "inverter_name"};
-    case PaneKind::Fitting: return {"noodverlichting_installations", "opmerking"};
-    }
-    return {};
-}
 
 DatabaseService& db()
 {
     return DatabaseService::instance();
-}
-
-// The column as stored; "no row" when the record is gone.
-QString storedText(const char* table, const char* column, std::int64_t id)
-{
-    std::vector<Row> rows;
-    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
-        rows = sql.rawQuery(
-            QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(column), QLatin1String(table)),
-            {SqlValue(id)});
-    });
-    if (rows.size() != 1)
-        return QStringLiteral("no row");
-    const SqlValue value = rows.front().value(QString::fromLatin1(column));
-    const auto* text = std::get_if<QString>(&value);
-    return text ? *text : QString();
 }
 
 int rowsOf(const char* table)
@@ -88,21 +56,6 @@ int rowsOf(const char* table)
         count = int(sql.rawQuery(QStringLiteral("SELECT id FROM %1").arg(QLatin1String(table)), {}).size());
     });
     return count;
-}
-
-void executeSql(const QString& sql)
-{
-    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& d) { d.execute(sql, {}); });
-}
-
-// Types at the end of the field's text, as a user who clicked after it.
-void typeAtEnd(TextField* field, const QString& text)
-{
-    QWidget* edit = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
-                                         : static_cast<QWidget*>(field->lineEdit());
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
 }
 
 // The mouse as Qt hands a double click to a widget: press, release, then the
@@ -133,61 +86,10 @@ class EditingRoutesTest : public QObject {
     }
 
     // A record of the kind and the key its row has in its register.
-    std::pair<std::int64_t, std::int64_t> insert(PaneKind kind)
+    std::pair<std::int64_t, std::int64_t> insert(RecordKind kind)
     {
-        switch (kind) {
-        case PaneKind::Defect: {
-            Defect d;
-            d.inspectionId = insp_;
-            d.classification = QStringLiteral("Ge");
-            const std::int64_t id = db().insertDefect(d);
-            return {id, id};
-        }
-        case PaneKind::Switchboard: {
-            Switchboard s;
-            s.inspectionId = insp_;
-            const std::int64_t id = db().insertSwitchboard(s);
-            return {id, id};
-        }
-        case PaneKind::SolarInstallation: {
-            SolarInstallation s;
-            s.inspectionId = insp_;
-            const std::int64_t id = db().insertSolarInstallation(s);
-            return {id, SolarItems::itemId(SolarItems::Kind::Installation, id)};
-        }
-        case PaneKind::Inverter: {
-            const std::vector<SolarInstallation> installations = db().getSolarInstallations(insp_);
-            SolarInverter i;
-            if (installations.empty()) {
-                SolarInstallation s;
-                s.inspectionId = insp_;
-                i.solarInstallationId = db().insertSolarInstallation(s);
-            } else {
-                i.solarInstallationId = installations.front().id.value_or(0);
-            }
-            const std::int64_t id = db().insertSolarInverter(i);
-            return {id, SolarItems::itemId(SolarItems::Kind::Inverter, id)};
-        }
-        case PaneKind::Fitting: {
-            NoodverlichtingInstallation n;
-            n.inspectionId = insp_;
-            const std::int64_t id = db().insertNoodverlichtingInstallation(n);
-            return {id, id};
-        }
-        }
-        return {};
-    }
-
-    RegisterPage* makeRegister(PaneKind kind)
-    {
-        switch (kind) {
-        case PaneKind::Defect: return new DefectsListPage(insp_);
-        case PaneKind::Switchboard: return new SwitchboardsListPage(insp_);
-        case PaneKind::SolarInstallation:
-        case PaneKind::Inverter: return new SolarInstallationsListPage(insp_);
-        case PaneKind::Fitting: return new NoodverlichtingListPage(insp_);
-        }
-        return nullptr;
+        const std::int64_t id = test::insertRecord(kind, insp_);
+        return {id, test::registerKeyOf(kind, id)};
     }
 
     // A click on the record's row where the list shows it (an inverter's row
@@ -235,25 +137,25 @@ private Q_SLOTS:
         QTest::addColumn<bool>("heldLock");
         QTest::addColumn<int>("answer");
         using A = LeaveQuestion::Answer;
-        QTest::newRow("defects") << int(PaneKind::Defect) << false << int(A::Save);
-        QTest::newRow("switchboards") << int(PaneKind::Switchboard) << false << int(A::Save);
-        QTest::newRow("solar installations") << int(PaneKind::SolarInstallation) << false << int(A::Save);
-        QTest::newRow("inverters") << int(PaneKind::Inverter) << false << int(A::Save);
-        QTest::newRow("fittings") << int(PaneKind::Fitting) << false << int(A::Save);
-        QTest::newRow("switchboards, held lock") << int(PaneKind::Switchboard) << true << int(A::Save);
-        QTest::newRow("switchboards, Verwerpen") << int(PaneKind::Switchboard) << false << int(A::Discard);
+        QTest::newRow("defects") << int(RecordKind::Defect) << false << int(A::Save);
+        QTest::newRow("switchboards") << int(RecordKind::Switchboard) << false << int(A::Save);
+        QTest::newRow("solar installations") << int(RecordKind::SolarInstallation) << false << int(A::Save);
+        QTest::newRow("inverters") << int(RecordKind::Inverter) << false << int(A::Save);
+        QTest::newRow("fittings") << int(RecordKind::Fitting) << false << int(A::Save);
+        QTest::newRow("switchboards, held lock") << int(RecordKind::Switchboard) << true << int(A::Save);
+        QTest::newRow("switchboards, Verwerpen") << int(RecordKind::Switchboard) << false << int(A::Discard);
     }
     void aRowPickedWhileTheSaveFailsAsks()
     {
         QFETCH(int, kindNumber);
         QFETCH(bool, heldLock);
         QFETCH(int, answer);
-        const auto kind = PaneKind(kindNumber);
-        const PaneField c = fieldOf(kind);
+        const auto kind = RecordKind(kindNumber);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const auto [first, firstKey] = insert(kind);
         const auto [second, secondKey] = insert(kind);
         f_->root->resize(1200, 720);
-        RegisterPage* page = f_->open(makeRegister(kind));
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
         QTRY_VERIFY(page->layoutView()->isWide());
         pick(page, firstKey);
         QPointer<DetailView> editor(page->layoutView()->editor());
@@ -281,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("Getypt"));
         lock.reset();
         refused.reset();
-        QCOMPARE(storedText(c.table, c.column, first), QString());
+        QCOMPARE(storedText(c, first), QString());
 
         LeaveQuestion::setNextAnswer(LeaveQuestion::Answer(answer));
         pick(page, secondKey);
@@ -291,12 +193,12 @@ private Q_SLOTS:
         QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(secondKey));
         QVERIFY(!editor || editor->isFinished());
         if (LeaveQuestion::Answer(answer) == LeaveQuestion::Answer::Save) {
-            QCOMPARE(storedText(c.table, c.column, first), QStringLiteral("Getypt"));
+            QCOMPARE(storedText(c, first), QStringLiteral("Getypt"));
         } else {
-            QCOMPARE(storedText(c.table, c.column, first), QString());
+            QCOMPARE(storedText(c, first), QString());
             QTRY_COMPARE(titleOf(page, firstKey), titleBefore);
         }
-        QCOMPARE(storedText(c.table, c.column, second), QString());
+        QCOMPARE(storedText(c, second), QString());
     }
 
     // "Nieuw gebrek" a moment after typing into a defect whose save is
@@ -327,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
         QCOMPARE(f_->nav()->top(), page.data());
         QCOMPARE(field->text(), QStringLiteral("Niet kwijt"));
-        QCOMPARE(storedText("defects", "description", id), QString());
+        QCOMPARE(storedText({"defects", "description"}, id), QString());
 
         executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -336,7 +238,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
         QTRY_VERIFY(!page || page->isRemoved());
-        QCOMPARE(storedText("defects", "description", id), QStringLiteral("Niet kwijt"));
+        QCOMPARE(storedText({"defects", "description"}, id), QStringLiteral("Niet kwijt"));
         QCOMPARE(f_->nav()->depth(), 1);
     }
 
@@ -373,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(f_->nav()->depth(), 2);
         QVERIFY(!f_->nav()->isLeaving());
         QCOMPARE(field->text(), QStringLiteral("Verdeler"));
-        QCOMPARE(storedText("switchboards", "name", id), QString());
+        QCOMPARE(storedText({"switchboards", "name"}, id), QString());
     }
 
     // The desktop's request to commit before a logout, with a real editor
@@ -399,12 +301,12 @@ private Q_SLOTS:
         QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
         QCOMPARE(f_->nav()->top(), page.data());
         QCOMPARE(field->text(), QStringLiteral("Uitloggen"));
-        QCOMPARE(storedText("switchboards", "name", id), QString());
+        QCOMPARE(storedText({"switchboards", "name"}, id), QString());
 
         LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save, [&refused] { refused.reset(); });
         QVERIFY(f_->root->commitData([] { return true; }));
         QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
-        QCOMPARE(storedText("switchboards", "name", id), QStringLiteral("Uitloggen"));
+        QCOMPARE(storedText({"switchboards", "name"}, id), QStringLiteral("Uitloggen"));
         QCOMPARE(f_->nav()->top(), page.data());
         QCOMPARE(page->unsavedChanges(), Page::Unsaved::None);
     }
@@ -501,36 +403,36 @@ private Q_SLOTS:
     void aDoubleClickOnNewMakesOneRecord_data()
     {
         QTest::addColumn<int>("kindNumber");
-        QTest::newRow("defects") << int(PaneKind::Defect);
-        QTest::newRow("switchboards") << int(PaneKind::Switchboard);
-        QTest::newRow("solar installations") << int(PaneKind::SolarInstallation);
-        QTest::newRow("fittings") << int(PaneKind::Fitting);
+        QTest::newRow("defects") << int(RecordKind::Defect);
+        QTest::newRow("switchboards") << int(RecordKind::Switchboard);
+        QTest::newRow("solar installations") << int(RecordKind::SolarInstallation);
+        QTest::newRow("fittings") << int(RecordKind::Fitting);
     }
     void aDoubleClickOnNewMakesOneRecord()
     {
         QFETCH(int, kindNumber);
-        const auto kind = PaneKind(kindNumber);
+        const auto kind = RecordKind(kindNumber);
         f_->root->resize(1200, 720);
-        RegisterPage* page = f_->open(makeRegister(kind));
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
         QTRY_VERIFY(page->layoutView()->isWide());
         settle();
         QWidget* button = page->floatingButton();
         QVERIFY(button && button->isVisible());
-        const int before = rowsOf(fieldOf(kind).table);
+        const int before = rowsOf(test::textColumnOf(kind).table);
 
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
-        QCOMPARE(rowsOf(fieldOf(kind).table), before + 1);
+        QCOMPARE(rowsOf(test::textColumnOf(kind).table), before + 1);
         QTRY_VERIFY(button->isEnabled());
         secondClickOfADoubleClick(button);
         settle();
-        QCOMPARE(rowsOf(fieldOf(kind).table), before + 1);
+        QCOMPARE(rowsOf(test::textColumnOf(kind).table), before + 1);
 
         // A click of its own after the double click makes the next one.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
-        QCOMPARE(rowsOf(fieldOf(kind).table), before + 2);
+        QCOMPARE(rowsOf(test::textColumnOf(kind).table), before + 2);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "app/ui/register_page.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
+#include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 
@@ -42,29 +43,12 @@
 namespace record_editors_test_unit {
 
 using namespace dovalek;
+using EditorKind = test::RecordKind;
+using test::executeSql;
+using test::storedText;
+using test::typeAtEnd;
 
 namespace {
-
-// The five record editors, each with a text field the test types into and
-// the column behind it.
-enum class EditorKind { Defect, Switchboard, SolarInstallation, SolarInverter, Fitting };
-
-struct EditorCase {
-    const char* table;
-    const char* column;
-};
-
-EditorCase caseOf(EditorKind kind)
-{
-    switch (kind) {
-    case EditorKind::Defect: return {"defects", "description"};
-    case EditorKind::Switchboard: return {"switchboards", "name"};
-    case EditorKind::SolarInstallation: return {"solar_installations", "panel_sublocation"};
-    case EditorKind::SolarInverter: return {"solar_inverters", "inverter_name"};
-    case EditorKind::Fitting: return {"noodverlichting_installations", "opmerking"};
-    }
-    return {};
-}
 
 // The first photo column of each editor.
 const char* photoColumnOf(EditorKind kind)
@@ -73,7 +57,7 @@ const char* photoColumnOf(EditorKind kind)
     case EditorKind::Defect: return "photo1_path";
     case EditorKind::Switchboard: return "photo1_path";
     case EditorKind::SolarInstallation: return "photo_roof1_path";
-    case EditorKind::SolarInverter: return "photo_path";
+    case EditorKind::Inverter: return "photo_path";
     case EditorKind::Fitting: return "photo_accu_path";
     }
     return "";
@@ -85,53 +69,15 @@ void recordEditorsTable()
     QTest::newRow("defect") << int(EditorKind::Defect);
     QTest::newRow("switchboard") << int(EditorKind::Switchboard);
     QTest::newRow("solar installation") << int(EditorKind::SolarInstallation);
-    QTest::newRow("inverter") << int(EditorKind::SolarInverter);
+    QTest::newRow("inverter") << int(EditorKind::Inverter);
     QTest::newRow("fitting") << int(EditorKind::Fitting);
 }
 
-void executeSql(const QString& sql, const SqlArgs& args = {})
-{
-    DatabaseServiceTestAccess::transaction(DatabaseService::instance(),
-                                           [&](SqlDatabase& db) { db.execute(sql, args); });
-}
-
-// The column as stored; "no row" when the record is gone.
-QString storedText(const EditorCase& c, std::int64_t id)
-{
-    std::vector<Row> rows;
-    DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [&](SqlDatabase& db) {
-        rows = db.rawQuery(
-            QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(c.column), QLatin1String(c.table)),
-            {SqlValue(id)});
-    });
-    if (rows.size() != 1)
-        return QStringLiteral("no row");
-    const SqlValue& value = rows.front().value(QString::fromLatin1(c.column));
-    const auto* text = std::get_if<QString>(&value);
-    return text ? *text : QString();
-}
-
-QString refuseUpdates(const EditorCase& c)
+QString refuseUpdates(const test::RecordColumn& c)
 {
     return QStringLiteral(
                "CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
         .arg(QLatin1String(c.table));
-}
-
-// Types at the end of the field's text, as a user who clicked after it.
-void typeAtEnd(TextField* field, const QString& text)
-{
-    if (field->isMultiLine()) {
-        QPlainTextEdit* edit = field->textEdit();
-        edit->setFocus();
-        edit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(edit, text);
-    } else {
-        QLineEdit* edit = field->lineEdit();
-        edit->setFocus();
-        edit->end(false);
-        QTest::keyClicks(edit, text);
-    }
 }
 
 } // namespace
@@ -144,59 +90,12 @@ class RecordEditorsTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
 
-    std::int64_t insert(EditorKind kind)
-    {
-        switch (kind) {
-        case EditorKind::Defect: {
-            Defect d;
-            d.inspectionId = insp_;
-            d.classification = QStringLiteral("Ge");
-            return db().insertDefect(d);
-        }
-        case EditorKind::Switchboard: {
-            Switchboard s;
-            s.inspectionId = insp_;
-            return db().insertSwitchboard(s);
-        }
-        case EditorKind::SolarInstallation: {
-            SolarInstallation s;
-            s.inspectionId = insp_;
-            return db().insertSolarInstallation(s);
-        }
-        case EditorKind::SolarInverter: {
-            SolarInstallation s;
-            s.inspectionId = insp_;
-            SolarInverter i;
-            i.solarInstallationId = db().insertSolarInstallation(s);
-            return db().insertSolarInverter(i);
-        }
-        case EditorKind::Fitting: {
-            NoodverlichtingInstallation n;
-            n.inspectionId = insp_;
-            return db().insertNoodverlichtingInstallation(n);
-        }
-        }
-        return 0;
-    }
-
-    RecordPage* makePage(EditorKind kind, std::int64_t id)
-    {
-        switch (kind) {
-        case EditorKind::Defect: return DefectDetailView::makePage(id, insp_);
-        case EditorKind::Switchboard: return SwitchboardDetailView::makePage(id, insp_);
-        case EditorKind::SolarInstallation: return SolarInstallationDetailView::makePage(id, insp_);
-        case EditorKind::SolarInverter: return SolarInverterDetailView::makePage(id, insp_);
-        case EditorKind::Fitting: return NoodverlichtingDetailView::makePage(id, insp_);
-        }
-        return nullptr;
-    }
+    std::int64_t insert(EditorKind kind) { return test::insertRecord(kind, insp_); }
 
     RecordPage* open(EditorKind kind, std::int64_t id)
     {
-        RecordPage* page = f_->open(makePage(kind, id));
-        RecordEditor* editor = page->editor();
-        if (!QTest::qWaitFor([editor] { return editor->isLoaded(); }, 10000))
-            qWarning("the editor did not load");
+        RecordPage* page = test::makeRecordPage(kind, id, insp_);
+        test::openLoadedEditor(*f_, page);
         settle();
         return page;
     }
@@ -204,22 +103,13 @@ class RecordEditorsTest : public QObject {
     // The register of `kind` holding the record `id`, and the key of its row there.
     RegisterPage* registerOf(EditorKind kind, std::int64_t id, std::int64_t* key)
     {
-        *key = id;
-        switch (kind) {
-        case EditorKind::Defect: return new DefectsListPage(insp_);
-        case EditorKind::Switchboard: return new SwitchboardsListPage(insp_);
-        case EditorKind::SolarInstallation:
-            *key = SolarItems::itemId(SolarItems::Kind::Installation, id);
-            return new SolarInstallationsListPage(insp_);
-        case EditorKind::Fitting: return new NoodverlichtingListPage(insp_);
-        case EditorKind::SolarInverter: break; // rows of the installations' register, under their installation
-        }
-        return nullptr;
+        *key = test::registerKeyOf(kind, id);
+        return test::makeRegister(kind, insp_);
     }
 
     TextField* field(RecordPage* page, EditorKind kind)
     {
-        return page->editor()->findChild<TextField*>(QLatin1String(caseOf(kind).column));
+        return page->editor()->findChild<TextField*>(QLatin1String(test::textColumnOf(kind).column));
     }
 
     void settle()
@@ -259,7 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const auto kind = EditorKind(kindNumber);
-        const EditorCase c = caseOf(kind);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const std::int64_t id = insert(kind);
         QPointer<RecordPage> page(open(kind, id));
         TextField* text = field(page, kind);
@@ -305,7 +195,7 @@ private Q_SLOTS:
                                                << "defects";
         QTest::newRow("solar installation, an inverter") << int(EditorKind::SolarInstallation) << "AddInverterButton"
                                                          << "solar_inverters";
-        QTest::newRow("inverter, a defect") << int(EditorKind::SolarInverter) << "CreateDefectButton"
+        QTest::newRow("inverter, a defect") << int(EditorKind::Inverter) << "CreateDefectButton"
                                             << "defects";
     }
     void aRefusedWriteOfTheEditorKeepsItOnSave()
@@ -314,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, table);
         const auto kind = EditorKind(kindNumber);
-        const EditorCase c = caseOf(kind);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const std::int64_t id = insert(kind);
         QPointer<RecordPage> page(open(kind, id));
         QSignalSpy closing(page->editor(), &RecordEditor::closeRequested);
@@ -428,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const auto kind = EditorKind(kindNumber);
-        const EditorCase c = caseOf(kind);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const char* column = photoColumnOf(kind);
         const std::int64_t id = insert(kind);
         QVERIFY(QDir().mkpath(f_->dirs->documents() + QStringLiteral("/photos")));
@@ -459,7 +349,7 @@ private Q_SLOTS:
             Q_EMIT slot->removeRequested();
         settle();
         QVERIFY(!QFile::exists(second));
-        QCOMPARE(storedText(EditorCase{c.table, column}, id), QString());
+        QCOMPARE(storedText(test::RecordColumn{c.table, column}, id), QString());
     }
 
     // Two editors of one record: the one below, back on top, shows what the
@@ -469,7 +359,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const auto kind = EditorKind(kindNumber);
-        const EditorCase c = caseOf(kind);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const std::int64_t id = insert(kind);
         executeSql(QStringLiteral("UPDATE %1 SET %2 = 'Eerste' WHERE id = ?")
                        .arg(QLatin1String(c.table), QLatin1String(c.column)),
@@ -495,7 +385,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const auto kind = EditorKind(kindNumber);
-        const EditorCase c = caseOf(kind);
+        const test::RecordColumn c = test::textColumnOf(kind);
         const std::int64_t id = insert(kind);
         QPointer<RecordPage> page(open(kind, id));
         QSignalSpy missing(page->editor(), &RecordEditor::missing);
@@ -519,7 +409,7 @@ private Q_SLOTS:
     // the text unsaved. "Opnieuw proberen" stores it once the lock is gone.
     void aFailedSaveAsksBeforeTheEditorIsLeft()
     {
-        const EditorCase c = caseOf(EditorKind::Defect);
+        const test::RecordColumn c = test::textColumnOf(EditorKind::Defect);
         const std::int64_t id = insert(EditorKind::Defect);
         QPointer<RecordPage> page(open(EditorKind::Defect, id));
         sqlite3* other = nullptr;
@@ -560,7 +450,7 @@ private Q_SLOTS:
     // "Opnieuw proberen" stores it and the editor goes.
     void aRetryThatFailsAgainKeepsTheEditorAndAsksAgain()
     {
-        const EditorCase c = caseOf(EditorKind::Switchboard);
+        const test::RecordColumn c = test::textColumnOf(EditorKind::Switchboard);
         const std::int64_t id = insert(EditorKind::Switchboard);
         QPointer<RecordPage> page(open(EditorKind::Switchboard, id));
         TextField* text = field(page, EditorKind::Switchboard);
@@ -594,7 +484,7 @@ private Q_SLOTS:
     // save failed without the question.
     void thePaneAsksBeforeAnotherRecordReplacesAFailedEditor()
     {
-        const EditorCase c = caseOf(EditorKind::Defect);
+        const test::RecordColumn c = test::textColumnOf(EditorKind::Defect);
         const std::int64_t first = insert(EditorKind::Defect);
         const std::int64_t second = insert(EditorKind::Defect);
         f_->root->resize(1200, 720);
@@ -698,7 +588,7 @@ private Q_SLOTS:
     // is the one marked and focused.
     void aRetriedSaveInThePaneCarriesOutTheClick()
     {
-        const EditorCase c = caseOf(EditorKind::Defect);
+        const test::RecordColumn c = test::textColumnOf(EditorKind::Defect);
         const std::int64_t first = insert(EditorKind::Defect);
         const std::int64_t second = insert(EditorKind::Defect);
         f_->root->resize(1200, 720);
@@ -741,7 +631,7 @@ private Q_SLOTS:
     // "Verwerpen" leaves without the text, and leaving writes none of it.
     void discardingAFailedSaveLeavesWithoutIt()
     {
-        const EditorCase c = caseOf(EditorKind::Switchboard);
+        const test::RecordColumn c = test::textColumnOf(EditorKind::Switchboard);
         const std::int64_t id = insert(EditorKind::Switchboard);
         RecordPage* page = open(EditorKind::Switchboard, id);
         executeSql(refuseUpdates(c));

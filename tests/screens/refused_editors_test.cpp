@@ -23,6 +23,7 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
 #include "app/widgets/text_field.h"
+#include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/refused_writes.h"
@@ -99,16 +100,6 @@ bool savesOnItsButton(Editor editor)
     return editor == Editor::Inspector || editor == Editor::ReportTemplate || editor == Editor::Instrument;
 }
 
-// Types at the end of the field's text, as a user who clicked after it.
-void typeAtEndOfRefused(TextField* field, const QString& text)
-{
-    QWidget* edit = field->isMultiLine() ? static_cast<QWidget*>(field->textEdit())
-                                         : static_cast<QWidget*>(field->lineEdit());
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-}
-
 } // namespace
 
 class RefusedEditorsTest : public QObject {
@@ -137,41 +128,21 @@ class RefusedEditorsTest : public QObject {
             return new MeldingGevaarlijkeSituatiePage(insp_, *db().getDefect(defect()), QStringLiteral("1"));
         case Editor::CompanyDetails: return new CompanyDetailsPage;
         case Editor::RepairStatement: return new HerstelverklaringPage(insp_);
-        case Editor::Defect: return DefectDetailView::makePage(defect(), insp_);
-        case Editor::Switchboard: {
-            Switchboard s;
-            s.inspectionId = insp_;
-            return SwitchboardDetailView::makePage(db().insertSwitchboard(s), insp_);
-        }
-        case Editor::SolarInstallation: return SolarInstallationDetailView::makePage(installation(), insp_);
-        case Editor::Inverter: {
-            SolarInverter i;
-            i.solarInstallationId = installation();
-            return SolarInverterDetailView::makePage(db().insertSolarInverter(i), insp_);
-        }
-        case Editor::Fitting: {
-            NoodverlichtingInstallation n;
-            n.inspectionId = insp_;
-            return NoodverlichtingDetailView::makePage(db().insertNoodverlichtingInstallation(n), insp_);
-        }
+        case Editor::Defect: return recordPage(test::RecordKind::Defect);
+        case Editor::Switchboard: return recordPage(test::RecordKind::Switchboard);
+        case Editor::SolarInstallation: return recordPage(test::RecordKind::SolarInstallation);
+        case Editor::Inverter: return recordPage(test::RecordKind::Inverter);
+        case Editor::Fitting: return recordPage(test::RecordKind::Fitting);
         case Editor::Inspector: return new InspectorDetailPage(std::nullopt);
         case Editor::ReportTemplate: return new ReportTemplateDetailPage(std::nullopt);
         case Editor::Instrument: return new MeasurementInstrumentPage(std::nullopt);
         }
         return nullptr;
     }
-    std::int64_t defect()
+    std::int64_t defect() { return test::insertRecord(test::RecordKind::Defect, insp_); }
+    RecordPage* recordPage(test::RecordKind kind)
     {
-        Defect d;
-        d.inspectionId = insp_;
-        d.classification = QStringLiteral("Ge");
-        return db().insertDefect(d);
-    }
-    std::int64_t installation()
-    {
-        SolarInstallation s;
-        s.inspectionId = insp_;
-        return db().insertSolarInstallation(s);
+        return test::makeRecordPage(kind, test::insertRecord(kind, insp_), insp_);
     }
     QPushButton* saveButtonOf(Page* page, Editor editor)
     {
@@ -302,7 +273,7 @@ private Q_SLOTS:
         connect(f_->messenger(), &SnackMessenger::messageShown, this, [&shown](const QString& text) { shown << text; });
         test::RefusedWrites refused(db());
         const QString before = test::RefusedWrites::dump(db());
-        typeAtEndOfRefused(field, QStringLiteral("Geweigerd"));
+        test::typeAtEnd(field, QStringLiteral("Geweigerd"));
         if (QPushButton* save = saveButtonOf(page, kind)) {
             QTest::mouseClick(save, Qt::LeftButton);
             settle();

@@ -11,6 +11,7 @@
 #include "app/ui/theme.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
+#include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
@@ -84,11 +85,7 @@ class DefectEditorTest : public QObject {
     }
     DefectDetailView* openEditorPage(std::int64_t id)
     {
-        auto* page = f_->open(DefectDetailView::makePage(id, insp_));
-        DefectDetailView* view = page->editorAs<DefectDetailView>();
-        if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
-            qWarning("the editor did not load");
-        return view;
+        return test::openLoadedEditor<DefectDetailView>(*f_, DefectDetailView::makePage(id, insp_));
     }
     QString photoFile(const QString& name, QSize size = {160, 90})
     {

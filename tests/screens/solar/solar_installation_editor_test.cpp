@@ -7,6 +7,7 @@
 #include "app/widgets/choice_field.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/text_field.h"
+#include "tests/screens/record_editor_support.h"
 #include "tests/screens/solar/solar_support.h"
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/editable_table_driver.h"
@@ -39,11 +40,8 @@ class SolarInstallationEditorTest : public QObject {
     }
     SolarInstallationDetailView* openEditor(std::int64_t id)
     {
-        auto* page = f_->open(SolarInstallationDetailView::makePage(id, insp_));
-        SolarInstallationDetailView* view = page->editorAs<SolarInstallationDetailView>();
-        if (!QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
-            qWarning("the editor did not load");
-        return view;
+        return test::openLoadedEditor<SolarInstallationDetailView>(*f_,
+                                                                   SolarInstallationDetailView::makePage(id, insp_));
     }
     void leave()
     {
