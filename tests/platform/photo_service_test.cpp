@@ -1,5 +1,6 @@
 #include "app/platform/photo_picker.h"
 #include "app/platform/photo_service.h"
+#include "tests/support/full_disk_child.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
@@ -8,12 +9,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 #include "tests/runner/test_main.h"
 
 namespace photo_service_test_unit {
@@ -168,41 +163,21 @@ private Q_SLOTS:
             file.write(QByteArray(3 * 1024 * 1024, 'x'));
         }
         PhotoService::instance().photosDir(0);
-        int pipeFds[2];
-        QCOMPARE(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{256 * 1024, 256 * 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            QByteArray message;
+        const test::FullDiskAnswer child = test::runOnAFullDisk(256 * 1024, [photo, &source]() -> QByteArray {
             try {
                 if (photo)
                     PhotoService::instance().importDroppedFile(source);
                 else
                     PhotoService::instance().copyIntoDocumentsFolder(source, QStringLiteral("bijlagen"),
                                                                      QStringLiteral("pdf"));
-                message = "copied";
             } catch (const std::exception& e) {
-                message = e.what();
+                return QByteArray(e.what());
             }
-            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], message.constData(), message.size());
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        QByteArray message;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            message.append(buffer, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(QString::fromUtf8(message), photo ? QStringLiteral("Foto kopiëren mislukt: de schijf is vol")
-                                                   : QStringLiteral("Kopiëren mislukt: de schijf is vol"));
+            return QByteArray("copied");
+        });
+        QVERIFY(child.exited);
+        QCOMPARE(QString::fromUtf8(child.answer), photo ? QStringLiteral("Foto kopiëren mislukt: de schijf is vol")
+                                                        : QStringLiteral("Kopiëren mislukt: de schijf is vol"));
         const QString folder = dirs_->documents() + (photo ? QStringLiteral("/photos/0") : QStringLiteral("/bijlagen"));
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     }

@@ -1,6 +1,7 @@
 #include "app/remote/filemaker_service.h"
 
 #include "tests/support/fake_http_server.h"
+#include "tests/support/full_disk_child.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
@@ -11,13 +12,6 @@
 #include "tests/runner/test_main.h"
 #include <algorithm>
 #include <functional>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace filemaker_service_test_unit {
 
@@ -756,38 +750,19 @@ private slots:
     void aFullDiskUnderADownloadedPhotoIsNamed()
     {
         const QString documents = dirs_->documents();
-        int pipeFds[2];
-        QCOMPARE(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{64 * 1024, 64 * 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            QByteArray message = "stored";
+        const test::FullDiskAnswer child = test::runOnAFullDisk(64 * 1024, [&documents]() -> QByteArray {
             try {
                 DownloadedPhotos photos(DownloadedPhotos::kMaxImportBytes, documents);
                 photos.store(QByteArray(256 * 1024, 'j'));
             } catch (const DownloadStorageException& e) {
-                message = e.message().toUtf8();
+                return e.message().toUtf8();
             } catch (const std::exception& e) {
-                message = QByteArray("other: ") + e.what();
+                return QByteArray("other: ") + e.what();
             }
-            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], message.constData(), message.size());
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        QByteArray message;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            message.append(buffer, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(QString::fromUtf8(message),
+            return QByteArray("stored");
+        });
+        QVERIFY(child.exited);
+        QCOMPARE(QString::fromUtf8(child.answer),
                  QStringLiteral("Foto kon niet tijdelijk worden opgeslagen: de schijf is vol"));
         QCOMPARE(entriesOf(documents), QStringList());
     }

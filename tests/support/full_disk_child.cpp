@@ -1,0 +1,55 @@
+#include "tests/support/full_disk_child.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace dovalek::test {
+
+FullDiskAnswer runOnAFullDisk(std::size_t maxFileBytes, const std::function<QByteArray()>& work)
+{
+    FullDiskAnswer result;
+#ifdef Q_OS_UNIX
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        qWarning("no pipe to the child");
+        return result;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        qWarning("no child process");
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return result;
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const QByteArray answer = work();
+        [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.answer.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exited = WIFEXITED(status);
+#else
+    Q_UNUSED(maxFileBytes);
+    Q_UNUSED(work);
+#endif
+    return result;
+}
+
+} // namespace dovalek::test
