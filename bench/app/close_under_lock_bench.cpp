@@ -12,6 +12,7 @@
 #include "app/ui/page.h"
 #include "app/veltrano.h"
 #include "bench/screens/page_bench.h"
+#include "tests/support/pending_edit_page.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,21 +23,9 @@
 #include <vector>
 
 using namespace dovalek;
+using dovalek::test::PendingEditPage;
 
 namespace {
-
-class PendingEditPage : public Page {
-public:
-    PendingEditPage(const Switchboard& record, const QString& typed)
-        : binder(this)
-    {
-        binder.setDebounceMs(600000);
-        binder.replaceRecord(record);
-        binder.edit(&Switchboard::name, typed);
-    }
-    void leave() override { binder.save(); }
-    FormBinder<Switchboard> binder;
-};
 
 qint64 closeOnce()
 {

@@ -15,6 +15,7 @@
 #include "app/utils/busy_deadline.h"
 #include "app/veltrano.h"
 #include "tests/support/held_database_lock.h"
+#include "tests/support/pending_edit_page.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
@@ -30,23 +31,9 @@
 #include <vector>
 
 using namespace dovalek;
+using dovalek::test::PendingEditPage;
 
 namespace {
-
-// A page with an edit that waits for its debounce; its leave hook saves it,
-// as every editor's does.
-class PendingEditPage : public Page {
-public:
-    PendingEditPage(const Switchboard& record, const QString& typed)
-        : binder(this)
-    {
-        binder.setDebounceMs(600000);
-        binder.replaceRecord(record);
-        binder.edit(&Switchboard::name, typed);
-    }
-    void leave() override { binder.save(); }
-    FormBinder<Switchboard> binder;
-};
 
 // How late a 10 ms timer fires while it runs: the longest stretch in which
 // the UI thread did not get back to its event loop.
