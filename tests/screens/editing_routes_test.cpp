@@ -117,12 +117,7 @@ class EditingRoutesTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-    }
+    void init() { insp_ = test::openOnANewInspection(f_); }
     void cleanup() { f_.reset(); }
 
     // Another row picked a moment after typing, while the database refuses

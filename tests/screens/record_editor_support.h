@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -52,6 +53,17 @@ inline RecordColumn textColumnOf(RecordKind kind)
     case RecordKind::Fitting: return {"noodverlichting_installations", "opmerking"};
     }
     return {};
+}
+
+// A window on a database of its own with one inspection, whose id it
+// returns, and a root page: the pages under test go above it, so leaving
+// them is a pop.
+inline std::int64_t openOnANewInspection(std::unique_ptr<ShellFixture>& f)
+{
+    f = std::make_unique<ShellFixture>();
+    const std::int64_t inspection = DatabaseService::instance().createInspection();
+    f->open(new Page);
+    return inspection;
 }
 
 // A record of the kind in the inspection; an inverter goes under the

@@ -133,12 +133,7 @@ class RecordEditorsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-    }
+    void init() { insp_ = test::openOnANewInspection(f_); }
     void cleanup() { f_.reset(); }
 
     // "Opslaan" with the table refusing updates: the failure shows, no

@@ -208,12 +208,7 @@ class RefusedEditorsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-    }
+    void init() { insp_ = test::openOnANewInspection(f_); }
     void cleanup() { f_.reset(); }
 
     // The database refuses every write: no success is shown, what was typed

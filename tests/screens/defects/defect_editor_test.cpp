@@ -110,13 +110,7 @@ class DefectEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        // The pages under test go above a root, so leaving them is a pop.
-        f_->open(new Page);
-    }
+    void init() { insp_ = test::openOnANewInspection(f_); }
     void cleanup() { f_.reset(); }
 
     // A drag in the register stores the order; the editor open beside it

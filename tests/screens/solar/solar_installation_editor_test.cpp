@@ -76,12 +76,7 @@ class SolarInstallationEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-    }
+    void init() { insp_ = test::openOnANewInspection(f_); }
     void cleanup() { f_.reset(); }
 
     void boundFieldsStoreWhatWasTyped_data()
