@@ -7,6 +7,7 @@
 #include "app/screens/entry_points.h"
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/data_page.h"
+#include "app/ui/db_queue.h"
 #include "app/ui/navigator.h"
 #include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
@@ -71,6 +72,16 @@ public:
     std::unique_ptr<TempAppDirs> dirs;
     std::unique_ptr<Veltrano> root;
 };
+
+// Lets the window's queue run what it holds and its callbacks come, a few
+// rounds deep, for a callback that queues more work.
+inline void settle(ShellFixture& f)
+{
+    for (int i = 0; i < 3; ++i) {
+        f.root->queue()->waitForIdle();
+        QCoreApplication::processEvents();
+    }
+}
 
 // Answers the next confirmation question without showing it: yes as if
 // confirmed, no as if cancelled. `asked` (when given) gets its title as soon as

@@ -76,11 +76,4 @@ inline Herstel addHerstel(std::int64_t defectId, bool repaired, const std::optio
     return record;
 }
 
-inline void settle(ShellFixture& f)
-{
-    DbQueue::of(f.root.get()).waitForIdle();
-    QCoreApplication::processEvents();
-    DbQueue::of(f.root.get()).waitForIdle();
-}
-
 } // namespace dovalek::test

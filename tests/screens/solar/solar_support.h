@@ -28,14 +28,6 @@ inline void retype(QWidget* field, const QString& text)
         line->insert(text);
 }
 
-inline void settle(ShellFixture& f)
-{
-    for (int i = 0; i < 3; ++i) {
-        f.root->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-    }
-}
-
 inline QString photoFile(ShellFixture& f, const QString& name)
 {
     const QString path = f.dirs->documents() + QStringLiteral("/photos/") + name;
