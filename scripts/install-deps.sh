@@ -27,6 +27,8 @@ packages=(
   libxcb1-dev
   # tests: images made by other programs (ImageMagick, cjpeg)
   imagemagick libjpeg-turbo-progs
+  # tests: backups restored from a text dump, as the sqlite3 command-line tool writes them
+  sqlite3
   # tests on a real display (tests/display, tests/host): a window manager, and input sent through the X server
   openbox xdotool
   # Windows host module: cross compiler and runner

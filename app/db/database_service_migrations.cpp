@@ -30,6 +30,27 @@ void addColumns(SqlDatabase& db, const char* table, const Columns& columns)
     addMissingColumns(db, name, db.columnNames(name), columns);
 }
 
+bool hasColumns(SqlDatabase& db, const char* table, const Columns& columns)
+{
+    const auto existing = db.columnNames(QString::fromLatin1(table));
+    return std::all_of(columns.begin(), columns.end(), [&](const ColumnDef& c) {
+        return std::find(existing.begin(), existing.end(), QString::fromUtf8(c.name)) != existing.end();
+    });
+}
+
+bool hasTable(SqlDatabase& db, const char* table)
+{
+    return db.tableExists(QString::fromLatin1(table));
+}
+
+bool listHasEntries(SqlDatabase& db, const char* category)
+{
+    const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = ?"),
+                                     {QString::fromLatin1(category)});
+    const auto* n = std::get_if<std::int64_t>(&count);
+    return n && *n > 0;
+}
+
 const Columns kAddressNameColumns = {
     {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
     {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
@@ -37,72 +58,94 @@ const Columns kAddressNameColumns = {
     {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
 };
 
+const char* const kNenTables[] = {
+    "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
+    "nen_gebreken",     "nen_gebrek_fotos",  "nen2767_seed_meta",
+};
+
+bool nenTablesExist(SqlDatabase& db)
+{
+    return std::all_of(std::begin(kNenTables), std::end(kNenTables),
+                       [&](const char* table) { return hasTable(db, table); });
+}
+
 struct Step {
     int number;
     std::function<void(SqlDatabase&)> run;
+    // Whether the file already holds the step's work: decides the version of
+    // a file whose own version was lost.
+    std::function<bool(SqlDatabase&)> done;
 };
+
+Step columnStep(int number, const char* table, Columns columns)
+{
+    return {number, [=](SqlDatabase& db) { addColumns(db, table, columns); },
+            [=](SqlDatabase& db) { return hasColumns(db, table, columns); }};
+}
+
+// A list that holds an entry is never seeded again, so only an empty one
+// tells that its step is still to run.
+Step seedStep(int number, const char* category)
+{
+    return {number, [=](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QString::fromLatin1(category)); },
+            [=](SqlDatabase& db) { return listHasEntries(db, category); }};
+}
 
 const std::vector<Step>& steps()
 {
     static const std::vector<Step> list = {
+        // Step 2 alone checks nothing: run twice it fails, so any part of its
+        // work counts as done.
         {2,
          [](SqlDatabase& db) {
              db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
              db.execute(SchemaTables::createStatement(QStringLiteral("defect_annotations"), false));
-         }},
-        {3,
+         },
          [](SqlDatabase& db) {
-             addColumns(db, "title_pages",
-                        {{"title_x", "REAL NOT NULL DEFAULT 0.5"},
-                         {"title_y", "REAL NOT NULL DEFAULT 0.15"},
-                         {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
-                         {"photo_y", "REAL NOT NULL DEFAULT 0.5"}});
+             return hasTable(db, "defect_annotations") || hasColumns(db, "defects", {{"has_annotations", ""}});
          }},
-        {4,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages",
-                        {{"date_x", "REAL NOT NULL DEFAULT 0.5"},
-                         {"date_y", "REAL NOT NULL DEFAULT 0.78"},
-                         {"code_x", "REAL NOT NULL DEFAULT 0.5"},
-                         {"code_y", "REAL NOT NULL DEFAULT 0.86"},
-                         {"project_x", "REAL NOT NULL DEFAULT 0.5"},
-                         {"project_y", "REAL NOT NULL DEFAULT 0.93"}});
-         }},
-        {5,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages",
-                        {{"title_w", "REAL NOT NULL DEFAULT 0.8"},
-                         {"title_h", "REAL NOT NULL DEFAULT 0.1"},
-                         {"photo_w", "REAL NOT NULL DEFAULT 0.6"},
-                         {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
-                         {"date_w", "REAL NOT NULL DEFAULT 0.7"},
-                         {"date_h", "REAL NOT NULL DEFAULT 0.065"},
-                         {"code_w", "REAL NOT NULL DEFAULT 0.7"},
-                         {"code_h", "REAL NOT NULL DEFAULT 0.065"},
-                         {"project_w", "REAL NOT NULL DEFAULT 0.7"},
-                         {"project_h", "REAL NOT NULL DEFAULT 0.065"}});
-         }},
+        columnStep(3, "title_pages",
+                   {{"title_x", "REAL NOT NULL DEFAULT 0.5"},
+                    {"title_y", "REAL NOT NULL DEFAULT 0.15"},
+                    {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
+                    {"photo_y", "REAL NOT NULL DEFAULT 0.5"}}),
+        columnStep(4, "title_pages",
+                   {{"date_x", "REAL NOT NULL DEFAULT 0.5"},
+                    {"date_y", "REAL NOT NULL DEFAULT 0.78"},
+                    {"code_x", "REAL NOT NULL DEFAULT 0.5"},
+                    {"code_y", "REAL NOT NULL DEFAULT 0.86"},
+                    {"project_x", "REAL NOT NULL DEFAULT 0.5"},
+                    {"project_y", "REAL NOT NULL DEFAULT 0.93"}}),
+        columnStep(5, "title_pages",
+                   {{"title_w", "REAL NOT NULL DEFAULT 0.8"},
+                    {"title_h", "REAL NOT NULL DEFAULT 0.1"},
+                    {"photo_w", "REAL NOT NULL DEFAULT 0.6"},
+                    {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
+                    {"date_w", "REAL NOT NULL DEFAULT 0.7"},
+                    {"date_h", "REAL NOT NULL DEFAULT 0.065"},
+                    {"code_w", "REAL NOT NULL DEFAULT 0.7"},
+                    {"code_h", "REAL NOT NULL DEFAULT 0.065"},
+                    {"project_w", "REAL NOT NULL DEFAULT 0.7"},
+                    {"project_h", "REAL NOT NULL DEFAULT 0.065"}}),
         // Step 7 came before step 6 in the releases that wrote these files.
-        {7,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"subtitle", "TEXT DEFAULT ''"}});
-         }},
+        columnStep(7, "title_pages", {{"subtitle", "TEXT DEFAULT ''"}}),
         {6,
          [](SqlDatabase& db) {
              addColumns(db, "general_data", {{"measurement_instruments", "TEXT DEFAULT ''"}});
              db.execute(SchemaTables::createStatement(QStringLiteral("measurement_instruments"), true));
-         }},
-        {8,
+         },
          [](SqlDatabase& db) {
-             addColumns(db, "inspection_details",
-                        {{"type_rapport", "TEXT DEFAULT ''"},
-                         {"inleiding", "TEXT DEFAULT ''"},
-                         {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                         {"methode_metingen", "TEXT DEFAULT ''"},
-                         {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                         {"methode_criteria", "TEXT DEFAULT ''"},
-                         {"inleiding_toelichting", "TEXT DEFAULT ''"}});
+             return hasColumns(db, "general_data", {{"measurement_instruments", ""}})
+                    && hasTable(db, "measurement_instruments");
          }},
+        columnStep(8, "inspection_details",
+                   {{"type_rapport", "TEXT DEFAULT ''"},
+                    {"inleiding", "TEXT DEFAULT ''"},
+                    {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
+                    {"methode_metingen", "TEXT DEFAULT ''"},
+                    {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
+                    {"methode_criteria", "TEXT DEFAULT ''"},
+                    {"inleiding_toelichting", "TEXT DEFAULT ''"}}),
         {9,
          [](SqlDatabase& db) {
              addColumns(db, "title_pages", kAddressNameColumns);
@@ -112,126 +155,116 @@ const std::vector<Step>& steps()
              const auto existing = db.columnNames(QStringLiteral("title_page_defaults"));
              if (!existing.empty())
                  addMissingColumns(db, QStringLiteral("title_page_defaults"), existing, kAddressNameColumns);
-         }},
-        {10, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("cable_type")); }},
-        {11,
+         },
          [](SqlDatabase& db) {
-             addColumns(db, "defects",
-                        {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
-                         {"scope10", "INTEGER NOT NULL DEFAULT 0"},
-                         {"scope12", "INTEGER NOT NULL DEFAULT 0"},
-                         {"scope_eos", "INTEGER NOT NULL DEFAULT 0"}});
+             return hasColumns(db, "title_pages", kAddressNameColumns)
+                    && (!hasTable(db, "title_page_defaults")
+                        || hasColumns(db, "title_page_defaults", kAddressNameColumns));
          }},
-        {12, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("aarding")); }},
-        {13,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"inspection_date_end", "TEXT NOT NULL DEFAULT ''"}});
-         }},
-        {14, [](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QStringLiteral("inspection_reason")); }},
-        {15,
-         [](SqlDatabase& db) {
-             addColumns(db, "switchboards", {{"hoofdschakelaars_json", "TEXT DEFAULT ''"}});
-         }},
-        {16,
-         [](SqlDatabase& db) {
-             addColumns(db, "switchboards", {{"beschermingsklasse", "TEXT NOT NULL DEFAULT ''"}});
-         }},
-        {17,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages", {{"show_scios_logo", "INTEGER NOT NULL DEFAULT 1"}});
-         }},
-        {18,
-         [](SqlDatabase& db) {
-             addColumns(
-                 db, "defects",
-                 {{"installation_component", "TEXT NOT NULL DEFAULT ''"}, {"naam_code", "TEXT NOT NULL DEFAULT ''"}});
-         }},
-        {19,
-         [](SqlDatabase& db) {
-             addColumns(db, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
-         }},
-        {20,
-         [](SqlDatabase& db) {
-             addColumns(db, "title_pages",
-                        {{"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
-                         {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
-                         {"project_color_white", "INTEGER NOT NULL DEFAULT 0"}});
-         }},
-        {21,
-         [](SqlDatabase& db) {
-             addColumns(db, "general_data", {{"client_phone", "TEXT DEFAULT ''"}});
-         }},
-        {22,
-         [](SqlDatabase& db) {
-             addColumns(db, "general_data", {{"inspection_address_phone", "TEXT DEFAULT ''"}});
-         }},
-        {23,
-         [](SqlDatabase& db) {
-             addColumns(db, "general_data",
-                        {{"installation_responsible_name", "TEXT DEFAULT ''"},
-                         {"installation_responsible_phone", "TEXT DEFAULT ''"}});
-         }},
+        seedStep(10, "cable_type"),
+        columnStep(11, "defects",
+                   {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
+                    {"scope10", "INTEGER NOT NULL DEFAULT 0"},
+                    {"scope12", "INTEGER NOT NULL DEFAULT 0"},
+                    {"scope_eos", "INTEGER NOT NULL DEFAULT 0"}}),
+        seedStep(12, "aarding"),
+        columnStep(13, "title_pages", {{"inspection_date_end", "TEXT NOT NULL DEFAULT ''"}}),
+        seedStep(14, "inspection_reason"),
+        columnStep(15, "switchboards", {{"hoofdschakelaars_json", "TEXT DEFAULT ''"}}),
+        columnStep(16, "switchboards", {{"beschermingsklasse", "TEXT NOT NULL DEFAULT ''"}}),
+        columnStep(17, "title_pages", {{"show_scios_logo", "INTEGER NOT NULL DEFAULT 1"}}),
+        columnStep(18, "defects",
+                   {{"installation_component", "TEXT NOT NULL DEFAULT ''"}, {"naam_code", "TEXT NOT NULL DEFAULT ''"}}),
+        columnStep(19, "defect_annotations", {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}}),
+        columnStep(20, "title_pages",
+                   {{"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                    {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
+                    {"project_color_white", "INTEGER NOT NULL DEFAULT 0"}}),
+        columnStep(21, "general_data", {{"client_phone", "TEXT DEFAULT ''"}}),
+        columnStep(22, "general_data", {{"inspection_address_phone", "TEXT DEFAULT ''"}}),
+        columnStep(23, "general_data",
+                   {{"installation_responsible_name", "TEXT DEFAULT ''"},
+                    {"installation_responsible_phone", "TEXT DEFAULT ''"}}),
+        // The seed replaces only reference lists older than its own, so
+        // running it again on a file that holds them changes nothing.
         {24,
          [](SqlDatabase& db) {
              DatabaseServiceInternals::createNen(db);
              DatabaseServiceInternals::seedNen(db);
-         }},
+         },
+         [](SqlDatabase& db) { return nenTablesExist(db); }},
         {25,
          [](SqlDatabase& db) {
              DatabaseServiceInternals::createNen(db);
              addColumns(db, "nen_gebreken", {{"elementcode_id", "INTEGER"}});
-         }},
-        {26,
+         },
          [](SqlDatabase& db) {
-             addColumns(db, "general_data",
-                        {{"client_email", "TEXT DEFAULT ''"}, {"inspection_address_email", "TEXT DEFAULT ''"}});
+             return nenTablesExist(db) && hasColumns(db, "nen_gebreken", {{"elementcode_id", ""}});
          }},
-        {27,
-         [](SqlDatabase& db) {
-             addColumns(db, "defects",
-                        {{"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
-                         {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"}});
-         }},
-        {28,
-         [](SqlDatabase& db) {
-             addColumns(db, "switchboards", {{"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"}});
-         }},
-        {29,
-         [](SqlDatabase& db) {
-             addColumns(db, "general_data",
-                        {{"inspector_final_responsible", "TEXT DEFAULT ''"}, {"inspector_author", "TEXT DEFAULT ''"}});
-         }},
-        {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); }},
+        columnStep(26, "general_data",
+                   {{"client_email", "TEXT DEFAULT ''"}, {"inspection_address_email", "TEXT DEFAULT ''"}}),
+        columnStep(27, "defects",
+                   {{"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
+                    {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"}}),
+        columnStep(28, "switchboards", {{"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"}}),
+        columnStep(29, "general_data",
+                   {{"inspector_final_responsible", "TEXT DEFAULT ''"}, {"inspector_author", "TEXT DEFAULT ''"}}),
+        {30, [](SqlDatabase& db) { db.execute(SchemaTables::createStatement(QStringLiteral("checklists"), true)); },
+         [](SqlDatabase& db) { return hasTable(db, "checklists"); }},
     };
     return list;
 }
 
+// The tables of the creation sequence; a file at version 0 that holds any of
+// them was not made new.
+const char* const kCreated[] = {
+    "inspections",
+    "title_pages",
+    "title_page_defaults",
+    "general_data",
+    "inspection_details",
+    "switchboards",
+    "solar_installations",
+    "defects",
+    "defect_annotations",
+    "standards",
+    "measurement_instruments",
+    "report_templates",
+    "steekproef_items",
+    "rapport_constateringen",
+    "tekeningen",
+    "tekening_pins",
+    "bijlagen",
+    "checklists",
+    "measurement_groups",
+    "measurement_readings",
+};
+
+// The version whose shape a file has: the highest whose steps, and every step
+// before them, all find their work in the file. Any later step either does
+// work that is missing or, finding it there, skips it; what neither path makes
+// the open-time repair adds.
+int versionOfShape(SqlDatabase& db)
+{
+    int version = 1;
+    for (const Step& step : steps()) {
+        if (!step.done(db))
+            break;
+        version = std::max(version, step.number);
+    }
+    return version;
+}
+
 } // namespace
 
-void DatabaseService::onCreate_(SqlDatabase& db, int /*version*/)
+void DatabaseService::onCreate_(SqlDatabase& db, int version)
 {
-    static const char* const kCreated[] = {
-        "inspections",
-        "title_pages",
-        "title_page_defaults",
-        "general_data",
-        "inspection_details",
-        "switchboards",
-        "solar_installations",
-        "defects",
-        "defect_annotations",
-        "standards",
-        "measurement_instruments",
-        "report_templates",
-        "steekproef_items",
-        "rapport_constateringen",
-        "tekeningen",
-        "tekening_pins",
-        "bijlagen",
-        "checklists",
-        "measurement_groups",
-        "measurement_readings",
-    };
+    // A file restored from a text dump holds every table and row but reads
+    // version 0: it is brought forward from the version its shape shows.
+    if (std::any_of(std::begin(kCreated), std::end(kCreated), [&](const char* table) { return hasTable(db, table); })) {
+        onUpgrade_(db, versionOfShape(db), version);
+        return;
+    }
     for (const char* table : kCreated) {
         const QString name = QString::fromLatin1(table);
         db.execute(SchemaTables::createStatement(name, name == QLatin1String("title_page_defaults")));
@@ -282,11 +315,7 @@ void DatabaseService::onUpgrade_(SqlDatabase& db, int oldVersion, int /*newVersi
 
 void DatabaseService::createNen2767Tables_(SqlDatabase& db)
 {
-    static const char* const kNen[] = {
-        "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
-        "nen_gebreken",     "nen_gebrek_fotos",  "nen2767_seed_meta",
-    };
-    for (const char* table : kNen)
+    for (const char* table : kNenTables)
         db.execute(SchemaTables::createStatement(QString::fromLatin1(table), true));
 }
 

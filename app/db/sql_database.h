@@ -40,7 +40,8 @@ struct SqlQuery {
 class SqlDatabase {
 public:
     struct OpenCallbacks {
-        // A new file (user version 0): build the schema. Gets the new version.
+        // A file at user version 0: build the schema (or, for one that holds
+        // tables already, bring them forward). Gets the new version.
         std::function<void(SqlDatabase&, int)> onCreate;
         // An older file: bring it forward. Gets the old and the new version.
         std::function<void(SqlDatabase&, int, int)> onUpgrade;

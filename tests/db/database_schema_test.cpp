@@ -5,7 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -189,6 +191,19 @@ void buildOldFile(const QString& path, int version, Variant variant = Variant::L
             extra(db);
     };
     SqlDatabase::open(path, version, cb);
+}
+
+// `sqlite3 from .dump | sqlite3 to`, as a user restores a backup: every table
+// and row arrives, the user version does not.
+bool restoreFromTextDump(const QString& from, const QString& to)
+{
+    QProcess dump;
+    QProcess load;
+    dump.setStandardOutputProcess(&load);
+    load.start(QStringLiteral("sqlite3"), {to});
+    dump.start(QStringLiteral("sqlite3"), {from, QStringLiteral(".dump")});
+    return dump.waitForFinished(30000) && load.waitForFinished(30000) && dump.exitCode() == 0 && load.exitCode() == 0
+           && load.readAllStandardError().isEmpty();
 }
 
 // What tells two files' schemas apart: tables, columns and indexes by name.
@@ -491,6 +506,108 @@ private slots:
         // The reference lists are seeded only by creation and step 24.
         const std::int64_t nen = count(db, QStringLiteral("SELECT COUNT(*) FROM nen_elementcodes"));
         QCOMPARE(nen > 1, version < 24);
+    }
+
+    // A backup restored from a text dump reads version 0 but holds a release's
+    // tables and rows: it is upgraded from the version its shape shows.
+    void aFileRestoredFromATextDumpKeepsItsRows_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("full");
+        for (int version : {1, 20, 30}) {
+            QTest::addRow("%d lean", version) << version << false;
+            QTest::addRow("%d full", version) << version << true;
+        }
+    }
+
+    void aFileRestoredFromATextDumpKeepsItsRows()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, full);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty(),
+                 "sqlite3 is missing (scripts/install-deps.sh)");
+        // The lists that release's steps had seeded, each with one entry left.
+        const std::vector<std::pair<int, QString>> seeded = {{10, QStringLiteral("cable_type")},
+                                                             {12, QStringLiteral("aarding")},
+                                                             {14, QStringLiteral("inspection_reason")}};
+        const QString old = dirs_->appData() + QStringLiteral("/old.db");
+        std::map<QString, std::int64_t> rows;
+        buildOldFile(
+            old, version, full ? Variant::Full : Variant::Lean,
+            [&](SqlDatabase& db) {
+                for (const auto& [step, category] : seeded) {
+                    if (step <= version)
+                        db.insert(QStringLiteral("standards"), Row{{"category", category},
+                                                                   {"value", QStringLiteral("Eigen")},
+                                                                   {"display_name", QStringLiteral("Eigen")}});
+                }
+            },
+            &rows);
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        QVERIFY(restoreFromTextDump(old, path_));
+        QCOMPARE(SqlDatabase::open(path_, 0, {})->userVersion(), 0);
+
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(schemaNames(db), newFileSchema());
+        QCOMPARE(lookupIndexes(db), kLookupIndexes);
+        for (const auto& [table, id] : rows) {
+            const std::int64_t kept = count(db,
+                                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = %2").arg(table).arg(id));
+            QVERIFY2(kept == 1, qPrintable(table));
+        }
+        QCOMPARE(std::get<QString>(db.query(QStringLiteral("title_pages")).front().value(u"title")),
+                 QStringLiteral("Oud"));
+        QCOMPARE(std::get<QString>(db.query(QStringLiteral("defects")).front().value(u"description")),
+                 QStringLiteral("Los"));
+        // A list that holds an entry stays as it is; an empty one is seeded.
+        QStringList counts;
+        counts << (version < 12 ? QStringLiteral("aarding=8") : QStringLiteral("aarding=1"))
+               << (version < 10 ? QStringLiteral("cable_type=17") : QStringLiteral("cable_type=1"))
+               << QStringLiteral("eigen=1")
+               << (version < 14 ? QStringLiteral("inspection_reason=12") : QStringLiteral("inspection_reason=1"))
+               << QStringLiteral("karakteristiek=4 location=22 location_a=11 location_b=12");
+        QCOMPARE(standardsCounts(db), counts.join(QLatin1Char(' ')));
+        // The restored numbering goes on after the rows it holds.
+        QCOMPARE(service->createInspection(), rows[QStringLiteral("inspections")] + 1);
+    }
+
+    // A file at version 0 without a table of ours is made new, beside
+    // whatever else it holds.
+    void aFileWithoutOurTablesIsCreated_data()
+    {
+        QTest::addColumn<QString>("foreignTable");
+        QTest::newRow("empty file") << QString();
+        QTest::newRow("another program's table") << QStringLiteral("notities");
+    }
+
+    void aFileWithoutOurTablesIsCreated()
+    {
+        QFETCH(QString, foreignTable);
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        {
+            QFile f(path_);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!foreignTable.isEmpty())
+            SqlDatabase::open(path_, 0, {})->execute(QStringLiteral("CREATE TABLE %1 (tekst TEXT)").arg(foreignTable));
+
+        auto service = openService();
+        DatabaseServiceTestAccess::runAllGuards(*service);
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(db.userVersion(), 30);
+        QStringList expected = newFileSchema();
+        if (!foreignTable.isEmpty()) {
+            expected << foreignTable << foreignTable + QStringLiteral(".tekst");
+            expected.sort();
+        }
+        QCOMPARE(schemaNames(db), expected);
+        QCOMPARE(standardsCounts(db),
+                 QStringLiteral("cable=5 cable_length=3 cable_type=17 inspection_reason=12 karakteristiek=4 "
+                                "location=22 location_a=11 location_b=12 main_switch=9 main_switch_poles=4 "
+                                "protection=4 protection_class=2 system=3"));
     }
 
     // A file of the last release, which numbered its schema 31, opens as it
