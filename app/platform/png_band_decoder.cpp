@@ -26,11 +26,16 @@ struct PngBandState {
     size_t rowBytes = 0;
     bool interlaced = false;
     int passes = 1;
-    std::vector<png_byte> rows; // one row, or the whole image when interlaced
+    int pass = 0; // the pass being read (always 0 without interlacing)
+    std::vector<png_byte> row; // the row being read
     std::vector<quint64> sums; // per output column and sample
+    // Per pass and output column: how many source columns of that pass fall
+    // into the column (interlaced and scaled only).
+    std::vector<qint32> passColumns;
     QImage image;
-    qint64 rowsRead = 0; // source rows complete (not interlaced), or any row read (interlaced)
-    int currentOut = 0; // the output row being summed
+    qint64 rowsRead = 0;
+    int currentOut = -1; // the output row being summed
+    qint64 rowsSummed = 0; // source rows of this pass summed into it
     char message[160] = {};
 };
 
@@ -68,8 +73,10 @@ void pngBandHeader(PngBandState& s)
     png_read_info(s.png, s.info);
     png_set_expand(s.png); // palette to RGB, grey below 8 bits to 8, transparency to alpha
     png_set_scale_16(s.png);
+    // Without libpng's interlace handling each pass comes as rows of its own
+    // pixels, which is what lets an interlaced image be read without holding it.
     s.interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
-    s.passes = s.interlaced ? png_set_interlace_handling(s.png) : 1;
+    s.passes = s.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
     png_read_update_info(s.png, s.info);
     s.stored = QSize(int(png_get_image_width(s.png, s.info)), int(png_get_image_height(s.png, s.info)));
     s.channels = png_get_channels(s.png, s.info);
@@ -97,44 +104,99 @@ qint64 pngBandStart(qint64 o, qint64 source, qint64 target)
     return (o * source + target - 1) / target;
 }
 
+// Where a pass's rows and columns lie in the image (Adam7), or every row and
+// column without interlacing.
+struct PngBandLattice {
+    qint64 x0 = 0;
+    qint64 dx = 1;
+    qint64 y0 = 0;
+    qint64 dy = 1;
+};
+
+PngBandLattice pngBandLattice(const PngBandState& s, int pass)
+{
+    if (!s.interlaced)
+        return {};
+    return {PNG_PASS_START_COL(pass), qint64(1) << PNG_PASS_COL_SHIFT(pass), PNG_PASS_START_ROW(pass),
+            qint64(1) << PNG_PASS_ROW_SHIFT(pass)};
+}
+
+// How many of the points start, start + step, ... lie in [from, to).
+qint64 pngBandCount(qint64 from, qint64 to, qint64 start, qint64 step)
+{
+    const auto below = [&](qint64 t) { return t <= start ? 0 : (t - start + step - 1) / step; };
+    return below(to) - below(from);
+}
+
+// The output row's sums into the image. Each pass adds pixels that no
+// earlier pass had, so a cell's new value is the average of what the image
+// held for the earlier passes' pixels and of this pass's.
 void pngBandFlush(PngBandState& s)
 {
     const int oy = s.currentOut;
-    const qint64 rowsIn = pngBandStart(oy + 1, s.stored.height(), s.out.height())
-                          - pngBandStart(oy, s.stored.height(), s.out.height());
+    if (oy < 0 || s.rowsSummed == 0)
+        return;
+    const qint64 rowFrom = pngBandStart(oy, s.stored.height(), s.out.height());
+    const qint64 rowTo = pngBandStart(oy + 1, s.stored.height(), s.out.height());
+    qint64 earlierRows[PNG_INTERLACE_ADAM7_PASSES] = {};
+    for (int p = 0; p < s.pass; ++p) {
+        const PngBandLattice l = pngBandLattice(s, p);
+        earlierRows[p] = pngBandCount(rowFrom, rowTo, l.y0, l.dy);
+    }
     auto* line = reinterpret_cast<QRgb*>(s.image.scanLine(oy));
     const int c = s.channels;
     const bool alpha = pngBandHasAlpha(s);
+    const size_t width = size_t(s.out.width());
     for (int ox = 0; ox < s.out.width(); ++ox) {
-        const qint64 cols = pngBandStart(ox + 1, s.stored.width(), s.out.width())
-                            - pngBandStart(ox, s.stored.width(), s.out.width());
-        const quint64 n = quint64(std::max<qint64>(1, cols * rowsIn));
+        quint64 before = 0;
+        quint64 cols = 0;
+        if (s.interlaced) {
+            for (int p = 0; p < s.pass; ++p)
+                before += quint64(earlierRows[p]) * quint64(s.passColumns[size_t(p) * width + size_t(ox)]);
+            cols = quint64(s.passColumns[size_t(s.pass) * width + size_t(ox)]);
+        } else {
+            cols = quint64(pngBandStart(ox + 1, s.stored.width(), s.out.width())
+                           - pngBandStart(ox, s.stored.width(), s.out.width()));
+        }
+        const quint64 taken = cols * quint64(s.rowsSummed);
+        if (taken == 0)
+            continue;
+        const quint64 n = before + taken;
         const quint64* sum = s.sums.data() + size_t(ox) * size_t(c);
-        const auto avg = [&](int i, quint64 scale) { return int((sum[i] + n * scale / 2) / (n * scale)); };
+        const QRgb held = line[ox];
+        const auto avg = [&](int i, int heldValue, quint64 scale) {
+            return int((sum[i] + quint64(heldValue) * before * scale + n * scale / 2) / (n * scale));
+        };
         if (!alpha) {
-            line[ox] = c == 1 ? qRgb(avg(0, 1), avg(0, 1), avg(0, 1)) : qRgb(avg(0, 1), avg(1, 1), avg(2, 1));
+            line[ox] = c == 1 ? qRgb(avg(0, qRed(held), 1), avg(0, qRed(held), 1), avg(0, qRed(held), 1))
+                              : qRgb(avg(0, qRed(held), 1), avg(1, qGreen(held), 1), avg(2, qBlue(held), 1));
         } else if (c == 2) {
-            const int a = avg(1, 1);
-            const int g = std::min(a, avg(0, 255));
+            const int a = avg(1, qAlpha(held), 1);
+            const int g = std::min(a, avg(0, qRed(held), 255));
             line[ox] = qRgba(g, g, g, a);
         } else {
-            const int a = avg(3, 1);
-            line[ox] = qRgba(std::min(a, avg(0, 255)), std::min(a, avg(1, 255)), std::min(a, avg(2, 255)), a);
+            const int a = avg(3, qAlpha(held), 1);
+            line[ox] = qRgba(std::min(a, avg(0, qRed(held), 255)), std::min(a, avg(1, qGreen(held), 255)),
+                             std::min(a, avg(2, qBlue(held), 255)), a);
         }
     }
     std::fill(s.sums.begin(), s.sums.end(), 0);
+    s.rowsSummed = 0;
 }
 
-// One decoded source row into the output: straight when the size is kept,
-// else added to the sums of the output row it falls in (colour weighted by
-// its alpha, so that transparent pixels lend no colour).
+// One decoded row of the current pass (image row `y`) into the output:
+// straight when the size is kept, else added to the sums of the output row
+// it falls in (colour weighted by its alpha, so that transparent pixels lend
+// no colour).
 void pngBandTake(PngBandState& s, qint64 y, const png_byte* row)
 {
     const int c = s.channels;
+    const PngBandLattice l = pngBandLattice(s, s.pass);
+    const qint64 count = pngBandCount(0, s.stored.width(), l.x0, l.dx);
     if (s.out == s.stored) {
         auto* line = reinterpret_cast<QRgb*>(s.image.scanLine(int(y)));
-        for (int x = 0; x < s.stored.width(); ++x)
-            line[x] = pngBandPixel(row + size_t(x) * size_t(c), c);
+        for (qint64 i = 0; i < count; ++i)
+            line[l.x0 + i * l.dx] = pngBandPixel(row + size_t(i) * size_t(c), c);
         return;
     }
     const int oy = int(y * s.out.height() / s.stored.height());
@@ -142,44 +204,48 @@ void pngBandTake(PngBandState& s, qint64 y, const png_byte* row)
         pngBandFlush(s);
         s.currentOut = oy;
     }
+    ++s.rowsSummed;
     const bool alpha = pngBandHasAlpha(s);
     int ox = 0;
     qint64 next = pngBandStart(1, s.stored.width(), s.out.width());
     quint64* sum = s.sums.data();
-    for (qint64 x = 0; x < s.stored.width(); ++x) {
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 x = l.x0 + i * l.dx;
         while (x >= next) {
             ++ox;
             sum += c;
             next = pngBandStart(ox + 1, s.stored.width(), s.out.width());
         }
-        const png_byte* p = row + size_t(x) * size_t(c);
+        const png_byte* p = row + size_t(i) * size_t(c);
         if (!alpha) {
-            for (int i = 0; i < c; ++i)
-                sum[i] += p[i];
+            for (int k = 0; k < c; ++k)
+                sum[k] += p[k];
         } else {
             const quint64 a = p[c - 1];
-            for (int i = 0; i < c - 1; ++i)
-                sum[i] += quint64(p[i]) * a;
+            for (int k = 0; k < c - 1; ++k)
+                sum[k] += quint64(p[k]) * a;
             sum[c - 1] += a;
         }
     }
 }
 
+// Row by row, and an interlaced image pass by pass, each pass's rows as the
+// file stores them: no pass is held whole, since every pixel arrives once.
 void pngBandRows(PngBandState& s)
 {
-    if (!s.interlaced) {
-        for (qint64 y = 0; y < s.stored.height(); ++y) {
-            png_read_row(s.png, s.rows.data(), nullptr);
-            pngBandTake(s, y, s.rows.data());
-            s.rowsRead = y + 1;
+    for (s.pass = 0; s.pass < s.passes; ++s.pass) {
+        const PngBandLattice l = pngBandLattice(s, s.pass);
+        const qint64 rows = pngBandCount(0, s.stored.height(), l.y0, l.dy);
+        // libpng passes over a pass without pixels.
+        if (rows == 0 || pngBandCount(0, s.stored.width(), l.x0, l.dx) == 0)
+            continue;
+        for (qint64 r = 0; r < rows; ++r) {
+            png_read_row(s.png, s.row.data(), nullptr);
+            pngBandTake(s, l.y0 + r * l.dy, s.row.data());
+            ++s.rowsRead;
         }
-        return;
-    }
-    for (int pass = 0; pass < s.passes; ++pass) {
-        for (qint64 y = 0; y < s.stored.height(); ++y) {
-            png_read_row(s.png, s.rows.data() + size_t(y) * s.rowBytes, nullptr);
-            s.rowsRead = 1;
-        }
+        pngBandFlush(s);
+        s.currentOut = -1;
     }
 }
 
@@ -194,10 +260,12 @@ qint64 PngBandDecoder::workingBytes(const ImageLayout& layout, QSize out)
     // libpng keeps the row being read and the one before it, at the widest
     // sample size it passes through (16 bits before they are scaled).
     const qint64 fileRow = qint64(layout.stored.width()) * channels * std::max(1, layout.bitDepth / 8) + 64;
-    qint64 bytes = 2 * fileRow + qint64(out.width()) * out.height() * 4;
-    bytes += layout.interlaced ? row * layout.stored.height() : row;
-    if (out != layout.stored)
+    qint64 bytes = 2 * fileRow + qint64(out.width()) * out.height() * 4 + row;
+    if (out != layout.stored) {
         bytes += qint64(out.width()) * channels * qint64(sizeof(quint64));
+        if (layout.interlaced)
+            bytes += qint64(out.width()) * PNG_INTERLACE_ADAM7_PASSES * qint64(sizeof(qint32));
+    }
     return bytes;
 }
 
@@ -223,9 +291,19 @@ QImage PngBandDecoder::read(QIODevice* device, QSize out, QString* error)
         return fail(QStringLiteral("PNG has no pixels"));
     s.out = out.isValid() && !out.isEmpty() ? out.boundedTo(s.stored) : s.stored;
     try {
-        s.rows.assign(s.interlaced ? s.rowBytes * size_t(s.stored.height()) : s.rowBytes, png_byte(0xFF));
+        s.row.assign(s.rowBytes, png_byte(0xFF));
         if (s.out != s.stored)
             s.sums.assign(size_t(s.out.width()) * size_t(s.channels), 0);
+        if (s.out != s.stored && s.interlaced) {
+            s.passColumns.resize(size_t(s.out.width()) * PNG_INTERLACE_ADAM7_PASSES);
+            for (int p = 0; p < PNG_INTERLACE_ADAM7_PASSES; ++p) {
+                const PngBandLattice l = pngBandLattice(s, p);
+                for (int ox = 0; ox < s.out.width(); ++ox)
+                    s.passColumns[size_t(p) * size_t(s.out.width()) + size_t(ox)] = qint32(
+                        pngBandCount(pngBandStart(ox, s.stored.width(), s.out.width()),
+                                     pngBandStart(ox + 1, s.stored.width(), s.out.width()), l.x0, l.dx));
+            }
+        }
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("not enough memory for the image"));
     }
@@ -237,16 +315,14 @@ QImage PngBandDecoder::read(QIODevice* device, QSize out, QString* error)
     if (s.rowsRead == 0)
         return fail(QString::fromLatin1(s.message));
     png_destroy_read_struct(&s.png, &s.info, nullptr);
-    // A file cut short still shows what it holds.
-    if (s.interlaced) {
-        for (qint64 y = 0; y < s.stored.height(); ++y)
-            pngBandTake(s, y, s.rows.data() + size_t(y) * s.rowBytes);
-    } else if (!complete && s.out != s.stored) {
-        std::fill(s.rows.begin(), s.rows.end(), png_byte(0xFF));
+    // A file cut short still shows what it holds: the rest white, or for an
+    // interlaced one, what its earlier passes held of it.
+    if (!complete && !s.interlaced && s.out != s.stored) {
+        std::fill(s.row.begin(), s.row.end(), png_byte(0xFF));
         for (qint64 y = s.rowsRead; y < s.stored.height(); ++y)
-            pngBandTake(s, y, s.rows.data());
+            pngBandTake(s, y, s.row.data());
     }
-    if (s.out != s.stored)
+    if (!complete && s.out != s.stored)
         pngBandFlush(s);
     if (error)
         *error = complete ? QString() : QString::fromLatin1(s.message);

@@ -11,10 +11,10 @@ class QIODevice;
 namespace dovalek {
 
 // Reads any PNG straight at a reduced size: rows are decoded one at a time
-// (an interlaced image at 8 bits a sample, as its passes need the whole
-// image) and averaged into the smaller image as they come, so that a grey,
-// palette or 16-bit scan larger than Qt decodes at once still shows, and a
-// thumbnail of it costs a few rows. Safe on any thread.
+// and averaged into the smaller image as they come (an interlaced image pass
+// by pass, each pass's pixels averaged into what the earlier ones left), so
+// that a grey, palette, 16-bit or interlaced scan larger than Qt decodes at
+// once still shows, and a thumbnail of it costs a few rows. Safe on any thread.
 class PngBandDecoder {
 public:
     // What decoding to `out` holds at most, in bytes.

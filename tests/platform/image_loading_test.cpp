@@ -1,8 +1,11 @@
 #include "app/platform/image_loading.h"
+#include "app/platform/png_band_decoder.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +48,140 @@ private Q_SLOTS:
         // The top left quarter is still the black one.
         QCOMPARE(qGray(shown.pixel(shown.width() / 4, shown.height() / 4)) < 64, true);
         QCOMPARE(qGray(shown.pixel(shown.width() * 3 / 4, shown.height() * 3 / 4)) > 192, true);
+    }
+
+    // What a decode is counted to hold, by the stored layout: a progressive
+    // JPEG's coefficients of the whole image, a PNG's rows (an interlaced one's
+    // too: its passes are read as they come), the file when it is held whole.
+    // 192 MiB (201,326,592 bytes) is the bound, and 31,876,710 pixels the most
+    // Qt holds as one image.
+    void workingMemoryIsCountedByLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<qint64>("coefficients");
+        QTest::addColumn<QSize>("output");
+        QTest::addColumn<qint64>("workingBytes");
+        QTest::addColumn<bool>("banded");
+        const QSize page(8192, 8192);
+        const QSize thumbnail(256, 256);
+        // 8576 × 5712 in 4:2:0: luma 1072 × 714 blocks, each chroma 536 × 357, of 128 bytes.
+        const qint64 coefficients = (1072 * 714 + 2 * 536 * 357) * 128LL;
+        const qint64 jpegRows = 8576 * 3 * 16 * 2;
+        // At 7/8 and 6/8 the decode with its coefficients passes the bound; at
+        // half it holds that image, the coefficients and the decoder's rows.
+        QTest::newRow("progressive JPEG, page")
+            << "progressive-49mp.jpg" << page << false << coefficients << QSize(4288, 2856)
+            << 4288 * 2856 * 4LL + coefficients + jpegRows << false;
+        // The eighth the decoder reads at, the thumbnail scaled from it, and the file.
+        QTest::newRow("progressive JPEG held whole, thumbnail")
+            << "progressive-49mp.jpg" << thumbnail << true << coefficients << QSize(256, 170)
+            << 1072 * 714 * 4LL + 256 * 170 * 4LL + coefficients + jpegRows + 290744 << false;
+        // Two file rows at 4 samples of a byte (a palette expands to RGBA) and
+        // 64 bytes of filter, the result, the row read, the sums of an output
+        // row and each pass's columns per output column.
+        QTest::newRow("interlaced palette PNG, page")
+            << "a2-scan-palette2-interlaced.png" << page << false << 0LL << QSize(4375, 6125)
+            << 2 * (5000 * 4 + 64LL) + 4375 * 6125 * 4LL + 5000 * 4 + 4375 * 4 * 8 + 4375 * 7 * 4 << true;
+        QTest::newRow("interlaced palette PNG, thumbnail")
+            << "a2-scan-palette2-interlaced.png" << thumbnail << false << 0LL << QSize(182, 256)
+            << 2 * (5000 * 4 + 64LL) + 182 * 256 * 4 + 5000 * 4 + 182 * 4 * 8 + 182 * 7 * 4 << true;
+        QTest::newRow("interlaced RGB PNG, page")
+            << "a2-scan-rgb8-interlaced.png" << page << false << 0LL << QSize(4375, 6125)
+            << 2 * (5000 * 3 + 64LL) + 4375 * 6125 * 4LL + 5000 * 3 + 4375 * 3 * 8 + 4375 * 7 * 4 << true;
+        // 50 megapixels: 7/8 would be more pixels than Qt holds as one image.
+        QTest::newRow("interlaced 16-bit RGBA PNG, page")
+            << "rgba16-50mp-interlaced.png" << page << false << 0LL << QSize(6000, 4688)
+            << 2 * (8000 * 4 * 2 + 64LL) + 6000 * 4688 * 4LL + 8000 * 4 + 6000 * 4 * 8 + 6000 * 7 * 4 << true;
+        // Kept at its size: Qt's reader would take 8 bytes a pixel, just past its limit.
+        QTest::newRow("16-bit RGB PNG held whole, page")
+            << "photo-rgb16.png" << page << true << 0LL << QSize(4000, 4200)
+            << 2 * (4000 * 3 * 2 + 64LL) + 4000 * 4200 * 4LL + 4000 * 3 + 139156 << true;
+    }
+    void workingMemoryIsCountedByLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, box);
+        QFETCH(bool, held);
+        QFETCH(qint64, coefficients);
+        QFETCH(QSize, output);
+        QFETCH(qint64, workingBytes);
+        QFETCH(bool, banded);
+        QFile file(QStringLiteral(DOVALEK_TEST_FIXTURES "/images/") + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ImageLayout layout = ImageLayout::of(&file);
+        QCOMPARE(file.pos(), 0);
+        QCOMPARE(layout.coefficientBytes, coefficients);
+        QCOMPARE(layout.progressive, coefficients > 0);
+        const ImageLoading::Plan plan = ImageLoading::plan(layout, layout.stored, QImageIOHandler::TransformationNone,
+                                                           box, Qt::KeepAspectRatio, held ? file.size() : 0);
+        QVERIFY(plan.fits);
+        QCOMPARE(plan.output, output);
+        QCOMPARE(plan.workingBytes, workingBytes);
+        QCOMPARE(plan.banded, banded);
+        QVERIFY(plan.workingBytes <= ImageLoading::kMaxWorkingBytes);
+        QVERIFY(qint64(output.width()) * output.height() <= ImageLoading::pixelBudget());
+    }
+
+    // An interlaced PNG is read pass by pass and each pass averaged into the
+    // image; the result is the plain file's, to the rounding of a level.
+    void anInterlacedPngReadsAsItsPlainTwin_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        const QStringList plasma{"-seed", "7", "plasma:red-blue"};
+        const QStringList alpha{"(",      "-size", "123x77",   "gradient:white-black", ")",
+                                "-alpha", "off",   "-compose", "CopyOpacity",          "-composite"};
+        QTest::newRow("16-bit RGBA") << plasma + alpha
+                                            + QStringList{"-depth", "16", "-define", "png:color-type=6", "PNG64"};
+        QTest::newRow("8-bit RGB") << plasma + QStringList{"-depth", "8", "-define", "png:color-type=2", "PNG24"};
+        QTest::newRow("8-bit grey and alpha")
+            << plasma + alpha + QStringList{"-colorspace",      "Gray",    "-depth",          "8",  "-define",
+                                            "png:color-type=4", "-define", "png:bit-depth=8", "PNG"};
+        QTest::newRow("4-bit palette") << plasma + QStringList{"-colors", "16", "-define", "png:bit-depth=4", "PNG8"};
+    }
+    void anInterlacedPngReadsAsItsPlainTwin()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString kind = options.takeLast();
+        QImage decoded[2][4];
+        const QSize sizes[4] = {QSize(123, 77), QSize(50, 31), QSize(13, 9), QSize(1, 1)};
+        for (int interlaced = 0; interlaced < 2; ++interlaced) {
+            const QString path = dir.filePath(QStringLiteral("%1.png").arg(interlaced));
+            QProcess convert;
+            convert.start(QStringLiteral("convert"),
+                          QStringList{"-size", "123x77"} + options
+                              + QStringList{"-interlace", interlaced ? "PNG" : "none", kind + QLatin1Char(':') + path});
+            QVERIFY(convert.waitForFinished(60000));
+            QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(ImageLayout::of(&file).interlaced, bool(interlaced));
+            for (int i = 0; i < 4; ++i) {
+                QVERIFY(file.seek(0));
+                QString error;
+                decoded[interlaced][i] = PngBandDecoder::read(&file, sizes[i], &error);
+                QCOMPARE(decoded[interlaced][i].size(), sizes[i]);
+                QCOMPARE(error, QString());
+            }
+        }
+        QCOMPARE(decoded[1][0], decoded[0][0]);
+        for (int i = 1; i < 4; ++i) {
+            int worst = 0;
+            for (int y = 0; y < sizes[i].height(); ++y) {
+                for (int x = 0; x < sizes[i].width(); ++x) {
+                    const QRgb a = decoded[0][i].pixel(x, y);
+                    const QRgb b = decoded[1][i].pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            QVERIFY2(worst <= 1, qPrintable(QStringLiteral("%1 × %2: %3 levels apart")
+                                                .arg(sizes[i].width())
+                                                .arg(sizes[i].height())
+                                                .arg(worst)));
+        }
     }
 
     void smallImagesAreNeverEnlarged()

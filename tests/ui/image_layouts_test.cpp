@@ -87,9 +87,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("corner");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("pageWidth");
         for (const auto& row : rows())
-            QTest::newRow(qPrintable(row.name))
-                << row.name << int(row.problem) << row.upright << int(row.corner) << row.refusal << row.kept;
+            QTest::newRow(qPrintable(row.name)) << row.name << int(row.problem) << row.upright << int(row.corner)
+                                                << row.refusal << row.kept << row.pageWidth;
     }
     void eachLayoutIsCheckedShownAndPrinted()
     {
@@ -99,6 +100,7 @@ private Q_SLOTS:
         QFETCH(int, corner);
         QFETCH(QString, refusal);
         QFETCH(bool, kept);
+        QFETCH(int, pageWidth);
         const QString path = kept ? QStringLiteral(DOVALEK_TEST_FIXTURES "/images/") + name : dir_.filePath(name);
         for (const FileCheck::Kind kind : {FileCheck::Kind::Photo, FileCheck::Kind::Drawing}) {
             const FileCheck::Outcome outcome = FileCheck::check(path, kind);
@@ -117,7 +119,7 @@ private Q_SLOTS:
         // Fifty million rows take libpng seconds each time: the strip is printed only.
         const bool strip = upright.width() == 1;
         if (!strip)
-            verifyShown(path, upright, corner);
+            verifyShown(path, upright, corner, pageWidth > 0 ? pageWidth : upright.width());
         if (QTest::currentTestFailed())
             return;
 
@@ -160,12 +162,14 @@ private Q_SLOTS:
 
 private:
     // On the drawing page, and as a list and as a cropping slot's thumbnail.
-    static void verifyShown(const QString& path, QSize upright, int corner)
+    static void verifyShown(const QString& path, QSize upright, int corner, int pageWidth)
     {
         Tekening tekening;
         tekening.bestandPad = path;
         tekening.bestandType = QStringLiteral("jpeg");
-        verifyUpright(TekeningDetailPage::decodeDrawing(tekening, QString()), upright, corner, "drawing page");
+        const QImage page = TekeningDetailPage::decodeDrawing(tekening, QString());
+        verifyUpright(page, upright, corner, "drawing page");
+        QCOMPARE(page.width(), pageWidth);
 
         ThumbnailCache& thumbnails = ThumbnailCache::instance();
         for (const Qt::AspectRatioMode mode : {Qt::KeepAspectRatio, Qt::KeepAspectRatioByExpanding}) {
@@ -184,6 +188,9 @@ private:
         Corner corner;
         QString refusal = {};
         bool kept = false; // made once and kept under tests/fixtures/images
+        // The drawing page's width: the largest the bound on one decode
+        // allows (0: the image's own).
+        int pageWidth = 0;
     };
     static ImageLayout layoutOf(const QString& path)
     {
@@ -227,11 +234,25 @@ private:
         for (int o = 1; o <= 8; ++o)
             out.push_back(
                 {QStringLiteral("orientation%1.jpg").arg(o), Problem::None, o >= 5 ? turned : small, corners[o - 1]});
-        out.push_back({QStringLiteral("a2-scan-grey8.png"), Problem::None, QSize(5000, 7000), TopLeft, {}, true});
+        // Seven eighths: the whole of them is more pixels than Qt holds as one image.
+        out.push_back({QStringLiteral("a2-scan-grey8.png"), Problem::None, QSize(5000, 7000), TopLeft, {}, true, 4375});
+        out.push_back({QStringLiteral("a2-scan-palette2-interlaced.png"),
+                       Problem::None,
+                       QSize(5000, 7000),
+                       TopLeft,
+                       {},
+                       true,
+                       4375});
+        // Interlaced by ImageMagick: an A2 colour scan, and 50 megapixels of
+        // 16-bit RGBA (six eighths: seven are still too many pixels).
         out.push_back(
-            {QStringLiteral("a2-scan-palette2-interlaced.png"), Problem::None, QSize(5000, 7000), TopLeft, {}, true});
+            {QStringLiteral("a2-scan-rgb8-interlaced.png"), Problem::None, QSize(5000, 7000), TopLeft, {}, true, 4375});
+        out.push_back(
+            {QStringLiteral("rgba16-50mp-interlaced.png"), Problem::None, QSize(8000, 6250), TopLeft, {}, true, 6000});
         out.push_back({QStringLiteral("photo-rgb16.png"), Problem::None, QSize(4000, 4200), TopLeft, {}, true});
-        out.push_back({QStringLiteral("progressive-49mp.jpg"), Problem::None, QSize(8576, 5712), TopLeft, {}, true});
+        // Half: at more, the decode with its coefficients passes the bound.
+        out.push_back(
+            {QStringLiteral("progressive-49mp.jpg"), Problem::None, QSize(8576, 5712), TopLeft, {}, true, 4288});
         // Exactly the pixel limit, and valid: not damaged.
         out.push_back({QStringLiteral("strip-grey8.png"), Problem::None, QSize(1, 50'000'000), None, {}, true});
         // Its row of 16-bit samples alone, held twice by the decoder, passes the bound.
