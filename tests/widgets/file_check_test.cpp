@@ -281,6 +281,13 @@ private Q_SLOTS:
         QTest::newRow("drawing: a grey A2 scan cut in half")
             << drawing << "half.png" << bytes(scan.left(scan.size() / 2)) << true
             << "\"half.png\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
+        // Interlaced by ImageMagick: the passes it holds show, read as they come.
+        QFile interlacedFile(QStringLiteral(DOVALEK_TEST_FIXTURES "/images/a2-scan-rgb8-interlaced.png"));
+        QVERIFY(interlacedFile.open(QIODevice::ReadOnly));
+        const QByteArray interlaced = interlacedFile.readAll();
+        QTest::newRow("drawing: an interlaced colour A2 scan cut in half")
+            << drawing << "half.png" << bytes(interlaced.left(interlaced.size() / 2)) << true
+            << "\"half.png\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
         QTest::newRow("drawing: a PDF") << drawing << "plan.PDF" << bytes(pdfBytes()) << true << "";
         QTest::newRow("drawing: a JPEG named .pdf")
             << drawing << "plan.pdf" << bytes(jpeg) << false << refused("plan.pdf", notPdf);
