@@ -1,6 +1,7 @@
 // What decoding the largest images the file check admits holds above the
-// process's footprint: each kept fixture of tests/fixtures/images (a grey and
-// an interlaced palette A2 scan, a 16.7-megapixel 16-bit PNG, a 49-megapixel
+// process's footprint: each kept fixture of tests/fixtures/images (a grey, an
+// interlaced palette and an interlaced colour A2 scan, an interlaced 50-megapixel
+// 16-bit RGBA PNG, a 16.7-megapixel 16-bit PNG, a 49-megapixel
 // progressive JPEG, a 1 × 50,000,000 strip) shown at the drawing page's size,
 // as a 200-pixel thumbnail and at a print size, one at a time and four at
 // once on four threads; and what the shared decode budget let them hold
@@ -45,8 +46,9 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString folder = QStringLiteral(DOVALEK_FIXTURES "/images/");
-    for (const char* name : {"a2-scan-grey8.png", "a2-scan-palette2-interlaced.png", "photo-rgb16.png",
-                             "progressive-49mp.jpg", "strip-grey8.png"}) {
+    for (const char* name :
+         {"a2-scan-grey8.png", "a2-scan-palette2-interlaced.png", "a2-scan-rgb8-interlaced.png",
+          "rgba16-50mp-interlaced.png", "photo-rgb16.png", "progressive-49mp.jpg", "strip-grey8.png"}) {
         const QString path = folder + QLatin1String(name);
         measure(name, "drawing page (8192)", [&] { return ImageLoading::read(path, QSize(8192, 8192)); });
         measure(name, "thumbnail (200)", [&] { return ImageLoading::read(path, QSize(200, 200)); });
