@@ -150,7 +150,7 @@ private Q_SLOTS:
         for (int interlaced = 0; interlaced < 2; ++interlaced) {
             const QString path = dir.filePath(QStringLiteral("%1.png").arg(interlaced));
             QProcess convert;
-            convert.start(QStringLiteral("convert"),
+            convert.start(QStringLiteral("/usr/bin/convert"),
                           QStringList{"-size", "123x77"} + options
                               + QStringList{"-interlace", interlaced ? "PNG" : "none", kind + QLatin1Char(':') + path});
             QVERIFY(convert.waitForFinished(60000));
