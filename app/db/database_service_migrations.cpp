@@ -240,19 +240,18 @@ const char* const kCreated[] = {
     "measurement_readings",
 };
 
-// The version whose shape a file has: the highest whose steps, and every step
-// before them, all find their work in the file. Any later step either does
-// work that is missing or, finding it there, skips it; what neither path makes
-// the open-time repair adds.
+// The version whose shape a file has: the highest at which every step up to
+// it finds its work in the file (by number: step 7 runs before step 6). Any
+// later step either does work that is missing or, finding it there, skips
+// it; what neither path makes the open-time repair adds.
 int versionOfShape(SqlDatabase& db)
 {
-    int version = 1;
+    int version = steps().back().number;
     for (const Step& step : steps()) {
         if (!step.done(db))
-            break;
-        version = std::max(version, step.number);
+            version = std::min(version, step.number - 1);
     }
-    return version;
+    return std::max(version, 1);
 }
 
 } // namespace

@@ -514,16 +514,21 @@ private slots:
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("extra");
         for (int version : {1, 20, 30}) {
-            QTest::addRow("%d lean", version) << version << false;
-            QTest::addRow("%d full", version) << version << true;
+            QTest::addRow("%d lean", version) << version << false << QString();
+            QTest::addRow("%d full", version) << version << true << QString();
         }
+        // Step 7 ran before step 6: its work says nothing of step 6's.
+        QTest::newRow("5 lean with step 7's column")
+            << 5 << false << QStringLiteral("ALTER TABLE title_pages ADD COLUMN subtitle TEXT DEFAULT ''");
     }
 
     void aFileRestoredFromATextDumpKeepsItsRows()
     {
         QFETCH(int, version);
         QFETCH(bool, full);
+        QFETCH(QString, extra);
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty(),
                  "sqlite3 is missing (scripts/install-deps.sh)");
         // The lists that release's steps had seeded, each with one entry left.
@@ -535,6 +540,8 @@ private slots:
         buildOldFile(
             old, version, full ? Variant::Full : Variant::Lean,
             [&](SqlDatabase& db) {
+                if (!extra.isEmpty())
+                    db.execute(extra);
                 for (const auto& [step, category] : seeded) {
                     if (step <= version)
                         db.insert(QStringLiteral("standards"), Row{{"category", category},
@@ -547,9 +554,16 @@ private slots:
         QVERIFY(restoreFromTextDump(old, path_));
         QCOMPARE(SqlDatabase::open(path_, 0, {})->userVersion(), 0);
 
+        // Opened, it is what the same file opened with its version would be.
+        QStringList upgraded;
+        {
+            DatabaseService original(old);
+            upgraded = schemaNames(DatabaseServiceTestAccess::database(original));
+        }
         auto service = openService();
-        DatabaseServiceTestAccess::runAllGuards(*service);
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(schemaNames(db), upgraded);
+        DatabaseServiceTestAccess::runAllGuards(*service);
         QCOMPARE(db.userVersion(), 30);
         QCOMPARE(schemaNames(db), newFileSchema());
         QCOMPARE(lookupIndexes(db), kLookupIndexes);
