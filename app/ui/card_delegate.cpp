@@ -35,7 +35,9 @@ constexpr int kLeadingGap = 8;
 constexpr int kCheckBox = 18;
 constexpr int kHandleIcon = 22;
 constexpr int kBadgeMin = 40;
-constexpr int kBadgePadX = 6;
+// A classification code stands on a circle of radius 16, in 11 px bold.
+constexpr int kCodeBadge = 32;
+constexpr int kCodeBadgeText = 11;
 constexpr int kThumb = 56;
 constexpr int kMenuButton = 34;
 constexpr int kMenuIcon = 22;
@@ -153,14 +155,6 @@ bool CardDelegate::LineFit::wider(const QString& text, int limit, int width) con
     return measured > width;
 }
 
-int CardDelegate::Fonts::badgeWidth(const QString& badge) const
-{
-    auto known = badgeWidths.constFind(badge);
-    if (known == badgeWidths.constEnd())
-        known = badgeWidths.insert(badge, badgeM.horizontalAdvance(badge));
-    return *known;
-}
-
 CardDelegate::Fonts::Fonts(const QFont& font)
     : base(font)
     , overline(withPixelSize(font, 12))
@@ -168,7 +162,7 @@ CardDelegate::Fonts::Fonts(const QFont& font)
     , subtitle(withPixelSize(font, 13))
     , aside(withPixelSize(font, 12))
     , chip(withPixelSize(font, 11, QFont::DemiBold))
-    , badge(withPixelSize(font, 13, QFont::Bold))
+    , badge(withPixelSize(font, kCodeBadgeText, QFont::Bold))
     , overlineM(overline)
     , titleM(title)
     , subtitleM(subtitle)
@@ -243,7 +237,7 @@ QRect CardDelegate::menuButtonRect(const QRect& rowRect) const
     return {partsRight(card) - kMenuButton, card.center().y() + 1 - kMenuButton / 2, kMenuButton, kMenuButton};
 }
 
-CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const
+CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& /*f*/) const
 {
     Geometry g;
     g.card = cardRect(rowRect);
@@ -255,9 +249,8 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
     if (checkable_)
         left += kLeadingColumn + kLeadingGap;
     if (!item.badge.isEmpty()) {
-        const int w = std::max(kBadgeMin, f.badgeWidth(item.badge) + 2 * kBadgePadX);
-        g.badge = QRect(left, cy - kBadgeMin / 2, w, kBadgeMin);
-        left += w + kBadgeSpacing;
+        g.badge = QRect(left, cy - kCodeBadge / 2, kCodeBadge, kCodeBadge);
+        left += kCodeBadge + kBadgeSpacing;
     } else if (item.icon) {
         g.badge = QRect(left, cy - kBadgeMin / 2, kBadgeMin, kBadgeMin);
         left += kBadgeMin + kBadgeSpacing;
@@ -314,6 +307,11 @@ int CardDelegate::titleLineCount(const QString& title, const LineFit& fit, int w
     return blank > 0 ? 2 : 1;
 }
 
+int CardDelegate::shownTitleLines(const QString& title, const LineFit& fit, int width) const
+{
+    return std::min(titleLineCount(title, fit, width), maxTitleLines_);
+}
+
 QStringList CardDelegate::titleLines(const QString& title, const QFont& font, int width, int lines)
 {
     const QFontMetrics m(font);
@@ -354,7 +352,7 @@ int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textW
             h += f.overlineM.height() + kLineSpacing;
     }
     // A title that does not fit beside the row's parts wraps onto a second line.
-    h += titleLineCount(item.title, f.titleFit, textWidth) * f.titleM.height();
+    h += shownTitleLines(item.title, f.titleFit, textWidth) * f.titleM.height();
     // A mark stands on the subtitle's line, also when there is no subtitle text.
     const int markRoom = item.subtitleMark ? kSubtitleMarkRoom : 0;
     int lines = std::min(lineCount(item.subtitle, f.subtitleFit, std::max(1, textWidth - markRoom)), maxSubtitleLines_);
@@ -385,7 +383,9 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     const int width = std::max(kOuterX * 2 + 200, textWidthFor(option) - indentOf(item));
     const Geometry g = geometry(QRect(0, 0, width, 0), item, f);
     int content = textHeight(item, f, g.text.width(), nullptr);
-    if (!item.badge.isEmpty() || item.icon)
+    if (!item.badge.isEmpty())
+        content = std::max(content, kCodeBadge);
+    else if (item.icon)
         content = std::max(content, kBadgeMin);
     if (!item.thumbnail.isEmpty())
         content = std::max(content, kThumb);
@@ -456,10 +456,11 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const QColor fill = item.badgeColour.isValid() ? item.badgeColour : c.primary;
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
-        painter->drawRoundedRect(g.badge, 8, 8);
+        painter->drawEllipse(g.badge);
         painter->setPen(item.badgeTextColour.isValid() ? item.badgeTextColour : badgeTextColour(fill));
         painter->setFont(f.badge);
-        painter->drawText(g.badge, Qt::AlignCenter, item.badge);
+        painter->drawText(g.badge, Qt::AlignCenter,
+                          f.badgeM.elidedText(item.badge, Qt::ElideRight, g.badge.width() - 4));
     } else if (!g.badge.isEmpty() && item.icon && item.badgeColour.isValid()) {
         // A status shown by colour: a filled circle with the icon on it.
         painter->setPen(Qt::NoPen);
@@ -525,7 +526,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         line(text.left(firstLength).trimmed(), font, m, colour);
         line(text.mid(firstLength).trimmed(), font, m, colour);
     };
-    for (const QString& titleLine : titleLines(item.title, f.title, w, titleLineCount(item.title, f.titleFit, w)))
+    for (const QString& titleLine : titleLines(item.title, f.title, w, shownTitleLines(item.title, f.titleFit, w)))
         line(titleLine, f.title, f.titleM, c.onSurface);
     if (subtitleLineCount > 0) {
         y += kLineSpacing;
@@ -613,7 +614,7 @@ QRect CardDelegate::subtitleMarkIn(const Geometry& g, const RegisterItem& item, 
         if (!over.isEmpty())
             y += f.overlineM.height() + kLineSpacing;
     }
-    y += titleLineCount(item.title, f.titleFit, g.text.width()) * f.titleM.height() + kLineSpacing;
+    y += shownTitleLines(item.title, f.titleFit, g.text.width()) * f.titleM.height() + kLineSpacing;
     return {g.text.left(), y + (f.subtitleM.height() - kSubtitleMark) / 2, kSubtitleMark, kSubtitleMark};
 }
 

@@ -44,6 +44,9 @@ public:
     bool hasRowMenu() const { return rowMenu_; }
     // The trailing button's icon when it does one thing (a bin) instead of opening a menu.
     void setMenuIcon(const QIcon& icon) { moreIcon_ = icon; }
+    // At most this many title lines (1 or 2, the default); a cut title ends in "…".
+    // A list of uniform rows takes one, so no row needs more room than the first.
+    void setTitleLines(int lines) { maxTitleLines_ = std::clamp(lines, 1, 2); }
     // At most this many subtitle lines (1 or 2, the default); the last ends in "…".
     void setSubtitleLines(int lines) { maxSubtitleLines_ = std::clamp(lines, 1, 2); }
     // The row being dragged gets a stronger outline.
@@ -120,9 +123,7 @@ private:
         QFontMetrics badgeM;
         LineFit titleFit;
         LineFit subtitleFit;
-        mutable QHash<QString, int> badgeWidths; // a few badge texts, on every row
         explicit Fonts(const QFont& font);
-        int badgeWidth(const QString& badge) const;
     };
     // Where everything of one item goes inside its row.
     struct Geometry {
@@ -144,6 +145,7 @@ private:
     QRect subtitleMarkIn(const Geometry& g, const RegisterItem& item, const Fonts& f) const;
     static int lineCount(const QString& text, const LineFit& fit, int width);
     static int titleLineCount(const QString& title, const LineFit& fit, int width);
+    int shownTitleLines(const QString& title, const LineFit& fit, int width) const;
     static int textWidthFor(const QStyleOptionViewItem& option);
 
     bool checkable_ = false;
@@ -157,6 +159,7 @@ private:
     QIcon checkIcon_;
     mutable std::optional<Fonts> fonts_;
     int maxSubtitleLines_ = 2;
+    int maxTitleLines_ = 2;
 };
 
 } // namespace dovalek

@@ -390,6 +390,10 @@ void draw(QPainter& p, IconKind kind, const QColor& color)
         for (double x : {8.5, 12.0, 15.5})
             p.drawEllipse(QPointF(x, 14.5), 1.1, 1.1);
         break;
+    case IconKind::Pending:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14.5)}));
+        break;
     case IconKind::Verified: {
         QPainterPath badge;
         for (int i = 0; i < 16; ++i) {

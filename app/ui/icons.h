@@ -67,6 +67,8 @@ enum class IconKind {
     Move,
     Resize,
     Calendar,
+    // A clock: something still to be done.
+    Pending,
     Verified,
     DotFilled,
     DotOpen,

@@ -30,7 +30,7 @@ struct RegisterRowPart {
 // records to these with a pure function; the list paints only what is here.
 struct RegisterItem {
     std::int64_t id = 0;
-    // A short code on a rounded square before the texts; hidden when empty.
+    // A short code (a classification) on a circle before the texts; hidden when empty.
     QString badge;
     QColor badgeColour;
     // The code's colour on the badge; when invalid, dark on a light badge

@@ -62,6 +62,14 @@ public:
         , color_(color.isValid() ? color : Theme::colors().primary)
     {
         setObjectName(QLatin1String(kRingName));
+        // A button of text alone shows the ring in place of its text, at the
+        // size it had, so the row of buttons does not move.
+        if (resting_.isNull() && !button->text().isEmpty()) {
+            restingText_ = button->text();
+            restingMinimum_ = button->minimumSize();
+            button->setMinimumSize(button->sizeHint().expandedTo(button->size()).expandedTo(restingMinimum_));
+            button->setText(QString());
+        }
         // A new icon each frame: a few frames a second read as turning
         // without relaying out the button sixty times a second.
         timer_.setInterval(50);
@@ -73,7 +81,14 @@ public:
         showFrame();
     }
     // Not from the destructor: when the button itself goes, it is past use then.
-    void restore() { button_->setIcon(resting_); }
+    void restore()
+    {
+        button_->setIcon(resting_);
+        if (!restingText_.isEmpty()) {
+            button_->setText(restingText_);
+            button_->setMinimumSize(restingMinimum_);
+        }
+    }
 
 private:
     void showFrame()
@@ -97,6 +112,8 @@ private:
 
     QAbstractButton* button_;
     QIcon resting_;
+    QString restingText_;
+    QSize restingMinimum_;
     QColor color_;
     QTimer timer_;
     int angle_ = 0;

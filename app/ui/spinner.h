@@ -18,8 +18,9 @@ public:
     QSize sizeHint() const override { return {diameter_, diameter_}; }
 
     // While `busy`, a small ring turns in place of the button's icon (its
-    // text stays where it is); after, the icon is the one it had before. The
-    // caller enables or disables the button itself.
+    // text stays where it is), or of its text when it has no icon (the button
+    // keeps its size); after, the icon and text are the ones it had before.
+    // The caller enables or disables the button itself.
     static void setButtonBusy(QAbstractButton* button, bool busy, const QColor& color = {});
     static bool isButtonBusy(const QAbstractButton* button);
 

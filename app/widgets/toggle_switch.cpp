@@ -26,6 +26,21 @@ QSize ToggleSwitch::sizeHint() const
     return {kTrackWidth + 4 + textWidth, std::max(kTrackHeight + 4, fm.height())};
 }
 
+void ToggleSwitch::setTextColour(const QColor& colour)
+{
+    if (textColour_ == colour)
+        return;
+    textColour_ = colour;
+    update();
+}
+
+QColor ToggleSwitch::textColour() const
+{
+    if (!isEnabled())
+        return Theme::colors().mutedText;
+    return textColour_.isValid() ? textColour_ : Theme::colors().onSurface;
+}
+
 bool ToggleSwitch::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);
@@ -58,7 +73,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.setBrush(knob);
     p.drawEllipse(QRectF(x, track.top() + 3, d, d));
     if (!text().isEmpty()) {
-        p.setPen(isEnabled() ? c.onSurface : c.mutedText);
+        p.setPen(textColour());
         p.drawText(QRectF(track.right() + kSpacing, 0, width() - track.right() - kSpacing, height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text());
     }

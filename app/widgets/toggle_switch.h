@@ -14,6 +14,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The text's colour while enabled (a state the text names); invalid: the
+    // theme's text colour.
+    void setTextColour(const QColor& colour);
+    QColor textColour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +27,7 @@ private:
     static constexpr int kTrackWidth = 40;
     static constexpr int kTrackHeight = 22;
     static constexpr int kSpacing = 10;
+    QColor textColour_;
 };
 
 } // namespace dovalek

@@ -9,6 +9,7 @@
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/lighting/noodverlichting_items.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/remote/herstel_overview_page.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/screens/switchboards/switchboard_items.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
@@ -51,6 +52,50 @@ std::vector<QRect> partsOfFirstRow(RegisterView* view)
         parts.push_back(lines->lineRect(row));
     std::erase_if(parts, [](const QRect& r) { return r.isEmpty(); });
     return parts;
+}
+
+// The classification badge in a row's image: the box its fill covers, the
+// fill's share of the box's corners, and the code's white and dark pixels.
+struct BadgeShape {
+    QRect box;
+    bool cornersOpen = false;
+    int white = 0;
+    int dark = 0;
+};
+
+BadgeShape badgeIn(const QImage& image, const QColor& fill)
+{
+    // The fill, and the edge's pixels that are mostly fill.
+    const auto isFill = [&](QPoint at) {
+        const QColor c = image.pixelColor(at);
+        return std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue())
+               < 90;
+    };
+    // The badge leads the card; the row's buttons and texts stand further on.
+    BadgeShape shape;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < std::min(image.width(), 80); ++x)
+            if (isFill({x, y}))
+                shape.box |= QRect(x, y, 1, 1);
+    if (shape.box.isEmpty())
+        return shape;
+    // A circle leaves its box's corners open; a rounded square of corner
+    // radius 8 fills them from 3 pixels in.
+    const QRect in = shape.box.adjusted(3, 3, -3, -3);
+    shape.cornersOpen = true;
+    for (const QPoint corner : {in.topLeft(), in.topRight(), in.bottomLeft(), in.bottomRight()})
+        shape.cornersOpen = shape.cornersOpen && !isFill(corner);
+    const QRect inner = shape.box.adjusted(8, 8, -8, -8);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            if (grey > 240)
+                ++shape.white;
+            else if (grey < qGray(fill.rgb()) - 60)
+                ++shape.dark;
+        }
+    }
+    return shape;
 }
 
 } // namespace
@@ -185,6 +230,40 @@ private Q_SLOTS:
         page->setSortMode(DefectSortMode::Manual);
         QVERIFY(!view->delegate()->handleRect(firstRow(view)).isEmpty());
         QCOMPARE(cards->buttonRect(firstRow(view), view->model()->item(0), DefectItems::deleteKey), manual);
+    }
+
+    // A defect's classification stands on a circle of radius 16 in its
+    // colour, the code in white, in the register and in the repair overview.
+    void classificationBadgesAreRoundAndWhite_data()
+    {
+        QTest::addColumn<bool>("overview");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("register Rd") << false << "Rd" << QColor(0xF4, 0x43, 0x36);
+        QTest::newRow("register Ge") << false << "Ge" << QColor(0xFB, 0xC0, 0x2D);
+        QTest::newRow("overview Ge") << true << "Ge" << QColor(0xF9, 0xA8, 0x25);
+        QTest::newRow("overview, an unknown code") << true << "Xx" << QColor(0x9E, 0x9E, 0x9E);
+    }
+    void classificationBadgesAreRoundAndWhite()
+    {
+        QFETCH(bool, overview);
+        QFETCH(QString, code);
+        QFETCH(QColor, fill);
+        Defect d;
+        d.inspectionId = insp_;
+        d.classification = code;
+        d.location = QStringLiteral("Kelder");
+        db().insertDefect(d);
+        QListView* list = overview ? f_->open(new HerstelOverviewPage(insp_))->list()
+                                   : f_->open(new DefectsListPage(insp_))->list()->listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(!row.isEmpty());
+        const BadgeShape badge = badgeIn(list->viewport()->grab(row).toImage(), fill);
+        QVERIFY2(std::abs(badge.box.width() - 32) <= 1 && std::abs(badge.box.height() - 32) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(badge.box.width()).arg(badge.box.height())));
+        QVERIFY(badge.cornersOpen);
+        QVERIFY(badge.white > 10);
+        QCOMPARE(badge.dark, 0);
     }
 
     // A delete button is red in every register; the copy buttons are grey;

@@ -118,10 +118,9 @@ void ChecklistsListPage::retranslate()
     appBar()->setTitle(t.menuChecklijsten());
     addAction_->setToolTip(t.checklistAdd());
     emptyPanel_->setTexts(t.checklistsEmpty(), t.checklistsEmptyHint(), t.checklistAdd());
-    if (floatingButton()) {
-        floatingButton()->setLabel(t.checklistAdd());
+    // A plain plus button; its tooltip says what it adds.
+    if (floatingButton())
         floatingButton()->setToolTip(t.checklistAdd());
-    }
     if (!lists_.empty())
         view_->model()->setItems(checklistItems(lists_, t));
 }

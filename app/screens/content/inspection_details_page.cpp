@@ -140,10 +140,7 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     bagButton_->setObjectName(QStringLiteral("BagLookupButton"));
     bagButton_->setIcon(Icons::icon(IconKind::Home, Theme::colors().primary, 20));
     connect(bagButton_, &QPushButton::clicked, this, &InspectionDetailsPage::fetchFromBag);
-    bagSpinner_ = new Spinner(18, bagRow);
-    bagSpinner_->hide();
     bagLayout->addWidget(bagButton_);
-    bagLayout->addWidget(bagSpinner_);
     bagLayout->addStretch(1);
     form->addField(bagRow);
 
@@ -387,7 +384,8 @@ void InspectionDetailsPage::setLookupBusy(bool busy)
 {
     lookupBusy_ = busy;
     bagButton_->setEnabled(!busy);
-    bagSpinner_->setVisible(busy);
+    // The ring turns in the button's own icon, as every busy button's does.
+    Spinner::setButtonBusy(bagButton_, busy);
     const auto t = AppLocalizations::of(this);
     bagButton_->setText(busy ? t.bagLookupInProgress() : t.fetchFromBag());
 }

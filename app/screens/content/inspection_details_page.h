@@ -31,7 +31,6 @@ class MultiSelectField;
 class OutlinedField;
 class PageNavigationBar;
 class SectionHeader;
-class Spinner;
 class TextField;
 
 // The details of one inspection's report: mains connection, building (with a
@@ -118,7 +117,6 @@ private:
     TextField* scopeDescription_ = nullptr;
     ChoiceField* reason_ = nullptr;
     QPushButton* bagButton_ = nullptr;
-    Spinner* bagSpinner_ = nullptr;
     QPushButton* scopePick_ = nullptr;
     QLabel* steekproefTitle_ = nullptr;
     QPushButton* addSteekproef_ = nullptr;

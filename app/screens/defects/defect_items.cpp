@@ -46,6 +46,7 @@ RegisterItem DefectItems::item(const Defect& defect, int position, bool repaired
     item.id = defect.id.value_or(0);
     item.badge = defect.classification;
     item.badgeColour = ClassificationColors::defectRegister().colorFor(defect.classification);
+    item.badgeTextColour = c.onPrimary;
     const QString location = defect.locationFull();
     item.title = QString::number(shownNumber(defect, position)) + QStringLiteral(". ")
                  + (location.isEmpty() ? t.defectNumber(item.id) : location);

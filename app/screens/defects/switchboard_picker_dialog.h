@@ -14,6 +14,8 @@ class QStandardItemModel;
 
 namespace dovalek {
 
+class SwitchboardPickerHeader;
+
 // A switchboard of the inspection that can fill a defect's name/code and
 // installation component.
 struct SwitchboardChoice {
@@ -53,8 +55,8 @@ private:
     std::vector<SwitchboardChoice> shown_;
     std::optional<SwitchboardChoice> chosen_;
     QLineEdit* search_ = nullptr;
-    QLabel* componentHeader_ = nullptr;
-    QLabel* nameHeader_ = nullptr;
+    QWidget* table_ = nullptr;
+    SwitchboardPickerHeader* header_ = nullptr;
     QListView* list_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* empty_ = nullptr;

@@ -67,10 +67,9 @@ void FileListPage::retranslate()
     appBar()->setTitle((t.*texts_.title)());
     addAction_->setToolTip((t.*texts_.add)());
     emptyPanel_->setTexts((t.*texts_.empty)(), (t.*texts_.emptyHint)(), (t.*texts_.add)());
-    if (floatingButton()) {
-        floatingButton()->setLabel((t.*texts_.add)());
+    // A plain plus button; its tooltip says what it adds.
+    if (floatingButton())
         floatingButton()->setToolTip((t.*texts_.add)());
-    }
     if (menu_) {
         renameAction_->setText(t.drawingsRename());
         deleteAction_->setText(t.dutchDelete());

@@ -163,9 +163,11 @@ void HerstelForm::showRepaired(bool repaired)
     const auto t = AppLocalizations::of(this);
     statusCard_->setProperty("tone", repaired ? QStringLiteral("success") : QStringLiteral("warning"));
     Theme::repolish(statusCard_);
+    // The title says the state in its colour: dark green with a check, dark orange with a clock.
     const QColor colour = repaired ? Theme::colors().success : Theme::colors().warningStrong;
-    statusIcon_->setPixmap(Icons::icon(repaired ? IconKind::Check : IconKind::Warning, colour).pixmap(24, 24));
+    statusIcon_->setPixmap(Icons::icon(repaired ? IconKind::Check : IconKind::Pending, colour).pixmap(24, 24));
     repaired_->setText(repaired ? t.herstelRepaired() : t.herstelNotRepaired());
+    repaired_->setTextColour(colour);
 }
 
 void HerstelForm::changeEvent(QEvent* event)

@@ -87,6 +87,9 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     layout->setSpacing(0);
     model_ = new RegisterModel(this);
     delegate_ = new CardDelegate(this);
+    // The rows are uniform: a long location is cut on its one line, so the
+    // status below it stays inside every card.
+    delegate_->setTitleLines(1);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("HerstelDefectList"));
     list_->setModel(model_);

@@ -152,9 +152,6 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     steps_->addWidget(two);
 
     // Buttons.
-    busySpinner_ = new Spinner(18, this);
-    busySpinner_->hide();
-    buttonRow()->addWidget(busySpinner_);
     back_ = new QPushButton(t.copySectionsBack(), this);
     back_->setObjectName(QStringLiteral("CopyBack"));
     connect(back_, &QPushButton::clicked, this, &CopySectionsDialog::goBack);
@@ -164,6 +161,8 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     confirm_ = new QPushButton(t.copySectionsConfirm(), this);
     confirm_->setObjectName(QStringLiteral("CopyConfirm"));
     confirm_->setProperty("filled", true);
+    // Return anywhere on step one runs the check, while it can run.
+    confirm_->setDefault(true);
     connect(confirm_, &QPushButton::clicked, this, &CopySectionsDialog::goToDuplicateCheckOrCopy);
     execute_ = new QPushButton(t.copySectionsExecute(), this);
     execute_->setObjectName(QStringLiteral("CopyExecute"));
@@ -308,7 +307,9 @@ void CopySectionsDialog::updateControls()
     applyAll_->setEnabled(!busy_ && !entries_.empty());
     for (QComboBox* c : entryChoices_)
         c->setEnabled(!busy_);
-    busySpinner_->setVisible(busy_);
+    // The button whose work runs shows it turning in place of its text.
+    Spinner::setButtonBusy(confirm_, busy_ && one);
+    Spinner::setButtonBusy(execute_, busy_ && !one);
 }
 
 void CopySectionsDialog::load()

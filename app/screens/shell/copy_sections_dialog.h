@@ -18,7 +18,6 @@ class QVBoxLayout;
 namespace dovalek {
 
 class LoadStateView;
-class Spinner;
 class StateLoader;
 
 // Takes switchboards, solar installations and defects over from another
@@ -129,7 +128,6 @@ private:
     QPushButton* confirm_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* execute_ = nullptr;
-    Spinner* busySpinner_ = nullptr;
 };
 
 } // namespace dovalek

@@ -170,6 +170,35 @@ private Q_SLOTS:
         QVERIFY(page->floatingButton()->isVisible());
     }
 
+    // The list's floating button is a plain plus that names its work in a
+    // tooltip; the items page's one says it on the button.
+    void theFloatingButtons_data()
+    {
+        QTest::addColumn<bool>("items");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("checklists: a plain plus") << false << QString() << QStringLiteral("Checklijst toevoegen");
+        QTest::newRow("items: extended") << true << QStringLiteral("Item toevoegen") << QString();
+    }
+    void theFloatingButtons()
+    {
+        QFETCH(bool, items);
+        QFETCH(QString, label);
+        QFETCH(QString, toolTip);
+        const std::int64_t id = add(checklist(QStringLiteral("Meterkast"), {line(1, "a")}));
+        Page* page = items ? static_cast<Page*>(openDetail(id)) : f_->open(new ChecklistsListPage(inspection_));
+        idle();
+        FloatingActionButton* fab = page->floatingButton();
+        QTRY_VERIFY(fab->isVisible());
+        QCOMPARE(fab->isExtended(), !label.isEmpty());
+        QCOMPARE(fab->text(), label);
+        if (!toolTip.isEmpty())
+            QCOMPARE(fab->toolTip(), toolTip);
+        // Round: as wide as it is high.
+        if (label.isEmpty())
+            QCOMPARE(fab->width(), fab->height());
+    }
+
     void aBlankNameCreatesNothingAndANewOneGoesLastAndOpens()
     {
         add(checklist(QStringLiteral("A")));

@@ -10,6 +10,7 @@
 #include "app/ui/choice_list_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/spinner.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -325,6 +326,7 @@ private Q_SLOTS:
         QVERIFY(registers.server.requests().empty());
         QCOMPARE(stored(id_).bouwjaar, QString());
         QVERIFY(page->bagButton()->isEnabled());
+        QVERIFY(!Spinner::isButtonBusy(page->bagButton()));
     }
 
     void lookupAnswerAfterThePageWentWritesNothing()
@@ -337,6 +339,9 @@ private Q_SLOTS:
         page->fetchFromBag();
         QVERIFY(page->isLookupBusy());
         QVERIFY(!page->bagButton()->isEnabled());
+        // The ring turns in the button's icon, not beside it.
+        QVERIFY(Spinner::isButtonBusy(page->bagButton()));
+        QCOMPARE(page->bagButton()->text(), QStringLiteral("Gegevens ophalen uit BAG-register..."));
         leave();
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(100);

@@ -144,27 +144,33 @@ private Q_SLOTS:
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             }
             QVERIFY(test::saveShotWithPhotos(&root, QStringLiteral("defects_editor_end") + suffix));
-
-            SwitchboardPickerDialog boards(&root, editor->editorAs<DefectDetailView>()->boardChoices());
-            boards.show();
-            QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
-            boards.close();
-            std::vector<RapportConstatering> library;
-            for (int i = 0; i < 6; ++i) {
-                RapportConstatering e;
-                e.groep = i < 3 ? QStringLiteral("Aarding") : QStringLiteral("Kabels");
-                e.beschrijving = QStringLiteral("Omschrijving %1").arg(i % 2);
-                e.tekst = QStringLiteral("Beschermingsleiding ontbreekt bij contactdoos %1.").arg(i);
-                e.kwalificatie = i % 2 ? QStringLiteral("Er") : QStringLiteral("Ge");
-                library.push_back(e);
-            }
-            ConstateringenPicker findings(&root, library);
-            findings.selectGroup(QStringLiteral("Aarding"));
-            findings.show();
-            QVERIFY(test::saveShot(&findings, QStringLiteral("defects_findings_picker") + suffix));
-            findings.close();
             root.navigator()->pop();
         }
+
+        // The editor's two pickers, as wide as the window lets them be.
+        std::vector<SwitchboardChoice> choices{{QStringLiteral("Hoofdverdeelinrichting"), QStringLiteral("HV-1")},
+                                               {QString(), QStringLiteral("OV-2 keuken")},
+                                               {QStringLiteral("Onderverdeler"), QStringLiteral("OV-3")}};
+        for (int i = 4; i <= 12; ++i)
+            choices.push_back({QStringLiteral("Onderverdeler"), QStringLiteral("OV-%1").arg(i)});
+        SwitchboardPickerDialog boards(&root, choices);
+        boards.show();
+        QVERIFY(test::saveShot(&boards, QStringLiteral("defects_board_picker") + suffix));
+        boards.close();
+        std::vector<RapportConstatering> library;
+        for (int i = 0; i < 6; ++i) {
+            RapportConstatering e;
+            e.groep = i < 3 ? QStringLiteral("Aarding") : QStringLiteral("Kabels");
+            e.beschrijving = QStringLiteral("Omschrijving %1").arg(i % 2);
+            e.tekst = QStringLiteral("Beschermingsleiding ontbreekt bij contactdoos %1.").arg(i);
+            e.kwalificatie = i % 2 ? QStringLiteral("Er") : QStringLiteral("Ge");
+            library.push_back(e);
+        }
+        ConstateringenPicker findings(&root, library);
+        findings.selectGroup(QStringLiteral("Aarding"));
+        findings.show();
+        QVERIFY(test::saveShot(&findings, QStringLiteral("defects_findings_picker") + suffix));
+        findings.close();
         root.navigator()->pop();
         root.queue()->waitForIdle();
         test::settle();

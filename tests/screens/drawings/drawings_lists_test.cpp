@@ -212,6 +212,9 @@ private Q_SLOTS:
         QCOMPARE(in.readAll(), original);
         QCOMPARE(subtitles(page->list()), QStringList{subtitle});
         QCOMPARE(page->floatingButton()->isVisibleTo(page), true);
+        // A plain plus button that says what it adds in its tooltip.
+        QVERIFY(!page->floatingButton()->isExtended());
+        QCOMPARE(page->floatingButton()->toolTip(), QStringLiteral("Tekening toevoegen"));
     }
 
     // An A2 sheet scanned at 300 dpi is more than Qt decodes at once: it is

@@ -3,8 +3,10 @@
 #include "app/screens/remote/herstel_overview_panel.h"
 #include "app/screens/remote/remote_message_dialog.h"
 #include "app/screens/shell/home_page.h"
+#include "app/ui/card_delegate.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/register_model.h"
+#include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
 #include "tests/support/refused_writes.h"
@@ -101,6 +103,50 @@ private Q_SLOTS:
         }
         QVERIFY2(white > 10, qPrintable(code));
         QCOMPARE(dark, 0);
+    }
+
+    // A location too long for the list stands on one line, cut off, and the
+    // repair state below it stays inside its card: every row is as high as
+    // the first.
+    void aLongLocationKeepsToOneLine_data()
+    {
+        QTest::addColumn<bool>("repaired");
+        QTest::addColumn<QColor>("state");
+        QTest::newRow("Nog niet hersteld") << false << Theme::colors().warningStrong;
+        QTest::newRow("Hersteld") << true << Theme::colors().success;
+    }
+    void aLongLocationKeepsToOneLine()
+    {
+        QFETCH(bool, repaired);
+        QFETCH(QColor, state);
+        test::addDefect(inspection_, QStringLiteral("Kelder"));
+        const std::int64_t long_ = test::addDefect(
+            inspection_, QStringLiteral("Hoofdgebouw tweede verdieping technische ruimte achter de liftschacht"));
+        test::addHerstel(long_, repaired, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        QListView* list = page->list();
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        const QImage image = list->viewport()->grab(row).toImage();
+        const QRect card = CardDelegate::cardRect(QRect(QPoint(), row.size()));
+        // Beyond the badge: the title's dark text and the state's coloured text.
+        QRect title;
+        QRect status;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 68; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.hsvSaturation() > 150 && std::abs(c.hsvHue() - state.hsvHue()) < 12)
+                    status |= QRect(x, y, 1, 1);
+                else if (c.hsvSaturation() < 60 && qGray(c.rgb()) < 100)
+                    title |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!title.isEmpty() && !status.isEmpty());
+        QVERIFY2(title.height() <= 20, qPrintable(QStringLiteral("title %1 high").arg(title.height())));
+        QVERIFY2(status.bottom() < card.bottom() - 2 && status.top() > title.bottom(),
+                 qPrintable(QStringLiteral("state %1..%2 in a card ending at %3")
+                                .arg(status.top())
+                                .arg(status.bottom())
+                                .arg(card.bottom())));
     }
 
     void fetchAllCountsAndTheReplacedPanelUndoesNothing()

@@ -1,13 +1,18 @@
 #include "app/screens/remote/herstel_form.h"
+#include "app/screens/remote/herstel_overview_page.h"
+#include "app/screens/remote/herstel_overview_panel.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/icons.h"
 #include "app/ui/spinner.h"
+#include "app/ui/theme.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/toggle_switch.h"
 #include "tests/screens/remote/remote_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +76,69 @@ private Q_SLOTS:
         // Opening made the missing record, and only one.
         QCOMPARE(DatabaseService::instance().getHerstelForInspection(inspection_).size(), std::size_t(1));
         QVERIFY(!stored().isHersteld);
+    }
+
+    // The switch's title says the state in its colour, with its icon before
+    // it: on the repair page and in the overview's panel alike, after a load
+    // and after a click.
+    void theSwitchTitleShowsTheState_data()
+    {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("repaired");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("page, not repaired") << false << false << false;
+        QTest::newRow("page, repaired") << false << true << false;
+        QTest::newRow("page, switched on") << false << false << true;
+        QTest::newRow("panel, not repaired") << true << false << false;
+        QTest::newRow("panel, switched off") << true << true << true;
+    }
+    void theSwitchTitleShowsTheState()
+    {
+        QFETCH(bool, panel);
+        QFETCH(bool, repaired);
+        QFETCH(bool, click);
+        test::addHerstel(defect_, repaired, std::nullopt);
+        HerstelForm* form = nullptr;
+        if (panel) {
+            auto* page = new HerstelOverviewPage(inspection_);
+            QSignalSpy loaded(page, &HerstelOverviewPage::panelLoaded);
+            f_->open(page);
+            QVERIFY(page->panel());
+            QVERIFY(!loaded.isEmpty() || loaded.wait(10000));
+            form = page->panel()->form();
+        } else {
+            form = openPage()->form();
+        }
+        QTRY_VERIFY(form->hasRecord());
+        ToggleSwitch* toggle = form->repairedSwitch();
+        if (click)
+            toggle->click();
+        const bool on = repaired != click;
+        QCOMPARE(toggle->isChecked(), on);
+        QCOMPARE(toggle->text(), on ? QStringLiteral("Gebrek hersteld") : QStringLiteral("Nog niet hersteld"));
+        const QColor colour = on ? Theme::colors().success : Theme::colors().warningStrong;
+
+        // The text, right of the track, in the state's colour and no other.
+        const QImage image = toggle->grab().toImage();
+        int inColour = 0;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 50; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                        + std::abs(c.blue() - colour.blue())
+                    < 30)
+                    ++inColour;
+                else if (c.hsvSaturation() < 40 && qGray(c.rgb()) < 120)
+                    ++dark;
+            }
+        }
+        QVERIFY2(inColour > 20, qPrintable(QString::number(inColour)));
+        QCOMPARE(dark, 0);
+        auto* icon = form->findChild<QLabel*>(QStringLiteral("HerstelStatusIcon"));
+        QVERIFY(icon);
+        const QImage expected = Icons::icon(on ? IconKind::Check : IconKind::Pending, colour).pixmap(24, 24).toImage();
+        QCOMPARE(icon->pixmap().toImage(), expected);
     }
 
     void fetchTakesTheSubmission_data()

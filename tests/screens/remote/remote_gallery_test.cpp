@@ -25,7 +25,9 @@ std::int64_t fixture()
 {
     DatabaseService& db = DatabaseService::instance();
     const std::int64_t id = db.createInspection();
-    const char* places[] = {"Meterkast begane grond", "Technische ruimte kelder", "Keuken", "Verdeler V2 zolder"};
+    const char* places[] = {"Meterkast begane grond",
+                            "Technische ruimte kelder achter de liftschacht, naast de noodtrap", "Keuken",
+                            "Verdeler V2 zolder"};
     const char* classes[] = {"Rd", "Or", "Ge", "Bl"};
     for (int i = 0; i < 4; ++i) {
         Defect d;
@@ -118,6 +120,10 @@ private Q_SLOTS:
 
         shoot(new HerstelPage(firstDefect, inspection_, QStringLiteral("Meterkast begane grond")),
               QStringLiteral("HerstelPage_filled") + suffix);
+        QVERIFY(test::popToRoot(root->navigator()));
+        const std::int64_t pendingDefect = DatabaseService::instance().getDefects(inspection_).at(1).id.value();
+        shoot(new HerstelPage(pendingDefect, inspection_, QStringLiteral("Technische ruimte kelder")),
+              QStringLiteral("HerstelPage_pending") + suffix);
         QVERIFY(test::popToRoot(root->navigator()));
         shoot(new HerstelverklaringPage(inspection_), QStringLiteral("HerstelverklaringPage_filled") + suffix);
         QVERIFY(test::popToRoot(root->navigator()));

@@ -3,6 +3,7 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/language_scope.h"
 #include "app/ui/load_state_view.h"
+#include "app/ui/spinner.h"
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/database_service_test_access.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSemaphore>
 
 namespace copy_sections_dialog_test_unit {
 
@@ -215,6 +217,46 @@ private Q_SLOTS:
         QCOMPARE(switchboardNames(target), (QStringList{"HV1", "OV2"}));
     }
 
+    // The button whose work runs turns a small ring in place of its text,
+    // at its own size; no ring stands beside the buttons. Done, it reads as before.
+    void theRunningButtonTurnsInPlaceOfItsText_data()
+    {
+        QTest::addColumn<bool>("stepTwo");
+        QTest::newRow("Overnemen: the duplicate check") << false;
+        QTest::newRow("Bevestigen: the copy") << true;
+    }
+    void theRunningButtonTurnsInPlaceOfItsText()
+    {
+        QFETCH(bool, stepTwo);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        addSwitchboard(source, QStringLiteral("A"), QStringLiteral("Kelder"));
+        addSwitchboard(target, QStringLiteral("A"), QStringLiteral("Kelder"));
+        auto dialog = open(target, source);
+        if (stepTwo)
+            QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
+        QPushButton* button = stepTwo ? dialog->executeButton() : dialog->confirmButton();
+        const QString text = button->text();
+        const QSize size = button->size();
+        QVERIFY(!text.isEmpty() && !Spinner::isButtonBusy(button));
+
+        QSignalSpy settled(dialog.get(), &CopySectionsDialog::settled);
+        button->click();
+        QVERIFY(dialog->isBusy());
+        QVERIFY(Spinner::isButtonBusy(button));
+        QVERIFY(button->text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(button->size(), size);
+        const QList<Spinner*> rings = dialog->findChildren<Spinner*>();
+        QVERIFY(std::none_of(rings.begin(), rings.end(), [](const Spinner* ring) { return ring->isVisible(); }));
+
+        QVERIFY(settled.wait(10000));
+        QVERIFY(!Spinner::isButtonBusy(button));
+        QCOMPARE(button->text(), text);
+        QCOMPARE(dialog->step(), 2);
+    }
+
     void skippedDuplicatesStayOutAndTheRestIsCopied()
     {
         DatabaseService& db = DatabaseService::instance();
@@ -247,10 +289,10 @@ private Q_SLOTS:
         QCOMPARE(switchboardNames(target), (QStringList{"A", "B", "C", "Nieuw"}));
     }
 
-    // At the window's least size both steps stand inside the window with
+    // In the window, down to its least size, both steps stand inside it with
     // their buttons, however many duplicates the list holds (it scrolls).
-    void bothStepsFitTheLeastWindow_data() { test::addShotRows({test::kLeastWindowWidth}); }
-    void bothStepsFitTheLeastWindow()
+    void bothStepsFitTheWindow_data() { test::addShotRows(); }
+    void bothStepsFitTheWindow()
     {
         QFETCH(QString, language);
         QFETCH(int, width);
@@ -277,7 +319,19 @@ private Q_SLOTS:
         QVERIFY(inside(dialog.get()));
         QVERIFY(inside(dialog->confirmButton()));
         QVERIFY(test::saveShot(dialog.get(), QStringLiteral("CopySectionsDialog") + test::shotSuffix(language, width)));
-        QVERIFY(clickAndSettle(dialog.get(), dialog->confirmButton()));
+        // The check waits behind a held job while the shot shows it running.
+        auto gate = std::make_shared<QSemaphore>();
+        DbQueue::of(dialog.get())
+            .run(
+                dialog.get(), [gate] { gate->acquire(); }, [] {}, [](const QString&) {});
+        QSignalSpy checked(dialog.get(), &CopySectionsDialog::settled);
+        dialog->confirmButton()->click();
+        const bool shot = test::saveShot(dialog.get(), QStringLiteral("CopySectionsDialog_checking")
+                                                           + test::shotSuffix(language, width));
+        const bool heldBack = checked.isEmpty();
+        gate->release();
+        QVERIFY(shot && heldBack);
+        QVERIFY(checked.wait(10000));
         QCOMPARE(dialog->step(), 2);
         test::settle();
         QVERIFY2(inside(dialog.get()),

@@ -1,0 +1,84 @@
+#include "app/db/database_service.h"
+#include "app/screens/shell/copy_sections_dialog.h"
+#include "app/ui/theme.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/real_display_widgets.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace copy_sections_return_test_unit {
+
+using namespace dovalek;
+
+// Return in "Onderdelen overnemen" presses "Overnemen" while it can run, from
+// the source choice that has the focus when the dialog opens, and nothing
+// while it cannot. Keys go through the X server, so the choice, the dialog's
+// default button and the window see them in the desktop's order.
+class CopySectionsReturnTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+
+private Q_SLOTS:
+    // The program's looks and its application-wide filters, as runApp sets them.
+    void initTestCase()
+    {
+        EntryPoints::instance();
+        Theme::apply(*qApp);
+    }
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        f_->open(new Page);
+        QVERIFY(test::showOnDisplay(f_->root.get()));
+    }
+    void cleanup() { f_.reset(); }
+
+    void returnPressesOvernemen_data()
+    {
+        QTest::addColumn<bool>("somethingToCopy");
+        QTest::newRow("a source with a switchboard") << true;
+        QTest::newRow("a source with nothing to copy") << false;
+    }
+    void returnPressesOvernemen()
+    {
+        QFETCH(bool, somethingToCopy);
+        const std::int64_t source = db().createInspection();
+        const std::int64_t target = db().createInspection();
+        if (somethingToCopy) {
+            Switchboard board;
+            board.inspectionId = source;
+            board.name = QStringLiteral("HV1");
+            db().insertSwitchboard(board);
+        }
+        CopySectionsDialog dialog(f_->root.get(), target, {{source, {}, {}, {}}});
+        QSignalSpy settled(&dialog, &CopySectionsDialog::settled);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(settled.wait(10000));
+        QTRY_COMPARE(dialog.confirmButton()->isEnabled(), somethingToCopy);
+        dialog.sourceChoice()->setFocus();
+        QTRY_VERIFY(dialog.sourceChoice()->hasFocus());
+
+        test::xinput::key(QStringLiteral("Return"));
+        if (somethingToCopy) {
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.step(), 1);
+        }
+        f_->root->queue()->waitForIdle();
+        QCOMPARE(db().getSwitchboards(target).size(), std::size_t(somethingToCopy ? 1 : 0));
+    }
+};
+
+DOVALEK_REAL_DISPLAY_TEST_MAIN(CopySectionsReturnTest)
+
+} // namespace copy_sections_return_test_unit
+#include "copy_sections_return_test.moc"
