@@ -105,15 +105,25 @@ void RegisterPage::activated(std::int64_t id)
         return;
     }
     list_->clearCurrent();
-    Page* page = makeRecordPage(id);
-    if (Navigator* nav = navigator(); nav && page) {
-        // No key for the pane: widening must not open a second editor of the
-        // record while its page is still open above.
-        nav->push(page, [self = QPointer<RegisterPage>(this)] {
-            if (self)
-                self->reload();
-        });
-    }
+    // An editor kept from before the window narrowed (it holds what is not
+    // stored) is asked about first, and goes before a page of a record opens:
+    // never two editors of one record.
+    whenPaneMayChange([this, id] {
+        if (layout_->isWide()) {
+            showInPane(id);
+            return;
+        }
+        layout_->closeEditor();
+        Page* page = makeRecordPage(id);
+        if (Navigator* nav = navigator(); nav && page) {
+            // No key for the pane: widening must not open a second editor of the
+            // record while its page is still open above.
+            nav->push(page, [self = QPointer<RegisterPage>(this)] {
+                if (self)
+                    self->reload();
+            });
+        }
+    });
 }
 
 void RegisterPage::showInPane(std::int64_t id)
@@ -139,6 +149,9 @@ void RegisterPage::whenPaneMayChange(std::function<void()> then)
 
 void RegisterPage::markShown()
 {
+    // Narrow, opening the row would push its page.
+    if (!layout_->isWide())
+        return;
     if (const auto shown = shownId(); shown && layout_->editor() && list_->currentId() != shown)
         list_->open(*shown);
 }
