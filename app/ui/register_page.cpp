@@ -33,7 +33,11 @@ RegisterPage::RegisterPage(QWidget* parent)
     layout_->setEditorFactory([this](const QString& key) -> DetailView* {
         bool ok = false;
         const std::int64_t id = key.toLongLong(&ok);
-        return ok ? makeEditor(id) : nullptr;
+        DetailView* editor = ok ? makeEditor(id) : nullptr;
+        // What the editor puts in its own place (a follow-up defect) passes this page's gate.
+        if (editor)
+            editor->setGate([this](std::function<void()> then) { whenPaneMayChange(std::move(then)); });
+        return editor;
     });
     list_->setBottomClearance(floatingButtonClearance);
     setContent(layout_);
