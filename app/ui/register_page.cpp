@@ -117,7 +117,12 @@ void RegisterPage::activated(std::int64_t id)
             showInPane(id);
             return;
         }
-        layout_->closeEditor();
+        // The record's own page takes over from its key: widening must not
+        // build a second editor of it under that page.
+        if (shownId() == id)
+            clearShown();
+        else
+            layout_->closeEditor();
         Page* page = makeRecordPage(id);
         if (Navigator* nav = navigator(); nav && page) {
             // No key for the pane: widening must not open a second editor of the

@@ -176,6 +176,46 @@ private Q_SLOTS:
         }
     }
 
+    // A row tapped while narrow beside an editor kept from the wide window
+    // (its save landed meanwhile): the record opens as its page and the kept
+    // editor goes with its key, so widening builds no second editor of it.
+    void aRowTappedWhileNarrowOpensItsPageInsteadOfTheKeptEditor()
+    {
+        const std::int64_t id = test::insertRecord(RecordKind::Switchboard, insp_);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        page->openRecord(id);
+        const QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(field);
+        {
+            test::HeldQueue held(*f_->root->queue(), f_->root.get());
+            test::typeAtEnd(field, QStringLiteral("Getypt"));
+            QTest::qWait(FormBinderBase::defaultDebounceMs + 100);
+            resizeTo(QSize(600, 720));
+            QTRY_VERIFY(!page->layoutView()->isWide());
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+        }
+        settle();
+        QCOMPARE(test::storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+
+        QListView* rows = page->list()->listView();
+        const QModelIndex index = rows->model()->index(0, 0);
+        test::clickOn(rows->viewport(), 1, rows->visualRect(index).center() + QPoint(3, 2));
+        QTRY_COMPARE(f_->nav()->depth(), 3);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(page->shownId(), std::nullopt);
+        resizeTo(QSize(1200, 720));
+        f_->nav()->back();
+        QTRY_COMPARE(f_->nav()->top(), page);
+        QTRY_VERIFY(page->layoutView()->isWide());
+        settle();
+        QCOMPARE(page->layoutView()->editor(), nullptr);
+    }
+
     // At 600 px an editor that holds nothing unsaved goes with the pane, and
     // widening opens the same record again, read afresh.
     void narrowingDropsACleanEditorAndWideningBringsItsRecordBack()
