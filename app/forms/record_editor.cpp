@@ -74,29 +74,43 @@ void RecordEditor::saveAndClose()
 
 void RecordEditor::createFollowUpDefect(Defect seed, std::function<void(std::int64_t id)> opened)
 {
-    // One click, one defect: a second click while the insert is queued makes none.
+    // One click, one defect: a second click while the first waits makes none.
     if (!loaded_ || followUpUnderWay_)
         return;
-    core_->saveAll();
+    if (core_->holdForUnread()) {
+        core_->saveAll();
+        return;
+    }
     seed.id.reset();
     seed.classification = Classification::standard();
     const QPointer<RecordEditor> self(this);
     followUpUnderWay_ = true;
-    // Gone with the callbacks, whether the insert was stored or refused.
+    // Gone with the last callback, whether the insert was stored, refused or never asked for.
     const std::shared_ptr<void> underWay(nullptr, [self](void*) {
         if (self)
             self->followUpUnderWay_ = false;
     });
-    // insertDefect places it after the inspection's last defect.
-    write([seed] { return DatabaseService::instance().insertDefect(seed); },
-          [self, underWay, opened = std::move(opened)](std::int64_t id) {
-              if (!self)
-                  return;
-              if (opened)
-                  opened(id);
-              else
-                  Q_EMIT self->recordCreated(id);
-          });
+    // What was typed first: a save still waiting is settled and a failed one
+    // asked about, and the defect is made only once every save succeeded, so
+    // "Annuleren" leaves no record behind.
+    whenMayMakeWay([self, underWay, seed, opened = std::move(opened)]() mutable {
+        if (!self)
+            return;
+        self->core_->saveAllThen([self, underWay, seed, opened = std::move(opened)](bool ok) mutable {
+            if (!self || !ok)
+                return;
+            // insertDefect places it after the inspection's last defect.
+            self->write([seed] { return DatabaseService::instance().insertDefect(seed); },
+                        [self, underWay, opened = std::move(opened)](std::int64_t id) {
+                            if (!self)
+                                return;
+                            if (opened)
+                                opened(id);
+                            else
+                                Q_EMIT self->recordCreated(id);
+                        });
+        });
+    });
 }
 
 void RecordEditor::resumed()

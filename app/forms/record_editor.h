@@ -98,9 +98,10 @@ protected:
     EditCore* core() const { return core_; }
 
     // A defect at the place of this record (a follow-up): what was typed is
-    // queued first, then `seed` is stored as a new "Ge" defect after the
-    // inspection's last one. `opened` shows it; without it, recordCreated()
-    // asks the owner to.
+    // stored first (through the pane's gate, or the editor's own: a failed
+    // save is asked about), and only once every save succeeded `seed` is
+    // stored as a new "Ge" defect after the inspection's last one. `opened`
+    // shows it; without it, recordCreated() asks the owner to.
     void createFollowUpDefect(Defect seed, std::function<void(std::int64_t id)> opened = {});
 
     void finishing() override;

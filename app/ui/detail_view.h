@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace dovalek {
+
+class PaneGate;
 
 // An editor that a register shows beside its list or inside a page of its
 // own. Whoever removes it (another record chosen, the pane cleared, the window
@@ -12,6 +16,9 @@ class DetailView : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DetailView)
 public:
+    // Runs `then` once the editor may make way (PaneGate::whenMayChange).
+    using Gate = std::function<void(std::function<void()> then)>;
+
     explicit DetailView(QWidget* parent = nullptr);
 
     void finish();
@@ -19,6 +26,9 @@ public:
     // Its page is on top again after a page above it left: what that page
     // (or anything else) stored meanwhile is read again.
     virtual void resumed() {}
+    // The gate of the pane that holds the editor; without one (a page of its
+    // own) the editor has a gate of its own.
+    void setGate(Gate gate) { gate_ = std::move(gate); }
 
 Q_SIGNALS:
     // After the last save was queued.
@@ -27,9 +37,14 @@ Q_SIGNALS:
 protected:
     // The last save; runs once, from finish().
     virtual void finishing() {}
+    // Runs `then` once what the editor holds is stored or the user let it go:
+    // a save still waiting is settled first, a failed one asked about.
+    void whenMayMakeWay(std::function<void()> then);
 
 private:
     bool finished_ = false;
+    Gate gate_;
+    PaneGate* ownGate_ = nullptr;
 };
 
 } // namespace dovalek

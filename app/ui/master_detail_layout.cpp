@@ -1,6 +1,7 @@
 #include "app/ui/master_detail_layout.h"
 
 #include "app/ui/detail_view.h"
+#include "app/ui/pane_gate.h"
 #include "app/ui/theme.h"
 
 #include <QFrame>
@@ -84,8 +85,10 @@ void MasterDetailLayout::updateWide()
     pane_->setVisible(wide);
     if (wide)
         buildEditor();
-    else
+    else if (!editor_ || !PaneGate::holdsUnsaved(editor_))
         dropEditor();
+    // Else the editor stays with what it could not store yet, hidden with the
+    // pane: Back and close still ask about it, and widening shows it again.
     Q_EMIT wideChanged(wide);
 }
 
@@ -107,6 +110,11 @@ void MasterDetailLayout::clearKey()
     dropEditor();
     key_.reset();
     Q_EMIT keyChanged(key_);
+}
+
+void MasterDetailLayout::closeEditor()
+{
+    dropEditor();
 }
 
 void MasterDetailLayout::finishEditor()

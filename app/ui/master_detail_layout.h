@@ -21,10 +21,12 @@ class DetailView;
 // of one record; narrower, the list alone. The pane's record is a text key
 // ("17", "inverter-7"), so registers of several kinds share it.
 //
-// The key survives narrowing (the editor goes, finished first) and widening
-// builds a fresh editor for it. Every editor that goes is finished once
-// before: another key, a cleared key, narrowing, or the page leaving
-// (finishEditor()).
+// The key survives narrowing and widening shows its editor again: an editor
+// that holds what is not stored (a save waiting or failed) stays, hidden with
+// the pane, and comes back as it was; any other goes, finished first, and
+// widening builds a fresh one. Every editor that goes is finished once
+// before: another key, a cleared key, narrowing, closeEditor(), or the page
+// leaving (finishEditor()).
 class MasterDetailLayout : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MasterDetailLayout)
@@ -48,6 +50,8 @@ public:
     // Shows the key's editor when wide (a new one only for another key).
     void showKey(const QString& key);
     void clearKey();
+    // The editor goes (finished first); the key stays, so widening builds a fresh one.
+    void closeEditor();
     // The page is leaving: the editor makes its last save; the key stays.
     void finishEditor();
 

@@ -13,7 +13,7 @@ namespace dovalek {
 
 namespace {
 
-QList<SaveState*> paneGateStates(QWidget* editor)
+QList<SaveState*> paneGateStates(const QWidget* editor)
 {
     return editor ? editor->findChildren<SaveState*>() : QList<SaveState*>();
 }
@@ -24,6 +24,14 @@ bool paneGateAny(const QList<SaveState*>& states, bool (SaveState::*test)() cons
 }
 
 } // namespace
+
+bool PaneGate::holdsUnsaved(const QWidget* editor)
+{
+    const QList<SaveState*> states = paneGateStates(editor);
+    return paneGateAny(states, &SaveState::hasPendingSave) || paneGateAny(states, &SaveState::lastSaveFailed)
+           || std::any_of(states.begin(), states.end(),
+                          [](const SaveState* s) { return !s->unreadFields().isEmpty(); });
+}
 
 PaneGate::PaneGate(QWidget* owner, Hooks hooks)
     : QObject(owner)

@@ -33,6 +33,11 @@ public:
     // `owner` is the page: its window's queue serves the gate, the question is its.
     PaneGate(QWidget* owner, Hooks hooks);
 
+    // The editor holds what is not stored: a save waits or failed, or a
+    // number field's text does not read. Such an editor is never dropped
+    // unasked (the window narrowing, a list read again).
+    static bool holdsUnsaved(const QWidget* editor);
+
     // Runs `then` now when the editor may go, else once it may.
     void whenMayChange(std::function<void()> then);
     // The record in the pane was chosen again: a request still waiting goes.

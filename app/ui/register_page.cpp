@@ -33,7 +33,11 @@ RegisterPage::RegisterPage(QWidget* parent)
     layout_->setEditorFactory([this](const QString& key) -> DetailView* {
         bool ok = false;
         const std::int64_t id = key.toLongLong(&ok);
-        return ok ? makeEditor(id) : nullptr;
+        DetailView* editor = ok ? makeEditor(id) : nullptr;
+        // What the editor puts in its own place (a follow-up defect) passes this page's gate.
+        if (editor)
+            editor->setGate([this](std::function<void()> then) { whenPaneMayChange(std::move(then)); });
+        return editor;
     });
     list_->setBottomClearance(floatingButtonClearance);
     setContent(layout_);
@@ -105,15 +109,30 @@ void RegisterPage::activated(std::int64_t id)
         return;
     }
     list_->clearCurrent();
-    Page* page = makeRecordPage(id);
-    if (Navigator* nav = navigator(); nav && page) {
-        // No key for the pane: widening must not open a second editor of the
-        // record while its page is still open above.
-        nav->push(page, [self = QPointer<RegisterPage>(this)] {
-            if (self)
-                self->reload();
-        });
-    }
+    // An editor kept from before the window narrowed (it holds what is not
+    // stored) is asked about first, and goes before a page of a record opens:
+    // never two editors of one record.
+    whenPaneMayChange([this, id] {
+        if (layout_->isWide()) {
+            showInPane(id);
+            return;
+        }
+        // The record's own page takes over from its key: widening must not
+        // build a second editor of it under that page.
+        if (shownId() == id)
+            clearShown();
+        else
+            layout_->closeEditor();
+        Page* page = makeRecordPage(id);
+        if (Navigator* nav = navigator(); nav && page) {
+            // No key for the pane: widening must not open a second editor of the
+            // record while its page is still open above.
+            nav->push(page, [self = QPointer<RegisterPage>(this)] {
+                if (self)
+                    self->reload();
+            });
+        }
+    });
 }
 
 void RegisterPage::showInPane(std::int64_t id)
@@ -139,6 +158,9 @@ void RegisterPage::whenPaneMayChange(std::function<void()> then)
 
 void RegisterPage::markShown()
 {
+    // Narrow, opening the row would push its page.
+    if (!layout_->isWide())
+        return;
     if (const auto shown = shownId(); shown && layout_->editor() && list_->currentId() != shown)
         list_->open(*shown);
 }

@@ -196,6 +196,250 @@ private Q_SLOTS:
         QCOMPARE(storedText(c, second), QString());
     }
 
+    // A follow-up defect asked for in the pane's editor a moment after typing,
+    // while the database refuses the record's updates but would take the
+    // insert: the question comes before any defect is made, and "Annuleren"
+    // keeps the editor and the text in the pane with no new defect. With the
+    // refusal gone, "Opnieuw proberen" stores the text, then makes the defect.
+    void aFollowUpFromThePaneWaitsForItsSaves_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("defect: Nieuw gebrek") << int(RecordKind::Defect) << QStringLiteral("DefectSimilarButton");
+        QTest::newRow("switchboard: Gebrek aanmaken")
+            << int(RecordKind::Switchboard) << QStringLiteral("SwitchboardDefectButton");
+        QTest::newRow("inverter: Gebrek aanmaken") << int(RecordKind::Inverter) << QStringLiteral("CreateDefectButton");
+    }
+    void aFollowUpFromThePaneWaitsForItsSaves()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, button);
+        const auto kind = RecordKind(kindNumber);
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        pick(page, key);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
+        auto* followUp = editor->findChild<QPushButton*>(button);
+        QVERIFY(field && followUp);
+        const int defects = rowsOf("defects");
+        const int depth = f_->nav()->depth();
+
+        executeSql(QStringLiteral("CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                       .arg(QLatin1String(c.table)));
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        QTest::mouseClick(followUp, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(LeaveQuestion::askedCount(), asked + 1, 20000);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(rowsOf("defects"), defects);
+        QCOMPARE(f_->nav()->depth(), depth);
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(key));
+        QCOMPARE(field->text(), QStringLiteral("Getypt"));
+        QCOMPARE(storedText(c, id), QString());
+
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        QTest::mouseClick(followUp, Qt::LeftButton);
+        QTRY_COMPARE(rowsOf("defects"), defects + 1);
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QCOMPARE(storedText(c, id), QStringLiteral("Getypt"));
+        if (kind == RecordKind::Defect)
+            QTRY_VERIFY(page->shownId() && *page->shownId() != key);
+        else
+            QTRY_COMPARE(f_->nav()->depth(), depth + 1);
+    }
+
+    // Two clicks on "Nieuw gebrek", far enough apart to be two, while the
+    // first one's insert still waits in the queue: one defect, in the pane and
+    // on the defect's own page.
+    void twoClicksWhileTheFollowUpWaitsMakeOneDefect_data()
+    {
+        QTest::addColumn<bool>("inPane");
+        QTest::newRow("in the pane") << true;
+        QTest::newRow("on its page") << false;
+    }
+    void twoClicksWhileTheFollowUpWaitsMakeOneDefect()
+    {
+        QFETCH(bool, inPane);
+        const auto [id, key] = insert(RecordKind::Defect);
+        QPointer<DetailView> editor;
+        if (inPane) {
+            f_->root->resize(1200, 720);
+            RegisterPage* page = f_->open(test::makeRegister(RecordKind::Defect, insp_));
+            QTRY_VERIFY(page->layoutView()->isWide());
+            pick(page, key);
+            editor = page->layoutView()->editor();
+        } else {
+            editor = f_->open(DefectDetailView::makePage(id, insp_))->editor();
+        }
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* followUp = editor->findChild<QPushButton*>(QStringLiteral("DefectSimilarButton"));
+        QVERIFY(followUp);
+        const int defects = rowsOf("defects");
+        {
+            test::HeldQueue held(*f_->root->queue(), f_->root.get());
+            QTest::mouseClick(followUp, Qt::LeftButton);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            if (editor)
+                QTest::mouseClick(followUp, Qt::LeftButton);
+        }
+        settle();
+        QCOMPARE(rowsOf("defects"), defects + 1);
+    }
+
+    // Selection mode empties the pane: entered a moment after typing while
+    // the save is refused, by a long press or by "Gebreken selecteren", it
+    // asks first, and staying keeps the editor, its text and the list as it was.
+    void selectionModeUnderARefusedSaveAsks_data()
+    {
+        QTest::addColumn<bool>("longPress");
+        QTest::newRow("long press") << true;
+        QTest::newRow("Gebreken selecteren") << false;
+    }
+    void selectionModeUnderARefusedSaveAsks()
+    {
+        QFETCH(bool, longPress);
+        const auto [first, firstKey] = insert(RecordKind::Defect);
+        const auto [second, secondKey] = insert(RecordKind::Defect);
+        f_->root->resize(1200, 720);
+        auto* page = static_cast<DefectsListPage*>(f_->open(test::makeRegister(RecordKind::Defect, insp_)));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        pick(page, firstKey);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QStringLiteral("description"));
+        QVERIFY(field);
+        const auto enter = [&] {
+            if (longPress) {
+                QListView* rows = page->list()->listView();
+                const QRect rect = rows->visualRect(rows->model()->index(1, 0));
+                QTest::mouseClick(rows->viewport(), Qt::RightButton, {}, rect.center() - QPoint(rect.width() / 4, 0));
+            } else {
+                QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("SelectDefectsButton")), Qt::LeftButton);
+            }
+        };
+
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        enter();
+        QTRY_COMPARE_WITH_TIMEOUT(LeaveQuestion::askedCount(), asked + 1, 20000);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QVERIFY(!page->inSelectionMode());
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(field->text(), QStringLiteral("Getypt"));
+
+        refused.reset();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        enter();
+        QTRY_VERIFY(page->inSelectionMode());
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 2);
+        QCOMPARE(page->shownId(), std::nullopt);
+        QCOMPARE(storedText({"defects", "description"}, first), QStringLiteral("Getypt"));
+        if (longPress)
+            QCOMPARE(page->list()->selectedIds(), std::vector<std::int64_t>{secondKey});
+    }
+
+    // The record still in the pane chosen again while a pick of another one
+    // waits for the editor's save: that pick is dropped, and the editor stays
+    // once the save has landed.
+    void choosingTheShownRecordAgainDropsAWaitingPick()
+    {
+        const auto [first, firstKey] = insert(RecordKind::Switchboard);
+        const auto [second, secondKey] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        pick(page, firstKey);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(field);
+        const int asked = LeaveQuestion::askedCount();
+        {
+            test::HeldQueue held(*f_->root->queue(), f_->root.get());
+            typeAtEnd(field, QStringLiteral("Getypt"));
+            pick(page, secondKey);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            pick(page, firstKey);
+        }
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked);
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QVERIFY(!editor->isFinished());
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(storedText({"switchboards", "name"}, first), QStringLiteral("Getypt"));
+    }
+
+    // "+ Nieuw …" a moment after typing while the record's updates are
+    // refused (an insert would go through): the question comes first, and
+    // "Annuleren" adds no row and keeps the editor with the text.
+    void newUnderARefusedSaveAsksBeforeItsInsert_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::newRow("defects: + Nieuw gebrek") << int(RecordKind::Defect);
+        QTest::newRow("switchboards") << int(RecordKind::Switchboard);
+        QTest::newRow("solar installations") << int(RecordKind::SolarInstallation);
+        QTest::newRow("fittings") << int(RecordKind::Fitting);
+    }
+    void newUnderARefusedSaveAsksBeforeItsInsert()
+    {
+        QFETCH(int, kindNumber);
+        const auto kind = RecordKind(kindNumber);
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+        QTRY_VERIFY(page->layoutView()->isWide());
+        pick(page, key);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        QVERIFY(editor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
+        settle();
+        auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(field);
+        const int rows = rowsOf(c.table);
+        const int listed = page->list()->model()->rowCount();
+
+        executeSql(QStringLiteral("CREATE TRIGGER refuse_updates BEFORE UPDATE ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                       .arg(QLatin1String(c.table)));
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(LeaveQuestion::askedCount(), asked + 1, 20000);
+        settle();
+        QCOMPARE(rowsOf(c.table), rows);
+        QCOMPARE(page->list()->model()->rowCount(), listed);
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(field->text(), QStringLiteral("Getypt"));
+        executeSql(QStringLiteral("DROP TRIGGER refuse_updates"));
+    }
+
     // "Nieuw gebrek" a moment after typing into a defect whose save is
     // refused: the follow-up replaces the page only once the question allows
     // it, and staying keeps the editor and the text, still to be stored.

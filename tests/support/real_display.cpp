@@ -193,6 +193,12 @@ void click(const QPoint& globalPos, int count)
              QStringLiteral("60"), QStringLiteral("1")});
 }
 
+void resizeWindow(unsigned long window, QSize size)
+{
+    xdotool({QStringLiteral("windowsize"), QString::number(window), QString::number(size.width()),
+             QString::number(size.height())});
+}
+
 } // namespace xinput
 
 } // namespace dovalek::test

@@ -66,6 +66,9 @@ void type(const QString& text);
 void click(const QPoint& globalPos, int count = 1);
 // The pointer moves there without a click.
 void moveTo(const QPoint& globalPos);
+// The window takes that size as the window manager gives it (a user dragging
+// its edge); the program sees the new size at its next event loop pass.
+void resizeWindow(unsigned long window, QSize size);
 
 } // namespace xinput
 

@@ -166,10 +166,27 @@ void HerstelOverviewPage::show(HerstelOverviewData data)
     }
     model_->setItems(std::move(items));
     updateActions();
+    if (panel_ && PaneGate::holdsUnsaved(panel_)) {
+        // A panel holding what is not stored is never made anew by a read:
+        // while its defect is listed it stays and reads its record again
+        // (keeping that draft); else it goes only as the gate lets it.
+        if (model_->rowOf(panel_->defectId()) >= 0) {
+            select(panel_->defectId());
+            panel_->reloadRecord();
+            return;
+        }
+        gate_->whenMayChange([this] { showSelection(); });
+        return;
+    }
+    showSelection();
+}
+
+void HerstelOverviewPage::showSelection()
+{
     if (defects_.empty()) {
         selected_.reset();
         closePanel();
-        states()->showEmpty(t.herstelNoDefects());
+        states()->showEmpty(AppLocalizations::of(this).herstelNoDefects());
         return;
     }
     std::int64_t next = defects_.front().id.value_or(0);

@@ -87,6 +87,8 @@ private:
     };
 
     void show(HerstelOverviewData data);
+    // The panel of the defect still selected, else of the first one, made anew.
+    void showSelection();
     void replacePanel();
     void closePanel();
     void takeRecord(const Herstel& record);

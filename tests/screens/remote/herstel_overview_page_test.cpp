@@ -275,6 +275,59 @@ private Q_SLOTS:
         QCOMPARE(stored(first).naam, before + QStringLiteral(" getypt"));
     }
 
+    // A remark whose save the database refused, then a read of the list (back
+    // from a page above, "Ophalen", the load view's "Opnieuw proberen"): the
+    // panel stays with the remark and nothing asks; once the refusal is lifted,
+    // leaving asks and "Opnieuw proberen" stores it.
+    void aRefusedRemarkSurvivesEveryReload_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("a page above and back") << QStringLiteral("above");
+        QTest::newRow("Ophalen") << QStringLiteral("fetch");
+        QTest::newRow("Opnieuw proberen") << QStringLiteral("retry");
+    }
+    void aRefusedRemarkSurvivesEveryReload()
+    {
+        QFETCH(QString, route);
+        FakeRepairProject project;
+        project.server.setHandler([](const Request&) { return FakeRepairProject::answer(404); });
+        const std::int64_t first = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        test::addHerstel(first, false, QStringLiteral("t1"));
+        test::addHerstel(test::addDefect(inspection_, QStringLiteral("Kast 2")), false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        const QPointer<HerstelOverviewPanel> panel(page->panel());
+        QVERIFY(panel);
+        HerstelForm* form = panel->form();
+        auto refused = std::make_unique<test::RefusedWrites>(DatabaseService::instance());
+        QTest::keyClicks(form->remarkField()->textEdit(), QStringLiteral("Niet kwijt"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->binder().lastSaveFailed(), true, 10000);
+        const int asked = LeaveQuestion::askedCount();
+
+        if (route == u"above") {
+            f_->open(new Page);
+            f_->nav()->pop();
+        } else if (route == u"fetch") {
+            QSignalSpy ended(page, &HerstelOverviewPage::syncEnded);
+            QTest::mouseClick(page->fetchAction(), Qt::LeftButton);
+            QVERIFY(ended.wait(10000));
+        } else {
+            Q_EMIT page->states()->retryRequested();
+        }
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::askedCount(), asked);
+        QCOMPARE(page->panel(), panel.data());
+        QCOMPARE(page->selectedId(), std::optional(first));
+        QCOMPARE(form->remarkField()->text(), QStringLiteral("Niet kwijt"));
+        QCOMPARE(stored(first).toelichting, QString());
+
+        refused.reset();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->pop();
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(stored(first).toelichting, QStringLiteral("Niet kwijt"));
+    }
+
     void aPushedTokenSurvivesTheNextEdit()
     {
         FakeRepairProject project;
