@@ -2,6 +2,7 @@
 
 #include "app/platform/fast_xml_scanner.h"
 #include "app/platform/file_reading.h"
+#include "app/platform/xml_reader_problem.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/text_characters.h"
@@ -363,7 +364,7 @@ private:
             damaged(QStringLiteral("%1 bevat een DTD").arg(part));
         if (reader.hasError())
             damaged(QStringLiteral("XML-fout in %1: %2 (regel %3)")
-                        .arg(part, reader.errorString(), QString::number(reader.lineNumber())));
+                        .arg(part, xmlReaderProblem(reader), QString::number(reader.lineNumber())));
         return !reader.atEnd();
     }
 
