@@ -153,7 +153,23 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
 
 void SqlDatabase::fail() const
 {
-    throw SqlException(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    const int code = sqlite3_extended_errcode(db_);
+    // On an open database a journal that cannot be made reads as "cannot open"
+    // and a file that refuses a write as a disk error: ask the file and its folder.
+    bool refused = false;
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY: {
+        if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)
+            break;
+        const QFileInfo file(path_);
+        refused = (file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable();
+        break;
+    }
+    default: break;
+    }
+    throw SqlException(code, QString::fromUtf8(sqlite3_errmsg(db_)), refused);
 }
 
 sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args, std::vector<QByteArray>& texts,

@@ -4,15 +4,18 @@
 
 namespace dovalek {
 
-SqlException::SqlException(int code, QString sqliteMessage)
+SqlException::SqlException(int code, QString sqliteMessage, bool writeRefused)
     : AppException(QStringLiteral("Databasefout (%1): %2").arg(QString::number(code), sqliteMessage))
     , code_(code)
     , sqliteMessage_(std::move(sqliteMessage))
+    , writeRefused_(writeRefused)
 {
 }
 
 FailureCause SqlException::cause() const noexcept
 {
+    if (writeRefused_ || code_ == SQLITE_READONLY_DIRECTORY)
+        return FailureCause::WriteRefused;
     switch (primaryCode()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return FailureCause::Locked;

@@ -10,7 +10,9 @@ namespace dovalek {
 // the user like any general failure, with the Dutch prefix of a database error.
 class SqlException : public AppException {
 public:
-    SqlException(int code, QString sqliteMessage);
+    // `writeRefused`: the file or the folder of an open database refuses to be
+    // written (read-only, immutable), whatever SQLite's code makes of it.
+    SqlException(int code, QString sqliteMessage, bool writeRefused = false);
 
     // SQLite's extended result code (SQLITE_CONSTRAINT_NOTNULL, SQLITE_NOTADB, ...).
     int code() const noexcept { return code_; }
@@ -23,6 +25,7 @@ public:
 private:
     int code_;
     QString sqliteMessage_;
+    bool writeRefused_;
 };
 
 } // namespace dovalek

@@ -1,12 +1,13 @@
 #include "app/exchange/inspection_package.h"
 
+#include "app/platform/file_reading.h"
+#include "app/platform/file_writing.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace dovalek {
 
@@ -15,9 +16,8 @@ namespace {
 QByteArray readWhole(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + path);
-    return file.readAll();
+    openForReading(file, path);
+    return readRest(file, path);
 }
 
 } // namespace
@@ -128,14 +128,13 @@ QString InspectionPackage::write(const QString& pdfPath, const QString& xmlPath,
     if (bytes.isEmpty())
         throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
 
-    QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        throw AppException(QStringLiteral("ZIP-bestand kan niet worden opgeslagen: ") + path
-                           + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
-    }
+    std::optional<FileFailure> failure = makeFolder(folder);
+    if (!failure)
+        failure = saveWhole(path, bytes);
+    if (failure)
+        throw failure->exception(
+            {"ZIP-bestand kan niet worden opgeslagen: %1 (%2)", "The ZIP file cannot be saved: %1 (%2)"}, path);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "app/exchange/inspection_xml_reader.h"
 
 #include "app/models/classification.h"
+#include "app/platform/xml_reader_problem.h"
 #include "app/utils/app_exception.h"
 
 #include <QStringDecoder>
@@ -285,7 +286,7 @@ private:
             fail(QStringLiteral("Het XML-bestand is ongeldig (regel %1, kolom %2): %3")
                      .arg(reader_.lineNumber())
                      .arg(reader_.columnNumber())
-                     .arg(reader_.errorString()));
+                     .arg(xmlReaderProblem(reader_)));
         switch (token) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:

@@ -1,6 +1,7 @@
 #include "app/exchange/xml_export_service.h"
 
 #include "app/db/database_service.h"
+#include "app/platform/file_writing.h"
 #include "app/platform/photo_service.h"
 #include "app/platform/pretty_xml_writer.h"
 #include "app/utils/app_exception.h"
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -48,10 +48,10 @@ std::vector<T> bySortOrder(std::vector<T> list)
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     // The file appears under its name only once it is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("XML-bestand kan niet worden geschreven: %1 (%2)")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const std::optional<FileFailure> failure = saveWhole(path, bytes))
+        throw failure->exception(
+            {"XML-bestand kan niet worden geschreven: %1 (%2)", "The XML file cannot be written: %1 (%2)"},
+            QDir::toNativeSeparators(path));
 }
 
 } // namespace

@@ -84,4 +84,10 @@ void EditCore::writeFailed(const QString& error)
     SnackMessenger::post(owner_, SnackMessage::failure(AppLocalizations::of(owner_).actionFailed() + error));
 }
 
+void EditCore::saveFailed(const QString& error)
+{
+    ++writeFailures_;
+    SnackMessenger::post(owner_, SnackMessage::failure(AppLocalizations::of(owner_).formSaveFailed() + error));
+}
+
 } // namespace dovalek

@@ -56,6 +56,9 @@ public:
         });
     }
     void writeFailed(const QString& error);
+    // A refused save of what the editor holds (a table's rows): counted as
+    // writeFailed, told as "Opslaan mislukt: " as the binder tells its own.
+    void saveFailed(const QString& error);
     int writeFailures() const { return writeFailures_; }
 
 private:

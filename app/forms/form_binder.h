@@ -182,10 +182,12 @@ public:
                    &AppLocalizations::numberDecimalOnly);
     }
 
-    void integer(TextField* field, const QString& column, std::optional<std::int64_t> R::*member)
+    // `reason` is what the field says when its text does not read (a page
+    // that is Dutch in both languages names its field in Dutch).
+    void integer(TextField* field, const QString& column, std::optional<std::int64_t> R::*member,
+                 QString (AppLocalizations::*reason)() const = &AppLocalizations::numberWholeOnly)
     {
-        bindNumber(field, column, member, &readInteger, &FormBinderBase::formatInteger,
-                   &AppLocalizations::numberWholeOnly);
+        bindNumber(field, column, member, &readInteger, &FormBinderBase::formatInteger, reason);
     }
 
     // A text column that holds a whole number as typed (a year): like

@@ -30,19 +30,19 @@ int RecordTableBase::debounceMs() const
 void RecordTableBase::tellFailure(const QString& error)
 {
     if (core_)
-        core_->writeFailed(error);
+        core_->saveFailed(error);
     else
-        SnackMessenger::post(owner_, SnackMessage::failure(AppLocalizations::of(owner_).actionFailed() + error));
+        SnackMessenger::post(owner_, SnackMessage::failure(AppLocalizations::of(owner_).formSaveFailed() + error));
 }
 
 void RecordTableBase::tellAfterGone(const QPointer<EditCore>& core, const QPointer<SnackMessenger>& messenger,
                                     const QString& error)
 {
     if (core) {
-        core->writeFailed(error);
+        core->saveFailed(error);
         return;
     }
-    const SnackMessage message = SnackMessage::failure(AppLocalizations::of().actionFailed() + error);
+    const SnackMessage message = SnackMessage::failure(AppLocalizations::of().formSaveFailed() + error);
     if (messenger)
         messenger->show(message);
     else

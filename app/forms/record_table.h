@@ -62,8 +62,9 @@ protected:
     void noteEdited() { debounce_.start(); }
     void stopDebounce() { debounce_.stop(); }
     virtual void writeEdits() = 0;
-    // A failure in the editor's words ("Fout: " and the text), counted as one
-    // of its failed writes; told also when the table has gone meanwhile.
+    // A refused save of the rows, told as every editor tells one ("Opslaan
+    // mislukt: " and the text) and counted as one of the editor's failed
+    // writes; told also when the table has gone meanwhile.
     void tellFailure(const QString& error);
 
     // Runs `job` (which returns a value) on the window's queue. The callbacks

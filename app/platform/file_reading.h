@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/platform/file_failure.h"
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
@@ -8,6 +11,15 @@
 class QFile;
 
 namespace dovalek {
+
+// "Bestand kan niet worden gelezen: <file> (<cause>)", in both languages.
+inline constexpr FailureWords kFileUnreadable{"Bestand kan niet worden gelezen: %1 (%2)",
+                                              "The file cannot be read: %1 (%2)"};
+
+// Opens `file` for reading; throws its failure as kFileUnreadable, naming the file as `shownName`.
+void openForReading(QFile& file, const QString& shownName, QIODevice::OpenMode extra = {});
+// The rest of the open `file`; throws its failure as kFileUnreadable.
+QByteArray readRest(QFile& file, const QString& shownName);
 
 // Reading a file the user chose to import: whole, or opened for a reader that
 // reads it as it goes. Both refuse files far larger than any import takes.

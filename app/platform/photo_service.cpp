@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <chrono>
+#include <optional>
 
 namespace dovalek {
 
@@ -18,8 +20,9 @@ namespace {
 
 QString ensureDir(const QString& path)
 {
-    if (!QDir().mkpath(path))
-        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(path));
+    if (const std::optional<FileFailure> failure = makeFolder(path))
+        throw failure->exception({"Map kan niet worden aangemaakt: %1 (%2)", "The folder cannot be made: %1 (%2)"},
+                                 path);
     return path;
 }
 
@@ -38,38 +41,53 @@ QString candidate(const QDir& dir, const QString& stem, const QString& ext, int 
 }
 
 constexpr int kMaxNameAttempts = 1000;
+constexpr FailureWords kPhotoCopyFailed{"Foto kopiëren mislukt: %2", "Copying the photo failed: %2"};
+constexpr FailureWords kPhotoSaveFailed{"Foto opslaan mislukt: %2", "Saving the photo failed: %2"};
 
 // Copies `source` to a new file in `dir` named by candidate(), never over an
-// existing one; a failed copy leaves no file behind. `what` starts the text of a failure.
+// existing one; a failed copy leaves no file behind. `failed` words a failure
+// of the copy ("%2" its cause).
 QString copyExclusive(const QString& source, const QDir& dir, const QString& stem, const QString& ext,
-                      const QString& what)
+                      FailureWords failed)
 {
     QFile in(source);
     if (!QFileInfo::exists(source))
-        throw AppException(QStringLiteral("Bestand niet gevonden: %1").arg(source));
+        throw AppException(QStringLiteral("Bestand niet gevonden: %1").arg(source),
+                           QStringLiteral("File not found: %1").arg(source));
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(source, in.errorString()));
+        throw FileFailure::of(in, errno).exception(
+            {"Bestand kan niet worden gelezen: %1 (%2)", "The file cannot be read: %1 (%2)"}, source);
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         QFile out(candidate(dir, stem, ext, attempt));
+        errno = 0;
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const int code = errno;
             if (out.exists())
                 continue;
-            throw AppException(QStringLiteral("%1: %2").arg(what, out.errorString()));
+            throw FileFailure::of(out, code).exception(failed);
         }
-        QString failure;
+        std::optional<FileFailure> failure;
         QByteArray chunk;
-        while (failure.isEmpty() && !(chunk = in.read(1 << 20)).isEmpty())
-            failure = writeWhole(out, chunk);
-        if (failure.isEmpty() && in.error() != QFileDevice::NoError)
-            failure = in.errorString();
-        if (!failure.isEmpty()) {
+        for (;;) {
+            errno = 0;
+            chunk = in.read(1 << 20);
+            if (in.error() != QFileDevice::NoError) {
+                failure = FileFailure::of(in, errno);
+                break;
+            }
+            if (chunk.isEmpty() || (failure = writeWhole(out, chunk)))
+                break;
+        }
+        if (failure) {
             out.close();
             out.remove();
-            throw AppException(QStringLiteral("%1: %2").arg(what, failure));
+            throw failure->exception(failed);
         }
         return out.fileName();
     }
-    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()));
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam in %1").arg(dir.path()),
+                       QStringLiteral("No free file name in %1").arg(dir.path()));
 }
 
 } // namespace
@@ -105,19 +123,22 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray& bytes, qint64 inspectio
     const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         QFile file(candidate(dir, stem, QStringLiteral(".jpg"), attempt));
+        errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const int code = errno;
             if (file.exists())
                 continue;
-            throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(file.errorString()));
+            throw FileFailure::of(file, code).exception(kPhotoSaveFailed);
         }
-        if (const QString reason = writeWhole(file, bytes); !reason.isEmpty()) {
+        if (const std::optional<FileFailure> failure = writeWhole(file, bytes)) {
             file.close();
             file.remove();
-            throw AppException(QStringLiteral("Foto opslaan mislukt: %1").arg(reason));
+            throw failure->exception(kPhotoSaveFailed);
         }
         return file.fileName();
     }
-    throw AppException(QStringLiteral("Geen vrije bestandsnaam voor de foto in %1").arg(dir.path()));
+    throw AppException(QStringLiteral("Geen vrije bestandsnaam voor de foto in %1").arg(dir.path()),
+                       QStringLiteral("No free file name for the photo in %1").arg(dir.path()));
 }
 
 std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<QString>& path, qint64 inspectionId)
@@ -128,7 +149,7 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const qint64 micros = nowMicroseconds();
     const qint64 n = copyCounter_.fetch_add(1);
     return copyExclusive(*path, dir, QStringLiteral("%1_%2").arg(QString::number(micros), QString::number(n)),
-                         sourceExtension(*path), QStringLiteral("Foto kopiëren mislukt"));
+                         sourceExtension(*path), kPhotoCopyFailed);
 }
 
 QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QString& folder,
@@ -136,7 +157,7 @@ QString PhotoService::copyIntoDocumentsFolder(const QString& source, const QStri
 {
     const QDir dir(ensureDir(QDir(AppPaths::documentsDir()).filePath(folder)));
     return copyExclusive(source, dir, QString::number(QDateTime::currentMSecsSinceEpoch()),
-                         QLatin1Char('.') + extension, QStringLiteral("Kopiëren mislukt"));
+                         QLatin1Char('.') + extension, {"Kopiëren mislukt: %2", "Copying failed: %2"});
 }
 
 QString PhotoService::copyIntoPhotosDir(const QString& path, const QString& extension) const
@@ -144,8 +165,7 @@ QString PhotoService::copyIntoPhotosDir(const QString& path, const QString& exte
     const QDir dir(photosDir(0));
     // Named by the format its content was found to be, where that is known.
     return copyExclusive(path, dir, QString::number(QDateTime::currentMSecsSinceEpoch()),
-                         extension.isEmpty() ? sourceExtension(path) : QLatin1Char('.') + extension,
-                         QStringLiteral("Foto kopiëren mislukt"));
+                         extension.isEmpty() ? sourceExtension(path) : QLatin1Char('.') + extension, kPhotoCopyFailed);
 }
 
 QString PhotoService::importDroppedFile(const QString& path, const QString& extension) const

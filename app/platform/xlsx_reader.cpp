@@ -1,6 +1,8 @@
 #include "app/platform/xlsx_reader.h"
 
 #include "app/platform/fast_xml_scanner.h"
+#include "app/platform/file_reading.h"
+#include "app/platform/xml_reader_problem.h"
 #include "app/platform/zip_archive.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/text_characters.h"
@@ -362,7 +364,7 @@ private:
             damaged(QStringLiteral("%1 bevat een DTD").arg(part));
         if (reader.hasError())
             damaged(QStringLiteral("XML-fout in %1: %2 (regel %3)")
-                        .arg(part, reader.errorString(), QString::number(reader.lineNumber())));
+                        .arg(part, xmlReaderProblem(reader), QString::number(reader.lineNumber())));
         return !reader.atEnd();
     }
 
@@ -769,16 +771,11 @@ XlsxWorkbook XlsxReader::read(const QByteArray& bytes, const Limits& limits)
 XlsxWorkbook XlsxReader::readFile(const QString& path, const Limits& limits)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    const QString name = QFileInfo(path).fileName();
+    openForReading(file, name);
     if (file.size() > limits.maxFileSize)
         throw AppException(QStringLiteral("Het Excel-bestand is te groot"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
-    return read(bytes, limits);
+    return read(readRest(file, name), limits);
 }
 
 } // namespace dovalek

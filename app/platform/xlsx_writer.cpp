@@ -1,5 +1,7 @@
 #include "app/platform/xlsx_writer.h"
 
+#include "app/platform/file_reading.h"
+#include "app/platform/file_writing.h"
 #include "app/utils/app_exception.h"
 
 #include <QDir>
@@ -11,8 +13,10 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -27,6 +31,35 @@ QString columnName(int column)
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
         name.prepend(QChar(u'A' + (c - 1) % 26));
     return name;
+}
+
+// libxlsxwriter's failure in the user's words; its own text is English jargon
+// and goes to the log. `code` is errno after the call (0 when unknown).
+QString xlsxWriterErrorText(lxw_error error, int code, bool english)
+{
+    const auto pick = [english](const char* nl, const char* en) { return QString::fromUtf8(english ? en : nl); };
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return pick("onvoldoende geheugen", "not enough memory");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (fileCauseOf(code) != FileCause::Other)
+            return FileFailure::ofCode(code, {}).causeText(english);
+        return pick("een tijdelijk bestand kon niet worden geschreven", "a temporary file could not be written");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return pick("de tekst is langer dan de cel mag bevatten", "the text is longer than the cell may hold");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return pick("de cel valt buiten het werkblad", "the cell lies outside the sheet");
+    default: break;
+    }
+    return pick("interne fout van de werkmap (libxlsxwriter %1)", "internal error of the workbook (libxlsxwriter %1)")
+        .arg(static_cast<int>(error));
 }
 
 bool isHex(QChar c)
@@ -130,9 +163,12 @@ void XlsxWriter::addSheet(const QString& name, TextCells textCells)
             throw AppException(QStringLiteral("Werkblad \"%1\" bestaat al").arg(name));
     }
     if (!state_->workbook) {
+        errno = 0;
         state_->dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/xlsx-XXXXXX"));
         if (!state_->dir->isValid())
-            throw AppException(QStringLiteral("Tijdelijke map kan niet worden aangemaakt"));
+            throw FileFailure::ofCode(errno, QDir::tempPath(), state_->dir->errorString())
+                .exception(
+                    {"Tijdelijke map kan niet worden aangemaakt (%2)", "The temporary folder cannot be made (%2)"});
         const QByteArray fileName = QFile::encodeName(state_->filePath());
         const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
         lxw_workbook_options options{};
@@ -209,11 +245,14 @@ void XlsxWriter::appendRow(const std::vector<XlsxCell>& cells)
             error = worksheet_write_string(worksheet, rowIndex, colIndex, state_->toUtf8(cell.toText()), nullptr);
             break;
         }
-        if (error != LXW_NO_ERROR)
-            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: cel %1%2 van werkblad \"%3\": %4")
-                                   .arg(columnName(static_cast<int>(c)))
-                                   .arg(state_->rows + 1)
-                                   .arg(sheetName, QString::fromUtf8(lxw_strerror(error))));
+        if (error != LXW_NO_ERROR) {
+            const QString where = columnName(static_cast<int>(c)) + QString::number(state_->rows + 1);
+            throw AppException(QStringLiteral("Werkmap kan niet worden geschreven: cel %1 van werkblad \"%2\": %3")
+                                   .arg(where, sheetName, xlsxWriterErrorText(error, 0, false)),
+                               QStringLiteral("The workbook cannot be written: cell %1 of sheet \"%2\": %3")
+                                   .arg(where, sheetName, xlsxWriterErrorText(error, 0, true)),
+                               QString::fromUtf8(lxw_strerror(error)));
+        }
     }
     ++state_->rows;
 }
@@ -225,13 +264,18 @@ QString XlsxWriter::finish()
     if (!state_->finished) {
         // workbook_close frees the workbook whatever it answers.
         state_->finished = true;
+        errno = 0;
         const lxw_error closed = workbook_close(state_->workbook);
+        const int code = errno;
         state_->workbook = nullptr;
         state_->worksheet = nullptr;
         if (closed != LXW_NO_ERROR) {
             QFile::remove(state_->filePath());
             throw AppException(
-                QStringLiteral("Werkmap kan niet worden geschreven: %1").arg(QString::fromUtf8(lxw_strerror(closed))));
+                QStringLiteral("Werkmap kan niet worden geschreven: %1").arg(xlsxWriterErrorText(closed, code, false)),
+                QStringLiteral("The workbook cannot be written: %1").arg(xlsxWriterErrorText(closed, code, true)),
+                QStringLiteral("libxlsxwriter: %1 (errno %2)")
+                    .arg(QString::fromUtf8(lxw_strerror(closed)), QString::number(code)));
         }
     }
     if (!QFile::exists(state_->filePath()))
@@ -243,36 +287,45 @@ void XlsxWriter::save(const QString& path)
 {
     const QString built = finish();
     const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
+    const FailureWords cannotWrite{"Bestand kan niet worden geschreven: %1 (%2)",
+                                   "The file cannot be written: %1 (%2)"};
+    if (const std::optional<FileFailure> failure = makeFolder(info.absolutePath()))
+        throw failure->exception(cannotWrite, info.fileName());
     // The finished workbook is copied to a temporary name beside the target,
     // which it replaces only when complete.
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.%1-XXXXXX").arg(info.fileName()));
     QFile source(built);
-    auto cannotWrite = [&](const QString& why) {
-        return AppException(QStringLiteral("Bestand kan niet worden geschreven: %1 (%2)").arg(info.fileName(), why));
+    const auto failed = [&](const QFileDevice& file, int code) {
+        return FileFailure::of(file, code).exception(cannotWrite, info.fileName());
     };
+    errno = 0;
     if (!temp.open())
-        throw cannotWrite(temp.errorString());
+        throw failed(temp, errno);
+    errno = 0;
     if (!source.open(QIODevice::ReadOnly))
-        throw cannotWrite(source.errorString());
+        throw failed(source, errno);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
+        errno = 0;
         const qint64 n = source.read(chunk.data(), chunk.size());
         if (n < 0)
-            throw cannotWrite(source.errorString());
+            throw failed(source, errno);
         if (n == 0)
             break;
+        errno = 0;
         if (temp.write(chunk.constData(), n) != n)
-            throw cannotWrite(temp.errorString());
+            throw failed(temp, errno);
     }
+    errno = 0;
     if (!temp.flush())
-        throw cannotWrite(temp.errorString());
+        throw failed(temp, errno);
     const QString tempPath = temp.fileName();
     temp.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(tempPath).toStdString(), QFile::encodeName(path).toStdString(), error);
     if (error)
-        throw cannotWrite(QString::fromLocal8Bit(error.message().c_str()));
+        throw FileFailure::ofCode(error.value(), path, QString::fromLocal8Bit(error.message().c_str()))
+            .exception(cannotWrite, info.fileName());
     temp.setAutoRemove(false); // renamed: nothing left to remove
     // The temporary file was private to us; the export is an ordinary document.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -282,9 +335,9 @@ void XlsxWriter::save(const QString& path)
 QByteArray XlsxWriter::encode()
 {
     QFile file(finish());
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Werkmap kan niet worden gelezen: %1").arg(file.errorString()));
-    return file.readAll();
+    const QString name = QFileInfo(file.fileName()).fileName();
+    openForReading(file, name);
+    return readRest(file, name);
 }
 
 } // namespace dovalek

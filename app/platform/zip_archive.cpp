@@ -1,5 +1,6 @@
 #include "app/platform/zip_archive.h"
 
+#include "app/platform/file_reading.h"
 #include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 
@@ -109,14 +110,9 @@ ZipArchive ZipArchive::fromBytes(QByteArray bytes)
 ZipArchive ZipArchive::fromFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
-    return fromBytes(std::move(bytes));
+    const QString name = QFileInfo(path).fileName();
+    openForReading(file, name);
+    return fromBytes(readRest(file, name));
 }
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept

@@ -126,13 +126,9 @@ QString ZipException::text(ZipProblem problem, const QString& entry, qint64 byte
     return pick("ZIP-bestand kan niet worden gelezen", "The ZIP file cannot be read") + why;
 }
 
-QString ZipException::inEnglish() const
-{
-    return text(problem_, entry_, bytes_, reason_, code_, true);
-}
-
 ZipException::ZipException(ZipProblem problem, QString entry, qint64 bytes, int libzipCode)
-    : AppException(text(problem, entry, bytes, zipReasonOf(libzipCode), libzipCode, false))
+    : AppException(text(problem, entry, bytes, zipReasonOf(libzipCode), libzipCode, false),
+                   text(problem, entry, bytes, zipReasonOf(libzipCode), libzipCode, true))
     , problem_(problem)
     , entry_(std::move(entry))
     , bytes_(bytes)

@@ -34,8 +34,8 @@ enum class ZipReason { None, NotZip, Truncated, Inconsistent, ReadError, Checksu
 // The reason of one libzip error code.
 ZipReason zipReasonOf(int libzipCode);
 
-// A failure of a ZIP archive, read or packed. message() is the Dutch text; the
-// toolkit shows inEnglish() where the program speaks English.
+// A failure of a ZIP archive, read or packed. message() is the Dutch text,
+// inEnglish() the English one.
 class ZipException : public AppException {
 public:
     ZipException(ZipProblem problem, QString entry = {}, qint64 bytes = 0, int libzipCode = 0);
@@ -48,9 +48,6 @@ public:
     ZipReason reason() const noexcept { return reason_; }
     // libzip's code, kept for a support question (0 when libzip gave none).
     int libzipCode() const noexcept { return code_; }
-
-    // The failure in English, for a program that speaks English; message() is the Dutch.
-    QString inEnglish() const;
 
     // The text of a failure in either language: the Dutch one is every ZipException's message.
     static QString text(ZipProblem problem, const QString& entry, qint64 bytes, ZipReason reason, int libzipCode,

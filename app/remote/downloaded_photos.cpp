@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <optional>
+
 namespace dovalek {
 
 namespace {
@@ -34,9 +37,13 @@ DownloadedPhotos::DownloadedPhotos(qint64 maxBytes, const QString& parentFolder)
     : dir_(folderTemplate(parentFolder))
     , max_(maxBytes)
 {
-    if (!dir_.isValid())
-        throw DownloadStorageException(
-            QStringLiteral("Tijdelijke map voor de foto's kon niet worden gemaakt: %1").arg(dir_.errorString()));
+    if (!dir_.isValid()) {
+        const FileFailure failure = FileFailure::ofCode(errno, dir_.path(), dir_.errorString());
+        const FailureWords words{"Tijdelijke map voor de foto's kon niet worden gemaakt: %2",
+                                 "The temporary folder for the photos could not be made: %2"};
+        throw DownloadStorageException(failure.text(words, {}, false), failure.text(words, {}, true),
+                                       failure.systemText());
+    }
 }
 
 QString DownloadedPhotos::store(const QByteArray& bytes)
@@ -47,15 +54,19 @@ QString DownloadedPhotos::store(const QByteArray& bytes)
                                            .arg(photoSizeText(max_)));
     const QString path = dir_.filePath(QStringLiteral("foto_%1.bin").arg(++count_));
     QFile file(path);
-    QString error;
+    std::optional<FileFailure> failure;
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        error = file.errorString();
+        failure = FileFailure::of(file, errno);
     else
-        error = writeWhole(file, bytes);
-    if (!error.isEmpty()) {
+        failure = writeWhole(file, bytes);
+    if (failure) {
         file.close();
         QFile::remove(path);
-        throw DownloadStorageException(QStringLiteral("Foto kon niet tijdelijk worden opgeslagen: %1").arg(error));
+        const FailureWords words{"Foto kon niet tijdelijk worden opgeslagen: %2",
+                                 "The photo could not be kept for the import: %2"};
+        throw DownloadStorageException(failure->text(words, {}, false), failure->text(words, {}, true),
+                                       failure->systemText());
     }
     total_ += bytes.size();
     return path;

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <optional>
+
 namespace dovalek {
 
 namespace {
@@ -22,6 +25,9 @@ qint64 importFilesFreeStamp(const QString& folder, const QString& prefix)
             return stamp;
     }
 }
+
+constexpr FailureWords kPhotoNotStored{"Foto kon niet worden opgeslagen: %1 (%2)",
+                                       "The photo could not be stored: %1 (%2)"};
 
 } // namespace
 
@@ -58,11 +64,12 @@ QString ImportFiles::write(const QString& rest, const QByteArray& bytes)
     const QString path = pathOf(rest);
     QFile out(path);
     // Never over another file: it may be a photo some row still shows.
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
+        throw FileFailure::of(out, errno).exception(kPhotoNotStored, path);
     files_.push_back(path);
-    if (const QString reason = writeWhole(out, bytes); !reason.isEmpty())
-        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: %1 (%2)").arg(path, reason));
+    if (const std::optional<FileFailure> failure = writeWhole(out, bytes))
+        throw failure->exception(kPhotoNotStored, path);
     return path;
 }
 
@@ -70,8 +77,14 @@ QString ImportFiles::take(const QString& temporary, const QString& rest)
 {
     const QString path = pathOf(rest);
     // Neither a rename nor a copy replaces a file that is there already.
-    if (QFile::exists(path) || (!QFile::rename(temporary, path) && !QFile::copy(temporary, path)))
-        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path);
+    if (QFile::exists(path))
+        throw FileFailure::ofCode(EEXIST, path).exception(kPhotoNotStored, path);
+    if (!QFile::rename(temporary, path)) {
+        QFile copy(temporary);
+        errno = 0;
+        if (!copy.copy(path))
+            throw FileFailure::of(copy, errno).exception(kPhotoNotStored, path);
+    }
     files_.push_back(path);
     return path;
 }

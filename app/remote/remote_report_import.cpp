@@ -4,6 +4,7 @@
 #include "app/models/classification.h"
 #include "app/models/title_page.h"
 #include "app/platform/app_paths.h"
+#include "app/platform/file_writing.h"
 #include "app/remote/import_files.h"
 #include "app/utils/app_exception.h"
 
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -62,11 +64,13 @@ Json listJson(const std::vector<FileMakerRecord>& records)
     return list;
 }
 
+constexpr FailureWords kDownloadNotStored{"Bestand %1 kon niet worden opgeslagen: %2",
+                                          "The file %1 could not be stored: %2"};
+
 void writeDownload(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen: %2").arg(path, file.errorString()));
+    if (const std::optional<FileFailure> failure = saveWhole(path, bytes))
+        throw failure->exception(kDownloadNotStored, path);
 }
 
 std::optional<QString> photoAt(const std::vector<std::optional<QString>>& photos, std::size_t i)
@@ -226,12 +230,21 @@ QString RemoteReportImport::apply(DatabaseService& db, std::int64_t inspectionId
     if (result.objectfoto) {
         QFile source(*result.objectfoto);
         objectPhotoFile.emplace(objectPhotoPath);
-        if (!source.open(QIODevice::ReadOnly) || !objectPhotoFile->open(QIODevice::WriteOnly))
-            throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(objectPhotoPath));
-        while (!source.atEnd()) {
+        errno = 0;
+        if (!source.open(QIODevice::ReadOnly))
+            throw FileFailure::of(source, errno).exception(kDownloadNotStored, objectPhotoPath);
+        errno = 0;
+        if (!objectPhotoFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw FileFailure::of(*objectPhotoFile, errno).exception(kDownloadNotStored, objectPhotoPath);
+        for (;;) {
+            errno = 0;
             const QByteArray chunk = source.read(1 << 20);
-            if (chunk.isEmpty() || objectPhotoFile->write(chunk) != chunk.size())
-                throw AppException(QStringLiteral("Bestand %1 kon niet worden opgeslagen").arg(objectPhotoPath));
+            if (source.error() != QFileDevice::NoError)
+                throw FileFailure::of(source, errno).exception(kDownloadNotStored, objectPhotoPath);
+            if (chunk.isEmpty())
+                break;
+            if (const std::optional<FileFailure> failure = writeWhole(*objectPhotoFile, chunk))
+                throw failure->exception(kDownloadNotStored, objectPhotoPath);
             objectPhotoSize += chunk.size();
         }
     }

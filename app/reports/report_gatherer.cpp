@@ -4,6 +4,7 @@
 #include "app/models/classification.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/utils/app_exception.h"
 
@@ -26,9 +27,9 @@ std::optional<QByteArray> readIfExists(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Kan %1 niet lezen: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    return file.readAll();
+    const QString name = QFileInfo(path).fileName();
+    openForReading(file, name);
+    return readRest(file, name);
 }
 
 // Renders PDF files on other threads while the gathering goes on; the pages

@@ -1,7 +1,6 @@
 #include "app/ui/failure_texts.h"
 
 #include "app/l10n/app_localizations.h"
-#include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 #include "app/utils/log.h"
@@ -16,14 +15,19 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     if (!known)
         return std::nullopt;
     const AppLocalizations t = AppLocalizations::of();
-    // A ZIP failure carries its own words in both languages; Dutch is its message.
-    if (const auto* zip = dynamic_cast<const ZipException*>(known))
-        return t.isNl() ? std::nullopt : std::optional<QString>(QStringLiteral("Exception: ") + zip->inEnglish());
+    // A failure worded in both languages (a file, a ZIP archive) keeps its
+    // words; the system's own, which only help a support question, go to the log.
+    if (!known->inEnglish().isEmpty()) {
+        if (!known->detail().isEmpty())
+            logShownFailure(lcPlatform(), known->detail());
+        return t.isNl() ? std::nullopt : std::optional<QString>(QStringLiteral("Exception: ") + known->inEnglish());
+    }
     QString cause;
     switch (known->cause()) {
     case FailureCause::Locked: cause = t.dbCauseLocked(); break;
     case FailureCause::DiskFull: cause = t.dbCauseFull(); break;
     case FailureCause::ReadOnly: cause = t.dbCauseReadOnly(); break;
+    case FailureCause::WriteRefused: cause = t.dbCauseWriteRefused(); break;
     case FailureCause::Damaged: cause = t.dbCauseDamaged(); break;
     case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
     case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;

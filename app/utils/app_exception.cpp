@@ -10,4 +10,12 @@ AppException::AppException(QString message)
 {
 }
 
+AppException::AppException(QString message, QString inEnglish, QString detail)
+    : message_(std::move(message))
+    , english_(std::move(inEnglish))
+    , detail_(std::move(detail))
+    , what_(message_.toStdString())
+{
+}
+
 } // namespace dovalek

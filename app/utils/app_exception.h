@@ -9,13 +9,17 @@ namespace dovalek {
 
 // What went wrong, in terms the user can act on, where a failure knows it (a
 // database names its file's state); the toolkit puts it into the user's words.
-enum class FailureCause { Unknown, Locked, DiskFull, ReadOnly, Damaged, DiskError, CannotOpen };
+// WriteRefused: a write on an open database that its file or folder refuses.
+enum class FailureCause { Unknown, Locked, DiskFull, ReadOnly, WriteRefused, Damaged, DiskError, CannotOpen };
 
 // A general failure with a Dutch message. Pages show displayText(), which reads
 // "Exception: " + message, the form in which the program reports such failures.
 class AppException : public std::exception {
 public:
     explicit AppException(QString message);
+    // A failure worded in both languages; `detail` is what the system or a
+    // library said about it, which only the log shows.
+    AppException(QString message, QString inEnglish, QString detail = {});
     ~AppException() override = default;
 
     const QString& message() const noexcept { return message_; }
@@ -24,9 +28,15 @@ public:
     virtual FailureCause cause() const noexcept { return FailureCause::Unknown; }
     // A code kept for a support question beside the cause (0 when there is none).
     virtual int causeCode() const noexcept { return 0; }
+    // The message in English, where the failure has its words in both
+    // languages (empty otherwise); the toolkit shows it where the program speaks English.
+    const QString& inEnglish() const noexcept { return english_; }
+    const QString& detail() const noexcept { return detail_; }
 
 private:
     QString message_;
+    QString english_;
+    QString detail_;
     std::string what_;
 };
 

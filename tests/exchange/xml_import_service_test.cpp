@@ -441,6 +441,8 @@ private slots:
                                + "</wrong></defect></defects></inspection>";
         const QString failure = failureOf([&] { import(package(xml)); });
         QVERIFY2(failure.contains(QStringLiteral("ongeldig (regel 5001,")), qPrintable(failure));
+        // The XML reader's own English never reaches the user.
+        QVERIFY2(failure.endsWith(QStringLiteral("het XML is niet goed opgebouwd")), qPrintable(failure));
         QVERIFY(db_->getInspections().empty());
     }
 

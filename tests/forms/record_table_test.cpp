@@ -154,7 +154,8 @@ private Q_SLOTS:
         QVERIFY(table_->lastSaveFailed());
         QVERIFY(!table_->hasPendingSave());
         QCOMPARE(core_->writeFailures(), 1);
-        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Fout: ")), qPrintable(messenger_->currentText()));
+        QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")),
+                 qPrintable(messenger_->currentText()));
         QVERIFY2(messenger_->currentText().contains(QLatin1String("geweigerd")), qPrintable(messenger_->currentText()));
         QCOMPARE(cell(QStringLiteral("uoc")), QStringLiteral("612,5"));
 
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(view_->tableModel()->rowCount(), 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(core_->writeFailures(), 1);
-        QCOMPARE(messenger_->currentText(), QStringLiteral("Fout: ") + AppLocalizations::of().recordGone());
+        QCOMPARE(messenger_->currentText(), QStringLiteral("Opslaan mislukt: ") + AppLocalizations::of().recordGone());
         QCOMPARE(recordTableCount(QStringLiteral("SELECT COUNT(*) FROM solar_string_measurements")), 0);
     }
 };

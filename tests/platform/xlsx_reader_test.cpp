@@ -396,21 +396,25 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("strings");
         QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("slack");
         QTest::addColumn<bool>("fits");
-        QTest::newRow("ten rows of ten cells") << 10 << 1 << 10 << true;
-        QTest::newRow("an eleventh row") << 11 << 1 << 10 << false;
-        QTest::newRow("ten strings") << 1 << 10 << 1 << true;
-        QTest::newRow("an eleventh string") << 1 << 11 << 1 << false;
+        QTest::newRow("ten rows of ten cells") << 10 << 1 << 10 << qint64(0) << true;
+        QTest::newRow("ten rows, a byte short") << 10 << 1 << 10 << qint64(-1) << false;
+        QTest::newRow("an eleventh row") << 11 << 1 << 10 << qint64(0) << false;
+        QTest::newRow("ten strings") << 1 << 10 << 1 << qint64(0) << true;
+        QTest::newRow("ten strings, a byte short") << 1 << 10 << 1 << qint64(-1) << false;
+        QTest::newRow("an eleventh string") << 1 << 11 << 1 << qint64(0) << false;
     }
     void heldBytesAreBounded()
     {
         QFETCH(int, rows);
         QFETCH(int, strings);
         QFETCH(int, width);
+        QFETCH(qint64, slack);
         QFETCH(bool, fits);
         // The budget is what the ten rows of ten or the ten strings take.
         XlsxReader::Limits limits;
-        limits.maxHeldBytes = XlsxReaderLimits::heldTextBytes(5) // the sheet's name, "Blad1"
+        limits.maxHeldBytes = slack + XlsxReaderLimits::heldTextBytes(5) // the sheet's name, "Blad1"
                               + (width == 10
                                      ? 10 * XlsxReaderLimits::heldRowBytes(10) + XlsxReaderLimits::heldTextBytes(3)
                                      : XlsxReaderLimits::heldRowBytes(1) + 10 * XlsxReaderLimits::heldTextBytes(3));
@@ -468,6 +472,55 @@ private slots:
             QVERIFY2(
                 e.message().startsWith(QStringLiteral("Het Excel-bestand is te groot: de onderdelen pakken samen uit")),
                 qPrintable(e.message()));
+        }
+    }
+
+    // A sheet and the shared strings may each inflate to the part cap; one
+    // byte more is refused.
+    void sheetAndStringPartsHaveTheirCap_data()
+    {
+        QTest::addColumn<QString>("capped");
+        QTest::addColumn<qint64>("slack");
+        for (const char* capped : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+            QTest::newRow(QByteArray(capped).append(", at the cap").constData()) << capped << qint64(0);
+            QTest::newRow(QByteArray(capped).append(", one byte over").constData()) << capped << qint64(-1);
+        }
+    }
+    void sheetAndStringPartsHaveTheirCap()
+    {
+        QFETCH(QString, capped);
+        QFETCH(qint64, slack);
+        QString rows;
+        QByteArray sst = "<sst>";
+        for (int i = 0; i < 40; ++i) {
+            rows += QStringLiteral(R"(<row><c t="s"><v>%1</v></c></row>)").arg(i);
+            sst += "<si><t>tekst " + QByteArray::number(i) + "</t></si>";
+        }
+        sst += "</sst>";
+        // The other part is kept the smaller, so that only the capped one meets the cap.
+        const QByteArray sheet = part(rows);
+        const QByteArray strings = capped.endsWith(QStringLiteral("sharedStrings.xml"))
+                                       ? sst + QByteArray(sheet.size(), ' ')
+                                       : sst;
+        const QByteArray bytes = workbookWithParts(sheet, {{QStringLiteral("xl/sharedStrings.xml"), strings}});
+        qint64 size = 0;
+        const ZipArchive zip = ZipArchive::fromBytes(bytes);
+        for (const ZipArchive::Entry& entry : zip.entries()) {
+            if (entry.name == capped)
+                size = entry.size;
+        }
+        QVERIFY(size > sheet.size() / 2);
+        XlsxReader::Limits limits;
+        limits.maxPartSize = size + slack;
+        if (slack == 0) {
+            QCOMPARE(XlsxReader::read(bytes, limits).sheets[0].cell(39, 0).toText(), QStringLiteral("tekst 39"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("groter dan toegestaan")), qPrintable(e.message()));
         }
     }
 
@@ -529,20 +582,28 @@ private slots:
     // One text may hold the limit's characters, counted as code points in
     // each form a text takes (shared, inline, an inline cell's value, a
     // formula's result, a date cell that holds no date); one more is refused.
+    // A plug takes four bytes and two UTF-16 units, "é" two bytes and one
+    // unit: 2001 of them pass the pre-check on the UTF-8 (four bytes a
+    // character at most), so only the count of characters refuses them.
     void textsAreBoundedInCharacters_data()
     {
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("character");
         QTest::addColumn<int>("length");
         for (const char* form : {"shared", "inline", "inline value", "formula", "date"}) {
-            QTest::newRow(QByteArray(form).append(", at the limit").constData()) << form << 2000;
-            QTest::newRow(QByteArray(form).append(", one over").constData()) << form << 2001;
+            for (const char* character : {"\U0001F50C", "é"}) {
+                const QByteArray name = QByteArray(form) + ", " + character;
+                QTest::newRow((name + ", at the limit").constData()) << form << QString::fromUtf8(character) << 2000;
+                QTest::newRow((name + ", one over").constData()) << form << QString::fromUtf8(character) << 2001;
+            }
         }
     }
     void textsAreBoundedInCharacters()
     {
         QFETCH(QString, form);
+        QFETCH(QString, character);
         QFETCH(int, length);
-        const QString text = QStringLiteral("\U0001F50C").repeated(length);
+        const QString text = character.repeated(length);
         QByteArray bytes;
         if (form == QLatin1String("shared"))
             bytes = workbookWithParts(

@@ -2,6 +2,7 @@
 #include "app/screens/assessment/checklists_list_page.h"
 #include "app/screens/assessment/rapport_constateringen_page.h"
 #include "app/screens/content/inspection_details_page.h"
+#include "app/screens/content/steekproef_dialog.h"
 #include "app/screens/defects/defect_annotation_screen.h"
 #include "app/screens/defects/defect_photo_annotator.h"
 #include "app/screens/drawings/bijlagen_list_page.h"
@@ -330,7 +331,12 @@ class WritingDialogsTest : public QObject {
         QVERIFY(dialog->isVisible());
         QCOMPARE(textOf(input), typed);
         QVERIFY(dialog->failureMessage()->isVisible());
-        QVERIFY2(dialog->failureMessage()->text().contains(QStringLiteral("geweigerd")),
+        // One prefix for a refused save, in every dialog as in every editor;
+        // the sampling line is added, not saved.
+        const QString prefix = qobject_cast<SteekproefDialog*>(dialog) ? QStringLiteral("Toevoegen mislukt: ")
+                                                                       : QStringLiteral("Opslaan mislukt: ");
+        QVERIFY2(dialog->failureMessage()->text().startsWith(prefix)
+                     && dialog->failureMessage()->text().contains(QStringLiteral("geweigerd")),
                  qPrintable(dialog->failureMessage()->text()));
         QVERIFY(dialog->submitButton()->isEnabled());
         QCOMPARE(storedText(c.query), before);

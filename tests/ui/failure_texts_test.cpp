@@ -1,9 +1,16 @@
+#include "app/db/sql_database.h"
+#include "app/db/sql_exception.h"
 #include "app/l10n/app_language.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/zip_archive.h"
 #include "app/platform/zip_failure.h"
 #include "app/ui/failure_texts.h"
 #include "app/utils/error_text.h"
 
+#include "tests/support/refused_path.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/runner/test_main.h"
@@ -12,7 +19,7 @@ namespace failure_texts_test_unit {
 
 using namespace dovalek;
 
-// A ZIP failure reads in the language the program speaks, as a page shows it.
+// A failure reads in the language the program speaks, as a page shows it.
 class FailureTextsTest : public QObject {
     Q_OBJECT
 
@@ -43,6 +50,56 @@ private slots:
             QCOMPARE(errorText(e), dutch);
             AppLanguage::instance().setCode(QStringLiteral("en"));
             QCOMPARE(errorText(e), english);
+        }
+    }
+
+    // A file's failure gives its cause in the user's words in either language,
+    // never the system's English.
+    void fileFailuresSpeakTheProgramsLanguage()
+    {
+        QTemporaryDir dir;
+        try {
+            readWholeFile(dir.filePath(QStringLiteral("weg.xlsx")));
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            const QString path = dir.filePath(QStringLiteral("weg.xlsx"));
+            QCOMPARE(errorText(e),
+                     "Exception: Bestand kan niet worden gelezen: " + path + " (het bestand of de map bestaat niet)");
+            AppLanguage::instance().setCode(QStringLiteral("en"));
+            QCOMPARE(errorText(e),
+                     "Exception: The file cannot be read: " + path + " (the file or folder does not exist)");
+        }
+    }
+
+    // A write that the file or the folder of an open database refuses reads
+    // as a refused write, not as a database that cannot be opened.
+    void aRefusedWriteOnAnOpenDatabaseReadsAsOne_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file") << false;
+        QTest::newRow("its folder") << true;
+    }
+    void aRefusedWriteOnAnOpenDatabaseReadsAsOne()
+    {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inspections.db"));
+        std::unique_ptr<SqlDatabase> db = SqlDatabase::open(path, 1, {});
+        db->execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        test::RefusedPath refused(folder ? dir.path() : path);
+        if (!refused.refuses())
+            QSKIP("this system cannot make a file refuse writes");
+        try {
+            db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+            // A mode taken away does not refuse a file that is open already.
+            QSKIP("the open database still takes writes");
+        } catch (const SqlException& e) {
+            QCOMPARE(e.cause(), FailureCause::WriteRefused);
+            QCOMPARE(errorText(e), QStringLiteral("het schrijven in de database is geweigerd: het databasebestand of "
+                                                  "de map ervan is alleen-lezen of beveiligd"));
+            AppLanguage::instance().setCode(QStringLiteral("en"));
+            QCOMPARE(errorText(e), QStringLiteral("writing to the database was refused: the database file or its "
+                                                  "folder is read-only or protected"));
         }
     }
 };

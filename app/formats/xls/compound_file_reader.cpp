@@ -1,12 +1,14 @@
 #include "app/formats/xls/compound_file_reader.h"
 
 #include "app/formats/xls/xls_format_exception.h"
+#include "app/platform/file_reading.h"
 #include "app/utils/app_exception.h"
 
 #include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -119,6 +121,7 @@ void CompoundFileReader::readAt(qint64 offset, char* out, qsizetype n) const
         return;
     }
     qint64 done = 0;
+    errno = 0;
     if (file_->seek(offset)) {
         while (done < n) {
             const qint64 got = file_->read(out + done, n - done);
@@ -127,9 +130,14 @@ void CompoundFileReader::readAt(qint64 offset, char* out, qsizetype n) const
             done += got;
         }
     }
-    if (done < n)
-        throw AppException(
-            QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(file_->fileName(), file_->errorString()));
+    if (done < n) {
+        // The header said more than the file holds now: it changed under the reader.
+        if (file_->error() == QFileDevice::NoError)
+            throw AppException(
+                QStringLiteral("Bestand kan niet worden gelezen: %1 (het bestand is ingekort)").arg(file_->fileName()),
+                QStringLiteral("The file cannot be read: %1 (the file was shortened)").arg(file_->fileName()));
+        throw FileFailure::of(*file_, errno).exception(kFileUnreadable, file_->fileName());
+    }
 }
 
 QByteArray CompoundFileReader::readSector(std::uint32_t n) const

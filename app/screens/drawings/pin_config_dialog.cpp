@@ -506,9 +506,4 @@ void PinConfigDialog::submit()
                [this, pin](std::int64_t id) { Q_EMIT pinStored(pin, id); });
 }
 
-QString PinConfigDialog::failurePrefix() const
-{
-    return AppLocalizations::of(this).drawingsFailed();
-}
-
 } // namespace dovalek

@@ -89,7 +89,6 @@ Q_SIGNALS:
 protected:
     void retranslate() override;
     void showEvent(QShowEvent* event) override;
-    QString failurePrefix() const override;
 
 private:
     void build();

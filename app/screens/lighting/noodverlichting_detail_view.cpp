@@ -147,7 +147,8 @@ void NoodverlichtingDetailView::build()
     TextField::Options number;
     number.keyboardType = TextField::KeyboardType::Number;
     componentNr_ = form_->addField(new TextField(QString(), number));
-    binder_.integer(componentNr_, QStringLiteral("component_nr"), &Fitting::componentNr);
+    binder_.integer(componentNr_, QStringLiteral("component_nr"), &Fitting::componentNr,
+                    &AppLocalizations::lightingComponentNrWholeOnly);
     // Two fields of two columns, each on a line of its own: side by side,
     // "Naam / code" and "Naam code" read as one field shown twice.
     name_ = form_->addField(new TextField(QString()));

@@ -144,6 +144,28 @@ private Q_SLOTS:
         QCOMPARE(stored(id).componentNr, expected);
     }
 
+    // The editor is Dutch in both languages, its refusal of a number too, and
+    // the refusal names the field that takes only a number.
+    void theComponentNumbersRefusalIsDutchAndNamesTheField_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("nl") << QStringLiteral("nl");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void theComponentNumbersRefusalIsDutchAndNamesTheField()
+    {
+        QFETCH(QString, language);
+        NoodverlichtingDetailView* view = openEditor(insert());
+        LanguageScope::apply(language);
+        auto* number = view->findChild<TextField*>(QStringLiteral("component_nr"));
+        replaceText(number, QStringLiteral("veertien"));
+        QVERIFY(number->isInvalid());
+        QCOMPARE(number->message(), QStringLiteral("Component nr: alleen een geheel getal, zonder eenheid"));
+        LanguageScope::apply(QStringLiteral("nl"));
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        leave();
+    }
+
     void remarkSuggestionsComeFromTheLightingGroup()
     {
         const std::vector<RapportConstatering> library = {

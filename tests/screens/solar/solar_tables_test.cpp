@@ -173,7 +173,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->hasPendingSave(), 5000);
         settle();
         QStringList shown = messages();
-        QVERIFY2(shown.size() == 1 && shown.front().startsWith(AppLocalizations::of().actionFailed()),
+        QVERIFY2(shown.size() == 1 && shown.front().startsWith(AppLocalizations::of().formSaveFailed()),
                  qPrintable(shown.join(u'|')));
         QCOMPARE(grid->tableModel()->cell(0, column), QStringLiteral("0,25"));
         QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
