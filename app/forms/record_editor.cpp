@@ -65,7 +65,8 @@ void RecordEditor::saveAndClose()
     // Behind every save (and every write before it) on the queue: a failure
     // keeps the editor open with what was typed, its message already shown.
     core_->saveAllThen([self](bool ok) {
-        if (!self || !ok)
+        // A follow-up still on its way is a write of this editor too: it stays for its outcome.
+        if (!self || !ok || self->followUpUnderWay_)
             return;
         SnackMessenger::post(self, SnackMessage(self->savedText()));
         Q_EMIT self->closeRequested();

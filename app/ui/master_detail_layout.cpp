@@ -1,13 +1,17 @@
 #include "app/ui/master_detail_layout.h"
 
+#include "app/ui/db_queue.h"
 #include "app/ui/detail_view.h"
 #include "app/ui/pane_gate.h"
+#include "app/ui/save_state.h"
 #include "app/ui/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -87,9 +91,29 @@ void MasterDetailLayout::updateWide()
         buildEditor();
     else if (!editor_ || !PaneGate::holdsUnsaved(editor_))
         dropEditor();
-    // Else the editor stays with what it could not store yet, hidden with the
-    // pane: Back and close still ask about it, and widening shows it again.
+    else
+        keepNarrowed();
     Q_EMIT wideChanged(wide);
+}
+
+void MasterDetailLayout::keepNarrowed()
+{
+    // The editor stays, hidden with the pane, with what it could not store
+    // yet: Back and close still ask about it, and widening shows it again. A
+    // save that only waits is started; once it landed the editor goes as a
+    // clean one would.
+    const auto states = editor_->findChildren<SaveState*>();
+    if (std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); }))
+        return;
+    for (SaveState* state : states)
+        state->saveNow();
+    DbQueue::of(this).run(
+        this, [] {},
+        [this, editor = QPointer<DetailView>(editor_)] {
+            if (!wide_ && editor && editor == editor_ && !PaneGate::holdsUnsaved(editor))
+                dropEditor();
+        },
+        ignoreFailure());
 }
 
 void MasterDetailLayout::showKey(const QString& key)

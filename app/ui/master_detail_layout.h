@@ -22,9 +22,10 @@ class DetailView;
 // ("17", "inverter-7"), so registers of several kinds share it.
 //
 // The key survives narrowing and widening shows its editor again: an editor
-// that holds what is not stored (a save waiting or failed) stays, hidden with
-// the pane, and comes back as it was; any other goes, finished first, and
-// widening builds a fresh one. Every editor that goes is finished once
+// that holds what is not stored stays, hidden with the pane, and comes back
+// as it was (a save that only waited is started, and once it landed the
+// editor goes); any other goes, finished first, and widening builds a fresh
+// one. Every editor that goes is finished once
 // before: another key, a cleared key, narrowing, closeEditor(), or the page
 // leaving (finishEditor()).
 class MasterDetailLayout : public QWidget {
@@ -66,6 +67,8 @@ private:
     void updateWide();
     void buildEditor();
     void dropEditor();
+    // Narrowed with an editor that holds what is not stored.
+    void keepNarrowed();
 
     QHBoxLayout* layout_ = nullptr;
     QWidget* list_ = nullptr;

@@ -123,10 +123,18 @@ private Q_SLOTS:
 
         const int asked = LeaveQuestion::askedCount();
         if (held) {
-            // Its save lands meanwhile: the editor is kept until the window is wide again.
+            // Its save lands: the editor goes as a clean one would, and
+            // widening reads the record afresh, with what was typed.
             held.reset();
             settle();
             QCOMPARE(test::storedText(c, id), QStringLiteral("Getypt"));
+            QTRY_VERIFY(!editor);
+            resizeTo(QSize(1200, 720));
+            QTRY_VERIFY(page->layoutView()->editor());
+            auto* fresh = static_cast<RecordEditor*>(page->layoutView()->editor());
+            QTRY_VERIFY(fresh->isLoaded());
+            QCOMPARE(fresh->findChild<TextField*>(QLatin1String(c.column))->text(), QStringLiteral("Getypt"));
+            return;
         } else {
             if (!lock)
                 QCOMPARE(test::storedText(c, id), QString());
@@ -177,9 +185,10 @@ private Q_SLOTS:
     }
 
     // A row tapped while narrow beside an editor kept from the wide window
-    // (its save landed meanwhile): the record opens as its page and the kept
-    // editor goes with its key, so widening builds no second editor of it.
-    void aRowTappedWhileNarrowOpensItsPageInsteadOfTheKeptEditor()
+    // (its save refused): the question comes first; after "Verwerpen" the
+    // record opens as its page and the kept editor goes with its key, so
+    // widening builds no second editor of it.
+    void aRowTappedWhileNarrowAsksAboutTheKeptEditor()
     {
         const std::int64_t id = test::insertRecord(RecordKind::Switchboard, insp_);
         RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
@@ -191,29 +200,32 @@ private Q_SLOTS:
         settle();
         auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
         QVERIFY(field);
-        {
-            test::HeldQueue held(*f_->root->queue(), f_->root.get());
-            test::typeAtEnd(field, QStringLiteral("Getypt"));
-            QTest::qWait(FormBinderBase::defaultDebounceMs + 100);
-            resizeTo(QSize(600, 720));
-            QTRY_VERIFY(!page->layoutView()->isWide());
-            QCOMPARE(page->layoutView()->editor(), editor.data());
-        }
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        test::typeAtEnd(field, QStringLiteral("Getypt"));
+        QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(editor), 20000);
+        resizeTo(QSize(600, 720));
+        QTRY_VERIFY(!page->layoutView()->isWide());
         settle();
-        QCOMPARE(test::storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+        QCOMPARE(page->layoutView()->editor(), editor.data());
 
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
         QListView* rows = page->list()->listView();
         const QModelIndex index = rows->model()->index(0, 0);
         test::clickOn(rows->viewport(), 1, rows->visualRect(index).center() + QPoint(3, 2));
         QTRY_COMPARE(f_->nav()->depth(), 3);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
         QTRY_VERIFY(!editor);
         QCOMPARE(page->shownId(), std::nullopt);
+
+        refused.reset();
         resizeTo(QSize(1200, 720));
         f_->nav()->back();
         QTRY_COMPARE(f_->nav()->top(), page);
         QTRY_VERIFY(page->layoutView()->isWide());
         settle();
         QCOMPARE(page->layoutView()->editor(), nullptr);
+        QCOMPARE(test::storedText({"switchboards", "name"}, id), QString());
     }
 
     // At 600 px an editor that holds nothing unsaved goes with the pane, and
