@@ -27,9 +27,23 @@ std::unique_ptr<QFile> openFileForReading(const QString& path)
 QByteArray readWholeFile(const QString& path)
 {
     const std::unique_ptr<QFile> file = openFileForReading(path);
-    QByteArray bytes = file->readAll();
+    QByteArray bytes = readRestOfFile(*file);
     if (file->error() != QFileDevice::NoError)
         throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1 (%2)").arg(path, file->errorString()));
+    return bytes;
+}
+
+QByteArray readRestOfFile(QFile& file)
+{
+    const qint64 size = file.isSequential() ? 0 : file.size() - file.pos();
+    if (size <= 0)
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), size);
+    if (read < 0)
+        return QByteArray();
+    // A file that shrank meanwhile gives what it still holds.
+    bytes.truncate(qsizetype(read));
     return bytes;
 }
 

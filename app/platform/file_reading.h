@@ -19,4 +19,9 @@ std::unique_ptr<QFile> openFileForReading(const QString& path);
 // reading fails.
 QByteArray readWholeFile(const QString& path);
 
+// The rest of an open file in one buffer of just its size (QIODevice::readAll
+// grows its buffer to the next power of two: 8 MiB for a 4.3 MB photo). Empty,
+// with the file's error set, when reading fails.
+QByteArray readRestOfFile(QFile& file);
+
 } // namespace dovalek

@@ -4,6 +4,7 @@
 #include "app/models/classification.h"
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/pdf_painter.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/pdf_renderer.h"
 #include "app/utils/app_exception.h"
 
@@ -28,7 +29,11 @@ std::optional<QByteArray> readIfExists(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(QStringLiteral("Kan %1 niet lezen: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    return file.readAll();
+    // Held until the report is written: no more than the file takes.
+    QByteArray bytes = readRestOfFile(file);
+    if (file.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Kan %1 niet lezen: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    return bytes;
 }
 
 // Renders PDF files on other threads while the gathering goes on; the pages
