@@ -1,7 +1,6 @@
 #include "app/platform/image_loading.h"
 
 #include "app/platform/decode_budget.h"
-#include "app/platform/file_reading.h"
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
@@ -341,10 +340,12 @@ QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMo
     }
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
                                                                            : DecodeBudget::kSharedBytes);
-    // Read into a buffer of just its size. (Mapped instead, each decode paid
-    // the page faults of its file and was slower.)
+    // readAll, though it reserves up to the next power of two (only what it
+    // fills is resident): a buffer of just the file's size made glibc keep the
+    // next files in each decoding thread's own pool, 12 MB more for the
+    // findings report on eight cores. Mapped, each decode was slower.
     QByteArray bytes;
-    if (!file.seek(0) || (bytes = readRestOfFile(file), file.error() != QFileDevice::NoError)) {
+    if (!file.seek(0) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         if (error)
             *error = file.errorString();
         return QImage();

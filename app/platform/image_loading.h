@@ -66,9 +66,8 @@ public:
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
     // As read, with a file up to kWholeFileBytes read into memory whole first,
-    // into a buffer of just its size, so that a JPEG decoder takes it in one
-    // piece, not 4 kB at a time; its bytes count in the decode's lease, which
-    // is taken before they are read.
+    // so that a JPEG decoder takes it in one piece, not 4 kB at a time; its
+    // bytes count in the decode's lease, which is taken before they are read.
     static QImage readWhole(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                             QString* error = nullptr);
 };
