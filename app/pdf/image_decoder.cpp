@@ -6,7 +6,6 @@
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -22,34 +21,18 @@ namespace dovalek {
 
 namespace {
 
+// Reads the header of data held in memory, or of a file as it goes.
 struct Reader {
     QBuffer buffer;
     QImageReader reader;
 
-    // Bytes of the file read into memory for this decode.
-    qint64 held = 0;
-
-    // Whole: a file is read into memory first and decoded from there, which
-    // lets the JPEG decoder take it in one piece instead of 4 kB at a time.
-    // A larger file (a scan) is read as it goes, so that its bytes do not
-    // add to what its decode holds.
-    Reader(const ImageSource& source, bool whole)
+    explicit Reader(const ImageSource& source)
     {
         if (source.bytes) {
             buffer.setData(*source.bytes);
-        } else if (QFile file(source.path);
-                   whole && file.open(QIODevice::ReadOnly) && file.size() <= ImageLoading::kWholeFileBytes) {
-            QByteArray data = file.readAll();
-            if (file.error() == QFileDevice::NoError) {
-                held = data.size();
-                buffer.setData(std::move(data));
-            }
-        }
-        if (!buffer.data().isEmpty() || source.bytes) {
             buffer.open(QIODevice::ReadOnly);
             reader.setDevice(&buffer);
         } else {
-            // Unreadable or too large: the reader names the reason.
             reader.setFileName(source.path);
         }
         reader.setAutoTransform(true);
@@ -278,7 +261,7 @@ QSize ImageDecoder::probe(const ImageSource& source)
             return packed->size;
         }
     }
-    Reader r(source, false);
+    Reader r(source);
     QSize size = r.reader.size();
     if (!size.isValid() || size.isEmpty()) {
         // Qt's PNG reader tells no size beyond a million pixels a side; the header does.
@@ -313,11 +296,16 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
         if (const auto packed = packedHeader(*source.bytes))
             return decodePacked(*source.bytes, *packed, wanted);
     }
-    // The whole file in memory, then the one decoding rule (a size under the
-    // allocation limit, turned upright).
-    Reader r(source, true);
+    // The one decoding rule (a size under the allocation limit, turned
+    // upright); a file is read into memory whole first.
     QString error;
-    QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error, r.held);
+    QImage image;
+    if (source.bytes) {
+        Reader r(source);
+        image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
+    } else {
+        image = ImageLoading::readWhole(source.path, wanted, Qt::KeepAspectRatio, &error);
+    }
     if (image.isNull())
         throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));
     return image;

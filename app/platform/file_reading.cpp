@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 
 namespace dovalek {
@@ -26,7 +28,18 @@ void openForReading(QFile& file, const QString& shownName, QIODevice::OpenMode e
 QByteArray readRest(QFile& file, const QString& shownName)
 {
     errno = 0;
-    QByteArray bytes = file.readAll();
+    // One buffer of just the file's size: readAll grows its buffer to the next
+    // power of two (8 MiB for a 4.3 MB photo), and a report holds many at once.
+    const qint64 size = file.isSequential() ? 0 : file.size() - file.pos();
+    QByteArray bytes;
+    if (size > 0) {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        const qint64 read = file.read(bytes.data(), size);
+        // A file that shrank meanwhile gives what it still holds.
+        bytes.truncate(qsizetype(std::max<qint64>(read, 0)));
+    } else {
+        bytes = file.readAll();
+    }
     if (file.error() != QFileDevice::NoError)
         throw FileFailure::of(file, errno).exception(kFileUnreadable, shownName);
     return bytes;
@@ -47,5 +60,6 @@ QByteArray readWholeFile(const QString& path)
     const std::unique_ptr<QFile> file = openFileForReading(path);
     return readRest(*file, path);
 }
+
 
 } // namespace dovalek

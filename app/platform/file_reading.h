@@ -31,4 +31,5 @@ std::unique_ptr<QFile> openFileForReading(const QString& path);
 // reading fails.
 QByteArray readWholeFile(const QString& path);
 
+
 } // namespace dovalek

@@ -3,6 +3,7 @@
 #include "app/platform/decode_budget.h"
 #include "app/platform/png_band_decoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
@@ -111,6 +112,81 @@ QImage imageLoadingTransformed(QImage image, QImageIOHandler::Transformations t)
     return image;
 }
 
+// What a reader's headers tell before decoding.
+struct ImageLoadingProbe {
+    ImageLayout layout;
+    QSize stored; // as stored; invalid when the format tells it only once decoded
+    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
+    qint64 start = 0; // where the image starts on the reader's device
+};
+
+ImageLoadingProbe imageLoadingProbe(QImageReader& reader)
+{
+    ImageLoadingProbe probe;
+    reader.setAutoTransform(true);
+    QIODevice* device = reader.device();
+    if (device && !device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    probe.start = device && device->isOpen() ? device->pos() : 0;
+    probe.layout = device && device->isOpen() ? ImageLayout::of(device) : ImageLayout();
+    // Qt's reader would only fail, with a warning, on a PNG it cannot read.
+    const bool beyondQt = imageLoadingBeyondQt(probe.layout);
+    probe.stored = beyondQt ? probe.layout.stored : reader.size();
+    if ((!probe.stored.isValid() || probe.stored.isEmpty()) && probe.layout.format == ImageLayout::Format::Png)
+        probe.stored = probe.layout.stored;
+    probe.transformation = beyondQt ? QImageIOHandler::TransformationNone : reader.transformation();
+    return probe;
+}
+
+QString imageLoadingTooLarge()
+{
+    return QStringLiteral("de afbeelding vraagt te veel geheugen om te tonen");
+}
+
+// A format that tells its size only once decoded, read whole and then scaled;
+// the caller holds the lease.
+QImage imageLoadingReadUnsized(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error)
+{
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error = reader.errorString();
+        return image;
+    }
+    if (box.isValid() && !box.isEmpty()) {
+        const QSize wanted = ImageLoading::decodeSize(image.size(), box, mode);
+        if (wanted != image.size())
+            image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
+// Decodes by a plan that fits; the caller holds its lease.
+QImage imageLoadingReadPlanned(QImageReader& reader, const ImageLoadingProbe& probe, const ImageLoading::Plan& p,
+                               QString* error)
+{
+    const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize asStored = turned ? p.output.transposed() : p.output;
+    if (p.banded) {
+        QIODevice* device = reader.device();
+        device->seek(probe.start);
+        QString bandError;
+        QImage image = PngBandDecoder::read(device, asStored, &bandError);
+        if (image.isNull()) {
+            if (error)
+                *error = bandError;
+            return image;
+        }
+        return imageLoadingTransformed(std::move(image), probe.transformation);
+    }
+    if (asStored != probe.stored)
+        reader.setScaledSize(asStored);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
 } // namespace
 
 qint64 ImageLoading::pixelBudget()
@@ -213,69 +289,81 @@ QSize ImageLoading::decodeSize(QSize upright, QSize box, Qt::AspectRatioMode mod
     return p.output.expandedTo(QSize(1, 1));
 }
 
-QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error, qint64 heldBytes)
+QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error)
 {
-    reader.setAutoTransform(true);
-    QIODevice* device = reader.device();
-    if (device && !device->isOpen())
-        device->open(QIODevice::ReadOnly);
-    const qint64 start = device && device->isOpen() ? device->pos() : 0;
-    const ImageLayout layout = device && device->isOpen() ? ImageLayout::of(device) : ImageLayout();
-    // Qt's reader would only fail, with a warning, on a PNG it cannot read.
-    const bool beyondQt = imageLoadingBeyondQt(layout);
-    QSize stored = beyondQt ? layout.stored : reader.size();
-    if ((!stored.isValid() || stored.isEmpty()) && layout.format == ImageLayout::Format::Png)
-        stored = layout.stored;
-    const QImageIOHandler::Transformations transformation = beyondQt ? QImageIOHandler::TransformationNone
-                                                                     : reader.transformation();
-    if (!stored.isValid() || stored.isEmpty()) {
+    const ImageLoadingProbe probe = imageLoadingProbe(reader);
+    if (!probe.stored.isValid() || probe.stored.isEmpty()) {
         // A format that tells its size only once decoded holds the whole allowance meanwhile.
         const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
-        QImage image = reader.read();
-        if (image.isNull()) {
-            if (error)
-                *error = reader.errorString();
-            return image;
-        }
-        if (box.isValid() && !box.isEmpty()) {
-            const QSize wanted = decodeSize(image.size(), box, mode);
-            if (wanted != image.size())
-                image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        return image;
+        return imageLoadingReadUnsized(reader, box, mode, error);
     }
-    const Plan p = plan(layout, stored, transformation, box, mode, heldBytes);
+    const Plan p = plan(probe.layout, probe.stored, probe.transformation, box, mode);
     if (!p.fits) {
         if (error)
-            *error = QStringLiteral("de afbeelding vraagt te veel geheugen om te tonen");
+            *error = imageLoadingTooLarge();
         return QImage();
     }
-    const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize asStored = turned ? p.output.transposed() : p.output;
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(p.workingBytes);
-    if (p.banded) {
-        device->seek(start);
-        QString bandError;
-        QImage image = PngBandDecoder::read(device, asStored, &bandError);
-        if (image.isNull()) {
-            if (error)
-                *error = bandError;
-            return image;
-        }
-        return imageLoadingTransformed(std::move(image), transformation);
-    }
-    if (asStored != stored)
-        reader.setScaledSize(asStored);
-    QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = reader.errorString();
-    return image;
+    return imageLoadingReadPlanned(reader, probe, p, error);
 }
 
 QImage ImageLoading::read(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
 {
     QImageReader reader(path);
     return read(reader, box, mode, error);
+}
+
+QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileBytes) {
+        // Unreadable or too large: read as it goes, and the reader names the reason.
+        QImageReader reader(path);
+        return read(reader, box, mode, error);
+    }
+    // The plan from the headers, so that the file's bytes are counted in the
+    // lease taken before they are read: the files in flight stay bounded too.
+    ImageLoadingProbe probe;
+    {
+        QImageReader header(&file);
+        probe = imageLoadingProbe(header);
+    }
+    const bool sized = probe.stored.isValid() && !probe.stored.isEmpty();
+    Plan p;
+    if (sized) {
+        p = plan(probe.layout, probe.stored, probe.transformation, box, mode, file.size());
+        if (!p.fits) {
+            if (error)
+                *error = imageLoadingTooLarge();
+            return QImage();
+        }
+    }
+    const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
+                                                                           : DecodeBudget::kSharedBytes);
+    // readAll, though it reserves up to the next power of two (only what it
+    // fills is resident): a buffer of just the file's size made glibc keep the
+    // next files in each decoding thread's own pool, 12 MB more for the
+    // findings report on eight cores. Mapped, each decode was slower.
+    QByteArray bytes;
+    if (!file.seek(0) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+        if (error)
+            *error = file.errorString();
+        return QImage();
+    }
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!sized)
+        return imageLoadingReadUnsized(reader, box, mode, error);
+    const ImageLoadingProbe held = imageLoadingProbe(reader);
+    if (held.stored != probe.stored || held.transformation != probe.transformation) {
+        // The file changed between its headers and its bytes.
+        if (error)
+            *error = QStringLiteral("het bestand is gewijzigd tijdens het lezen");
+        return QImage();
+    }
+    return imageLoadingReadPlanned(reader, held, p, error);
 }
 
 } // namespace dovalek

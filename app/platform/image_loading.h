@@ -27,7 +27,7 @@ public:
     // The most one decode may hold, counted as the plan counts it.
     static constexpr qint64 kMaxWorkingBytes = 192LL * 1024 * 1024;
     // Files up to this size may be read into memory whole before they are
-    // decoded (the report does, for speed); the plan counts them then.
+    // decoded (readWhole; the report does, for speed); the plan counts them then.
     static constexpr qint64 kWholeFileBytes = 16LL * 1024 * 1024;
 
     // The most pixels one image that Qt decodes may hold, at four bytes a pixel.
@@ -62,9 +62,14 @@ public:
     // Decodes by the rule; a null image, with the reason in `error`, when the
     // data are no image or do not fit.
     static QImage read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
-                       QString* error = nullptr, qint64 heldBytes = 0);
+                       QString* error = nullptr);
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
+    // As read, with a file up to kWholeFileBytes read into memory whole first,
+    // so that a JPEG decoder takes it in one piece, not 4 kB at a time; its
+    // bytes count in the decode's lease, which is taken before they are read.
+    static QImage readWhole(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
+                            QString* error = nullptr);
 };
 
 } // namespace dovalek

@@ -3,9 +3,12 @@
 // an arrow and a double arrow each; every seventh defect without photos.
 // Prints the time of the report on one decoding thread and on every core
 // against the floor of its photos (photo_floor.h), measured in the same run,
-// best of three, and the peak memory of the process.
+// best of three, and the peak memory of each report from its start.
 //
-// Usage: bench_findings_report [defects] [copy-of-the-pdf]
+// Usage: bench_findings_report [defects] [copy-of-the-pdf] [peak|peak1|time]
+// With "peak" (every core) or "peak1" (one decoding thread) it makes one
+// report right after the fixture and prints the peak memory of that alone;
+// with "time", as bench_report.
 
 #include "app/db/database_service.h"
 #include "app/models/company_details.h"
@@ -128,8 +131,29 @@ int main(int argc, char** argv)
     // Two photos side by side on a findings page print at most 240 x 180 pt.
     const QSize wanted(int(240 * ImageDecoder::kPixelsPerPoint), int(180 * ImageDecoder::kPixelsPerPoint));
 
+    if (argc > 3 && QByteArray(argv[3]).startsWith("peak")) {
+        PdfPainter::setDecodeThreads(QByteArray(argv[3]) == "peak1" ? 1 : 0);
+        resetPeak();
+        const double start = statusMegabytes("VmRSS");
+        timer.restart();
+        PdfExportService(db).generateConstateriungPdf(id);
+        std::printf("one findings report, %s: %.2f s, peak memory %.0f MB (resident before it: %.0f MB)\n",
+                    QByteArray(argv[3]) == "peak1" ? "one decoding thread" : "every core", timer.elapsed() / 1000.0,
+                    peakSinceResetMegabytes(), start);
+        return 0;
+    }
     // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generateConstateriungPdf(id);
+    if (argc > 3 && QByteArray(argv[3]) == "time") {
+        for (const int threads : {1, 0}) {
+            PdfPainter::setDecodeThreads(threads);
+            timer.restart();
+            PdfExportService(db).generateConstateriungPdf(id);
+            std::printf("time, %s: %.2f s\n", threads == 1 ? "one decoding thread" : "every core",
+                        timer.elapsed() / 1000.0);
+        }
+        return 0;
+    }
     double floor[2] = {1e9, 1e9}; // one thread, every core
     double best[2] = {1e9, 1e9};
     double peak[2] = {0, 0};
@@ -162,6 +186,6 @@ int main(int argc, char** argv)
         std::printf("  %s\n", qPrintable(note));
     if (argc > 2)
         QFile::copy(report.path, QString::fromLocal8Bit(argv[2]));
-    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    std::printf("peak memory of the whole run, the fixture's too: %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace dovalek::bench {
@@ -19,9 +20,12 @@ inline double peakMegabytes()
 }
 
 // Starts the peak of peakSinceResetMegabytes again, so that a report's peak
-// is not the fixture's or the floor's.
+// is not the fixture's or the floor's. What those freed goes back to the
+// system first: left in the allocator's pools of other threads, it would
+// count as the report's though the report cannot use it.
 inline void resetPeak()
 {
+    malloc_trim(0);
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");

@@ -4,14 +4,16 @@
 // and 10 PDF attachments. Prints the time of the whole report on one decoding
 // thread and on every core against the floor of its photos (photo_floor.h:
 // each of the 400 defect photos decoded once and encoded again), measured in
-// the same run, and the peak memory of the process. "One decoding thread"
+// the same run, and the peak memory of each report from its start. "One decoding thread"
 // holds for everything the report does on other threads: the photos and the
 // rendering of the PDF drawings and attachments.
 //
-// Usage: bench_report [defects] [copy-of-the-pdf] [peak|peak1]
+// Usage: bench_report [defects] [copy-of-the-pdf] [peak|peak1|time]
 // With "peak" (every core) or "peak1" (one decoding thread) it makes one
 // report right after the fixture and prints the peak memory of that alone,
-// since memory the runs before it freed stays with the process.
+// since memory the runs before it freed stays with the process. With "time"
+// it times one report on one decoding thread and one on every core after the
+// warm-up, for comparing two builds run in turns.
 
 #include "app/db/database_service.h"
 #include "app/pdf/image_decoder.h"
@@ -93,8 +95,8 @@ int main(int argc, char** argv)
 
     if (argc > 3 && QByteArray(argv[3]).startsWith("peak")) {
         PdfPainter::setDecodeThreads(QByteArray(argv[3]) == "peak1" ? 1 : 0);
-        const double start = statusMegabytes("VmRSS");
         resetPeak();
+        const double start = statusMegabytes("VmRSS");
         timer.restart();
         PdfExportService(db).generatePdf(id);
         std::printf("one report, %s: %.2f s, peak memory %.0f MB (resident before it: %.0f MB)\n",
@@ -104,6 +106,16 @@ int main(int argc, char** argv)
     }
     // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generatePdf(id);
+    if (argc > 3 && QByteArray(argv[3]) == "time") {
+        for (const int threads : {1, 0}) {
+            PdfPainter::setDecodeThreads(threads);
+            timer.restart();
+            PdfExportService(db).generatePdf(id);
+            std::printf("time, %s: %.2f s\n", threads == 1 ? "one decoding thread" : "every core",
+                        timer.elapsed() / 1000.0);
+        }
+        return 0;
+    }
     double floor[2] = {1e9, 1e9}; // one thread, every core
     double best[2] = {1e9, 1e9};
     double peak[2] = {0, 0};
@@ -147,6 +159,6 @@ int main(int argc, char** argv)
     std::printf("phases: gathering %.2f s, building %.2f s, layout and writing %.2f s\n", gather, build,
                 timer.elapsed() / 1000.0);
     std::printf("one-thread report / floor: %.2f\n", oneThread / floor[0]);
-    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    std::printf("peak memory of the whole run, the fixture's too: %.0f MB\n", peakMegabytes());
     return 0;
 }

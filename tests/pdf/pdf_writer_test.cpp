@@ -334,9 +334,18 @@ private slots:
     }
 
     // Decoded once for two uses that show different parts of it, the photo
-    // holds what both show, and each page shows only its own part.
+    // holds what both show, and each page shows only its own part, whichever
+    // comes first (the first use is kept for the second and gives its pixels
+    // back once drawn).
+    void photoCoveredOnOnePageAndWholeOnAnotherShowsItsPartOnEach_data()
+    {
+        QTest::addColumn<bool>("coveredFirst");
+        QTest::newRow("covered, then whole") << true;
+        QTest::newRow("whole, then covered") << false;
+    }
     void photoCoveredOnOnePageAndWholeOnAnotherShowsItsPartOnEach()
     {
+        QFETCH(bool, coveredFirst);
         QTemporaryDir dir;
         const QString photo = dir.filePath(QStringLiteral("foto.png"));
         QImage stored(400, 200, QImage::Format_RGB32);
@@ -348,11 +357,13 @@ private slots:
         std::atomic<int> decodes = 0;
         ImageDecoder::setDecodeHook([&](const ImageSource& source, const QSize&) { decodes += source.path == photo; });
         PdfDocument doc;
-        // Page 1: a 100 pt square that the photo covers (its middle shows);
-        // page 2: the whole photo 200 pt wide.
-        doc.addSection({std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Cover, 100.0, 100.0),
-                        std::make_shared<PageBreakBlock>(),
-                        std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 200.0)});
+        // A 100 pt square that the photo covers (its middle shows), and the
+        // whole photo 200 pt wide.
+        const BlockPtr covered = std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Cover, 100.0,
+                                                              100.0);
+        const BlockPtr whole = std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain, 200.0);
+        doc.addSection(
+            {coveredFirst ? covered : whole, std::make_shared<PageBreakBlock>(), coveredFirst ? whole : covered});
         const QByteArray bytes = render(doc);
         ImageDecoder::setDecodeHook({});
         QCOMPARE(decodes.load(), 1);
@@ -378,16 +389,78 @@ private slots:
                    : c.lightness() > 240            ? 'w'
                                                     : '?';
         };
-        const QImage covered = pdf.render(0, pageSize);
-        QCOMPARE(colourAt(covered, 20, 50), 'r');
-        QCOMPARE(colourAt(covered, 80, 50), 'b');
+        const QImage coveredPage = pdf.render(coveredFirst ? 0 : 1, pageSize);
+        QCOMPARE(colourAt(coveredPage, 20, 50), 'r');
+        QCOMPARE(colourAt(coveredPage, 80, 50), 'b');
         // The rest of the photo, cut off by its frame, is not drawn.
-        QCOMPARE(colourAt(covered, 130, 50), 'w');
-        QCOMPARE(colourAt(covered, 50, 130), 'w');
-        const QImage whole = pdf.render(1, pageSize);
-        QCOMPARE(colourAt(whole, 20, 50), 'r');
-        QCOMPARE(colourAt(whole, 180, 50), 'b');
-        QCOMPARE(colourAt(whole, 230, 50), 'w');
+        QCOMPARE(colourAt(coveredPage, 130, 50), 'w');
+        QCOMPARE(colourAt(coveredPage, 50, 130), 'w');
+        const QImage wholePage = pdf.render(coveredFirst ? 1 : 0, pageSize);
+        QCOMPARE(colourAt(wholePage, 20, 50), 'r');
+        QCOMPARE(colourAt(wholePage, 180, 50), 'b');
+        QCOMPARE(colourAt(wholePage, 230, 50), 'w');
+    }
+
+    // Photos that a later page prints again are kept decoded for it, up to a
+    // bound for the document (past it a later page decodes the photo again),
+    // and each one gives its share back after its last page.
+    void photosKeptForALaterPageAreBoundedAndGivenBack_data()
+    {
+        QTest::addColumn<bool>("againAtTheEnd");
+        QTest::newRow("each again on the next page") << false;
+        QTest::newRow("all, then all again") << true;
+    }
+    void photosKeptForALaterPageAreBoundedAndGivenBack()
+    {
+        QFETCH(bool, againAtTheEnd);
+        QTemporaryDir dir;
+        QImage stored(1200, 900, QImage::Format_RGB32);
+        stored.fill(Qt::darkCyan);
+        // Printed the width of the text, each holds 2.4 MB decoded: together
+        // far more than the document keeps.
+        constexpr int kPhotos = 40;
+        QStringList photos;
+        for (int i = 0; i < kPhotos; ++i) {
+            photos << dir.filePath(QStringLiteral("foto_%1.jpg").arg(i));
+            QVERIFY(stored.save(photos.back(), "JPEG", 80));
+        }
+        std::mutex lock;
+        int decodes = 0;
+        ImageDecoder::setDecodeHook([&](const ImageSource& source, const QSize&) {
+            const std::lock_guard guard(lock);
+            decodes += photos.contains(source.path);
+        });
+        std::vector<BlockPtr> blocks;
+        auto print = [&](const QString& photo) {
+            if (!blocks.empty())
+                blocks.push_back(std::make_shared<PageBreakBlock>());
+            blocks.push_back(std::make_shared<ImageBlock>(ImageDecoder::fromFile(photo), ImageFit::Contain,
+                                                          PdfDocument::textWidth()));
+        };
+        for (const QString& photo : photos) {
+            print(photo);
+            if (!againAtTheEnd)
+                print(photo);
+        }
+        if (againAtTheEnd) {
+            for (const QString& photo : photos)
+                print(photo);
+        }
+        PdfDocument doc;
+        doc.addSection(blocks);
+        const QByteArray bytes = render(doc);
+        ImageDecoder::setDecodeHook({});
+
+        QCOMPARE(bytes.count("/Type /Page\n"), 2 * kPhotos);
+        // Every decode is an image of its own in the file; a kept one serves both pages.
+        QCOMPARE(bytes.count("/Subtype /Image"), decodes);
+        if (againAtTheEnd) {
+            // The first ones are kept for their second page, the rest decoded again.
+            QVERIFY2(decodes > kPhotos && decodes < 2 * kPhotos, qPrintable(QString::number(decodes)));
+        } else {
+            // Given back after its second page, no photo crowds out the next.
+            QCOMPARE(decodes, kPhotos);
+        }
     }
 
     void failedWriteLeavesTheTargetAsItWas()

@@ -2,6 +2,7 @@
 #include "app/platform/decode_budget.h"
 #include "app/platform/image_loading.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,35 @@ private Q_SLOTS:
         pending.waitForFinished();
         QVERIFY(!pending.result().isNull());
         QCOMPARE(DecodeBudget::shared().inUse(), qint64(0));
+    }
+
+    // A photo file read whole for the report is read once its decode has its
+    // turn, its bytes counted in that turn: decodes waiting for the allowance
+    // hold none of their files.
+    void photoFileIsReadOnlyInItsTurn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("foto.jpg"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, "JPEG", 95));
+
+        DecodeBudget::Lease all = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
+        QFuture<QImage> pending = QtConcurrent::run(
+            [&] { return ImageDecoder::decode(ImageDecoder::fromFile(path), QSize(64, 48)); });
+        QTest::qWait(150);
+        QVERIFY(!pending.isFinished());
+        // Written over in place while it waits: what it then reads is the new photo.
+        image.fill(Qt::blue);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(image.save(&file, "JPEG", 95));
+        QVERIFY(file.resize(file.pos()));
+        file.close();
+        all.release();
+        pending.waitForFinished();
+        const QColor shown = pending.result().pixelColor(32, 24);
+        QVERIFY2(shown.blue() > 200 && shown.red() < 60, qPrintable(shown.name()));
     }
 };
 
