@@ -1,5 +1,9 @@
 #include "app/ui/detail_view.h"
 
+#include "app/ui/tab_order.h"
+
+#include <QTimer>
+
 namespace dovalek {
 
 DetailView::DetailView(QWidget* parent)
@@ -14,6 +18,30 @@ void DetailView::finish()
     finished_ = true;
     finishing();
     Q_EMIT finished();
+}
+
+void DetailView::focusFirstFieldWhenShown()
+{
+    focusFirst_ = true;
+    if (contentShown_)
+        focusFirstField();
+}
+
+void DetailView::contentShown()
+{
+    contentShown_ = true;
+    if (focusFirst_)
+        // Once the load state has put the form on screen.
+        QTimer::singleShot(0, this, &DetailView::focusFirstField);
+}
+
+void DetailView::focusFirstField()
+{
+    if (!focusFirst_ || isFinished())
+        return;
+    focusFirst_ = false;
+    if (QWidget* first = firstTabStop(this))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace dovalek

@@ -19,6 +19,9 @@ public:
     // Its page is on top again after a page above it left: what that page
     // (or anything else) stored meanwhile is read again.
     virtual void resumed() {}
+    // The record was just made by "+ Nieuw …": once it shows, the keyboard is
+    // in its first field, so that what the inspector types next lands there.
+    void focusFirstFieldWhenShown();
 
 Q_SIGNALS:
     // After the last save was queued.
@@ -27,9 +30,15 @@ Q_SIGNALS:
 protected:
     // The last save; runs once, from finish().
     virtual void finishing() {}
+    // The subclass shows its record now.
+    void contentShown();
 
 private:
+    void focusFirstField();
+
     bool finished_ = false;
+    bool focusFirst_ = false;
+    bool contentShown_ = false;
 };
 
 } // namespace dovalek

@@ -60,6 +60,9 @@ public:
     // itself; by default search and selection mode end first.
     virtual bool handleBack();
     virtual void retranslate() {}
+    // The page shows a record just made: once it is on screen, the keyboard
+    // is in its first field (a record's page hands this to its editor).
+    virtual void focusFirstFieldWhenShown() {}
 
     // What leaving the page now would lose. By default: the edits of every
     // editor on the page whose last save failed, else a number field whose

@@ -33,7 +33,13 @@ RegisterPage::RegisterPage(QWidget* parent)
     layout_->setEditorFactory([this](const QString& key) -> DetailView* {
         bool ok = false;
         const std::int64_t id = key.toLongLong(&ok);
-        return ok ? makeEditor(id) : nullptr;
+        if (!ok)
+            return static_cast<DetailView*>(nullptr);
+        DetailView* editor = makeEditor(id);
+        if (editor && created_ == id)
+            editor->focusFirstFieldWhenShown();
+        created_.reset();
+        return editor;
     });
     list_->setBottomClearance(floatingButtonClearance);
     setContent(layout_);
@@ -96,6 +102,25 @@ void RegisterPage::openRecord(std::int64_t id)
         list_->open(id); // marks the row and comes back through activated()
     else
         activated(id);
+}
+
+void RegisterPage::openCreated(std::int64_t id, bool wide)
+{
+    if (wide) {
+        created_ = id;
+        openRecord(id);
+    } else if (Page* page = makeRecordPage(id)) {
+        page->focusFirstFieldWhenShown();
+        if (Navigator* nav = navigator()) {
+            nav->push(page, [self = QPointer<RegisterPage>(this)] {
+                if (self)
+                    self->reload();
+            });
+        } else {
+            delete page;
+        }
+    }
+    reload();
 }
 
 void RegisterPage::activated(std::int64_t id)
