@@ -1,5 +1,6 @@
 #include "app/ui/tab_order.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -110,12 +111,18 @@ QWidget* firstTabStop(QWidget* root)
         return nullptr;
     ScreenOrder order;
     order.visit(root, true);
+    // A scroll area hands its focus on to what it holds; a field to type in
+    // comes before the buttons above it (a section's fold button).
+    QWidget* firstButton = nullptr;
     for (QWidget* w : order.stops) {
-        // A scroll area hands its focus on to what it holds.
-        if (w->isEnabled() && !qobject_cast<QScrollArea*>(w))
+        if (!w->isEnabled() || qobject_cast<QScrollArea*>(w))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w))
             return w;
+        if (!firstButton)
+            firstButton = w;
     }
-    return nullptr;
+    return firstButton;
 }
 
 } // namespace dovalek

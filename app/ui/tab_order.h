@@ -12,8 +12,8 @@ namespace dovalek {
 // itself (a field, a list, a table) counts as one stop; hidden controls keep
 // their place until they show.
 void followScreenOrder(QWidget* root);
-// The first control of `root` that the keyboard can type into or press, in
-// that order; nullptr when there is none.
+// The first control of `root` that the keyboard can type into, else the
+// first it can press; nullptr when there is none.
 QWidget* firstTabStop(QWidget* root);
 
 } // namespace dovalek

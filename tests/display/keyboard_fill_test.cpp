@@ -3,6 +3,8 @@
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/measurements/reading_edit_dialog.h"
+#include "app/screens/reference/report_template_detail_page.h"
+#include "app/screens/reference/report_templates_page.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
@@ -221,6 +223,24 @@ private Q_SLOTS:
         QCOMPARE(stored.electricalMeasurements.value(QStringLiteral("un_l1")), QStringLiteral("230"));
         QCOMPARE(stored.electricalMeasurements.value(QStringLiteral("un_l1_l2")), QStringLiteral("400"));
         QCOMPARE(stored.electricalMeasurements.value(QStringLiteral("un_l1_l3")), QStringLiteral("401"));
+    }
+
+    // A register whose "+ Nieuw …" opens a page of its own: the new report
+    // template takes what is typed at once, in its first field.
+    void newReportTemplateTakesTheKeyboard()
+    {
+        auto* page = f_->open(new ReportTemplatesPage);
+        auto* fab = page->findChild<FloatingActionButton*>();
+        QVERIFY(fab);
+        QTRY_VERIFY(fab->isVisible() && fab->isEnabled());
+        test::clickOn(fab);
+        QTRY_VERIFY(qobject_cast<ReportTemplateDetailPage*>(f_->nav()->top()));
+        Page* detail = f_->nav()->top();
+        QTRY_COMPARE(focusedName(), QStringLiteral("type_rapport"));
+        test::xinput::type(QStringLiteral("Keuring"));
+        auto* first = detail->findChild<TextField*>(QStringLiteral("type_rapport"));
+        QVERIFY(first);
+        QTRY_COMPARE(first->text(), QStringLiteral("Keuring"));
     }
 
     // Scrolled sideways to its last column, the grid still shows each row's heading whole.
