@@ -1,6 +1,7 @@
 #include "app/forms/editable_table.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 #include "app/utils/number_text.h"
 #include "app/widgets/choice_list.h"
@@ -562,6 +563,75 @@ private:
     EditableTableModel* model_;
 };
 
+// The frozen first columns of an EditableTableView: a view of the same model
+// over the table's left edge, showing only those columns, so that a row's
+// heading stays whole and in sight while the values scroll sideways. Tab in
+// it goes on through the table's own order.
+class FrozenColumnsView : public QTableView {
+public:
+    FrozenColumnsView(EditableTableView* owner, EditableTableModel* model, int count)
+        : QTableView(owner)
+        , owner_(owner)
+    {
+        setObjectName(QStringLiteral("EditableTableFrozen"));
+        setProperty("editableTable", true);
+        setHorizontalHeader(new EditableTableHeader(model, this));
+        setModel(model);
+        setItemDelegate(new EditableTableDelegate(model, this));
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(EditableTableView::rowHeight);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setMinimumSectionSize(8);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            horizontalHeader()->resizeSection(c, model->columns()[std::size_t(c)].width);
+            setColumnHidden(c, c >= count);
+        }
+        setShowGrid(false);
+        setFrameShape(QFrame::NoFrame);
+        setWordWrap(false);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setEditTriggers(owner->editTriggers());
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A stop of the table's Tab order, not one of the window's.
+        setFocusPolicy(Qt::ClickFocus);
+        connect(this, &QAbstractItemView::clicked, model, &EditableTableModel::trigger);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            owner_->tabFrom(currentIndex(), event->key() == Qt::Key_Tab);
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    bool focusNextPrevChild(bool next) override
+    {
+        owner_->tabFrom(currentIndex(), next);
+        return true;
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+            QTableView::closeEditor(editor, hint);
+            return;
+        }
+        const QModelIndex from = currentIndex();
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        owner_->tabFrom(from, hint == QAbstractItemDelegate::EditNextItem);
+    }
+
+private:
+    EditableTableView* owner_;
+};
+
 } // namespace
 
 // --- View ---------------------------------------------------------------------
@@ -611,10 +681,11 @@ QWidget* EditableTableView::openEditor(int row, int column)
     const QModelIndex index = model_->index(row, column);
     if (!(model_->flags(index) & Qt::ItemIsEditable))
         return nullptr;
-    setCurrentIndex(index);
-    if (!indexWidget(index))
-        edit(index);
-    QWidget* editor = indexWidget(index);
+    QTableView* view = viewOfColumn(column);
+    view->setCurrentIndex(index);
+    if (!view->indexWidget(index))
+        view->edit(index);
+    QWidget* editor = view->indexWidget(index);
     if (editor)
         editor->setFocus(Qt::MouseFocusReason);
     return editor;
@@ -651,6 +722,11 @@ void EditableTableView::fitHeight()
 void EditableTableView::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        tabFrom(current, event->key() == Qt::Key_Tab);
+        return;
+    }
     const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (press && current.isValid()
         && model_->columns()[std::size_t(current.column())].kind == TableColumn::Kind::Action) {
@@ -664,29 +740,144 @@ QModelIndex EditableTableView::moveCursor(CursorAction action, Qt::KeyboardModif
 {
     if (action != MoveNext && action != MovePrevious)
         return QTableView::moveCursor(action, modifiers);
-    // Cells in reading order, wrapping at the ends as QTableView's Tab does;
-    // a cell greyed for its row stops nobody.
+    const QModelIndex next = tabStop(currentIndex(), action == MoveNext);
+    return next.isValid() ? next : currentIndex();
+}
+
+QModelIndex EditableTableView::tabStop(const QModelIndex& from, bool forward) const
+{
+    // Cells in reading order; a heading or a cell greyed for its row stops nobody.
     const int rows = model_->rowCount();
     const int columns = model_->columnCount();
-    const QModelIndex current = currentIndex();
-    if (rows == 0 || columns == 0 || !current.isValid())
-        return QTableView::moveCursor(action, modifiers);
     const int count = rows * columns;
-    const int step = action == MoveNext ? 1 : -1;
-    int at = current.row() * columns + current.column();
-    for (int i = 1; i < count; ++i) {
-        at = (at + step + count) % count;
+    const int step = forward ? 1 : -1;
+    int at = from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : count);
+    for (at += step; at >= 0 && at < count; at += step) {
         const int row = at / columns;
         const int column = at % columns;
-        if (isRowHidden(row) || isColumnHidden(column))
+        if (isRowHidden(row) || (column >= frozenCount_ && isColumnHidden(column)))
             continue;
         const TableColumn::Kind kind = model_->columns()[std::size_t(column)].kind;
-        const bool greyed = kind != TableColumn::Kind::Label && kind != TableColumn::Kind::Action
-                            && !model_->isCellEnabled(row, column);
-        if (!greyed)
+        if (kind == TableColumn::Kind::Label)
+            continue;
+        if (kind == TableColumn::Kind::Action || model_->isCellEnabled(row, column))
             return model_->index(row, column);
     }
-    return current;
+    return {};
+}
+
+void EditableTableView::tabFrom(const QModelIndex& from, bool forward)
+{
+    const QModelIndex next = tabStop(from, forward);
+    if (!next.isValid()) {
+        leaveTable(forward);
+        return;
+    }
+    QTableView* view = viewOfColumn(next.column());
+    handingOver_ = true;
+    view->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    handingOver_ = false;
+    if (view->currentIndex() != next)
+        view->setCurrentIndex(next);
+    else if (!view->indexWidget(next) && (model_->flags(next) & Qt::ItemIsEditable))
+        view->edit(next);
+    if (QWidget* editor = view->indexWidget(next))
+        editor->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void EditableTableView::leaveTable(bool forward)
+{
+    // The window's order as the screen shows it, then the first stop outside the table.
+    followScreenOrder(window());
+    QWidget* w = this;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == this)
+            break;
+        if (isAncestorOf(w) || w->isWindow())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(window())) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void EditableTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    const QModelIndex from = currentIndex();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    tabFrom(from, hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void EditableTableView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Come to by Tab from the control before it (or Backtab from the one
+    // after), the table starts at its first (or last) cell that takes input.
+    const bool tab = event->reason() == Qt::TabFocusReason;
+    if (!handingOver_ && (tab || event->reason() == Qt::BacktabFocusReason))
+        tabFrom({}, tab);
+}
+
+void EditableTableView::setFrozenColumns(int count)
+{
+    frozenCount_ = std::clamp(count, 0, model_->columnCount());
+    delete frozen_;
+    frozen_ = nullptr;
+    if (frozenCount_ > 0) {
+        frozen_ = new FrozenColumnsView(this, model_, frozenCount_);
+        // Above the cells, below the scroll bar.
+        viewport()->stackUnder(frozen_);
+        frozen_->show();
+    }
+    placeFrozen();
+}
+
+QTableView* EditableTableView::viewOfColumn(int column) const
+{
+    return frozen_ && column < frozenCount_ ? frozen_ : const_cast<EditableTableView*>(this);
+}
+
+void EditableTableView::placeFrozen()
+{
+    if (!frozen_)
+        return;
+    int width = 0;
+    for (int c = 0; c < frozenCount_; ++c)
+        width += horizontalHeader()->sectionSize(c);
+    frozen_->setGeometry(frameWidth(), frameWidth(), width, horizontalHeader()->height() + viewport()->height());
+}
+
+void EditableTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!frozen_ || !index.isValid() || index.column() < frozenCount_)
+        return;
+    // A cell under the frozen columns comes out to their right.
+    int frozenWidth = 0;
+    for (int c = 0; c < frozenCount_; ++c)
+        frozenWidth += horizontalHeader()->sectionSize(c);
+    const int left = columnViewportPosition(index.column());
+    if (left < frozenWidth)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenWidth - left));
+}
+
+void EditableTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
+}
+
+void EditableTableView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
 }
 
 void EditableTableView::changeEvent(QEvent* event)

@@ -158,20 +158,46 @@ public:
     QWidget* openEditor(int row, int column);
     // The width all columns take.
     int contentWidth() const;
+    // The first `count` columns (a row's heading and unit) stay in place
+    // while the others scroll sideways under them.
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return frozenCount_; }
+    // The view that holds the column's cells: the frozen part or this one.
+    QTableView* viewOfColumn(int column) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // Tab from `from` (invalid: from outside, at the start or the end): the
+    // next cell that takes input, in reading order, in whichever part holds
+    // it; past the last one (or before the first) the focus leaves the table
+    // for the control after (or before) it, as on a form.
+    void tabFrom(const QModelIndex& from, bool forward);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // Tab and Backtab pass over the greyed cells that take no input.
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    // Tab and Backtab pass over the greyed cells and the headings, which take no input.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+protected Q_SLOTS:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void fitHeight();
+    void placeFrozen();
+    QModelIndex tabStop(const QModelIndex& from, bool forward) const;
+    void leaveTable(bool forward);
 
     EditableTableModel* model_;
+    QTableView* frozen_ = nullptr;
+    int frozenCount_ = 0;
+    bool handingOver_ = false;
 };
 
 } // namespace dovalek

@@ -22,6 +22,10 @@ RecordEditor::RecordEditor(QWidget* parent)
     states_ = new LoadStateView(this);
     layout->addWidget(states_);
     loader_ = new StateLoader(this, states_);
+    connect(loader_, &StateLoader::loaded, this, [this] {
+        if (loaded_)
+            contentShown();
+    });
     connect(loader_, &StateLoader::loaded, this, &RecordEditor::loaded);
     connect(states_, &LoadStateView::retryRequested, this, [this] { reload(); });
 }

@@ -32,6 +32,11 @@ void RecordPage::close()
         nav->pop();
 }
 
+void RecordPage::focusFirstFieldWhenShown()
+{
+    editor_->focusFirstFieldWhenShown();
+}
+
 void RecordPage::leave()
 {
     editor_->finish();

@@ -36,6 +36,7 @@ public:
     void leave() override;
     void resumed() override;
     void retranslate() override;
+    void focusFirstFieldWhenShown() override;
 
 private:
     void close();

@@ -1,6 +1,9 @@
 #include "app/ui/detail_view.h"
 
 #include "app/ui/pane_gate.h"
+#include "app/ui/tab_order.h"
+
+#include <QTimer>
 
 #include <utility>
 
@@ -29,6 +32,30 @@ void DetailView::whenMayMakeWay(std::function<void()> then)
     if (!ownGate_)
         ownGate_ = new PaneGate(this, {[this]() -> QWidget* { return this; }, {}, {}});
     ownGate_->whenMayChange(std::move(then));
+}
+
+void DetailView::focusFirstFieldWhenShown()
+{
+    focusFirst_ = true;
+    if (contentShown_)
+        focusFirstField();
+}
+
+void DetailView::contentShown()
+{
+    contentShown_ = true;
+    if (focusFirst_)
+        // Once the load state has put the form on screen.
+        QTimer::singleShot(0, this, &DetailView::focusFirstField);
+}
+
+void DetailView::focusFirstField()
+{
+    if (!focusFirst_ || isFinished())
+        return;
+    focusFirst_ = false;
+    if (QWidget* first = firstTabStop(this))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace dovalek

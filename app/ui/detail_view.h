@@ -29,6 +29,9 @@ public:
     // The gate of the pane that holds the editor; without one (a page of its
     // own) the editor has a gate of its own.
     void setGate(Gate gate) { gate_ = std::move(gate); }
+    // The record was just made by "+ Nieuw …": once it shows, the keyboard is
+    // in its first field, so that what the inspector types next lands there.
+    void focusFirstFieldWhenShown();
 
 Q_SIGNALS:
     // After the last save was queued.
@@ -40,11 +43,17 @@ protected:
     // Runs `then` once what the editor holds is stored or the user let it go:
     // a save still waiting is settled first, a failed one asked about.
     void whenMayMakeWay(std::function<void()> then);
+    // The subclass shows its record now.
+    void contentShown();
 
 private:
+    void focusFirstField();
+
     bool finished_ = false;
     Gate gate_;
     PaneGate* ownGate_ = nullptr;
+    bool focusFirst_ = false;
+    bool contentShown_ = false;
 };
 
 } // namespace dovalek

@@ -5,10 +5,12 @@
 #include "app/ui/navigator.h"
 #include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -182,6 +184,25 @@ void Page::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     placeFloatingButton();
+    if (focusFirst_)
+        // After the navigator has handed the page its focus.
+        QTimer::singleShot(0, this, &Page::focusFirstField);
+}
+
+void Page::focusFirstFieldWhenShown()
+{
+    focusFirst_ = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, &Page::focusFirstField);
+}
+
+void Page::focusFirstField()
+{
+    if (!focusFirst_ || !isVisible())
+        return;
+    focusFirst_ = false;
+    if (QWidget* first = firstTabStop(body_))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void Page::placeFloatingButton()

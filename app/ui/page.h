@@ -60,6 +60,10 @@ public:
     // itself; by default search and selection mode end first.
     virtual bool handleBack();
     virtual void retranslate() {}
+    // The page shows a record just made: once it is on screen, the keyboard
+    // is in its first field (a record's page hands this to its editor, which
+    // waits for its record).
+    virtual void focusFirstFieldWhenShown();
 
     // What leaving the page now would lose. By default: the edits of every
     // editor on the page whose last save failed, else a number field whose
@@ -95,6 +99,7 @@ protected:
 
 private:
     void placeFloatingButton();
+    void focusFirstField();
 
     AppBar* appBar_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
@@ -103,6 +108,7 @@ private:
     FloatingActionButton* fab_ = nullptr;
     bool closeStyle_ = false;
     bool removed_ = false;
+    bool focusFirst_ = false;
 };
 
 } // namespace dovalek

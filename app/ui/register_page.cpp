@@ -33,10 +33,16 @@ RegisterPage::RegisterPage(QWidget* parent)
     layout_->setEditorFactory([this](const QString& key) -> DetailView* {
         bool ok = false;
         const std::int64_t id = key.toLongLong(&ok);
-        DetailView* editor = ok ? makeEditor(id) : nullptr;
-        // What the editor puts in its own place (a follow-up defect) passes this page's gate.
-        if (editor)
+        if (!ok)
+            return static_cast<DetailView*>(nullptr);
+        DetailView* editor = makeEditor(id);
+        if (editor) {
+            // What the editor puts in its own place (a follow-up defect) passes this page's gate.
             editor->setGate([this](std::function<void()> then) { whenPaneMayChange(std::move(then)); });
+            if (created_ == id)
+                editor->focusFirstFieldWhenShown();
+        }
+        created_.reset();
         return editor;
     });
     list_->setBottomClearance(floatingButtonClearance);
@@ -100,6 +106,25 @@ void RegisterPage::openRecord(std::int64_t id)
         list_->open(id); // marks the row and comes back through activated()
     else
         activated(id);
+}
+
+void RegisterPage::openCreated(std::int64_t id, bool wide)
+{
+    if (wide) {
+        created_ = id;
+        openRecord(id);
+    } else if (Page* page = makeRecordPage(id)) {
+        page->focusFirstFieldWhenShown();
+        if (Navigator* nav = navigator()) {
+            nav->push(page, [self = QPointer<RegisterPage>(this)] {
+                if (self)
+                    self->reload();
+            });
+        } else {
+            delete page;
+        }
+    }
+    reload();
 }
 
 void RegisterPage::activated(std::int64_t id)

@@ -34,6 +34,10 @@ public:
 
     // Opens a record as a click on its row does; also one not listed yet (just made).
     void openRecord(std::int64_t id);
+    // Opens a record that "+ Nieuw …" just made, in the pane or on its own
+    // page as the window's width was when the button was pressed, with the
+    // keyboard in its first field; the list is read again.
+    void openCreated(std::int64_t id, bool wide);
     // The record shown in the pane (also while narrow: it comes back when wide).
     std::optional<std::int64_t> shownId() const;
     void clearShown();
@@ -81,6 +85,8 @@ private:
     RecordListView* list_ = nullptr;
     bool selecting_ = false;
     PaneGate* gate_ = nullptr;
+    // The record made by "+ Nieuw …" whose editor is still to come.
+    std::optional<std::int64_t> created_;
 };
 
 } // namespace dovalek

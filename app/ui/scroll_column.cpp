@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +72,22 @@ void ScrollColumn::bringIntoView(QWidget* widget)
         constexpr int margin = 24;
         area->ensureWidgetVisible(widget, margin, margin);
     }
+}
+
+void ScrollColumn::followFocus(QWidget* widget)
+{
+    bool scrolled = false;
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w && !scrolled; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        scrolled = area && area->widget() && area->widget()->isAncestorOf(widget);
+    }
+    if (!scrolled)
+        return;
+    // A cell's editor is placed after it took the focus; the place counts once it stands.
+    QTimer::singleShot(0, widget, [field = QPointer<QWidget>(widget)] {
+        if (field && field->hasFocus())
+            bringIntoView(field);
+    });
 }
 
 void ScrollColumn::focusInEvent(QFocusEvent* event)

@@ -28,6 +28,10 @@ public:
     // a margin, as far as the areas allow: a field that the page points at
     // (a number that does not read) is then seen, not only focused.
     static void bringIntoView(QWidget* widget);
+    // The keyboard moved the focus to `widget` (Tab, a shortcut, a field
+    // opened for typing): once the event loop is back, every scroll area
+    // around it shows it, so no one types into a field out of sight.
+    static void followFocus(QWidget* widget);
 
 protected:
     // Tab passes through to the column's controls: the area itself is a stop

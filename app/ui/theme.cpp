@@ -1,7 +1,9 @@
 #include "app/ui/theme.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/scroll_column.h"
 #include "app/ui/style_fragments.h"
+#include "app/ui/tab_order.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -388,6 +390,7 @@ QListView#ChoiceList::item { min-height: 32px; padding: 0 12px; }
 #OutlinedIconButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
 #OutlinedIconButton:hover { background: @primaryContainer; border-color: @primary; }
 #OutlinedIconButton:disabled { border-color: @outlineVariant; background: transparent; }
+#OutlinedIconButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 11px; }
 #SectionHeaderTitle { font-size: 16px; font-weight: bold; color: @primary; }
 
 /* Cards, list rows, badges */
@@ -408,11 +411,14 @@ QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px soli
 QPushButton#Chip:hover { background: @surfaceContainer; }
 QPushButton#Chip:checked { background: @secondaryContainer; color: @onSecondaryContainer; border-color: @secondaryContainer; }
 QPushButton#Chip[chipKind="input"] { padding-right: 30px; background: @surfaceContainer; border-color: @outlineVariant; }
+QPushButton#Chip[focusRing="true"]:focus { border: 2px solid @primary; padding: 5px 11px; }
+QPushButton#Chip[chipKind="input"][focusRing="true"]:focus { padding-right: 29px; }
 
 /* Segmented selector */
 QPushButton#Segment { background: white; color: @onSurface; border: 1px solid @outline; border-radius: 0;
     padding: 8px 16px; }
 QPushButton#Segment:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
+QPushButton#Segment[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 15px; }
 
 /* Tinted info cards */
 #InfoCard { border-radius: 12px; border: none; }
@@ -600,6 +606,14 @@ protected:
         return !qobject_cast<QDialog*>(button->window());
     }
 
+    // Focus that the keyboard or the program moved, not a click (the field is
+    // where the mouse is) nor a window or a list coming and going.
+    static bool followsFocus(Qt::FocusReason reason)
+    {
+        return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+               || reason == Qt::OtherFocusReason;
+    }
+
     static void setFocusRing(QWidget* widget, bool ring)
     {
         if (widget->property("focusRing").toBool() != ring) {
@@ -613,8 +627,13 @@ protected:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
-            if (event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
+            if (event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
                 keyboard_ = true;
+                // Controls made after the others (a card added, a row of a
+                // dialog) take their place on the screen before Tab moves on.
+                if (QWidget* focused = QApplication::focusWidget(); focused && focused == watched)
+                    followScreenOrder(focused->window());
+            }
             if (pressesAsSpace(watched, keyEvent)) {
                 QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
                 QCoreApplication::sendEvent(watched, &space);
@@ -631,7 +650,11 @@ protected:
                 label->setTextFormat(Qt::PlainText);
         } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
             fitDropDownList(static_cast<QWidget*>(watched));
-        } else if (event->type() == QEvent::FocusIn && takesFocusRing(watched)) {
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()
+                   && followsFocus(static_cast<QFocusEvent*>(event)->reason())) {
+            ScrollColumn::followFocus(static_cast<QWidget*>(watched));
+        }
+        if (event->type() == QEvent::FocusIn && takesFocusRing(watched)) {
             auto* widget = static_cast<QWidget*>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             bool ring = false;

@@ -5,10 +5,14 @@
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -56,8 +60,36 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
         choice_ = item->text();
         accept();
     });
+    search_->installEventFilter(this);
+    list_->installEventFilter(this);
     rebuild();
     search_->setFocus(Qt::OtherFocusReason);
+}
+
+bool LocationPickerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && list_->isVisible() && list_->count() > 0) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    } else if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up && list_->currentRow() <= 0) {
+            search_->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    } else if (watched == list_ && event->type() == QEvent::FocusIn) {
+        // Reached by the keyboard, the list marks the row it is on at once.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && list_->count() > 0) {
+            const int row = std::max(0, list_->currentRow());
+            list_->setCurrentRow(row);
+            list_->item(row)->setSelected(true);
+        }
+    }
+    return DialogFrame::eventFilter(watched, event);
 }
 
 std::optional<QString> LocationPickerDialog::pick(QWidget* parent, const QStringList& options)

@@ -38,6 +38,11 @@ public:
     QLabel* emptyLabel() const { return empty_; }
     std::optional<QString> choice() const { return choice_; }
 
+protected:
+    // Down in the search goes to the list, Up on its first row back; the row
+    // the keyboard is on is the marked one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
 

@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -72,6 +74,10 @@ public:
     {
         setObjectName(QStringLiteral("PhotoBox"));
         setCursor(Qt::PointingHandCursor);
+        // A stop of Tab like the fields around it: Space or Return picks a
+        // photo, and the theme rings it when the keyboard reached it.
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("keyboardRing", true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         ThumbnailCache& cache = ThumbnailCache::instance();
         connect(&cache, &ThumbnailCache::ready, this, &Box::photoArrived);
@@ -138,6 +144,28 @@ protected:
             owner_->pick();
     }
 
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            owner_->pick();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const ThemeColors& c = Theme::colors();
@@ -180,6 +208,12 @@ protected:
         p.setPen(QPen(dragging ? c.primary : c.outlineVariant, border));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
+        if (hasFocus() && property("focusRing").toBool()) {
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+            p.setPen(QPen(c.primary, 2));
+            p.drawPath(ring);
+        }
     }
 
 private:

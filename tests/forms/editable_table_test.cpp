@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "tests/runner/test_main.h"
 #include <memory>
@@ -256,19 +257,28 @@ private Q_SLOTS:
     }
 
     // Tab and Backtab, from a cell or from the editor open in it, pass over
-    // greyed cells (wrapping at the ends); buttons and open cells still stop.
+    // greyed cells; buttons and open cells still stop. Past the last cell (or
+    // before the first) the keyboard goes on to the field after (or before)
+    // the table, as on a form, and coming in it starts at the near end.
     void tabPassesOverGreyedCells_data()
     {
-        QTest::addColumn<QPoint>("from"); // column, row
+        QTest::addColumn<QPoint>("from"); // column, row; (-1, -1) the field before, (-2, -2) the one after
         QTest::addColumn<bool>("backwards");
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QPoint>("to");
+        const QPoint before(-1, -1);
+        const QPoint after(-2, -2);
         QTest::newRow("over two in a row") << QPoint(0, 0) << false << false << QPoint(3, 0);
         QTest::newRow("back over them") << QPoint(3, 0) << true << false << QPoint(0, 0);
         QTest::newRow("a button stops, the next row's first greyed cell not")
             << QPoint(4, 0) << false << false << QPoint(1, 1);
         QTest::newRow("back across the row's start") << QPoint(1, 1) << true << false << QPoint(4, 0);
-        QTest::newRow("past the last cell to the first open one") << QPoint(4, 1) << false << false << QPoint(0, 0);
+        QTest::newRow("past the last cell, on to the field after") << QPoint(4, 1) << false << false << after;
+        QTest::newRow("typing in the row's last cell, on to its button")
+            << QPoint(3, 1) << false << true << QPoint(4, 1);
+        QTest::newRow("before the first cell, back to the field before") << QPoint(0, 0) << true << true << before;
+        QTest::newRow("from the field before, in at the first cell") << before << false << false << QPoint(0, 0);
+        QTest::newRow("from the field after, in at the last cell") << after << true << false << QPoint(4, 1);
         QTest::newRow("typing, then Tab") << QPoint(0, 0) << false << true << QPoint(3, 0);
     }
     void tabPassesOverGreyedCells()
@@ -280,18 +290,44 @@ private Q_SLOTS:
         model_->setCellEnabled([](int row, int column) {
             return !((row == 0 && (column == 1 || column == 2)) || (row == 1 && column == 0));
         });
-        view_->setFocus();
-        view_->setCurrentIndex(model_->index(from.y(), from.x()));
-        QWidget* target = view_.get();
-        if (editing) {
-            target = view_->openEditor(from.y(), from.x());
-            QVERIFY(target);
-            QTRY_VERIFY(target->hasFocus());
+        view_->hide();
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* fieldBefore = new QLineEdit(&form);
+        layout->addWidget(fieldBefore);
+        auto* view = new EditableTableView(model_.get(), &form);
+        layout->addWidget(view);
+        auto* fieldAfter = new QLineEdit(&form);
+        layout->addWidget(fieldAfter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* target = view;
+        if (from.x() == -1)
+            target = fieldBefore;
+        else if (from.x() == -2)
+            target = fieldAfter;
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+        if (target == view) {
+            view->setCurrentIndex(model_->index(from.y(), from.x()));
+            if (editing) {
+                target = view->openEditor(from.y(), from.x());
+                QVERIFY(target);
+                QTRY_VERIFY(target->hasFocus());
+            }
         }
         QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QTRY_COMPARE(view_->currentIndex(), model_->index(to.y(), to.x()));
-        QVERIFY(view_->hasFocus() || view_->isAncestorOf(QApplication::focusWidget()));
+        if (to.x() == -1) {
+            QTRY_VERIFY(fieldBefore->hasFocus());
+            return;
+        }
+        if (to.x() == -2) {
+            QTRY_VERIFY(fieldAfter->hasFocus());
+            return;
+        }
+        QTRY_COMPARE(view->currentIndex(), model_->index(to.y(), to.x()));
+        QVERIFY(view->hasFocus() || view->isAncestorOf(QApplication::focusWidget()));
     }
 
 private:

@@ -205,19 +205,7 @@ void DefectsListPage::createDefect()
     fresh.classification = Classification::standard();
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertDefect(fresh); },
-        [this, wide, hold = holdFloatingButton()](std::int64_t id) {
-            if (wide) {
-                defectCreated(id);
-                return;
-            }
-            if (Navigator* nav = navigator()) {
-                nav->push(DefectDetailView::makePage(id, inspectionId_), [self = QPointer<DefectsListPage>(this)] {
-                    if (self)
-                        self->reload();
-                });
-            }
-            reload();
-        },
+        [this, wide, hold = holdFloatingButton()](std::int64_t id) { openCreated(id, wide); },
         [this](const QString& error) { showFailure(error); });
 }
 

@@ -135,21 +135,7 @@ void NoodverlichtingListPage::createInstallation()
     fresh.inspectionId = inspectionId_;
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertNoodverlichtingInstallation(fresh); },
-        [this, wide, hold = holdFloatingButton()](std::int64_t id) {
-            if (wide) {
-                openRecord(id);
-                reload();
-                return;
-            }
-            reload();
-            if (Navigator* nav = navigator()) {
-                nav->push(NoodverlichtingDetailView::makePage(id, inspectionId_),
-                          [self = QPointer<NoodverlichtingListPage>(this)] {
-                              if (self)
-                                  self->reload();
-                          });
-            }
-        },
+        [this, wide, hold = holdFloatingButton()](std::int64_t id) { openCreated(id, wide); },
         [this](const QString& error) { showFailure(error); });
 }
 

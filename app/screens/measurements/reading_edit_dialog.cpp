@@ -294,6 +294,8 @@ void ReadingEditDialog::appendRow(const MeasurementValue& value)
 void ReadingEditDialog::addRow()
 {
     appendRow({});
+    // The keyboard goes on in the new row, where the next value is typed.
+    rows_.back().label->setFocus(Qt::OtherFocusReason);
 }
 
 void ReadingEditDialog::removeRow(QWidget* widget)

@@ -165,6 +165,8 @@ void ReportTemplatesPage::openTemplate(std::optional<std::int64_t> id)
     if (!nav)
         return;
     auto* editor = new ReportTemplateDetailPage(record);
+    if (!record)
+        editor->focusFirstFieldWhenShown();
     connect(editor, &ReportTemplateDetailPage::saved, this, &ReportTemplatesPage::reload);
     nav->push(editor);
 }

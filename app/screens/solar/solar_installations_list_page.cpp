@@ -118,12 +118,7 @@ void SolarInstallationsListPage::createInstallation()
     DbQueue::of(this).run(
         this, [fresh] { return DatabaseService::instance().insertSolarInstallation(fresh); },
         [this, wide, hold = holdFloatingButton()](std::int64_t id) {
-            if (wide) {
-                openRecord(SolarItems::itemId(Kind::Installation, id));
-                reload();
-                return;
-            }
-            pushAndReload(SolarInstallationDetailView::makePage(id, inspectionId_));
+            openCreated(SolarItems::itemId(Kind::Installation, id), wide);
         },
         [this](const QString& error) {
             showFailure(error);

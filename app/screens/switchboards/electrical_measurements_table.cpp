@@ -148,6 +148,8 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(const OrderedStringMap&
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new EditableTableView(model_, this);
     view_->setObjectName(QStringLiteral("ElectricalGrid"));
+    // The row headings and units stay in sight while the values scroll sideways.
+    view_->setFrozenColumns(kGridFirstPair);
     layout->addWidget(view_);
     connect(model_, &EditableTableModel::edited, this, [this](int row, int column, const QString& typed) {
         if (column == 1)

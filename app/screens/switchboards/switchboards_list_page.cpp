@@ -106,17 +106,8 @@ void SwitchboardsListPage::createSwitchboard()
             return id;
         },
         [self, wide, hold = holdFloatingButton()](std::int64_t id) {
-            if (!self)
-                return;
-            if (wide) {
-                self->openRecord(id);
-            } else if (Navigator* nav = self->navigator()) {
-                nav->push(SwitchboardDetailView::makePage(id, self->inspectionId_), [self] {
-                    if (self)
-                        self->reload();
-                });
-            }
-            self->reload();
+            if (self)
+                self->openCreated(id, wide);
         },
         [self](const QString& error) {
             if (!self)
