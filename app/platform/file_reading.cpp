@@ -61,5 +61,4 @@ QByteArray readWholeFile(const QString& path)
     return readRest(*file, path);
 }
 
-
 } // namespace dovalek

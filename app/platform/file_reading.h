@@ -31,5 +31,4 @@ std::unique_ptr<QFile> openFileForReading(const QString& path);
 // reading fails.
 QByteArray readWholeFile(const QString& path);
 
-
 } // namespace dovalek
