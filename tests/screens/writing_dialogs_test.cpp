@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <functional>
 
 namespace writing_dialogs_test_unit {
@@ -374,8 +375,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const Opened c = setUp(DialogKind(kindNumber));
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         const QString before = storedText(c.query);
         refuse(c.table, c.operation);
 
@@ -413,8 +413,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, esc);
         const Opened c = setUp(DialogKind::ConstateringNew);
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         const QString before = storedText(c.query);
         refuse(c.table, c.operation);
 
@@ -517,8 +516,7 @@ private Q_SLOTS:
         const std::int64_t defect = db().insertDefect(d);
         auto* below = f_->open(new Page);
         auto* page = f_->open(new HerstelPage(defect, insp_, QStringLiteral("Gebrek 1")));
-        DbQueue::of(page).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(page));
         refuse(QStringLiteral("herstel"), QStringLiteral("UPDATE"));
         typeInto(page->form()->nameField()->lineEdit(), QStringLiteral("Jansen"));
 

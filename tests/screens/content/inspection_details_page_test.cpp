@@ -17,6 +17,7 @@
 #include "tests/support/fake_http_server.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,8 +114,7 @@ private:
     void leave()
     {
         f_->nav()->pop();
-        drainQueue();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
     void lookup(InspectionDetailsPage* page)
     {
@@ -123,8 +123,7 @@ private:
         if (ended.isEmpty())
             QVERIFY(ended.wait(15000));
         QCOMPARE(ended.count(), 1);
-        drainQueue();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
 
 private Q_SLOTS:
@@ -338,9 +337,8 @@ private Q_SLOTS:
         QVERIFY(page->isLookupBusy());
         QVERIFY(!page->bagButton()->isEnabled());
         leave();
-        QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(100);
-        drainQueue();
+        test::poolSettled();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         QCOMPARE(stored(id_).bouwjaar, QString());
         QCOMPARE(stored(id_).gebouwhoogte, QString());
         QVERIFY(!f_->messenger()->currentText().startsWith(QStringLiteral("Gegevens opgehaald")));

@@ -12,6 +12,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
@@ -70,13 +71,7 @@ class SwitchboardsRegisterTest : public QObject {
             qWarning("the register did not take the window's width");
         return page;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     std::int64_t storedOrder(std::int64_t id) { return db().getSwitchboard(id)->sortOrder; }
 
 private Q_SLOTS:
