@@ -255,7 +255,7 @@ private Q_SLOTS:
             QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
             f_->nav()->replaceAll(new Page);
             f_->nav()->popToRoot();
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
             QCOMPARE(LeaveQuestion::askedCount(), asked);
             QCOMPARE(f_->nav()->top(), page.data());
         }

@@ -68,7 +68,8 @@ class RegisterCardsTest : public QObject {
     RegisterView* open(Register kind, int width)
     {
         f_->root->resize(width, 720);
-        QCoreApplication::processEvents();
+        // The platform reports the new size through the event loop.
+        (void)QTest::qWaitFor([&] { return f_->root->width() == width; }, 5000);
         switch (kind) {
         case Register::Defects: {
             Defect d;

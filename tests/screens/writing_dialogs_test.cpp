@@ -437,7 +437,7 @@ private Q_SLOTS:
                         QTest::keyClick(dialog, Qt::Key_Escape);
                     else
                         dialog->close();
-                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents();
                     QVERIFY(guard && dialog->isVisible());
                 }
                 QVERIFY(ended.wait(10000));

@@ -310,7 +310,7 @@ private Q_SLOTS:
 
         test::HeldDatabaseLock lock(db().path());
         QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(scroll->value(), scrolled);
         QCOMPARE(page->layoutView()->editor(), editor);
         lock.release();

@@ -179,7 +179,7 @@ private Q_SLOTS:
         test::HeldQueue held(DbQueue::of(f_->root.get()), this);
         auto* page = new CompanyDetailsPage;
         f_->nav()->push(page);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(page->states()->state(), LoadStateView::State::Loading);
         QCOMPARE(page->appBar()->title(), QStringLiteral("Bedrijfsgegevens"));
         QVERIFY(page->importButton()->isHidden());

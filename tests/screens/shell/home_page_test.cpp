@@ -592,12 +592,11 @@ private Q_SLOTS:
     {
         HomePage* home = openHome();
         f_->root->resize(600, 700);
-        QApplication::processEvents();
+        QTRY_COMPARE(f_->root->width(), 600);
         FloatingActionButton* fab = home->floatingButton();
         for (int i = 0; i < 2; ++i) {
             home->toggleLanguage();
-            QApplication::processEvents();
-            QCOMPARE(fab->width(), fab->sizeHint().width());
+            QTRY_COMPARE(fab->width(), fab->sizeHint().width());
             QVERIFY(home->rect().contains(fab->geometry()));
         }
     }

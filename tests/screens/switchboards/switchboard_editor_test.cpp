@@ -145,7 +145,7 @@ private Q_SLOTS:
         card.resize(width, 300);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(); // the layout it requested
         int onFirstLine = 0;
         for (const char* name : HoofdschakelaarCard::fieldNames()) {
             ChoiceField* field = card.field(QString::fromLatin1(name));

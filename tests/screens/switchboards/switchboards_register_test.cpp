@@ -64,7 +64,8 @@ class SwitchboardsRegisterTest : public QObject {
     SwitchboardsListPage* openPage(int width)
     {
         f_->root->resize(width, 720);
-        QCoreApplication::processEvents();
+        // The platform reports the new size through the event loop.
+        (void)QTest::qWaitFor([&] { return f_->root->width() == width; }, 5000);
         auto* page = f_->open(new SwitchboardsListPage(insp_));
         if (!QTest::qWaitFor([&] { return page->layoutView()->isWide() == (width >= MasterDetailLayout::wideWidth); },
                              5000))
