@@ -34,6 +34,21 @@ void sessionEndOnSignal(int)
 }
 #endif
 
+// The desktop's session manager behind the calls a commit request makes.
+class DesktopSessionManager final : public SessionManagerCalls {
+public:
+    explicit DesktopSessionManager(QSessionManager& manager)
+        : manager_(manager)
+    {
+    }
+    bool allowsInteraction() override { return manager_.allowsInteraction(); }
+    void cancel() override { manager_.cancel(); }
+    void release() override { manager_.release(); }
+
+private:
+    QSessionManager& manager_;
+};
+
 } // namespace
 
 SessionEnd::SessionEnd(QWidget* window, Veltrano* root, QObject* parent)
@@ -42,18 +57,8 @@ SessionEnd::SessionEnd(QWidget* window, Veltrano* root, QObject* parent)
     , root_(root)
 {
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!root_)
-            return;
-        bool interacting = false;
-        const bool mayEnd = root_->commitData([&] {
-            interacting = manager.allowsInteraction();
-            return interacting;
-        });
-        // Where the desktop does not take a cancel, the saves ran at least.
-        if (!mayEnd)
-            manager.cancel();
-        if (interacting)
-            manager.release();
+        DesktopSessionManager calls(manager);
+        commitRequested(calls);
     });
     qApp->installEventFilter(this);
 #ifdef Q_OS_UNIX
@@ -89,6 +94,22 @@ SessionEnd::~SessionEnd()
         watchdogWake_.notify_all();
         watchdog_.join();
     }
+}
+
+void SessionEnd::commitRequested(SessionManagerCalls& manager)
+{
+    if (!root_)
+        return;
+    bool interacting = false;
+    const bool mayEnd = root_->commitData([&] {
+        interacting = manager.allowsInteraction();
+        return interacting;
+    });
+    // Where the desktop does not take a cancel, the saves ran at least.
+    if (!mayEnd)
+        manager.cancel();
+    if (interacting)
+        manager.release();
 }
 
 void SessionEnd::terminationRequested()

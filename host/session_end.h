@@ -15,6 +15,17 @@ namespace dovalek {
 
 class Veltrano;
 
+// What a commit request asks of the session manager: whether the user may be
+// asked, a cancel of the logout, and the end of the interaction. The desktop's
+// QSessionManager in the program; a test hands in one of its own.
+class SessionManagerCalls {
+public:
+    virtual ~SessionManagerCalls() = default;
+    virtual bool allowsInteraction() = 0;
+    virtual void cancel() = 0;
+    virtual void release() = 0;
+};
+
 // The end of a session, which must not lose what the user typed last, nor
 // hang. SIGTERM (logout, shutdown, a plain kill) ends the program within ten
 // seconds whatever happens: nothing is asked, the pending saves get what is
@@ -38,6 +49,11 @@ public:
     // SIGTERM only closes the window).
     SessionEnd(QWidget* window, Veltrano* root, QObject* parent = nullptr);
     ~SessionEnd() override;
+
+    // The session manager's request to commit data: stores what is pending,
+    // asks where the manager lets it, and cancels the logout when something
+    // stays unstored.
+    void commitRequested(SessionManagerCalls& manager);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "app/veltrano.h"
 #include "tests/support/held_database_lock.h"
 #include "tests/support/pending_edit_page.h"
+#include "tests/support/queue_settled.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
@@ -251,7 +252,7 @@ private Q_SLOTS:
         if (closes)
             QTRY_VERIFY(!window.root.isVisible());
         else
-            QTest::qWait(200);
+            QVERIFY(test::queueSettled(*window.root.queue()));
         QCOMPARE(window.root.isVisible(), !closes);
         QCOMPARE(window.root.isEnding(), false);
         auto* top = static_cast<PendingEditPage*>(window.root.navigator()->top());

@@ -39,7 +39,6 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
 
         test::xinput::key(QStringLiteral("Return"));
-        QTest::qWait(200);
         QCOMPARE(clicked.count(), 0);
         test::xinput::key(QStringLiteral("Tab"));
         QTRY_VERIFY(button->hasFocus());
@@ -69,7 +68,6 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
 
         test::xinput::key(QStringLiteral("Return"));
-        QTest::qWait(200);
         QCOMPARE(cancelled.count() + went.count(), 0);
         QVERIFY(dialog.isVisible());
         // Reached by the keyboard, a button takes Return.

@@ -1,12 +1,20 @@
 #include "app/db/database_service.h"
+#include "app/screens/assessment/constatering_dialog.h"
 #include "app/screens/content/steekproef_dialog.h"
+#include "app/screens/measurements/reading_edit_dialog.h"
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace dialog_return_test_unit {
 
@@ -14,12 +22,45 @@ using namespace dovalek;
 
 namespace {
 
-// How the inspector fills in "Steekproef toevoegen" before Return.
+// The dialogs that store what was typed, each with two one-line fields.
+enum class Dialog {
+    Steekproef, // "Steekproef toevoegen": description and batch size
+    Reading, // a new measurement reading: point number and type
+    Finding, // a new findings-library entry: description and norm
+};
+
+// How the inspector fills in the dialog before Return.
 enum class Route {
-    LastField, // description, Tab, batch size, Return
-    FirstField, // batch size first, then back into the description, Return
+    LastField, // the first field, then the last, Return
+    FirstField, // the last field first, then back into the first, Return
     CancelByTab, // both, then Tab onto "Annuleren", Return
     NoBatch, // a description only: there is nothing to add yet
+};
+
+// One dialog as the test drives it: where to type what, and what its write stored.
+struct Opened {
+    std::unique_ptr<WritingDialog> dialog;
+    TextField* first = nullptr;
+    TextField* last = nullptr;
+    QString firstText;
+    QString lastText;
+    // Tab moves from the first field to the last (else the pointer does).
+    bool tabToLast = false;
+    // The first and last field's values as stored; empty when nothing was.
+    std::function<QStringList()> stored;
+};
+
+// What a write handed in by a dialog's opener stored; read once the dialog
+// finished, after the queue's callback.
+template <typename Value>
+struct Written {
+    std::mutex mutex;
+    std::optional<Value> value;
+    void store(const Value& v)
+    {
+        const std::lock_guard lock(mutex);
+        value = v;
+    }
 };
 
 } // namespace
@@ -37,6 +78,66 @@ class DialogReturnTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
 
+    Opened open(Dialog kind)
+    {
+        Opened o;
+        switch (kind) {
+        case Dialog::Steekproef: {
+            auto* dialog = new SteekproefDialog(f_->root.get(), insp_);
+            o.dialog.reset(dialog);
+            o.first = dialog->descriptionField();
+            o.last = dialog->batchField();
+            o.firstText = QStringLiteral("Kabels");
+            o.lastText = QStringLiteral("50");
+            o.tabToLast = true;
+            o.stored = [this, dialog] {
+                const std::vector<SteekproefItem> items = db().getSteekproefItems(insp_);
+                if (items.empty())
+                    return QStringList();
+                // The dialog gives the line it stored.
+                if (!dialog->added() || dialog->added()->id != items.front().id)
+                    return QStringList{QStringLiteral("not the stored line")};
+                return QStringList{items.front().beschrijving, QString::number(items.front().omvangPartij)};
+            };
+            break;
+        }
+        case Dialog::Reading: {
+            auto written = std::make_shared<Written<ReadingEditResult>>();
+            auto* dialog = new ReadingEditDialog(f_->root.get(), std::nullopt,
+                                                 [written](const ReadingEditResult& r) { written->store(r); });
+            o.dialog.reset(dialog);
+            o.first = dialog->findChild<TextField*>(QStringLiteral("PuntnummerField"));
+            o.last = dialog->findChild<TextField*>(QStringLiteral("FreeTypeField"));
+            o.firstText = QStringLiteral("12");
+            o.lastText = QStringLiteral("Isolatie");
+            o.stored = [written] {
+                const std::lock_guard lock(written->mutex);
+                return written->value ? QStringList{written->value->puntNummer, written->value->metingType}
+                                      : QStringList();
+            };
+            break;
+        }
+        case Dialog::Finding: {
+            auto written = std::make_shared<Written<RapportConstatering>>();
+            RapportConstatering entry;
+            entry.kwalificatie = QStringLiteral("Ge");
+            auto* dialog = new ConstateringDialog(f_->root.get(), entry, true, {},
+                                                  [written](const RapportConstatering& r) { written->store(r); });
+            o.dialog.reset(dialog);
+            o.first = dialog->descriptionField();
+            o.last = dialog->normField();
+            o.firstText = QStringLiteral("Kabel beschadigd");
+            o.lastText = QStringLiteral("NEN 1010");
+            o.stored = [written] {
+                const std::lock_guard lock(written->mutex);
+                return written->value ? QStringList{written->value->beschrijving, written->value->norm} : QStringList();
+            };
+            break;
+        }
+        }
+        return o;
+    }
+
 private Q_SLOTS:
     // The program's looks and its application-wide filters, as runApp sets them.
     void initTestCase()
@@ -53,66 +154,78 @@ private Q_SLOTS:
     }
     void cleanup() { f_.reset(); }
 
-    void returnInSteekproefAdds_data()
+    void returnInAWritingDialogStores_data()
     {
+        QTest::addColumn<int>("dialog");
         QTest::addColumn<int>("route");
         QTest::addColumn<bool>("added");
-        QTest::newRow("Return in the last field") << int(Route::LastField) << true;
-        QTest::newRow("Return in the first field") << int(Route::FirstField) << true;
-        QTest::newRow("Return on Annuleren, reached by Tab") << int(Route::CancelByTab) << false;
-        QTest::newRow("Return without a batch size") << int(Route::NoBatch) << false;
+        const int steekproef = int(Dialog::Steekproef);
+        QTest::newRow("Steekproef, Return in the last field") << steekproef << int(Route::LastField) << true;
+        QTest::newRow("Steekproef, Return in the first field") << steekproef << int(Route::FirstField) << true;
+        QTest::newRow("Steekproef, Return on Annuleren, reached by Tab")
+            << steekproef << int(Route::CancelByTab) << false;
+        QTest::newRow("Steekproef, Return without a batch size") << steekproef << int(Route::NoBatch) << false;
+        for (const auto& [kind, name] : {std::pair(Dialog::Reading, "measurement reading"),
+                                         std::pair(Dialog::Finding, "findings-library entry")}) {
+            QTest::addRow("%s, Return in the last field", name) << int(kind) << int(Route::LastField) << true;
+            QTest::addRow("%s, Return in the first field", name) << int(kind) << int(Route::FirstField) << true;
+        }
     }
-    void returnInSteekproefAdds()
+    void returnInAWritingDialogStores()
     {
+        QFETCH(int, dialog);
         QFETCH(int, route);
         QFETCH(bool, added);
-        SteekproefDialog dialog(f_->root.get(), insp_);
-        QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTRY_VERIFY(dialog.descriptionField()->lineEdit()->hasFocus());
+        const Opened o = open(Dialog(dialog));
+        QVERIFY(o.first && o.last);
+        QSignalSpy finished(o.dialog.get(), &QDialog::finished);
+        o.dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(o.dialog.get()));
+        // The field the dialog opens in has the keyboard.
+        QTRY_VERIFY(o.dialog->isAncestorOf(QApplication::focusWidget()));
 
+        const auto typeInto = [](TextField* field, const QString& text) {
+            if (!field->lineEdit()->hasFocus())
+                test::clickOn(field->lineEdit());
+            QTRY_VERIFY(field->lineEdit()->hasFocus());
+            test::xinput::type(text);
+        };
         switch (Route(route)) {
         case Route::LastField:
         case Route::CancelByTab:
-            test::xinput::type(QStringLiteral("Kabels"));
-            test::xinput::key(QStringLiteral("Tab"));
-            QTRY_VERIFY(dialog.batchField()->lineEdit()->hasFocus());
-            test::xinput::type(QStringLiteral("50"));
+            typeInto(o.first, o.firstText);
+            if (o.tabToLast)
+                test::xinput::key(QStringLiteral("Tab"));
+            typeInto(o.last, o.lastText);
             if (Route(route) == Route::CancelByTab) {
                 test::xinput::key(QStringLiteral("Tab"));
                 QTRY_VERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
-                QVERIFY(QApplication::focusWidget() != dialog.addButton());
+                QVERIFY(QApplication::focusWidget() != o.dialog->submitButton());
             }
             break;
         case Route::FirstField:
-            test::clickOn(dialog.batchField()->lineEdit());
-            test::xinput::type(QStringLiteral("50"));
-            test::clickOn(dialog.descriptionField()->lineEdit());
-            QTRY_VERIFY(dialog.descriptionField()->lineEdit()->hasFocus());
-            test::xinput::type(QStringLiteral("Kabels"));
+            typeInto(o.last, o.lastText);
+            typeInto(o.first, o.firstText);
             break;
-        case Route::NoBatch: test::xinput::type(QStringLiteral("Kabels")); break;
+        case Route::NoBatch: typeInto(o.first, o.firstText); break;
         }
-        QTRY_VERIFY(dialog.addButton()->isEnabled() == (Route(route) != Route::NoBatch));
+        QTRY_COMPARE(o.first->text(), o.firstText);
+        QTRY_VERIFY(o.dialog->submitButton()->isEnabled() == (Route(route) != Route::NoBatch));
         test::xinput::key(QStringLiteral("Return"));
 
         if (Route(route) == Route::NoBatch) {
-            // Nothing to add: the dialog stays with what was typed.
-            QTest::qWait(300);
-            QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.descriptionField()->text(), QStringLiteral("Kabels"));
+            // Nothing to add: no write starts, and the dialog stays with what was typed.
+            QVERIFY(!o.dialog->isWriting());
+            QVERIFY(test::queueSettled(*f_->root->queue()));
+            QVERIFY(o.dialog->isVisible());
+            QCOMPARE(o.first->text(), o.firstText);
         } else {
             QTRY_COMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toInt(), int(added ? QDialog::Accepted : QDialog::Rejected));
         }
-        f_->root->queue()->waitForIdle();
-        const std::vector<SteekproefItem> items = db().getSteekproefItems(insp_);
-        QCOMPARE(items.size(), std::size_t(added ? 1 : 0));
-        if (added) {
-            QCOMPARE(items.front().beschrijving, QStringLiteral("Kabels"));
-            QCOMPARE(dialog.added()->id, items.front().id);
-        }
+        QVERIFY(test::queueSettled(*f_->root->queue()));
+        const QStringList expected = added ? QStringList{o.firstText, o.lastText} : QStringList();
+        QCOMPARE(o.stored(), expected);
     }
 };
 

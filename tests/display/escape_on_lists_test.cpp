@@ -110,8 +110,8 @@ private Q_SLOTS:
         test::xinput::key(QStringLiteral("Escape"));
         QTRY_VERIFY(!QApplication::activePopupWidget());
         // Whatever the key would set off (a pop, a question, the editor
-        // closing) is queued by now; let it run.
-        QTest::qWait(300);
+        // closing) is posted or queued by now; let it run.
+        QVERIFY(test::queueSettled(*f_->root->queue()));
         QVERIFY(combo);
         QCOMPARE(f_->nav()->top(), page);
         QVERIFY(!QApplication::activeModalWidget());

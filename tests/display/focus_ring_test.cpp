@@ -5,6 +5,7 @@
 #include "app/screens/measurements/meetgegevens_page.h"
 #include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
 #include "tests/support/report_fixture.h"
 
@@ -123,11 +124,9 @@ private Q_SLOTS:
                              + DatabaseService::instance().getTekeningen(insp_).size(),
                          std::size_t(1));
         }
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-        QTest::qWait(200);
+        test::settleQueue(*f_->root->queue());
+        // The focus the window manager hands back once the dialog went.
+        test::xinput::sync();
         QCOMPARE(ringed(f_->root.get()), QStringList());
 
         // The keyboard brings the ring, on the first button Tab reaches.

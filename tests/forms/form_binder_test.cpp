@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <sqlite3.h>
 
 namespace form_binder_test_unit {
@@ -226,8 +227,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window_.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         DatabaseService::resetInstance();
         dirs_.reset();
     }
@@ -257,8 +257,7 @@ private Q_SLOTS:
         // Nothing edited, nothing written.
         QSignalSpy saved(&editor_->binder, &FormBinderBase::saved);
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(saved.count(), 0);
         QVERIFY(!editor_->binder.isSaving());
     }
@@ -353,8 +352,7 @@ private Q_SLOTS:
             QCOMPARE(outlined->isInvalid(), invalid);
         QCOMPARE(editor_->binder.isDirty(), !invalid);
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(form_binder_test_unit::stored(id_, field), stored);
         QCOMPARE(saved.count(), invalid ? 0 : 1);
         QCOMPARE(failed.count(), 0);
@@ -368,8 +366,7 @@ private Q_SLOTS:
         auto* cable = editor_->findChild<TextField*>(QStringLiteral("cable_type"));
         cable->clearButton()->click();
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("NULL"));
         QCOMPARE(editor_->binder.draft().cableType, std::nullopt);
     }
@@ -387,8 +384,7 @@ private Q_SLOTS:
 
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler kelder"));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
 
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler kelder"));
         QCOMPARE(stored(id_, QStringLiteral("opmerking")), QStringLiteral("text:van een andere pagina"));
@@ -403,8 +399,7 @@ private Q_SLOTS:
         executeSql(blockUpdates);
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler zolder"));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(saved.count(), 0);
         QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")),
@@ -416,8 +411,7 @@ private Q_SLOTS:
 
         executeSql(unblockUpdates);
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(saved.count(), 1);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler zolder"));
@@ -432,8 +426,7 @@ private Q_SLOTS:
         executeSql(QStringLiteral("PRAGMA query_only = ON"));
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler zolder"));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         executeSql(QStringLiteral("PRAGMA query_only = OFF"));
         const QString shown = messenger_->currentText();
         QVERIFY2(shown.startsWith(QLatin1String("Opslaan mislukt: het databasebestand is alleen-lezen")),
@@ -449,8 +442,7 @@ private Q_SLOTS:
         editor_->binder.save();
         delete editor_;
         editor_ = nullptr;
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QVERIFY2(messenger_->currentText().startsWith(QLatin1String("Opslaan mislukt: ")),
                  qPrintable(messenger_->currentText()));
         executeSql(unblockUpdates);
@@ -469,8 +461,7 @@ private Q_SLOTS:
             queue_, [] { executeSql(unblockUpdates); }, [] {}, ignoreFailure());
         enter(editor_->findChild<QWidget*>(QStringLiteral("name")), QStringLiteral("Verdeler 3"));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(saved.count(), 1);
         QCOMPARE(stored(id_, QStringLiteral("cable_type")), QStringLiteral("text:XMvK"));
@@ -494,8 +485,7 @@ private Q_SLOTS:
         executeSql(blockUpdates);
         enter(name, QStringLiteral("Verworpen"));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QVERIFY(editor_->binder.lastSaveFailed());
         executeSql(unblockUpdates);
 
@@ -518,8 +508,7 @@ private Q_SLOTS:
         } else {
             release.release();
         }
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
         QVERIFY(!editor_->binder.isDirty());
         QVERIFY(!editor_->binder.lastSaveFailed());
@@ -536,8 +525,7 @@ private Q_SLOTS:
         const QString waiting = AppLocalizations::of().saveWaiting();
         QTRY_COMPARE_WITH_TIMEOUT(messenger_->currentText(), waiting, 5000);
         held.release();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QVERIFY(!editor_->binder.hasPendingSave());
         QVERIFY(messenger_->currentText() != waiting);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Verdeler 4"));
@@ -553,8 +541,7 @@ private Q_SLOTS:
         enter(name, QStringLiteral("Hoofdverdeler"));
         QVERIFY(editor_->binder.isSaving());
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(saved.count(), 2);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));
         QVERIFY(!editor_->binder.isDirty());
@@ -590,8 +577,7 @@ private Q_SLOTS:
         editor->locations->row(level)->pickButton()->click();
         QCOMPARE(LocationPickerDialog::lastAskedOptions(), options[std::size_t(level)]);
         QCOMPARE(editor->locations->text(level), QStringLiteral("Zolder"));
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         for (int i = 0; i < columns.size(); ++i)
             QCOMPARE(stored(id_, columns[i]), i == level ? QStringLiteral("text:Zolder") : before[i]);
         QVERIFY(!editor->binder.isDirty());
@@ -634,15 +620,13 @@ private Q_SLOTS:
         const QString copy = chosen.at(0).at(0).toString();
         QCOMPARE(slot->photoPath(), std::optional<QString>(copy));
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("text:") + copy);
 
         slot->removeButton()->click();
         QCOMPARE(slot->photoPath(), std::nullopt);
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(stored(id_, QStringLiteral("photo1_path")), QStringLiteral("NULL"));
         QCOMPARE(stored(id_, QStringLiteral("photo2_path")), QStringLiteral("NULL"));
     }
@@ -664,8 +648,7 @@ private Q_SLOTS:
         };
         const auto save = [&] {
             editor_->binder.save();
-            queue_->waitForIdle();
-            QCoreApplication::processEvents();
+            test::settleQueue(*queue_);
         };
 
         const QString a = drop();
@@ -784,8 +767,7 @@ private Q_SLOTS:
         QSignalSpy shown(messenger_, &SnackMessenger::messageShown);
         // Leaving saves: the snack says which field kept its stored value.
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(shown.count(), 1);
         QVERIFY2(shown.at(0).at(0).toString().contains(QStringLiteral("Kortsluitstroom [A]")),
                  qPrintable(shown.at(0).at(0).toString()));
@@ -800,8 +782,7 @@ private Q_SLOTS:
         enter(current, QStringLiteral("12"));
         QVERIFY(!current->isInvalid());
         editor_->binder.save();
-        queue_->waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(*queue_);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(stored(id_, QStringLiteral("short_circuit_current")), QStringLiteral("int:12"));
     }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <memory>
 
 namespace record_table_test_unit {
@@ -62,13 +63,7 @@ class RecordTableTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
     SolarStringMeasurement stored() { return db().getSolarStringMeasurements(inverter_).at(0); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            queue_->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*queue_); }
     QString cell(const QString& key) const { return view_->tableModel()->cell(0, test::tableColumn(view_, key)); }
 
 private Q_SLOTS:
@@ -115,8 +110,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window_.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         DatabaseService::resetInstance();
         dirs_.reset();
     }

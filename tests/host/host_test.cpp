@@ -10,6 +10,7 @@
 #include "app/ui/leave_question.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/save_state.h"
 #include "app/utils/app_exception.h"
 #include "app/veltrano.h"
 #include "host/host_main.h"
@@ -18,6 +19,7 @@
 #include "host/session_end.h"
 #include "host/window_geometry.h"
 #include "tests/support/held_database_lock.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/running_program.h"
 
 #include <QApplication>
@@ -110,6 +112,38 @@ public:
     FormBinder<Switchboard> binder;
 };
 
+// The session manager as the commit request meets it: what it was asked.
+class FakeSessionManager final : public SessionManagerCalls {
+public:
+    explicit FakeSessionManager(bool allows)
+        : allows_(allows)
+    {
+    }
+    bool allowsInteraction() override
+    {
+        ++interactionAsked;
+        return allows_;
+    }
+    void cancel() override { ++cancelled; }
+    void release() override { ++released; }
+
+    int interactionAsked = 0;
+    int cancelled = 0;
+    int released = 0;
+
+private:
+    bool allows_;
+};
+
+// A page whose save never returns: the UI thread is stuck in it.
+class BlockingSave final : public SaveState {
+public:
+    using SaveState::SaveState;
+    bool lastSaveFailed() const override { return false; }
+    void saveNow() override { std::this_thread::sleep_for(std::chrono::minutes(2)); }
+    void discardUnsaved() override {}
+};
+
 const char* const kSigtermChildFolder = "DOVALEK_SIGTERM_CHILD_FOLDER";
 const char* const kSigtermChildMode = "DOVALEK_SIGTERM_CHILD_MODE";
 
@@ -133,6 +167,9 @@ private Q_SLOTS:
     void sigtermChild();
     void quitAfterARefusedCommitEndsWithoutAsking();
     void commitDataWritesWhatWaitsForItsDebounce();
+    void commitRequestCancelsTheLogoutWhenASaveFails_data();
+    void commitRequestCancelsTheLogoutWhenASaveFails();
+    void aBlockedEndIsCutOffByTheWatchdog();
 };
 
 void HostTest::scalesTheFrameForTheMonitorDpi_data()
@@ -390,7 +427,10 @@ void HostTest::sigtermChild()
     options.makeContent = [record, mode](const QStringList&) {
         auto root = std::make_unique<Veltrano>();
         root->setHomePage(new Page);
-        root->navigator()->push(new PendingEditPage(record));
+        auto* page = new PendingEditPage(record);
+        root->navigator()->push(page);
+        if (mode == QLatin1String("blocked"))
+            new BlockingSave(page);
         if (mode == QLatin1String("document")) {
             // Never ends by itself.
             runAsync(
@@ -504,6 +544,94 @@ void HostTest::commitDataWritesWhatWaitsForItsDebounce()
         QTRY_VERIFY(!page->binder.isDirty());
     }
     DatabaseService::resetInstance();
+}
+
+// The session manager's commit request, through the program's own handler:
+// a save that fails cancels the logout, also after the user was asked and
+// stayed or the retried save failed again; the user is asked only where the
+// manager allows it, and the interaction it granted is ended.
+void HostTest::commitRequestCancelsTheLogoutWhenASaveFails_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("allows");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("stored: nothing to ask") << false << true << int(LeaveQuestion::Answer::Stay) << false;
+    QTest::newRow("refused, nobody may be asked") << true << false << int(LeaveQuestion::Answer::Save) << true;
+    QTest::newRow("refused, the user stays") << true << true << int(LeaveQuestion::Answer::Stay) << true;
+    QTest::newRow("refused, the retried save fails again") << true << true << int(LeaveQuestion::Answer::Save) << true;
+    QTest::newRow("refused, the user lets it go") << true << true << int(LeaveQuestion::Answer::Discard) << false;
+}
+
+void HostTest::commitRequestCancelsTheLogoutWhenASaveFails()
+{
+    QFETCH(bool, refused);
+    QFETCH(bool, allows);
+    QFETCH(int, answer);
+    QFETCH(bool, cancelled);
+    OwnDataFolder folder;
+    DatabaseService::resetInstance();
+    DatabaseService& db = DatabaseService::instance();
+    Switchboard s;
+    s.inspectionId = db.createInspection();
+    s.name = QStringLiteral("Opgeslagen");
+    const std::int64_t id = db.insertSwitchboard(s);
+    {
+        test::RefusedWrites refusal(db, refused);
+        Veltrano root;
+        root.setHomePage(new Page);
+        root.navigator()->push(new PendingEditPage(db.getSwitchboard(id).value()));
+        SessionEnd end(&root, &root);
+        FakeSessionManager manager(allows);
+        const int asked = LeaveQuestion::askedCount();
+        if (refused && allows)
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer(answer));
+        end.commitRequested(manager);
+        QCOMPARE(manager.cancelled, cancelled ? 1 : 0);
+        // Asked for the interaction only when something is not stored, and
+        // it is ended once granted.
+        QCOMPARE(manager.interactionAsked, refused ? 1 : 0);
+        QCOMPARE(manager.released, refused && allows ? 1 : 0);
+        QCOMPARE(LeaveQuestion::askedCount() - asked, refused && allows ? 1 : 0);
+        QCOMPARE(db.getSwitchboard(id)->name,
+                 refused ? QStringLiteral("Opgeslagen") : QStringLiteral("Nog niet opgeslagen"));
+        // The window stays as it is: the desktop ends it, or not.
+        QVERIFY(!root.isEnding());
+    }
+    DatabaseService::resetInstance();
+}
+
+// A page that blocks the end of the session (its save never returns) does
+// not keep the program: the watchdog ends it with 1 and says why.
+void HostTest::aBlockedEndIsCutOffByTheWatchdog()
+{
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QString::fromLatin1(kSigtermChildFolder), folder.path());
+    env.insert(QString::fromLatin1(kSigtermChildMode), QStringLiteral("blocked"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sigtermChild")});
+    QVERIFY(child.waitForStarted(30000));
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+            return output.contains("shown ") || child.state() != QProcess::Running;
+        },
+        60000));
+    QVERIFY2(output.contains("shown "), output.constData());
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    child.terminate(); // SIGTERM
+    QVERIFY2(child.waitForFinished(int(SessionEnd::endWithin.count()) + 5000), "the watchdog never ended it");
+    QVERIFY2(sinceSignal.elapsed() >= SessionEnd::endWithin.count() - 100,
+             qPrintable(QStringLiteral("ended after %1 ms").arg(sinceSignal.elapsed())));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY(child.readAllStandardError().contains("did not finish in time"));
 }
 
 QTEST_MAIN(HostTest)

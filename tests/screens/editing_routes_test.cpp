@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 
 namespace editing_routes_test_unit {
 
@@ -77,13 +78,7 @@ class EditingRoutesTest : public QObject {
     std::unique_ptr<test::ShellFixture> f_;
     std::int64_t insp_ = 0;
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
 
     // A record of the kind and the key its row has in its register.
     std::pair<std::int64_t, std::int64_t> insert(RecordKind kind)
@@ -504,7 +499,7 @@ private Q_SLOTS:
             QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
             f_->nav()->replaceAll(new Page);
             f_->nav()->popToRoot();
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
             QCOMPARE(LeaveQuestion::askedCount(), asked);
             QCOMPARE(f_->nav()->top(), page.data());
         }

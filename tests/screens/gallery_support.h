@@ -15,6 +15,7 @@
 #include "app/ui/theme.h"
 #include "app/ui/thumbnail_cache.h"
 #include "app/veltrano.h"
+#include "tests/support/queue_settled.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,13 +24,15 @@
 
 namespace dovalek::test {
 
-// Lets queued work, layouts and first paints run.
+// Lets every window's queued work end and what it posted run, then the
+// layouts that posted.
 inline void settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (DbQueue* queue = DbQueue::find(window))
+            settleQueue(*queue);
     }
+    QCoreApplication::sendPostedEvents();
 }
 
 // Back to the first page. A page with a save still under way goes once that

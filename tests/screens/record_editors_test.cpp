@@ -38,6 +38,7 @@
 #include <algorithm>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <sqlite3.h>
 
 namespace record_editors_test_unit {
@@ -112,13 +113,7 @@ class RecordEditorsTest : public QObject {
         return page->editor()->findChild<TextField*>(QLatin1String(test::textColumnOf(kind).column));
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
 
     // Every message shown or waiting, in order; the messenger is empty after.
     QStringList messages()

@@ -29,6 +29,7 @@
 #include "tests/support/refused_writes.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -168,13 +169,7 @@ class RefusedEditorsTest : public QObject {
         return count;
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
 
     void take(Route route)
     {

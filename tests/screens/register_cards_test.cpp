@@ -22,6 +22,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QListView>
 
 namespace register_cards_test_unit {
@@ -107,18 +108,13 @@ class RegisterCardsTest : public QObject {
     std::int64_t insp_ = 0;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     // The register with one record in it, opened at `width`.
     RegisterView* open(Register kind, int width)
     {
         f_->root->resize(width, 720);
-        QCoreApplication::processEvents();
+        // The platform reports the new size through the event loop.
+        (void)QTest::qWaitFor([&] { return f_->root->width() == width; }, 5000);
         switch (kind) {
         case Register::Defects: {
             Defect d;

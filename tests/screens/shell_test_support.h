@@ -12,6 +12,7 @@
 #include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/queue_settled.h"
 #include "tests/support/temp_app_dirs.h"
 
 #include <QApplication>
@@ -39,12 +40,15 @@ public:
         root = std::make_unique<Veltrano>();
         root->resize(1100, 800);
         root->show();
+        // Shortcuts and focus need the window active, which the platform
+        // reports through the event loop.
+        if (!QTest::qWaitForWindowActive(root.get()))
+            qWarning("the test window never became active");
     }
     ~ShellFixture()
     {
         root.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         DatabaseService::resetInstance();
         EntryPoints::instance().reset();
         SettingsStore::uninstall();
@@ -73,14 +77,11 @@ public:
     std::unique_ptr<Veltrano> root;
 };
 
-// Lets the window's queue run what it holds and its callbacks come, a few
-// rounds deep, for a callback that queues more work.
+// Waits for the window's queue to run what it holds, its callbacks, and what
+// they queued in turn.
 inline void settle(ShellFixture& f)
 {
-    for (int i = 0; i < 3; ++i) {
-        f.root->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    test::settleQueue(*f.root->queue());
 }
 
 // Answers the next confirmation question without showing it: yes as if

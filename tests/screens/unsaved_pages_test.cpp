@@ -9,6 +9,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QLineEdit>
 
 namespace unsaved_pages_test_unit {
@@ -56,13 +57,7 @@ class UnsavedPagesTest : public QObject {
         }
         return 0;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
 
 private Q_SLOTS:
     void init()

@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <functional>
 
 namespace writing_dialogs_test_unit {
@@ -380,8 +381,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kindNumber);
         const Opened c = setUp(DialogKind(kindNumber));
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         const QString before = storedText(c.query);
         refuse(c.table, c.operation);
 
@@ -419,8 +419,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, esc);
         const Opened c = setUp(DialogKind::ConstateringNew);
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         const QString before = storedText(c.query);
         refuse(c.table, c.operation);
 
@@ -444,7 +443,7 @@ private Q_SLOTS:
                         QTest::keyClick(dialog, Qt::Key_Escape);
                     else
                         dialog->close();
-                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents();
                     QVERIFY(guard && dialog->isVisible());
                 }
                 QVERIFY(ended.wait(10000));
@@ -523,8 +522,7 @@ private Q_SLOTS:
         const std::int64_t defect = db().insertDefect(d);
         auto* below = f_->open(new Page);
         auto* page = f_->open(new HerstelPage(defect, insp_, QStringLiteral("Gebrek 1")));
-        DbQueue::of(page).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(page));
         refuse(QStringLiteral("herstel"), QStringLiteral("UPDATE"));
         typeInto(page->form()->nameField()->lineEdit(), QStringLiteral("Jansen"));
 

@@ -1,8 +1,10 @@
 #include "tests/support/real_display.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -93,7 +95,7 @@ bool exited(pid_t pid)
 
 // Runs xdotool on the test's display and waits for it: its events are in the
 // server when it returns.
-void xdotool(const QStringList& args)
+bool runXdotool(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -101,11 +103,51 @@ void xdotool(const QStringList& args)
     environment.remove(QStringLiteral("LD_PRELOAD"));
     p.setProcessEnvironment(environment);
     p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A key sent after the input, which the program takes out before any widget
+// sees it: the server hands a client its events in order, so once the program
+// has it, it has had every key and click sent before. Pause has a key code in
+// the server's own map and means nothing to the program.
+class InputMarker : public QObject {
+public:
+    InputMarker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputMarker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool seen = false;
+    // A modal window came or went meanwhile: the input arrived (it opened or
+    // closed it), and the marker may have gone to a window the modal blocks,
+    // which drops keys, or to the one that went.
+    bool modalChanged = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked)
+            modalChanged = true;
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Pause)
+            return false;
+        if (type == QEvent::KeyRelease)
+            seen = true;
+        return true;
+    }
+};
+
+// Sends the input and returns once the program has seen it; what it sets off
+// is waited for by the caller.
+void xdotool(const QStringList& args)
+{
+    InputMarker marker;
+    if (!runXdotool(args))
         QTest::qFail(qPrintable(QStringLiteral("xdotool %1 failed").arg(args.join(u' '))), __FILE__, __LINE__);
-    // A pass of the event loop or two, so that the window has seen the input
-    // before the caller looks; what it sets off is waited for by the caller.
-    QTest::qWait(30);
+    if (!runXdotool({QStringLiteral("key"), QStringLiteral("Pause")}))
+        QTest::qFail("xdotool key Pause failed", __FILE__, __LINE__);
+    // The keyboard is with no window of the program's when it never comes.
+    if (!QTest::qWaitFor([&marker] { return marker.seen || marker.modalChanged; }, 5000))
+        qWarning("xdotool %s: the program had no keyboard to see it arrive", qPrintable(args.join(u' ')));
 }
 
 } // namespace
@@ -182,8 +224,9 @@ void type(const QString& text)
 
 void moveTo(const QPoint& globalPos)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(globalPos.x()),
-             QString::number(globalPos.y())});
+    // No --sync: it waits for a motion that never comes when the pointer is
+    // there already. The marker after the move says the program has it.
+    xdotool({QStringLiteral("mousemove"), QString::number(globalPos.x()), QString::number(globalPos.y())});
 }
 
 void click(const QPoint& globalPos, int count)
@@ -193,10 +236,16 @@ void click(const QPoint& globalPos, int count)
              QStringLiteral("60"), QStringLiteral("1")});
 }
 
+<<<<<<< HEAD
 void resizeWindow(unsigned long window, QSize size)
 {
     xdotool({QStringLiteral("windowsize"), QString::number(window), QString::number(size.width()),
              QString::number(size.height())});
+=======
+void sync()
+{
+    xdotool({QStringLiteral("sleep"), QStringLiteral("0")});
+>>>>>>> h-tests
 }
 
 } // namespace xinput

@@ -49,9 +49,11 @@ private:
     pid_t windowManager_ = -1;
 };
 
-// Input sent through the X server. Each call returns once xdotool has handed
-// its events to the server; the program sees them at its next event loop
-// pass, so a check after it waits (QTRY_…) for what the input does.
+// Input sent through the X server. Each call returns once the program has
+// received its events (a marker key sent after them has arrived), so a key
+// that must do nothing can be checked at once; what the input sets off later
+// (a queued save, a posted pop) a check waits for (QTRY_…, or the queue's
+// completion: tests/support/queue_settled.h).
 namespace xinput {
 
 // Key names as xdotool takes them: "Escape", "Return", "Tab", "space",
@@ -69,6 +71,9 @@ void moveTo(const QPoint& globalPos);
 // The window takes that size as the window manager gives it (a user dragging
 // its edge); the program sees the new size at its next event loop pass.
 void resizeWindow(unsigned long window, QSize size);
+// No input: returns once the program has had every event the server held for
+// it before (a focus change after a window closed, say).
+void sync();
 
 } // namespace xinput
 

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <atomic>
 
 namespace page_pattern_test_unit {
@@ -195,8 +196,7 @@ private Q_SLOTS:
         page->reload();
         page->reload();
         QVERIFY(loaded.wait(5000));
-        DbQueue::of(page).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(page));
         QCOMPARE(page->shown, QStringList{QStringLiteral("tweede")});
         QCOMPARE(loaded.count(), 1);
     }
@@ -243,8 +243,7 @@ private Q_SLOTS:
             [&delivered](int) { delivered = true; }, ignoreFailure());
         root_->navigator()->pop();
         release = true;
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         QVERIFY(!delivered);
     }
 

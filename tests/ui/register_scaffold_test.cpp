@@ -125,7 +125,7 @@ private Q_SLOTS:
     void cleanup()
     {
         root_.reset();
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void twoPanesFromEightHundred_data()

@@ -94,7 +94,7 @@ private Q_SLOTS:
     void cleanup()
     {
         root_.reset();
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void clickAndEnterOpenTheRowsRecord()
@@ -135,16 +135,15 @@ private Q_SLOTS:
         view_->model()->setItems(many);
         QListView* list = view_->listView();
         list->scrollTo(list->model()->index(120, 0), QAbstractItemView::PositionAtTop);
-        QApplication::processEvents();
         const auto topId = [list] { return list->indexAt(QPoint(1, 1)).data(RegisterModel::IdRole).toLongLong(); };
-        QCOMPARE(topId(), 121);
+        QTRY_COMPARE(topId(), 121);
         // A reload with a new inspection in front: the same inspection stays on top.
         RegisterItem added;
         added.id = 500;
         added.title = QStringLiteral("Nieuw");
         many.insert(many.begin(), added);
         view_->model()->setItems(many);
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(topId(), 121);
     }
 

@@ -15,6 +15,7 @@
 #include "app/veltrano.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void cleanup()
     {
         root_.reset();
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void languageSwitchReachesEveryPageAndOpenDialog()
@@ -387,7 +388,7 @@ private Q_SLOTS:
             [&](int) { delivered = true; }, [&](const QString&) { failed = true; });
         nav->pop();
         gate->release();
-        QTest::qWait(100);
+        test::poolSettled();
         QVERIFY(!delivered);
         QVERIFY(!failed);
 

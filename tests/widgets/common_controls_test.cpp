@@ -147,9 +147,7 @@ private Q_SLOTS:
         form.resize(width, 300);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        for (int i = 0; i < 6; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(misfits(form).join(u", "), QString());
+        QTRY_COMPARE(misfits(form).join(u", "), QString());
 
         QSignalSpy folded(card, &SectionCard::expandedChanged);
         QTest::mouseClick(card->findChild<QLabel*>(QStringLiteral("CardTitle")), Qt::LeftButton);

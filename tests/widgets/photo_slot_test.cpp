@@ -167,7 +167,8 @@ private Q_SLOTS:
         release.release();
         pool->waitForDone();
         pool->setMaxThreadCount(threads);
-        QCoreApplication::processEvents();
+        // What the copy posted on its end reaches the slot that went, or nobody.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(QDir(dirs.documents() + QStringLiteral("/photos/0")).entryList(QDir::Files).isEmpty());
     }
 

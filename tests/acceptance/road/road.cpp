@@ -22,6 +22,7 @@
 #include "app/veltrano.h"
 #include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
+#include "tests/support/queue_settled.h"
 #include "tests/support/refused_writes.h"
 #include "tests/support/temp_app_dirs.h"
 
@@ -185,8 +186,7 @@ void Road::stop()
     refusal_.reset();
     refused_.reset();
     root_.reset();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    test::poolSettled();
     DatabaseService::resetInstance();
     dirs_.reset();
 }
@@ -516,10 +516,7 @@ bool Road::refusalSettled()
 
 void Road::waitForQueue() const
 {
-    for (int i = 0; i < 3; ++i) {
-        app()->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    test::settleQueue(*app()->queue());
 }
 
 void Road::typeInto(TextField* field, const QString& text)
@@ -616,8 +613,7 @@ void Road::closeWindow()
         return;
     root_->window()->close();
     root_.reset();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    test::poolSettled();
 }
 
 void Road::warnTop() const

@@ -16,6 +16,7 @@
 #include "tests/support/database_service_test_access.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,11 +83,7 @@ private:
                 return c;
         throw std::runtime_error("no such checklist");
     }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     static QRect rowRect(RegisterView* view, int row)
     {
         return view->listView()->visualRect(view->listView()->model()->index(row, 0));

@@ -12,6 +12,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,11 +29,7 @@ private:
     std::int64_t inspection_ = 0;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     FinalAssessment stored() { return *db().getFinalAssessment(inspection_); }
     EindbeoordelingPage* open()
     {

@@ -19,6 +19,7 @@
 #include "tests/support/sheet_notation.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
@@ -96,11 +97,7 @@ private:
     QStringList shared_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     RapportConstateringenPage* open()
     {
         auto* page = f_->open(new RapportConstateringenPage);

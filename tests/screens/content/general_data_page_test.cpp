@@ -10,6 +10,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -75,8 +76,7 @@ private:
     void leave()
     {
         f_->nav()->pop();
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
 
 private Q_SLOTS:

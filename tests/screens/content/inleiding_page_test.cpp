@@ -5,6 +5,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -48,8 +49,7 @@ private:
         if (ended.isEmpty())
             QVERIFY(ended.wait(10000));
         QCOMPARE(ended.count(), 1);
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
     QString stored() { return DatabaseService::instance().getInspectionDetail(id_).value().inleiding; }
 

@@ -18,6 +18,7 @@
 #include "tests/support/fake_http_server.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,8 +115,7 @@ private:
     void leave()
     {
         f_->nav()->pop();
-        drainQueue();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
     void lookup(InspectionDetailsPage* page)
     {
@@ -124,8 +124,7 @@ private:
         if (ended.isEmpty())
             QVERIFY(ended.wait(15000));
         QCOMPARE(ended.count(), 1);
-        drainQueue();
-        QCoreApplication::processEvents();
+        test::settleQueue(DbQueue::of(f_->root.get()));
     }
 
 private Q_SLOTS:
@@ -343,9 +342,8 @@ private Q_SLOTS:
         QVERIFY(Spinner::isButtonBusy(page->bagButton()));
         QCOMPARE(page->bagButton()->text(), QStringLiteral("Gegevens ophalen uit BAG-register..."));
         leave();
-        QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(100);
-        drainQueue();
+        test::poolSettled();
+        test::settleQueue(DbQueue::of(f_->root.get()));
         QCOMPARE(stored(id_).bouwjaar, QString());
         QCOMPARE(stored(id_).gebouwhoogte, QString());
         QVERIFY(!f_->messenger()->currentText().startsWith(QStringLiteral("Gegevens opgehaald")));

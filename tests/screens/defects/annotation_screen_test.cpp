@@ -7,6 +7,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -53,13 +54,7 @@ class AnnotationScreenTest : public QObject {
     QString photo_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     std::int64_t annotate(int photo, const QString& label = {})
     {
         DefectAnnotation a;

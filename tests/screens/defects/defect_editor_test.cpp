@@ -16,6 +16,7 @@
 
 #include "tests/runner/test_main.h"
 #include "tests/support/find_child.h"
+#include "tests/support/queue_settled.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,13 +77,7 @@ class DefectEditorTest : public QObject {
         d.classification = code;
         return db().insertDefect(d);
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     DefectDetailView* openEditorPage(std::int64_t id)
     {
         return test::openLoadedEditor<DefectDetailView>(*f_, DefectDetailView::makePage(id, insp_));

@@ -13,6 +13,7 @@
 
 #include "tests/runner/test_main.h"
 #include "tests/screens/register_pane_support.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QPushButton>
@@ -69,13 +70,7 @@ class DefectsRegisterTest : public QObject {
             qWarning("the register did not take the window's width");
         return page;
     }
-    void settle()
-    {
-        f_->root->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-        f_->root->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
 
 private Q_SLOTS:
     void init()

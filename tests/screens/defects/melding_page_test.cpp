@@ -14,6 +14,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
@@ -79,13 +80,7 @@ class MeldingPageTest : public QObject {
     Shared shared_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     MeldingGevaarlijkeSituatiePage* openPage()
     {
         auto* page = f_->open(new MeldingGevaarlijkeSituatiePage(insp_, *db().getDefect(defect_), QStringLiteral("4")));

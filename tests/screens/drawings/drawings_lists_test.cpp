@@ -20,6 +20,7 @@
 #include "tests/support/fake_pdf_renderer.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -343,8 +344,7 @@ private Q_SLOTS:
         page->pickAndAdd();
         f.nav()->pop();
         release.release();
-        queue.waitForIdle();
-        QCoreApplication::processEvents();
+        test::settleQueue(queue);
         const QString folder = f.dirs->documents()
                                + (drawing ? QStringLiteral("/tekeningen") : QStringLiteral("/bijlagen"));
         const QStringList files = QDir(folder).entryList(QDir::Files);
@@ -451,7 +451,7 @@ private Q_SLOTS:
         page->renameRow(id);
         QCOMPARE(TextValueDialog::lastAskedTitle(), QStringLiteral("Naam wijzigen"));
         QCOMPARE(TextValueDialog::lastAskedText(), QStringLiteral("Oud"));
-        DbQueue::of(page).waitForIdle();
+        test::settleQueue(DbQueue::of(page));
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(db.getTekeningen(inspection).at(0).naam, QStringLiteral("Oud"));
 

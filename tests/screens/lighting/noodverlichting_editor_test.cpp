@@ -10,6 +10,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
@@ -71,13 +72,7 @@ class NoodverlichtingEditorTest : public QObject {
         return db().insertNoodverlichtingInstallation(f);
     }
     Fitting stored(std::int64_t id) { return *db().getNoodverlichtingInstallation(id); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     NoodverlichtingDetailView* openEditor(std::int64_t id)
     {
         auto* page = f_->open(NoodverlichtingDetailView::makePage(id, insp_));

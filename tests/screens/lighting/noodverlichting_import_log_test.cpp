@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <mutex>
 
 namespace noodverlichting_import_log_test_unit {
@@ -68,6 +69,14 @@ struct Quarvelo {
         });
     }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
+    bool sawLogin() const
+    {
+        for (const auto& r : server.requests()) {
+            if (r.method == "POST" && r.path.endsWith("/sessions"))
+                return true;
+        }
+        return false;
+    }
     bool sawSessionEnd() const
     {
         for (const auto& r : server.requests()) {
@@ -125,8 +134,7 @@ class NoodverlichtingImportLogTest : public QObject {
             return nullptr;
         if (!QTest::qWaitFor([page] { return !page->isRunning(); }, 20000))
             qWarning("the run did not end");
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         return page;
     }
 
@@ -304,12 +312,14 @@ private Q_SLOTS:
         answerCredentials();
         auto* list = f_->open(new NoodverlichtingListPage(insp_));
         list->openImportLog();
-        QVERIFY(qobject_cast<NoodverlichtingImportLogPage*>(f_->nav()->top()));
-        QCoreApplication::processEvents(); // the run starts
+        auto* log = qobject_cast<NoodverlichtingImportLogPage*>(f_->nav()->top());
+        QVERIFY(log);
+        // Left once the run has a session of the remote's to end.
+        QTRY_VERIFY_WITH_TIMEOUT(remote_->sawLogin(), 20000);
+        QVERIFY(log->isRunning());
         f_->nav()->pop();
         QTRY_VERIFY_WITH_TIMEOUT(remote_->sawSessionEnd(), 20000);
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        test::poolSettled();
         QCOMPARE(db().getNoodverlichtingInstallations(insp_).size(), std::size_t(1));
         QCOMPARE(*db().getNoodverlichtingInstallations(insp_)[0].id, kept);
     }

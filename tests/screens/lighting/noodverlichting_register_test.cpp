@@ -23,6 +23,7 @@
 
 #include "tests/runner/test_main.h"
 #include "tests/screens/register_pane_support.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,13 +119,7 @@ class NoodverlichtingRegisterTest : public QObject {
             qWarning("the register did not take the window's width");
         return page;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     QToolButton* button(QWidget* page, const char* name)
     {
         return page->findChild<QToolButton*>(QString::fromLatin1(name));
@@ -315,7 +310,7 @@ private Q_SLOTS:
 
         test::HeldDatabaseLock lock(db().path());
         QTest::mouseClick(page->floatingButton(), Qt::LeftButton);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(scroll->value(), scrolled);
         QCOMPARE(page->layoutView()->editor(), editor);
         lock.release();

@@ -22,6 +22,7 @@
 #include "tests/support/sheet_notation.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -38,12 +39,7 @@ class CompanyDetailsPageTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
     SqlDatabase& sql() { return DatabaseServiceTestAccess::database(db()); }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     CompanyDetailsPage* open()
     {
         auto* page = f_->open(new CompanyDetailsPage);
@@ -183,7 +179,7 @@ private Q_SLOTS:
         test::HeldQueue held(DbQueue::of(f_->root.get()), this);
         auto* page = new CompanyDetailsPage;
         f_->nav()->push(page);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(page->states()->state(), LoadStateView::State::Loading);
         QCOMPARE(page->appBar()->title(), QStringLiteral("Bedrijfsgegevens"));
         QVERIFY(page->importButton()->isHidden());

@@ -10,6 +10,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,11 +31,7 @@ class InspectorDetailPageTest : public QObject {
     std::unique_ptr<test::ShellFixture> f_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
 
 private Q_SLOTS:
     void init()

@@ -15,6 +15,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -31,12 +32,7 @@ class ReportTemplatesPageTest : public QObject {
     std::unique_ptr<test::ShellFixture> f_;
 
     DatabaseService& db() { return DatabaseService::instance(); }
-    void idle()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     ReportTemplatesPage* openList()
     {
         auto* page = f_->open(new ReportTemplatesPage);
@@ -209,9 +205,10 @@ private Q_SLOTS:
         QCOMPARE(editor->field(1)->text(), first.rapporttitel);
         editor->field(1)->setText(QStringLiteral("zzz laatste"));
         editor->saveButton()->click();
+        // The editor goes once stored, and the list reads again.
+        QTRY_COMPARE(f_->nav()->top(), page);
         idle();
-        QCOMPARE(f_->nav()->top(), page);
-        QCOMPARE(page->model()->rowCount(), count + 1);
+        QTRY_COMPARE(page->model()->rowCount(), count + 1);
         QCOMPARE(page->model()->index(count).data(RegisterModel::TitleRole).toString(), QStringLiteral("zzz laatste"));
         QCOMPARE(stored(first.typeRapport).id, first.id);
     }

@@ -15,6 +15,7 @@
 #include "tests/support/sheet_notation.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -35,14 +36,7 @@ class StandardsPageTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
     // Two rounds: a read's result queues the table count behind it.
-    void idle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            DbQueue::of(f_->root.get()).waitForIdle();
-            QApplication::processEvents();
-            QApplication::processEvents();
-        }
-    }
+    void idle() { test::settleQueue(DbQueue::of(f_->root.get())); }
     StandardsPage* open()
     {
         auto* page = f_->open(new StandardsPage);
@@ -82,7 +76,6 @@ class StandardsPageTest : public QObject {
             at = delegate->buttonRect(rect, index.data(RegisterModel::ItemRole).value<RegisterItem>(), key).center();
         }
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
     }
 
 private Q_SLOTS:

@@ -10,6 +10,7 @@
 #include "tests/support/database_service_test_access.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QLabel>
 #include <QToolButton>
 
@@ -278,7 +279,8 @@ private Q_SLOTS:
         page->startRun();
         f_->nav()->pop();
         QVERIFY(sessionEnded());
-        QCoreApplication::processEvents();
+        test::poolSettled();
+        test::settleQueue(*f_->root->queue());
         QCOMPARE(RemoteMessageDialog::lastMessage().text, before);
         QCOMPARE(f_->nav()->depth(), 1);
     }

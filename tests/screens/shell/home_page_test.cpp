@@ -16,6 +16,8 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/held_queue.h"
+#include "tests/support/queue_settled.h"
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -286,14 +288,12 @@ private Q_SLOTS:
     void aSecondClickWhileCreatingMakesNothing()
     {
         HomePage* home = openHome();
-        DbQueue::of(home).run(
-            home, [] { QThread::msleep(300); }, [] {}, ignoreFailure());
+        test::HeldQueue held(DbQueue::of(home), home);
         home->floatingButton()->click();
-        QTest::qWait(120);
         home->floatingButton()->click();
+        held.release();
         QTRY_COMPARE_WITH_TIMEOUT(f_->nav()->depth(), 2, 10000);
-        DbQueue::of(home).waitForIdle();
-        QApplication::processEvents();
+        test::settleQueue(DbQueue::of(home));
         QCOMPARE(DatabaseService::instance().getInspections().size(), std::size_t(1));
         QCOMPARE(f_->nav()->depth(), 2);
         f_->nav()->pop();
@@ -323,7 +323,7 @@ private Q_SLOTS:
         if (confirm)
             QVERIFY(loaded.wait(10000));
         else
-            QTest::qWait(50);
+            QVERIFY(test::queueSettled(DbQueue::of(home)));
         QCOMPARE(DatabaseService::instance().getInspection(gone).has_value(), !confirm);
         QVERIFY(DatabaseService::instance().getInspection(keep).has_value());
         QCOMPARE(ids(home).size(), std::size_t(confirm ? 1 : 2));
@@ -592,12 +592,11 @@ private Q_SLOTS:
     {
         HomePage* home = openHome();
         f_->root->resize(600, 700);
-        QApplication::processEvents();
+        QTRY_COMPARE(f_->root->width(), 600);
         FloatingActionButton* fab = home->floatingButton();
         for (int i = 0; i < 2; ++i) {
             home->toggleLanguage();
-            QApplication::processEvents();
-            QCOMPARE(fab->width(), fab->sizeHint().width());
+            QTRY_COMPARE(fab->width(), fab->sizeHint().width());
             QVERIFY(home->rect().contains(fab->geometry()));
         }
     }

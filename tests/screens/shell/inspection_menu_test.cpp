@@ -10,6 +10,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QListView>
 #include <QSignalSpy>
@@ -165,7 +166,7 @@ private Q_SLOTS:
         // Declined: nothing changes.
         test::answerNextQuestion(this, false);
         menu->completionButton()->click();
-        QTest::qWait(50);
+        QVERIFY(test::queueSettled(*f_->root->queue()));
         QCOMPARE(db.getInspection(id)->status, QStringLiteral("exported"));
 
         QSignalSpy homeLoaded(home_, &HomePage::loaded);

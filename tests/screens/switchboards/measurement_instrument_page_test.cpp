@@ -6,6 +6,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,11 +37,7 @@ class MeasurementInstrumentPageTest : public QObject {
     {
         return f_->open(new MeasurementInstrumentPage(std::move(given)));
     }
-    void settle()
-    {
-        f_->root->queue()->waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     std::optional<std::int64_t> linkOf(Link link) const
     {
         if (link == Link::First)

@@ -19,6 +19,7 @@
 #include "tests/runner/test_main.h"
 #include "tests/support/editable_table_driver.h"
 #include "tests/support/find_child.h"
+#include "tests/support/queue_settled.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -109,13 +110,7 @@ class SwitchboardEditorTest : public QObject {
         settle();
         return view;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     void leave()
     {
         f_->nav()->pop();
@@ -150,7 +145,7 @@ private Q_SLOTS:
         card.resize(width, 300);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(); // the layout it requested
         int onFirstLine = 0;
         for (const char* name : HoofdschakelaarCard::fieldNames()) {
             ChoiceField* field = card.field(QString::fromLatin1(name));

@@ -12,6 +12,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
@@ -63,20 +64,15 @@ class SwitchboardsRegisterTest : public QObject {
     SwitchboardsListPage* openPage(int width)
     {
         f_->root->resize(width, 720);
-        QCoreApplication::processEvents();
+        // The platform reports the new size through the event loop.
+        (void)QTest::qWaitFor([&] { return f_->root->width() == width; }, 5000);
         auto* page = f_->open(new SwitchboardsListPage(insp_));
         if (!QTest::qWaitFor([&] { return page->layoutView()->isWide() == (width >= MasterDetailLayout::wideWidth); },
                              5000))
             qWarning("the register did not take the window's width");
         return page;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            f_->root->queue()->waitForIdle();
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settleQueue(*f_->root->queue()); }
     std::int64_t storedOrder(std::int64_t id) { return db().getSwitchboard(id)->sortOrder; }
 
 private Q_SLOTS:

@@ -13,6 +13,7 @@
 #include "tests/support/refused_writes.h"
 
 #include "tests/runner/test_main.h"
+#include "tests/support/queue_settled.h"
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,11 +35,7 @@ private:
     std::unique_ptr<test::ShellFixture> f_;
 
     TitlePageScreen* openPage(std::int64_t id) { return f_->open(new TitlePageScreen(id)); }
-    void settleQueue()
-    {
-        DbQueue::of(f_->root.get()).waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    void settleQueue() { test::settleQueue(DbQueue::of(f_->root.get())); }
     static TextField* field(QWidget* page, const char* name) { return page->findChild<TextField*>(name); }
 
 private Q_SLOTS:
