@@ -236,16 +236,15 @@ void click(const QPoint& globalPos, int count)
              QStringLiteral("60"), QStringLiteral("1")});
 }
 
-<<<<<<< HEAD
 void resizeWindow(unsigned long window, QSize size)
 {
     xdotool({QStringLiteral("windowsize"), QString::number(window), QString::number(size.width()),
              QString::number(size.height())});
-=======
+}
+
 void sync()
 {
     xdotool({QStringLiteral("sleep"), QStringLiteral("0")});
->>>>>>> h-tests
 }
 
 } // namespace xinput
