@@ -1,6 +1,7 @@
 #include "tests/acceptance/road/road.h"
 
 #include "app/db/database_service.h"
+#include "app/forms/record_editor.h"
 #include "app/l10n/app_language.h"
 #include "app/main.h"
 #include "app/platform/pdf_renderer.h"
@@ -245,6 +246,10 @@ void Road::waitUntilLoaded(QWidget* page)
 {
     auto* data = qobject_cast<DataPage*>(page);
     if (data && !QTest::qWaitFor([data] { return data->states()->state() != LoadStateView::State::Loading; }, kWait))
+        qWarning("%s is still loading", qPrintable(page->objectName()));
+    // An editor in a register's pane is no page: it reads its record itself.
+    auto* editor = qobject_cast<RecordEditor*>(page);
+    if (editor && !QTest::qWaitFor([editor] { return editor->isLoaded(); }, kWait))
         qWarning("%s is still loading", qPrintable(page->objectName()));
     QTest::qWait(QApplication::doubleClickInterval() + 50);
 }
