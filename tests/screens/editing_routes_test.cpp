@@ -87,6 +87,22 @@ class EditingRoutesTest : public QObject {
         return {id, test::registerKeyOf(kind, id)};
     }
 
+    // The record of `key` picked in the wide register and loaded in its pane;
+    // null when the pane did not show it.
+    DetailView* openInPane(RegisterPage* page, std::int64_t key)
+    {
+        if (!QTest::qWaitFor([page] { return page->layoutView()->isWide(); }))
+            return nullptr;
+        pick(page, key);
+        QPointer<DetailView> editor(page->layoutView()->editor());
+        if (!editor
+            || !QTest::qWaitFor([editor] { return !editor || static_cast<RecordEditor*>(editor.data())->isLoaded(); })
+            || !editor)
+            return nullptr;
+        settle();
+        return editor;
+    }
+
     // A click on the record's row where the list shows it (an inverter's row
     // may lie in a closed tile: then as the tile's own click would open it).
     static void pick(RegisterPage* page, std::int64_t key)
@@ -146,12 +162,8 @@ private Q_SLOTS:
         const auto [second, secondKey] = insert(kind);
         f_->root->resize(1200, 720);
         RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
-        QTRY_VERIFY(page->layoutView()->isWide());
-        pick(page, firstKey);
-        QPointer<DetailView> editor(page->layoutView()->editor());
+        QPointer<DetailView> editor(openInPane(page, firstKey));
         QVERIFY(editor);
-        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
-        settle();
         auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
         QVERIFY(field);
         const QString titleBefore = titleOf(page, firstKey);
@@ -214,12 +226,8 @@ private Q_SLOTS:
         const auto [id, key] = insert(kind);
         f_->root->resize(1200, 720);
         RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
-        QTRY_VERIFY(page->layoutView()->isWide());
-        pick(page, key);
-        QPointer<DetailView> editor(page->layoutView()->editor());
+        QPointer<DetailView> editor(openInPane(page, key));
         QVERIFY(editor);
-        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
-        settle();
         auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
         auto* followUp = editor->findChild<QPushButton*>(button);
         QVERIFY(field && followUp);
@@ -313,12 +321,8 @@ private Q_SLOTS:
         const auto [second, secondKey] = insert(RecordKind::Defect);
         f_->root->resize(1200, 720);
         auto* page = static_cast<DefectsListPage*>(f_->open(test::makeRegister(RecordKind::Defect, insp_)));
-        QTRY_VERIFY(page->layoutView()->isWide());
-        pick(page, firstKey);
-        QPointer<DetailView> editor(page->layoutView()->editor());
+        QPointer<DetailView> editor(openInPane(page, firstKey));
         QVERIFY(editor);
-        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
-        settle();
         auto* field = editor->findChild<TextField*>(QStringLiteral("description"));
         QVERIFY(field);
         const auto enter = [&] {
@@ -364,12 +368,8 @@ private Q_SLOTS:
         const auto [second, secondKey] = insert(RecordKind::Switchboard);
         f_->root->resize(1200, 720);
         RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
-        QTRY_VERIFY(page->layoutView()->isWide());
-        pick(page, firstKey);
-        QPointer<DetailView> editor(page->layoutView()->editor());
+        QPointer<DetailView> editor(openInPane(page, firstKey));
         QVERIFY(editor);
-        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
-        settle();
         auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
         QVERIFY(field);
         const int asked = LeaveQuestion::askedCount();
@@ -408,12 +408,8 @@ private Q_SLOTS:
         const auto [id, key] = insert(kind);
         f_->root->resize(1200, 720);
         RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
-        QTRY_VERIFY(page->layoutView()->isWide());
-        pick(page, key);
-        QPointer<DetailView> editor(page->layoutView()->editor());
+        QPointer<DetailView> editor(openInPane(page, key));
         QVERIFY(editor);
-        QTRY_VERIFY(static_cast<RecordEditor*>(editor.data())->isLoaded());
-        settle();
         auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
         QVERIFY(field);
         const int rows = rowsOf(c.table);
