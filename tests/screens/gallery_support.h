@@ -19,8 +19,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
+
+#include <vector>
 
 namespace dovalek::test {
 
@@ -28,8 +31,14 @@ namespace dovalek::test {
 // layouts that posted.
 inline void settle()
 {
+    // Gathered first: a dialog may close, and go, while a queue settles.
+    std::vector<QPointer<DbQueue>> queues;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (DbQueue* queue = DbQueue::find(window))
+            queues.emplace_back(queue);
+    }
+    for (const QPointer<DbQueue>& queue : queues) {
+        if (queue)
             settleQueue(*queue);
     }
     QCoreApplication::sendPostedEvents();
