@@ -14,8 +14,9 @@ packages=(
   # libraries
   libsqlite3-dev nlohmann-json3-dev libqrcodegencpp-dev libzip-dev
   libxlsxwriter-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
-  # PNG layouts Qt's reader cannot scale are read in bands
-  libpng-dev
+  # PNG layouts Qt's reader cannot scale are read in bands; the report
+  # streams its JPEG photos through libjpeg
+  libpng-dev libjpeg62-turbo-dev
   # benchmarks only: the peer library the XLS decoder is measured against
   libfreexl-dev
   # fonts embedded into the reports (Symbola: outlines of symbols and emoji);

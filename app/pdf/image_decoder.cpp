@@ -304,7 +304,7 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
         Reader r(source);
         image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
     } else {
-        image = ImageLoading::readWhole(source.path, wanted, Qt::KeepAspectRatio, &error);
+        image = ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &error);
     }
     if (image.isNull())
         throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));

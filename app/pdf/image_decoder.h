@@ -23,9 +23,9 @@ public:
     // The upright size in pixels. Throws AppException when the data are no image.
     static QSize probe(const ImageSource& source);
     // Decoded at most at wanted (upright pixels), keeping the aspect ratio;
-    // never enlarged; a file up to ImageLoading::kWholeFileBytes is held in
-    // memory whole first (ImageLoading::readWhole). Every decode draws on the
-    // DecodeBudget, its file's bytes counted.
+    // never enlarged; a file is read by ImageLoading::readFile (a JPEG
+    // streamed, another file up to kWholeFileBytes held whole). Every decode
+    // draws on the DecodeBudget, what its file costs counted.
     // Throws AppException when decoding fails.
     static QImage decode(const ImageSource& source, const QSize& wanted);
     // Called at the start of every decode (of packed pages too), on the

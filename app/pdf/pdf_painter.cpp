@@ -3,6 +3,7 @@
 #include "app/pdf/image_decoder.h"
 #include "app/pdf/info_free_device.h"
 #include "app/pdf/text_measurer.h"
+#include "app/platform/freed_memory.h"
 #include "app/utils/app_exception.h"
 
 #include <QBuffer>
@@ -155,8 +156,11 @@ struct PendingPage {
 };
 
 // How far decoding runs ahead of the page being painted: enough images to
-// keep every thread busy, within a bound on the decoded pixels held.
-constexpr qint64 kAheadBytes = 32LL * 1024 * 1024;
+// keep every thread busy, within a bound on the decoded pixels held. Twenty
+// photos at 1.8 px a point keep eight threads busy; at 32 MB the rendered
+// pages of the attachments (6 MB each at print size, decoded one after
+// another on their own thread) waited two and three deep for the page.
+constexpr qint64 kAheadBytes = 12LL * 1024 * 1024;
 constexpr size_t kAheadImagesPerThread = 4;
 // Images that are decoded whole and are this large (rendered pages, big
 // PNGs) take turns on one thread of their own, so that the memory they pass
@@ -600,6 +604,9 @@ int PdfPainter::decodeThreadCount()
 QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
 {
     QStringList omitted;
+    // What gathering and laying out the document freed (rendered pages passed
+    // through threads of their own) would stay resident through the painting.
+    releaseFreedMemory();
     InfoFreeDevice out(device);
     QPdfWriter writer(&out);
     writer.setResolution(TextMeasurer::kDeviceDpi);

@@ -1,6 +1,7 @@
 #include "app/platform/image_loading.h"
 
 #include "app/platform/decode_budget.h"
+#include "app/platform/jpeg_stream_decoder.h"
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
@@ -138,6 +139,15 @@ ImageLoadingProbe imageLoadingProbe(QImageReader& reader)
     return probe;
 }
 
+// What readFile holds of the file itself while it decodes: a JPEG streams
+// through its decoder, other files up to the bound are held whole.
+qint64 imageLoadingFileBytes(const ImageLayout& layout, qint64 fileSize)
+{
+    if (JpegStreamDecoder::takes(layout))
+        return JpegStreamDecoder::kChunkBytes;
+    return fileSize <= ImageLoading::kWholeFileBytes ? fileSize : 0;
+}
+
 QString imageLoadingTooLarge()
 {
     return QStringLiteral("de afbeelding vraagt te veel geheugen om te tonen");
@@ -267,7 +277,7 @@ ImageLoading::Plan ImageLoading::smallestPlan(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Plan{QSize(), 0, false, false};
     const ImageLayout layout = ImageLayout::of(&file);
-    const qint64 held = file.size() <= kWholeFileBytes ? file.size() : 0;
+    const qint64 held = imageLoadingFileBytes(layout, file.size());
     if (imageLoadingBeyondQt(layout))
         return plan(layout, layout.stored, QImageIOHandler::TransformationNone, QSize(256, 256), Qt::KeepAspectRatio,
                     held);
@@ -313,7 +323,7 @@ QImage ImageLoading::read(const QString& path, QSize box, Qt::AspectRatioMode mo
     return read(reader, box, mode, error);
 }
 
-QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
+QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileBytes) {
@@ -321,17 +331,19 @@ QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMo
         QImageReader reader(path);
         return read(reader, box, mode, error);
     }
-    // The plan from the headers, so that the file's bytes are counted in the
-    // lease taken before they are read: the files in flight stay bounded too.
+    // The plan from the headers, so that what the file costs is counted in
+    // the lease taken before it is read: the files in flight stay bounded too.
     ImageLoadingProbe probe;
     {
         QImageReader header(&file);
         probe = imageLoadingProbe(header);
     }
     const bool sized = probe.stored.isValid() && !probe.stored.isEmpty();
+    const bool streamed = sized && JpegStreamDecoder::takes(probe.layout);
     Plan p;
     if (sized) {
-        p = plan(probe.layout, probe.stored, probe.transformation, box, mode, file.size());
+        p = plan(probe.layout, probe.stored, probe.transformation, box, mode,
+                 imageLoadingFileBytes(probe.layout, file.size()));
         if (!p.fits) {
             if (error)
                 *error = imageLoadingTooLarge();
@@ -340,10 +352,37 @@ QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMo
     }
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
                                                                            : DecodeBudget::kSharedBytes);
-    // readAll, though it reserves up to the next power of two (only what it
-    // fills is resident): a buffer of just the file's size made glibc keep the
-    // next files in each decoding thread's own pool, 12 MB more for the
-    // findings report on eight cores. Mapped, each decode was slower.
+    const auto changed = [error] {
+        if (error)
+            *error = QStringLiteral("het bestand is gewijzigd tijdens het lezen");
+        return QImage();
+    };
+    if (streamed) {
+        // The file is read again now that its turn came: it may have been
+        // written over while it waited.
+        ImageLoadingProbe held;
+        if (file.seek(0)) {
+            QImageReader header(&file);
+            held = imageLoadingProbe(header);
+        }
+        if (held.stored != probe.stored || held.transformation != probe.transformation
+            || !JpegStreamDecoder::takes(held.layout))
+            return changed();
+        const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
+        if (!file.seek(0)) {
+            if (error)
+                *error = file.errorString();
+            return QImage();
+        }
+        QImage image = JpegStreamDecoder::read(&file, probe.stored, turned ? p.output.transposed() : p.output, error);
+        if (image.isNull())
+            return image;
+        return imageLoadingTransformed(std::move(image), probe.transformation);
+    }
+    // Held whole, so that Qt's decoder takes the file in one piece, not 4 kB
+    // at a time. readAll, though it reserves up to the next power of two
+    // (only what it fills is resident): a buffer of just the file's size made
+    // glibc keep the next files in each decoding thread's own pool.
     QByteArray bytes;
     if (!file.seek(0) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         if (error)
@@ -357,12 +396,8 @@ QImage ImageLoading::readWhole(const QString& path, QSize box, Qt::AspectRatioMo
     if (!sized)
         return imageLoadingReadUnsized(reader, box, mode, error);
     const ImageLoadingProbe held = imageLoadingProbe(reader);
-    if (held.stored != probe.stored || held.transformation != probe.transformation) {
-        // The file changed between its headers and its bytes.
-        if (error)
-            *error = QStringLiteral("het bestand is gewijzigd tijdens het lezen");
-        return QImage();
-    }
+    if (held.stored != probe.stored || held.transformation != probe.transformation)
+        return changed(); // the file changed between its headers and its bytes
     return imageLoadingReadPlanned(reader, held, p, error);
 }
 

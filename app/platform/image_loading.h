@@ -27,7 +27,7 @@ public:
     // The most one decode may hold, counted as the plan counts it.
     static constexpr qint64 kMaxWorkingBytes = 192LL * 1024 * 1024;
     // Files up to this size may be read into memory whole before they are
-    // decoded (readWhole; the report does, for speed); the plan counts them then.
+    // decoded (readFile; the report does, for speed); the plan counts them then.
     static constexpr qint64 kWholeFileBytes = 16LL * 1024 * 1024;
 
     // The most pixels one image that Qt decodes may hold, at four bytes a pixel.
@@ -65,11 +65,12 @@ public:
                        QString* error = nullptr);
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
-    // As read, with a file up to kWholeFileBytes read into memory whole first,
-    // so that a JPEG decoder takes it in one piece, not 4 kB at a time; its
-    // bytes count in the decode's lease, which is taken before they are read.
-    static QImage readWhole(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
-                            QString* error = nullptr);
+    // As read, for a file decoded as fast as it can be (the report's photos):
+    // a colour or grey JPEG streams through JpegStreamDecoder, any other file
+    // up to kWholeFileBytes is read into memory whole first. What the file
+    // costs counts in the decode's lease, which is taken before it is read.
+    static QImage readFile(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
+                           QString* error = nullptr);
 };
 
 } // namespace dovalek

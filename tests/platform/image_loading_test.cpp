@@ -1,6 +1,7 @@
 #include "app/platform/image_loading.h"
 #include "app/platform/png_band_decoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -182,6 +183,109 @@ private Q_SLOTS:
                                                 .arg(sizes[i].height())
                                                 .arg(worst)));
         }
+    }
+
+    // The report's photos stream through libjpeg a chunk at a time; what it
+    // prints is what Qt's reader makes of the file held whole, at every
+    // eighth, turned by EXIF, for files ImageMagick wrote (a CMYK file is
+    // left to Qt's reader), and a file cut short shows as far as it reads.
+    void aJpegFileStreamsAsQtReadsItWhole_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<double>("kept"); // the part of the file left, 1 for all
+        const QStringList colour{"-sampling-factor", "2x2"};
+        QTest::newRow("4:2:0, an eighth") << colour << QSize(130, 130) << 1.0;
+        QTest::newRow("4:2:0, three eighths") << colour << QSize(400, 400) << 1.0;
+        QTest::newRow("4:4:4, whole") << QStringList{"-sampling-factor", "1x1"} << QSize() << 1.0;
+        QTest::newRow("progressive") << colour + QStringList{"-interlace", "JPEG"} << QSize(500, 500) << 1.0;
+        QTest::newRow("grey") << QStringList{"-colorspace", "Gray"} << QSize(250, 250) << 1.0;
+        QTest::newRow("restart markers") << colour + QStringList{"-define", "jpeg:restart-interval=1"}
+                                         << QSize(400, 400) << 1.0;
+        QTest::newRow("turned a quarter by EXIF")
+            << colour + QStringList{"-orient", "RightTop"} << QSize(300, 300) << 1.0;
+        QTest::newRow("mirrored by EXIF") << colour + QStringList{"-orient", "TopRight"} << QSize(300, 300) << 1.0;
+        QTest::newRow("CMYK") << QStringList{"-colorspace", "CMYK"} << QSize(250, 250) << 1.0;
+        QTest::newRow("cut short") << colour << QSize(500, 500) << 0.6;
+    }
+    void aJpegFileStreamsAsQtReadsItWhole()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QSize, box);
+        QFETCH(double, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("foto.jpg"));
+        QProcess convert;
+        convert.start(QStringLiteral("/usr/bin/convert"),
+                      QStringList{"-size", "1000x750", "-seed", "3", "plasma:red-blue", "-quality", "90"} + options
+                          + QStringList{path});
+        QVERIFY(convert.waitForFinished(60000));
+        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (kept < 1.0) {
+            bytes.truncate(qsizetype(bytes.size() * kept));
+            QVERIFY(file.resize(bytes.size()));
+        }
+        file.close();
+
+        QString error;
+        const QImage shown = ImageLoading::readFile(path, box, Qt::KeepAspectRatio, &error);
+        QCOMPARE(error, QString());
+        QVERIFY(!shown.isNull());
+        QBuffer whole(&bytes);
+        whole.open(QIODevice::ReadOnly);
+        QImageReader reader(&whole);
+        reader.setAutoTransform(true);
+        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const QSize asStored = turned ? shown.size().transposed() : shown.size();
+        if (asStored != reader.size())
+            reader.setScaledSize(asStored);
+        const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), expected.size());
+        if (box.isValid())
+            QVERIFY(shown.width() <= box.width() && shown.height() <= box.height());
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("%1 levels apart").arg(worst)));
+    }
+
+    // A progressive file whose later scan is damaged fails part way through
+    // the decode: the photo is refused with the reason, nothing half made.
+    void aJpegDamagedPartWayIsRefusedWithItsReason()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("foto.jpg"));
+        QProcess convert;
+        convert.start(QStringLiteral("/usr/bin/convert"),
+                      QStringList{"-size", "400x300", "plasma:", "-interlace", "JPEG", path});
+        QVERIFY(convert.waitForFinished(60000));
+        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // The second scan's header: marker, length, components and their
+        // tables, then the spectral selection, whose end is made past 63.
+        const qsizetype first = bytes.indexOf("\xFF\xDA");
+        const qsizetype second = bytes.indexOf("\xFF\xDA", first + 2);
+        QVERIFY(first > 0 && second > first);
+        const int components = quint8(bytes.at(second + 4));
+        bytes[second + 5 + 2 * components + 1] = char(0xFF);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        QString error;
+        QVERIFY(ImageLoading::readFile(path, QSize(200, 200), Qt::KeepAspectRatio, &error).isNull());
+        QCOMPARE(error, QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
     }
 
     void smallImagesAreNeverEnlarged()

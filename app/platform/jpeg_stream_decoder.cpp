@@ -1,0 +1,166 @@
+#include "app/platform/jpeg_stream_decoder.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
+namespace dovalek {
+
+namespace {
+
+// Everything a decode holds lives here, outside the frames that libjpeg's
+// error jump leaves, so that no destructor is ever skipped.
+struct JpegStreamState {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_source_mgr source{};
+    std::jmp_buf jump{};
+    QIODevice* device = nullptr;
+    JOCTET chunk[JpegStreamDecoder::kChunkBytes];
+    bool created = false;
+    QImage image;
+};
+
+JpegStreamState* jpegStreamState(j_decompress_ptr info)
+{
+    return static_cast<JpegStreamState*>(info->client_data);
+}
+
+void jpegStreamInit(j_decompress_ptr)
+{
+}
+
+boolean jpegStreamFill(j_decompress_ptr info)
+{
+    JpegStreamState* s = jpegStreamState(info);
+    const qint64 got = s->device->read(reinterpret_cast<char*>(s->chunk), qint64(sizeof(s->chunk)));
+    if (got <= 0) {
+        // A file cut short ends as libjpeg asks: a made-up end marker, so
+        // what was read shows and the rest is grey, as Qt's reader shows it.
+        s->chunk[0] = JOCTET(0xFF);
+        s->chunk[1] = JOCTET(JPEG_EOI);
+        s->source.next_input_byte = s->chunk;
+        s->source.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    s->source.next_input_byte = s->chunk;
+    s->source.bytes_in_buffer = size_t(got);
+    return TRUE;
+}
+
+void jpegStreamSkip(j_decompress_ptr info, long count)
+{
+    JpegStreamState* s = jpegStreamState(info);
+    while (count > long(s->source.bytes_in_buffer)) {
+        count -= long(s->source.bytes_in_buffer);
+        s->source.bytes_in_buffer = 0;
+        jpegStreamFill(info);
+    }
+    if (count > 0) {
+        s->source.next_input_byte += count;
+        s->source.bytes_in_buffer -= size_t(count);
+    }
+}
+
+void jpegStreamTerm(j_decompress_ptr)
+{
+}
+
+[[noreturn]] void jpegStreamError(j_common_ptr info)
+{
+    std::longjmp(static_cast<JpegStreamState*>(info->client_data)->jump, 1);
+}
+
+void jpegStreamMessage(j_common_ptr)
+{
+    // Warnings of damaged data: the image shows as far as it reads.
+}
+
+// The steps between setjmp and the jump back: no object with a destructor
+// is made here.
+bool jpegStreamHeader(JpegStreamState& s)
+{
+    if (setjmp(s.jump))
+        return false;
+    jpeg_read_header(&s.info, TRUE);
+    return true;
+}
+
+bool jpegStreamDecode(JpegStreamState& s, QSize out)
+{
+    if (setjmp(s.jump))
+        return false;
+    // As Qt's reader: the eighth of the stored size that covers `out`.
+    const double asked = std::max(double(out.width()) / s.info.image_width, double(out.height()) / s.info.image_height);
+    s.info.scale_num = unsigned(std::clamp(int(std::ceil(asked * 8 - 1e-9)), 1, 8));
+    s.info.scale_denom = 8;
+    // Grey stays grey until scaled, as in Qt's reader, to the same level.
+    const bool grey = s.info.num_components == 1;
+    s.info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX; // BGRX: Format_RGB32 as it lies in memory
+    jpeg_start_decompress(&s.info);
+    s.image = QImage(int(s.info.output_width), int(s.info.output_height),
+                     grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (s.image.isNull())
+        return false;
+    while (s.info.output_scanline < s.info.output_height) {
+        JSAMPROW row = s.image.scanLine(int(s.info.output_scanline));
+        if (jpeg_read_scanlines(&s.info, &row, 1) != 1)
+            break;
+    }
+    jpeg_finish_decompress(&s.info);
+    return true;
+}
+
+} // namespace
+
+bool JpegStreamDecoder::takes(const ImageLayout& layout)
+{
+    return layout.format == ImageLayout::Format::Jpeg && (layout.components == 1 || layout.components == 3);
+}
+
+QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, QString* error)
+{
+    auto s = std::make_unique<JpegStreamState>();
+    s->device = device;
+    s->info.client_data = s.get();
+    s->info.err = jpeg_std_error(&s->errors);
+    s->errors.error_exit = jpegStreamError;
+    s->errors.output_message = jpegStreamMessage;
+    auto fail = [&](const QString& reason) {
+        if (s->created)
+            jpeg_destroy_decompress(&s->info);
+        if (error)
+            *error = reason;
+        return QImage();
+    };
+    if (setjmp(s->jump))
+        return fail(QStringLiteral("de JPEG-lezer kon niet worden gemaakt"));
+    jpeg_create_decompress(&s->info);
+    s->created = true;
+    s->source.init_source = jpegStreamInit;
+    s->source.fill_input_buffer = jpegStreamFill;
+    s->source.skip_input_data = jpegStreamSkip;
+    s->source.resync_to_restart = jpeg_resync_to_restart;
+    s->source.term_source = jpegStreamTerm;
+    s->info.src = &s->source;
+    if (!jpegStreamHeader(*s))
+        return fail(QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+    if (QSize(int(s->info.image_width), int(s->info.image_height)) != stored)
+        return fail(QStringLiteral("het bestand is gewijzigd tijdens het lezen"));
+    const QSize target = out.boundedTo(stored).expandedTo(QSize(1, 1));
+    if (!jpegStreamDecode(*s, target))
+        return fail(QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+    jpeg_destroy_decompress(&s->info);
+    QImage image = std::move(s->image);
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace dovalek

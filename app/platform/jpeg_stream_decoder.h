@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/platform/image_layout.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+namespace dovalek {
+
+// Decodes a colour or grey JPEG straight from its device, 64 kB at a time, at
+// the eighth of its size that covers the size asked for, then scales it there
+// smoothly, as Qt's reader does. Qt's reader is as fast only when it is given
+// the whole file in memory, which on every decoding thread of a report holds
+// a photo's bytes each; this holds a chunk. Safe on any thread.
+class JpegStreamDecoder {
+public:
+    static constexpr qint64 kChunkBytes = 64 * 1024;
+
+    // Whether the layout is one this decoder reads (CMYK is left to Qt's
+    // reader, which knows Adobe's inverted form).
+    static bool takes(const ImageLayout& layout);
+    // Decodes the JPEG at the device's position to `out` as stored (never
+    // turned), at most its stored size: RGB32, or Grayscale8 for a grey file. `stored` is what the headers gave
+    // before: a file whose size differs now is refused. A file cut short
+    // gives what was read, the rest grey; a null image and the reason in
+    // `error` when no image could be read.
+    static QImage read(QIODevice* device, QSize stored, QSize out, QString* error = nullptr);
+};
+
+} // namespace dovalek
