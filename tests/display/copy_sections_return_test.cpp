@@ -13,8 +13,8 @@ using namespace dovalek;
 
 // Return in "Onderdelen overnemen" presses "Overnemen" while it can run, from
 // the source choice that has the focus when the dialog opens, and nothing
-// while it cannot. Keys go through the X server, so the choice, the dialog's
-// default button and the window see them in the desktop's order.
+// while it cannot; on the step that lists duplicates it runs the copy. Keys go through the X server, so the choice, the
+// dialog's default button and the window see them in the desktop's order.
 class CopySectionsReturnTest : public QObject {
     Q_OBJECT
 
@@ -40,17 +40,22 @@ private Q_SLOTS:
     void returnPressesOvernemen_data()
     {
         QTest::addColumn<bool>("somethingToCopy");
-        QTest::newRow("a source with a switchboard") << true;
-        QTest::newRow("a source with nothing to copy") << false;
+        QTest::addColumn<bool>("duplicate"); // the target holds the same switchboard
+        QTest::newRow("a source with a switchboard") << true << false;
+        QTest::newRow("a source with nothing to copy") << false << false;
+        QTest::newRow("a duplicate, skipped on step two") << true << true;
     }
     void returnPressesOvernemen()
     {
         QFETCH(bool, somethingToCopy);
+        QFETCH(bool, duplicate);
         const std::int64_t source = db().createInspection();
         const std::int64_t target = db().createInspection();
-        if (somethingToCopy) {
+        for (const std::int64_t inspection : {source, target}) {
+            if (inspection == source ? !somethingToCopy : !duplicate)
+                continue;
             Switchboard board;
-            board.inspectionId = source;
+            board.inspectionId = inspection;
             board.name = QStringLiteral("HV1");
             db().insertSwitchboard(board);
         }
@@ -65,6 +70,12 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog.sourceChoice()->hasFocus());
 
         test::xinput::key(QStringLiteral("Return"));
+        if (duplicate) {
+            QTRY_COMPARE(dialog.step(), 2);
+            QTRY_VERIFY(dialog.executeButton()->isVisible() && dialog.executeButton()->isEnabled());
+            QCOMPARE(finished.count(), 0);
+            test::xinput::key(QStringLiteral("Return"));
+        }
         if (somethingToCopy) {
             QTRY_COMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));

@@ -496,7 +496,10 @@ void CompanyDetailsPage::openInspector(std::optional<CompanyInspector> inspector
     Navigator* nav = navigator();
     if (!nav)
         return;
+    const bool created = !inspector;
     auto* editor = new InspectorDetailPage(std::move(inspector));
+    if (created)
+        editor->focusFirstFieldWhenShown();
     connect(editor, &InspectorDetailPage::saved, this, &CompanyDetailsPage::refreshInspectors);
     nav->push(editor);
 }
@@ -533,7 +536,10 @@ void CompanyDetailsPage::openInstrument(std::optional<MeasurementInstrument> ins
     if (!nav)
         return;
     const QPointer<CompanyDetailsPage> self(this);
-    nav->push(EntryPoints::instance().makeMeasurementInstrumentPage(instrument), [self] {
+    Page* editor = EntryPoints::instance().makeMeasurementInstrumentPage(instrument);
+    if (!instrument)
+        editor->focusFirstFieldWhenShown();
+    nav->push(editor, [self] {
         if (self)
             self->refreshInstruments();
     });

@@ -161,8 +161,8 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     confirm_ = new QPushButton(t.copySectionsConfirm(), this);
     confirm_->setObjectName(QStringLiteral("CopyConfirm"));
     confirm_->setProperty("filled", true);
-    // Return anywhere on step one runs the check, while it can run.
-    confirm_->setDefault(true);
+    // Return anywhere runs the step's own action while it can run: the
+    // check on step one, the copy on step two (updateControls).
     connect(confirm_, &QPushButton::clicked, this, &CopySectionsDialog::goToDuplicateCheckOrCopy);
     execute_ = new QPushButton(t.copySectionsExecute(), this);
     execute_->setObjectName(QStringLiteral("CopyExecute"));
@@ -297,6 +297,8 @@ void CopySectionsDialog::updateControls()
     const bool one = step_ == 1;
     cancel_->setVisible(one);
     confirm_->setVisible(one);
+    confirm_->setDefault(one);
+    execute_->setDefault(!one);
     back_->setVisible(!one);
     execute_->setVisible(!one);
     cancel_->setEnabled(!busy_);
@@ -446,6 +448,8 @@ void CopySectionsDialog::showStepTwo()
     // Grown from the first step's height: centred on the window again, its buttons in sight.
     placeInWindow();
     updateControls();
+    // The step's first choice, not whichever button the hidden "Overnemen" left the focus to.
+    allAction_->setFocus(Qt::OtherFocusReason);
 }
 
 void CopySectionsDialog::applyToAll()
@@ -464,6 +468,7 @@ void CopySectionsDialog::goBack()
         return;
     step_ = 1;
     updateControls();
+    sourceChoice_->setFocus(Qt::OtherFocusReason);
 }
 
 void CopySectionsDialog::executeCopy()

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace company_details_page_test_unit {
@@ -134,6 +135,26 @@ private Q_SLOTS:
         QTRY_VERIFY(db().getCompanyInspectors().empty());
         QTRY_VERIFY(page->inspectorCards().empty());
         QVERIFY(!page->instrumentCards().front()->subtitle().contains(QStringLiteral("Inspecteur 1")));
+    }
+
+    // "+" for a new inspector or instrument opens its page with the caret in
+    // the first field, so that typing starts at once.
+    void aNewInspectorOrInstrumentOpensInItsFirstField_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("inspector") << QStringLiteral("AddInspector");
+        QTest::newRow("instrument") << QStringLiteral("AddInstrument");
+    }
+    void aNewInspectorOrInstrumentOpensInItsFirstField()
+    {
+        QFETCH(QString, button);
+        CompanyDetailsPage* page = open();
+        page->findChild<QPushButton*>(button)->click();
+        QTRY_VERIFY(f_->nav()->top() != page);
+        Page* created = f_->nav()->top();
+        // The page first takes the focus where the navigator hands it, then into its first field.
+        QTRY_VERIFY(created->isVisible() && created->isAncestorOf(created->window()->focusWidget())
+                    && qobject_cast<QLineEdit*>(created->window()->focusWidget()));
     }
 
     void aRowEditWritesRowOneAndRedrawsThePreview()
