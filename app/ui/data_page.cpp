@@ -10,6 +10,21 @@ DataPage::DataPage(QWidget* parent)
     setBody(states_);
     connect(states_, &LoadStateView::retryRequested, this, [this] { reload(); });
     connect(loader_, &StateLoader::loaded, this, &DataPage::loaded);
+    connect(loader_, &StateLoader::loaded, this, [this] {
+        if (focusAfterLoad_ && states_->state() == LoadStateView::State::Content) {
+            focusAfterLoad_ = false;
+            Page::focusFirstFieldWhenShown();
+        }
+    });
+}
+
+void DataPage::focusFirstFieldWhenShown()
+{
+    if (states_->state() == LoadStateView::State::Content) {
+        Page::focusFirstFieldWhenShown();
+        return;
+    }
+    focusAfterLoad_ = true;
 }
 
 } // namespace dovalek

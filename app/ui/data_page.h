@@ -23,6 +23,9 @@ public:
     virtual void reload() = 0;
     void resumed() override { reload(); }
 
+    // Once the load has put the fields on screen: while it runs there are none.
+    void focusFirstFieldWhenShown() override;
+
     LoadStateView* states() const { return states_; }
     StateLoader* loader() const { return loader_; }
     // The widget of the content state.
@@ -43,6 +46,7 @@ protected:
 private:
     LoadStateView* states_ = nullptr;
     StateLoader* loader_ = nullptr;
+    bool focusAfterLoad_ = false;
 };
 
 } // namespace dovalek

@@ -138,7 +138,8 @@ private Q_SLOTS:
     }
 
     // "+" for a new inspector or instrument opens its page with the caret in
-    // the first field, so that typing starts at once.
+    // the first field, so that typing starts at once; a page that loads first
+    // (the instrument's inspectors) does so once its fields are on screen.
     void aNewInspectorOrInstrumentOpensInItsFirstField_data()
     {
         QTest::addColumn<QString>("button");
@@ -149,11 +150,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         CompanyDetailsPage* page = open();
+        test::HeldQueue held(DbQueue::of(f_->root.get()), this);
         page->findChild<QPushButton*>(button)->click();
-        QTRY_VERIFY(f_->nav()->top() != page);
+        QTRY_VERIFY(f_->nav()->top() != page && f_->nav()->top()->isVisible());
         Page* created = f_->nav()->top();
+        held.release();
         // The page first takes the focus where the navigator hands it, then into its first field.
-        QTRY_VERIFY(created->isVisible() && created->isAncestorOf(created->window()->focusWidget())
+        QTRY_VERIFY(created->isAncestorOf(created->window()->focusWidget())
                     && qobject_cast<QLineEdit*>(created->window()->focusWidget()));
     }
 

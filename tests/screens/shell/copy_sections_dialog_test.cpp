@@ -83,7 +83,7 @@ private:
             home_, target, std::vector<CopySectionsDialog::CopySource>{{source, {}, {}, {}}});
         QSignalSpy settled(dialog.get(), &CopySectionsDialog::settled);
         dialog->show();
-        if (!settled.wait(10000))
+        if (settled.isEmpty() && !settled.wait(10000))
             qWarning("the dialog did not finish loading");
         return dialog;
     }
@@ -93,7 +93,8 @@ private:
     {
         QSignalSpy settled(dialog, &CopySectionsDialog::settled);
         button->click();
-        return settled.wait(10000) && settled.count() == 1;
+        // The work may already have ended while the click was delivered.
+        return (!settled.isEmpty() || settled.wait(10000)) && settled.count() == 1;
     }
 
 private Q_SLOTS:
@@ -251,7 +252,8 @@ private Q_SLOTS:
         const QList<Spinner*> rings = dialog->findChildren<Spinner*>();
         QVERIFY(std::none_of(rings.begin(), rings.end(), [](const Spinner* ring) { return ring->isVisible(); }));
 
-        QVERIFY(settled.wait(10000));
+        // The work may already have ended during the events processed above.
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
         QVERIFY(!Spinner::isButtonBusy(button));
         QCOMPARE(button->text(), text);
         QCOMPARE(dialog->step(), 2);
