@@ -127,6 +127,18 @@ inline bool saveShot(QWidget* widget, const QString& name)
     return widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// As saveShot, of a state whose work is held on purpose (a button busy behind
+// a held job): the queues are not waited for, which would only end in their
+// timeout, only what was posted and laid out.
+inline bool saveShotWhileHeld(QWidget* widget, const QString& name)
+{
+    const QString folder = galleryFolder();
+    if (folder.isEmpty())
+        return true;
+    QCoreApplication::sendPostedEvents();
+    return widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 // As saveShot, with the photos `widget` shows: a first paint asks for them at
 // the sizes shown and they decode on threads of their own, so the shot waits.
 inline bool saveShotWithPhotos(QWidget* widget, const QString& name)

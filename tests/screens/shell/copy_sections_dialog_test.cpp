@@ -328,8 +328,8 @@ private Q_SLOTS:
                 dialog.get(), [gate] { gate->acquire(); }, [] {}, [](const QString&) {});
         QSignalSpy checked(dialog.get(), &CopySectionsDialog::settled);
         dialog->confirmButton()->click();
-        const bool shot = test::saveShot(dialog.get(), QStringLiteral("CopySectionsDialog_checking")
-                                                           + test::shotSuffix(language, width));
+        const bool shot = test::saveShotWhileHeld(dialog.get(), QStringLiteral("CopySectionsDialog_checking")
+                                                                    + test::shotSuffix(language, width));
         const bool heldBack = checked.isEmpty();
         gate->release();
         QVERIFY(shot && heldBack);
