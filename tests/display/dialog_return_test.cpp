@@ -5,6 +5,7 @@
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
+#include "tests/support/held_queue.h"
 #include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -226,6 +227,39 @@ private Q_SLOTS:
         QVERIFY(test::queueSettled(*f_->root->queue()));
         const QStringList expected = added ? QStringList{o.firstText, o.lastText} : QStringList();
         QCOMPARE(o.stored(), expected);
+    }
+
+    // Esc while the write that Return started still waits leaves the dialog
+    // and what was typed in place; once the write lands, the dialog closes
+    // with it stored.
+    void escapeWhileTheWriteWaitsKeepsTheDialog()
+    {
+        const Opened o = open(Dialog::Steekproef);
+        QSignalSpy finished(o.dialog.get(), &QDialog::finished);
+        o.dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(o.dialog.get()));
+        test::clickOn(o.first->lineEdit());
+        QTRY_VERIFY(o.first->lineEdit()->hasFocus());
+        test::xinput::type(o.firstText);
+        test::xinput::key(QStringLiteral("Tab"));
+        QTRY_VERIFY(o.last->lineEdit()->hasFocus());
+        test::xinput::type(o.lastText);
+        QTRY_COMPARE(o.last->text(), o.lastText);
+        {
+            test::HeldQueue held(*f_->root->queue(), f_->root.get());
+            test::xinput::key(QStringLiteral("Return"));
+            QTRY_VERIFY(o.dialog->isWriting());
+            test::xinput::key(QStringLiteral("Escape"));
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(o.dialog->isVisible());
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(o.first->text(), o.firstText);
+            QCOMPARE(o.last->text(), o.lastText);
+        }
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QVERIFY(test::queueSettled(*f_->root->queue()));
+        QCOMPARE(o.stored(), (QStringList{o.firstText, o.lastText}));
     }
 };
 

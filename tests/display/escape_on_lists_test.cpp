@@ -4,9 +4,13 @@
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/switchboards/measurement_instrument_page.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
+#include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -26,7 +30,9 @@ enum class ListPage { InstrumentInspector, MenuReportType, GeneralDataAuthor, De
 // Esc on an open drop-down list closes the list and nothing else: not the
 // page, not the editor beside a register's list, and no leave question. The
 // key goes through the X server, where the list closes itself before the
-// window's Esc shortcut sees the key.
+// window's Esc shortcut sees the key. So do the other keys whose target
+// decides what is lost: Esc on a page holding typed text, in a search field,
+// and the keys of a delete question.
 class EscapeOnListsTest : public QObject {
     Q_OBJECT
 
@@ -121,6 +127,75 @@ private Q_SLOTS:
         test::xinput::key(QStringLiteral("Escape"));
         QTRY_VERIFY(!combo || f_->nav()->top() != page);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Esc on a page holding typed text that is not stored asks first, and
+    // "Blijven" keeps the page with the text.
+    void escapeOnAPageWithTypedTextAsksFirst()
+    {
+        auto* page = f_->open(new MeasurementInstrumentPage(std::nullopt));
+        auto* field = page->findChild<TextField*>(QStringLiteral("fabrikant"));
+        QVERIFY(field);
+        test::clickOn(field->lineEdit());
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        test::xinput::type(QStringLiteral("Merk"));
+        QTRY_COMPARE(field->text(), QStringLiteral("Merk"));
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        test::xinput::key(QStringLiteral("Escape"));
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unsaved);
+        QVERIFY(test::queueSettled(*f_->root->queue()));
+        QCOMPARE(f_->nav()->top(), page);
+        QCOMPARE(field->text(), QStringLiteral("Merk"));
+    }
+
+    // Esc in a register's search field ends the search and keeps the page;
+    // the next Esc goes back.
+    void escapeEndsTheSearchBeforeThePage()
+    {
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QCOMPARE(f_->nav()->depth(), 2);
+        page->appBar()->enterSearch();
+        QTRY_VERIFY(page->appBar()->searchField()->hasFocus());
+        test::xinput::type(QStringLiteral("kabel"));
+        test::xinput::key(QStringLiteral("Escape"));
+        QTRY_VERIFY(!page->appBar()->inSearch());
+        QVERIFY(test::queueSettled(*f_->root->queue()));
+        QCOMPARE(f_->nav()->top(), page);
+        test::xinput::key(QStringLiteral("Escape"));
+        QTRY_COMPARE(f_->nav()->depth(), 1);
+    }
+
+    // A question whose confirming deletes: Esc and Return answer no (the
+    // default is "Annuleren", also once Tab reached the confirm button);
+    // Space on the confirm button, reached by Tab, answers yes.
+    void theKeysOfADeleteQuestion_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Escape") << QStringList{"Escape"} << false;
+        QTest::newRow("Return") << QStringList{"Return"} << false;
+        QTest::newRow("Tab, then Return") << QStringList{"Tab", "Return"} << false;
+        QTest::newRow("Tab, then Space") << QStringList{"Tab", "space"} << true;
+    }
+    void theKeysOfADeleteQuestion()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, confirmed);
+        ConfirmDialog dialog(
+            f_->root.get(),
+            [] {
+                return ConfirmDialog::Texts{"Verwijderen", "Zeker?", "Verwijderen", {}};
+            },
+            true);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (const QString& key : keys)
+            test::xinput::key(key);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt() == QDialog::Accepted, confirmed);
     }
 };
 
