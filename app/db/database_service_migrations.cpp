@@ -51,13 +51,6 @@ bool listHasEntries(SqlDatabase& db, const char* category)
     return n && *n > 0;
 }
 
-const Columns kAddressNameColumns = {
-    {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
-    {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
-};
-
 const char* const kNenTables[] = {
     "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
     "nen_gebreken",     "nen_gebrek_fotos",  "nen2767_seed_meta",
@@ -138,28 +131,22 @@ const std::vector<Step>& steps()
              return hasColumns(db, "general_data", {{"measurement_instruments", ""}})
                     && hasTable(db, "measurement_instruments");
          }},
-        columnStep(8, "inspection_details",
-                   {{"type_rapport", "TEXT DEFAULT ''"},
-                    {"inleiding", "TEXT DEFAULT ''"},
-                    {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                    {"methode_metingen", "TEXT DEFAULT ''"},
-                    {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                    {"methode_criteria", "TEXT DEFAULT ''"},
-                    {"inleiding_toelichting", "TEXT DEFAULT ''"}}),
+        columnStep(8, "inspection_details", SchemaTables::reportTextColumns()),
         {9,
          [](SqlDatabase& db) {
-             addColumns(db, "title_pages", kAddressNameColumns);
+             addColumns(db, "title_pages", SchemaTables::addressNameColumns());
              // A file without the defaults table gets it, complete, from the
              // open-time repair; failing the whole upgrade here would lock the
              // user out of the file.
              const auto existing = db.columnNames(QStringLiteral("title_page_defaults"));
              if (!existing.empty())
-                 addMissingColumns(db, QStringLiteral("title_page_defaults"), existing, kAddressNameColumns);
+                 addMissingColumns(db, QStringLiteral("title_page_defaults"), existing,
+                                   SchemaTables::addressNameColumns());
          },
          [](SqlDatabase& db) {
-             return hasColumns(db, "title_pages", kAddressNameColumns)
+             return hasColumns(db, "title_pages", SchemaTables::addressNameColumns())
                     && (!hasTable(db, "title_page_defaults")
-                        || hasColumns(db, "title_page_defaults", kAddressNameColumns));
+                        || hasColumns(db, "title_page_defaults", SchemaTables::addressNameColumns()));
          }},
         seedStep(10, "cable_type"),
         columnStep(11, "defects",

@@ -8,13 +8,6 @@ namespace {
 
 using Columns = std::vector<ColumnDef>;
 
-const Columns kRepairAddressNameColumns = {
-    {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
-    {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
-};
-
 // Adds the columns only to a table that exists (its pragma returns rows).
 void addColumnsIfTableExists(SqlDatabase& db, const char* table, const Columns& columns)
 {
@@ -67,7 +60,7 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
     db.execute(SchemaTables::createStatement(SchemaTables::table(QStringLiteral("title_page_defaults")), true, {},
                                              {QStringLiteral("address_name_x"), QStringLiteral("address_name_y"),
                                               QStringLiteral("address_name_w"), QStringLiteral("address_name_h")}));
-    addColumnsIfTableExists(db, "title_page_defaults", kRepairAddressNameColumns);
+    addColumnsIfTableExists(db, "title_page_defaults", SchemaTables::addressNameColumns());
 
     // 11: the title-page columns of later releases.
     Columns titleColumns = {
@@ -82,7 +75,8 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
         {"logo_w", "REAL NOT NULL DEFAULT 0.30"},
         {"logo_h", "REAL NOT NULL DEFAULT 0.12"},
     };
-    titleColumns.insert(titleColumns.end(), kRepairAddressNameColumns.begin(), kRepairAddressNameColumns.end());
+    titleColumns.insert(titleColumns.end(), SchemaTables::addressNameColumns().begin(),
+                        SchemaTables::addressNameColumns().end());
     titleColumns.push_back({"layout_locked", "INTEGER NOT NULL DEFAULT 1"});
     addColumnsIfTableExists(db, "title_pages", titleColumns);
 
@@ -105,23 +99,18 @@ void DatabaseService::repairSchema_(SqlDatabase& db)
     addColumnsIfTableExists(db, "company_details", {{"logo_titelpagina_path", "TEXT"}});
 
     // 19-20.
+    Columns detailColumns = SchemaTables::reportTextColumns();
+    detailColumns.insert(detailColumns.end(), {{"herstel_verklaring", "TEXT DEFAULT ''"},
+                                               {"aardingsstelsel", "TEXT DEFAULT ''"},
+                                               {"netaansluiting", "TEXT DEFAULT ''"},
+                                               {"hoofdaansluiting", "TEXT DEFAULT ''"},
+                                               {"gebouwfunctie", "TEXT DEFAULT ''"},
+                                               {"bijzondere_installatie", "TEXT DEFAULT ''"},
+                                               {"bouwjaar", "TEXT DEFAULT ''"},
+                                               {"oppervlakte", "TEXT DEFAULT ''"},
+                                               {"gebouwhoogte", "TEXT DEFAULT ''"}});
     addMissingColumns(db, QStringLiteral("inspection_details"), db.columnNames(QStringLiteral("inspection_details")),
-                      {{"type_rapport", "TEXT DEFAULT ''"},
-                       {"inleiding", "TEXT DEFAULT ''"},
-                       {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                       {"methode_metingen", "TEXT DEFAULT ''"},
-                       {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                       {"methode_criteria", "TEXT DEFAULT ''"},
-                       {"inleiding_toelichting", "TEXT DEFAULT ''"},
-                       {"herstel_verklaring", "TEXT DEFAULT ''"},
-                       {"aardingsstelsel", "TEXT DEFAULT ''"},
-                       {"netaansluiting", "TEXT DEFAULT ''"},
-                       {"hoofdaansluiting", "TEXT DEFAULT ''"},
-                       {"gebouwfunctie", "TEXT DEFAULT ''"},
-                       {"bijzondere_installatie", "TEXT DEFAULT ''"},
-                       {"bouwjaar", "TEXT DEFAULT ''"},
-                       {"oppervlakte", "TEXT DEFAULT ''"},
-                       {"gebouwhoogte", "TEXT DEFAULT ''"}});
+                      detailColumns);
     addColumnsIfTableExists(db, "switchboards",
                             {{"electrical_measurements_json", "TEXT DEFAULT ''"},
                              {"cable_type", "TEXT"},

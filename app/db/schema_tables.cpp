@@ -608,4 +608,29 @@ QString SchemaTables::createStatement(const TableDef& table, bool ifNotExists, c
              parts.join(QStringLiteral(", ")));
 }
 
+const std::vector<ColumnDef>& SchemaTables::addressNameColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
+        {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
+        {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
+        {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
+    };
+    return columns;
+}
+
+const std::vector<ColumnDef>& SchemaTables::reportTextColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {"type_rapport", "TEXT DEFAULT ''"},
+        {"inleiding", "TEXT DEFAULT ''"},
+        {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
+        {"methode_metingen", "TEXT DEFAULT ''"},
+        {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
+        {"methode_criteria", "TEXT DEFAULT ''"},
+        {"inleiding_toelichting", "TEXT DEFAULT ''"},
+    };
+    return columns;
+}
+
 } // namespace dovalek

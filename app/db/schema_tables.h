@@ -35,6 +35,13 @@ public:
     {
         return createStatement(SchemaTables::table(table), ifNotExists);
     }
+
+    // Columns that a version step adds and the open-time repair adds again
+    // to a file that lacks them: one list for both.
+    // The title block's address name (title_pages, title_page_defaults).
+    static const std::vector<ColumnDef>& addressNameColumns();
+    // The report texts that version 8 added to inspection_details.
+    static const std::vector<ColumnDef>& reportTextColumns();
 };
 
 } // namespace dovalek
