@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/detail_view.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,8 +15,6 @@ class QLabel;
 class QVBoxLayout;
 
 namespace dovalek {
-
-class DetailView;
 
 // A register's body: from wideWidth on, the list in a column listWidth wide,
 // a 1 px divider and a pane (16 px margin) holding a grey hint or the editor

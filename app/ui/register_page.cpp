@@ -11,6 +11,7 @@
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <utility>

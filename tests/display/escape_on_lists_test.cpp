@@ -15,6 +15,7 @@
 #include "tests/support/real_display_widgets.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace escape_on_lists_test_unit {
 

@@ -9,6 +9,7 @@
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
