@@ -43,14 +43,6 @@ bool hasTable(SqlDatabase& db, const char* table)
     return db.tableExists(QString::fromLatin1(table));
 }
 
-bool listHasEntries(SqlDatabase& db, const char* category)
-{
-    const SqlValue count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM standards WHERE category = ?"),
-                                     {QString::fromLatin1(category)});
-    const auto* n = std::get_if<std::int64_t>(&count);
-    return n && *n > 0;
-}
-
 const char* const kNenTables[] = {
     "nen_elementcodes", "nen_gebrekenlijst", "nen_objectgegevens", "nen_bouwdelen",
     "nen_gebreken",     "nen_gebrek_fotos",  "nen2767_seed_meta",
@@ -65,8 +57,9 @@ bool nenTablesExist(SqlDatabase& db)
 struct Step {
     int number;
     std::function<void(SqlDatabase&)> run;
-    // Whether the file already holds the step's work: decides the version of
-    // a file whose own version was lost.
+    // Whether the file already holds the step's work, read from its tables and
+    // columns: decides the version of a file whose own version was lost. Empty
+    // for a step whose work leaves no mark on the schema.
     std::function<bool(SqlDatabase&)> done;
 };
 
@@ -76,12 +69,12 @@ Step columnStep(int number, const char* table, Columns columns)
             [=](SqlDatabase& db) { return hasColumns(db, table, columns); }};
 }
 
-// A list that holds an entry is never seeded again, so only an empty one
-// tells that its step is still to run.
+// What a list holds says nothing of the step: the program never seeds
+// "aarding" into a new file, and the user may empty any list.
 Step seedStep(int number, const char* category)
 {
-    return {number, [=](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QString::fromLatin1(category)); },
-            [=](SqlDatabase& db) { return listHasEntries(db, category); }};
+    return {
+        number, [=](SqlDatabase& db) { DatabaseServiceInternals::seedList(db, QString::fromLatin1(category)); }, {}};
 }
 
 const std::vector<Step>& steps()
@@ -143,11 +136,9 @@ const std::vector<Step>& steps()
                  addMissingColumns(db, QStringLiteral("title_page_defaults"), existing,
                                    SchemaTables::addressNameColumns());
          },
-         [](SqlDatabase& db) {
-             return hasColumns(db, "title_pages", SchemaTables::addressNameColumns())
-                    && (!hasTable(db, "title_page_defaults")
-                        || hasColumns(db, "title_page_defaults", SchemaTables::addressNameColumns()));
-         }},
+         // The defaults table is the open-time repair's, which made it in
+         // older forms too: only the title pages tell that the step ran.
+         [](SqlDatabase& db) { return hasColumns(db, "title_pages", SchemaTables::addressNameColumns()); }},
         seedStep(10, "cable_type"),
         columnStep(11, "defects",
                    {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
@@ -227,16 +218,54 @@ const char* const kCreated[] = {
     "measurement_readings",
 };
 
-// The version whose shape a file has: the highest at which every step up to
-// it finds its work in the file (by number: step 7 runs before step 6). Any
-// later step either does work that is missing or, finding it there, skips
-// it; what neither path makes the open-time repair adds.
+struct LookupIndex {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+// Without them every new defect, checklist, annotation or reading reads
+// its parent's whole table for the highest number.
+const LookupIndex kLookupIndexes[] = {
+    {"defects_by_inspection", "defects", "inspection_id, sort_order"},
+    {"checklists_by_inspection", "checklists", "inspection_id, sort_order"},
+    {"defect_annotations_by_defect", "defect_annotations", "defect_id, order_number"},
+    {"measurement_groups_by_inspection", "measurement_groups", "inspection_id, volgorde"},
+    {"measurement_readings_by_group", "measurement_readings", "group_id, volgorde"},
+};
+
+// Only the open-time repair of the current schema makes them, after every step.
+bool hasLookupIndex(SqlDatabase& db)
+{
+    return std::any_of(std::begin(kLookupIndexes), std::end(kLookupIndexes), [&](const LookupIndex& index) {
+        const SqlValue n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                                    "AND name = ?"),
+                                     {QString::fromLatin1(index.name)});
+        const auto* count = std::get_if<std::int64_t>(&n);
+        return count && *count > 0;
+    });
+}
+
+// The version whose shape a file has, read from its tables, columns and
+// indexes alone: the highest at which every step up to it finds its work in
+// the file (by number: step 7 runs before step 6). A seed step leaves no
+// mark, so the file is taken as not past it when the step after it is
+// missing: the seed fills only an empty list, so a file that had it keeps
+// its entries. Any later step either does work that is missing or, finding it
+// there, skips it; what neither path makes the open-time repair adds.
 int versionOfShape(SqlDatabase& db)
 {
-    int version = steps().back().number;
-    for (const Step& step : steps()) {
-        if (!step.done(db))
-            version = std::min(version, step.number - 1);
+    const std::vector<Step>& list = steps();
+    if (hasLookupIndex(db))
+        return list.back().number;
+    int version = list.back().number;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].done || list[i].done(db))
+            continue;
+        std::size_t first = i;
+        while (first > 0 && !list[first - 1].done)
+            --first;
+        version = std::min(version, list[first].number - 1);
     }
     return std::max(version, 1);
 }
@@ -262,23 +291,9 @@ void DatabaseService::onCreate_(SqlDatabase& db, int version)
 
 void DatabaseService::createLookupIndexes_(SqlDatabase& db)
 {
-    struct Index {
-        const char* name;
-        const char* table;
-        const char* columns;
-    };
-    // Without them every new defect, checklist, annotation or reading reads
-    // its parent's whole table for the highest number.
-    static const Index kIndexes[] = {
-        {"defects_by_inspection", "defects", "inspection_id, sort_order"},
-        {"checklists_by_inspection", "checklists", "inspection_id, sort_order"},
-        {"defect_annotations_by_defect", "defect_annotations", "defect_id, order_number"},
-        {"measurement_groups_by_inspection", "measurement_groups", "inspection_id, volgorde"},
-        {"measurement_readings_by_group", "measurement_readings", "group_id, volgorde"},
-    };
     // The open-time repair makes them after its columns; a table that still
     // lacks a column they name gets no index rather than a failed open.
-    for (const Index& index : kIndexes) {
+    for (const LookupIndex& index : kLookupIndexes) {
         const QString table = QString::fromLatin1(index.table);
         const auto existing = db.columnNames(table);
         bool complete = !existing.empty();

@@ -25,6 +25,8 @@ FailureCause SqlException::cause() const noexcept
     case SQLITE_NOTADB: return FailureCause::Damaged;
     case SQLITE_IOERR: return FailureCause::DiskError;
     case SQLITE_CANTOPEN: return FailureCause::CannotOpen;
+    // "no such table" and the like: a part the open-time repair makes is missing.
+    case SQLITE_ERROR: return FailureCause::Incomplete;
     default: return FailureCause::Unknown;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/platform/file_reading.h"
 #include "app/platform/file_writing.h"
 #include "app/platform/zip_archive.h"
+#include "app/platform/zip_failure.h"
 #include "app/utils/app_exception.h"
 
 #include <QDir>
@@ -119,14 +120,10 @@ QString InspectionPackage::write(const QString& pdfPath, const QString& xmlPath,
         {QFileInfo(pdfPath).fileName(), readWhole(pdfPath)},
         {QFileInfo(xmlPath).fileName(), readWhole(xmlPath)},
     };
-    QByteArray bytes;
-    try {
-        bytes = ZipArchive::encode(entries, packedAt);
-    } catch (const std::exception&) {
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
-    }
+    // The encoder's failure is worded in both languages; it passes on as it is.
+    const QByteArray bytes = ZipArchive::encode(entries, packedAt);
     if (bytes.isEmpty())
-        throw AppException(QStringLiteral("ZIP aanmaken mislukt"));
+        throw ZipException(ZipProblem::WriteFailed);
 
     const QString path = QDir(folder).filePath(fileName);
     std::optional<FileFailure> failure = makeFolder(folder);

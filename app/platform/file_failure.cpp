@@ -124,9 +124,27 @@ QString FileFailure::text(FailureWords words, const QString& subject, bool engli
     return fileFailureFill(fileFailurePick(english, words.nl, words.en), subject, causeText(english));
 }
 
+FailureCause FileFailure::failureCause() const
+{
+    switch (cause_) {
+    case FileCause::DiskFull: return FailureCause::DiskFull;
+    case FileCause::ReadOnlyDisk: return FailureCause::ReadOnly;
+    case FileCause::DiskError: return FailureCause::DiskError;
+    case FileCause::Missing: return FailureCause::Missing;
+    case FileCause::NoAccess: return FailureCause::NoAccess;
+    case FileCause::InUse: return FailureCause::Locked;
+    case FileCause::IsFolder:
+    case FileCause::Exists:
+    case FileCause::TooManyOpen:
+    case FileCause::NameTooLong:
+    case FileCause::Other: break;
+    }
+    return FailureCause::Unknown;
+}
+
 AppException FileFailure::exception(FailureWords words, const QString& subject) const
 {
-    return AppException(text(words, subject, false), text(words, subject, true), system_);
+    return AppException(text(words, subject, false), text(words, subject, true), system_, failureCause());
 }
 
 } // namespace dovalek

@@ -42,6 +42,9 @@ public:
     static FileFailure ofCode(int code, const QString& path, const QString& systemText = {});
 
     FileCause cause() const { return cause_; }
+    // The cause as every failure names it (a full disk is DiskFull, whatever
+    // the route), for the exception this failure makes.
+    FailureCause failureCause() const;
     int code() const { return code_; }
     // The cause in the user's words ("de schijf is vol").
     QString causeText(bool english) const;

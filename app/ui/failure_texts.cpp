@@ -31,6 +31,9 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     case FailureCause::Damaged: cause = t.dbCauseDamaged(); break;
     case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
     case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
+    case FailureCause::Incomplete: cause = t.dbCauseIncomplete(); break;
+    case FailureCause::Missing:
+    case FailureCause::NoAccess:
     case FailureCause::Unknown: return std::nullopt;
     }
     // The user reads the cause; the code and SQLite's own words, which only

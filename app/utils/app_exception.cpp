@@ -10,11 +10,12 @@ AppException::AppException(QString message)
 {
 }
 
-AppException::AppException(QString message, QString inEnglish, QString detail)
+AppException::AppException(QString message, QString inEnglish, QString detail, FailureCause cause)
     : message_(std::move(message))
     , english_(std::move(inEnglish))
     , detail_(std::move(detail))
     , what_(message_.toStdString())
+    , cause_(cause)
 {
 }
 

@@ -222,6 +222,26 @@ QStringList schemaNames(SqlDatabase& db)
     return out;
 }
 
+// Every row of every table, in storage order, and the numbering the file
+// goes on with: what a restored file must hold as its original does.
+QStringList everyRow(SqlDatabase& db)
+{
+    QStringList out;
+    QStringList tables = userTables(db);
+    tables << QStringLiteral("sqlite_sequence");
+    for (const QString& t : tables) {
+        for (const Row& r : db.rawQuery(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
+            QStringList values;
+            for (const auto& [column, value] : r.entries()) {
+                const auto* real = std::get_if<double>(&value);
+                values << column + QLatin1Char('=') + (real ? QString::number(*real, 'g', 17) : text(value));
+            }
+            out << t + QLatin1String(": ") + values.join(QLatin1String(", "));
+        }
+    }
+    return out;
+}
+
 QByteArray fileHash(const QString& path)
 {
     QFile f(path);
@@ -515,7 +535,7 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("extra");
-        for (int version : {1, 20, 30}) {
+        for (int version = 1; version <= 30; ++version) {
             QTest::addRow("%d lean", version) << version << false << QString();
             QTest::addRow("%d full", version) << version << true << QString();
         }
@@ -554,15 +574,19 @@ private slots:
         QVERIFY(restoreFromTextDump(old, path_));
         QCOMPARE(SqlDatabase::open(path_, 0, {})->userVersion(), 0);
 
-        // Opened, it is what the same file opened with its version would be.
+        // Opened, it is what the same file opened with its version would be:
+        // its schema, its lists, every row.
         QStringList upgraded;
+        QStringList upgradedRows;
         {
             DatabaseService original(old);
             upgraded = schemaNames(DatabaseServiceTestAccess::database(original));
+            upgradedRows = everyRow(DatabaseServiceTestAccess::database(original));
         }
         auto service = openService();
         SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
         QCOMPARE(schemaNames(db), upgraded);
+        QCOMPARE(everyRow(db), upgradedRows);
         DatabaseServiceTestAccess::runAllGuards(*service);
         QCOMPARE(db.userVersion(), 30);
         QCOMPARE(schemaNames(db), newFileSchema());
@@ -586,6 +610,67 @@ private slots:
         QCOMPARE(standardsCounts(db), counts.join(QLatin1Char(' ')));
         // The restored numbering goes on after the rows it holds.
         QCOMPARE(service->createInspection(), rows[QStringLiteral("inspections")] + 1);
+    }
+
+    // A file this program made, dumped and restored, ends as the file itself
+    // does when opened again: what its lists hold never lowers its version.
+    void aRestoredFileOfOursEndsAsItsOriginal_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as made") << QString();
+        QTest::newRow("a list emptied") << QStringLiteral("DELETE FROM standards WHERE category = 'inspection_reason'");
+        QTest::newRow("reference lists of its own") << QStringLiteral(
+            "DELETE FROM nen_elementcodes; DELETE FROM nen_gebrekenlijst; "
+            "INSERT INTO nen_elementcodes (elementcode) VALUES ('999999'); "
+            "INSERT INTO nen_gebrekenlijst (elementcode, gebrek_omschrijving) VALUES ('999999', 'Eigen'); "
+            "UPDATE nen2767_seed_meta SET data_version = 1");
+        // A release before the look-up indexes, whose repair made the
+        // defaults table without its later columns.
+        QTest::newRow("older defaults table, no indexes")
+            << QStringLiteral("DROP INDEX defects_by_inspection; DROP INDEX checklists_by_inspection; "
+                              "DROP INDEX defect_annotations_by_defect; DROP INDEX measurement_groups_by_inspection; "
+                              "DROP INDEX measurement_readings_by_group; DROP TABLE title_page_defaults; ")
+                   + SchemaTables::createStatement(
+                       SchemaTables::table(QStringLiteral("title_page_defaults")), false, {},
+                       {QStringLiteral("address_name_x"), QStringLiteral("address_name_y"),
+                        QStringLiteral("address_name_w"), QStringLiteral("address_name_h")});
+    }
+
+    void aRestoredFileOfOursEndsAsItsOriginal()
+    {
+        QFETCH(QString, change);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty(),
+                 "sqlite3 is missing (scripts/install-deps.sh)");
+        const QString old = dirs_->appData() + QStringLiteral("/old.db");
+        {
+            DatabaseService made(old);
+            DatabaseServiceTestAccess::runAllGuards(made);
+            const std::int64_t id = made.createInspection();
+            Defect defect;
+            defect.inspectionId = id;
+            defect.description = QStringLiteral("Los");
+            made.insertDefect(defect);
+        }
+        if (!change.isEmpty()) {
+            auto db = SqlDatabase::open(old, 30, {});
+            for (const QString& statement : change.split(QStringLiteral("; ")))
+                db->execute(statement);
+        }
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        QVERIFY(restoreFromTextDump(old, path_));
+
+        QStringList schema;
+        QStringList rows;
+        {
+            DatabaseService original(old);
+            schema = schemaNames(DatabaseServiceTestAccess::database(original));
+            rows = everyRow(DatabaseServiceTestAccess::database(original));
+        }
+        auto service = openService();
+        SqlDatabase& db = DatabaseServiceTestAccess::database(*service);
+        QCOMPARE(db.userVersion(), 30);
+        QCOMPARE(schemaNames(db), schema);
+        QCOMPARE(everyRow(db), rows);
     }
 
     // A file at version 0 without a table of ours is made new, beside

@@ -172,7 +172,45 @@ private Q_SLOTS:
             }
             // The system's own words stay for a support question.
             QVERIFY2(!e.detail().isEmpty(), qPrintable(e.message()));
+            if (fault == Fault::RefusedFolder)
+                QCOMPARE(e.cause(), FailureCause::NoAccess);
         }
+    }
+
+    // Each system code is worded by its cause alone: the file and its folder
+    // are there, so nothing but the code decides.
+    void aSystemCodeIsWordedByItsCause_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("dutch");
+        QTest::addColumn<QString>("english");
+        const QString refusedNl = QStringLiteral("geen toegang: het bestand of de map is beveiligd of alleen-lezen");
+        const QString refusedEn = QStringLiteral("no access: the file or folder is protected or read-only");
+        QTest::newRow("full disk") << ENOSPC << int(FailureCause::DiskFull) << "de schijf is vol"
+                                   << "the disk is full";
+        QTest::newRow("read-only disk") << EROFS << int(FailureCause::ReadOnly) << "de schijf is alleen-lezen"
+                                        << "the disk is read-only";
+        QTest::newRow("access refused") << EACCES << int(FailureCause::NoAccess) << refusedNl << refusedEn;
+        QTest::newRow("not permitted") << EPERM << int(FailureCause::NoAccess) << refusedNl << refusedEn;
+        QTest::newRow("missing") << ENOENT << int(FailureCause::Missing) << "het bestand of de map bestaat niet"
+                                 << "the file or folder does not exist";
+    }
+    void aSystemCodeIsWordedByItsCause()
+    {
+        QFETCH(int, code);
+        QFETCH(int, cause);
+        QFETCH(QString, dutch);
+        QFETCH(QString, english);
+        const QString path = writeFixture(QDir(dirs_->documents()).filePath(QStringLiteral("er.txt")), "x");
+        const FileFailure failure = FileFailure::ofCode(code, path);
+        QCOMPARE(failure.causeText(false), dutch);
+        QCOMPARE(failure.causeText(true), english);
+        const AppException e = failure.exception({"Mislukt: %1 (%2)", "Failed: %1 (%2)"}, QStringLiteral("er.txt"));
+        QCOMPARE(e.message(), "Mislukt: er.txt (" + dutch + ")");
+        QCOMPARE(e.inEnglish(), "Failed: er.txt (" + english + ")");
+        QCOMPARE(int(e.cause()), cause);
+        QVERIFY2(e.detail().contains(QString::fromLocal8Bit(std::strerror(code))), qPrintable(e.detail()));
     }
 
     // A real full disk (ENOSPC, as /dev/full gives) is named as one.
@@ -209,12 +247,15 @@ private Q_SLOTS:
             try {
                 runRoute(route, folder, scratch);
             } catch (const AppException& e) {
-                return (e.message() + QLatin1Char('|') + e.inEnglish()).toUtf8();
+                return (e.message() + QLatin1Char('|') + e.inEnglish() + QLatin1Char('|')
+                        + QString::number(int(e.cause())))
+                    .toUtf8();
             }
             return "written";
         });
         QVERIFY(child.exited);
         const QString answer = QString::fromUtf8(child.answer);
+        QVERIFY2(answer.endsWith(QLatin1Char('|') + QString::number(int(FailureCause::DiskFull))), qPrintable(answer));
         QVERIFY2(answer.contains(QStringLiteral("de schijf is vol")), qPrintable(answer));
         QVERIFY2(answer.contains(QStringLiteral("the disk is full")), qPrintable(answer));
         QVERIFY2(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty(), qPrintable(answer));

@@ -53,6 +53,27 @@ QByteArray workbookWithParts(const QByteArray& sheetXml, const std::vector<ZipAr
     return ZipArchive::encode(entries);
 }
 
+// A workbook of one sheet whose cell names shared string `index` of three,
+// its workbook part as given.
+QByteArray workbookWithParts(const QByteArray& workbookXml, int index)
+{
+    return ZipArchive::encode({
+        {QStringLiteral("xl/workbook.xml"), workbookXml},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         part(QStringLiteral(R"(<row><c t="s"><v>%1</v></c></row>)").arg(index))},
+        {QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>a</t></si><si><t>b</t></si><si><t>c</t></si></sst>"},
+    });
+}
+
+// The workbook part listing `sheets`, followed by `padding` blanks.
+QByteArray workbookPartWith(const QByteArray& sheets, int padding)
+{
+    return R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+           + sheets + "</sheets></workbook>" + QByteArray(padding, ' ');
+}
+
 QStringList rowTexts(const XlsxWorkbook::Sheet& sheet, int row)
 {
     QStringList texts;
@@ -521,6 +542,58 @@ private slots:
             QFAIL("no failure");
         } catch (const AppException& e) {
             QVERIFY2(e.message().contains(QStringLiteral("groter dan toegestaan")), qPrintable(e.message()));
+        }
+    }
+
+    // The workbook part and what it and the shared strings list, at their
+    // bound and at the first value past it.
+    void workbookAndSharedStringBoundsHoldAtTheirLimit_data()
+    {
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<int>("over");
+        QTest::addColumn<QString>("refusal");
+        for (int over : {0, 1}) {
+            const char* suffix = over ? ", one over" : ", at the limit";
+            QTest::newRow(QByteArray("shared string index").append(suffix).constData())
+                << QStringLiteral("strings") << over << QStringLiteral("tekstverwijzing");
+            QTest::newRow(QByteArray("sheets").append(suffix).constData())
+                << QStringLiteral("sheets") << over << QStringLiteral("te veel werkbladen");
+            QTest::newRow(QByteArray("workbook.xml size").append(suffix).constData())
+                << QStringLiteral("workbook") << over << QStringLiteral("groter dan toegestaan");
+        }
+    }
+    void workbookAndSharedStringBoundsHoldAtTheirLimit()
+    {
+        QFETCH(QString, bound);
+        QFETCH(int, over);
+        QFETCH(QString, refusal);
+        const int kLimit = 3;
+        XlsxReader::Limits limits;
+        QByteArray sheets;
+        const int sheetCount = bound == QLatin1String("sheets") ? kLimit + over : 1;
+        for (int i = 1; i <= sheetCount; ++i)
+            sheets += "<sheet name=\"Blad" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i)
+                      + "\" r:id=\"rId1\"/>";
+        if (bound == QLatin1String("sheets"))
+            limits.maxSheets = kLimit;
+        // Three strings; a cell names the last one, or the first index past it.
+        const int index = bound == QLatin1String("strings") ? kLimit - 1 + over : 0;
+        // Padded past every other part that only lists things, so that it alone meets the cap.
+        const QByteArray workbookXml = workbookPartWith(sheets, bound == QLatin1String("workbook") ? 1024 : 0);
+        const QByteArray bytes = workbookWithParts(workbookXml, index);
+        if (bound == QLatin1String("workbook"))
+            limits.maxListPartSize = workbookXml.size() - over;
+        if (!over) {
+            const XlsxWorkbook workbook = XlsxReader::read(bytes, limits);
+            QCOMPARE(int(workbook.sheets.size()), sheetCount);
+            QCOMPARE(workbook.sheets[0].cell(0, 0).toText(), QString(QChar(u'a' + index)));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes, limits);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
         }
     }
 

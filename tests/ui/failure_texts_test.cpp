@@ -71,6 +71,26 @@ private slots:
         }
     }
 
+    // A database that lacks a table says so in the user's words; SQLite's own
+    // ("no such table") goes to the log.
+    void aMissingTableReadsInTheProgramsWords()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<SqlDatabase> db = SqlDatabase::open(dir.filePath(QStringLiteral("inspections.db")), 1, {});
+        try {
+            db->rawQuery(QStringLiteral("SELECT * FROM defects"));
+            QFAIL("no failure");
+        } catch (const SqlException& e) {
+            QCOMPARE(errorText(e),
+                     QStringLiteral("de database mist een onderdeel; start het programma opnieuw, dan vult het de "
+                                    "database aan"));
+            AppLanguage::instance().setCode(QStringLiteral("en"));
+            QCOMPARE(
+                errorText(e),
+                QStringLiteral("the database lacks a part; start the program again and it completes the database"));
+        }
+    }
+
     // A write that the file or the folder of an open database refuses reads
     // as a refused write, not as a database that cannot be opened.
     void aRefusedWriteOnAnOpenDatabaseReadsAsOne_data()

@@ -4,6 +4,11 @@
 
 namespace dovalek {
 
+QString FileDialogs::nameFilter(const QString& label, const QString& patterns)
+{
+    return QStringLiteral("%1 (%2)").arg(label, patterns);
+}
+
 std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const QString& title, const QStringList& filters)
 {
     const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filters.join(QStringLiteral(";;")));

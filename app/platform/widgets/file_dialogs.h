@@ -16,6 +16,9 @@ class FileDialogs : public PlatformService<FileDialogs> {
 public:
     static const char* facilityName() { return "file dialogs"; }
 
+    // One name filter: the label in the window's language, then the patterns.
+    static QString nameFilter(const QString& label, const QString& patterns);
+
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QStringList& filters) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& suggestedPath,
                                             const QStringList& filters) = 0;

@@ -2,6 +2,7 @@
 
 #include "app/db/database_service.h"
 #include "app/platform/pdf_renderer.h"
+#include "app/platform/widgets/file_dialogs.h"
 #include "app/screens/drawings/bijlage_preview_page.h"
 #include "app/screens/drawings/file_items.h"
 #include "app/ui/async_job.h"
@@ -88,7 +89,7 @@ const Bijlage* BijlagenListPage::find(std::int64_t id) const
 
 QStringList BijlagenListPage::filters() const
 {
-    return {AppLocalizations::of(this).bijlagenFilter() + QStringLiteral(" (*.pdf *.PDF)")};
+    return {FileDialogs::nameFilter(AppLocalizations::of(this).bijlagenFilter(), QStringLiteral("*.pdf *.PDF"))};
 }
 
 FileListPage::Inserter BijlagenListPage::inserter() const

@@ -1,6 +1,7 @@
 #include "app/screens/drawings/tekeningen_list_page.h"
 
 #include "app/db/database_service.h"
+#include "app/platform/widgets/file_dialogs.h"
 #include "app/screens/drawings/file_items.h"
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/ui/db_queue.h"
@@ -53,8 +54,8 @@ const Tekening* TekeningenListPage::find(std::int64_t id) const
 
 QStringList TekeningenListPage::filters() const
 {
-    return {AppLocalizations::of(this).tekeningenFilter() + QStringLiteral(" (")
-            + FileCheck::filterPatterns(FileCheck::Kind::Drawing) + QLatin1Char(')')};
+    return {FileDialogs::nameFilter(AppLocalizations::of(this).tekeningenFilter(),
+                                    FileCheck::filterPatterns(FileCheck::Kind::Drawing))};
 }
 
 QString TekeningenListPage::extensionFor(const QString& picked) const

@@ -3,6 +3,7 @@
 #include "app/db/database_service.h"
 #include "app/exchange/inspection_package.h"
 #include "app/l10n/app_localizations.h"
+#include "app/platform/file_reading.h"
 #include "app/platform/photo_service.h"
 #include "app/platform/widgets/file_dialogs.h"
 #include "app/platform/widgets/share_sheet.h"
@@ -493,16 +494,11 @@ void HomePage::importZip()
         return;
     auto busy = showBusy(this);
     const QString path = *chosen;
-    const QString unreadable = t.fileUnreadable();
     const EntryPoints::ZipImporter importer = EntryPoints::instance().zipImporter();
     runAsync(
         this,
-        [path, importer, unreadable] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw AppException(unreadable + path);
-            return importer(file.readAll());
-        },
+        // A file that cannot be read names its cause in the window's language.
+        [path, importer] { return importer(readWholeFile(path)); },
         [this, busy](std::int64_t id) {
             busy->close();
             openMenu(id);
