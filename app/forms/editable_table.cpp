@@ -23,7 +23,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace dovalek {
 
@@ -249,7 +248,7 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !(index.isValid() && checkIndex(index)) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const TableColumn& c = columns_.at(std::size_t(index.column()));
-    const QString text = value.toString();
+    const QString text = value.toString().left(maxCellLength);
     if (c.kind == TableColumn::Kind::Choice && !(c.options && c.options(index.row()).contains(text)))
         return false;
     QString& held = rows_[std::size_t(index.row())].cells[index.column()];
@@ -344,7 +343,10 @@ public:
         line->setObjectName(c.key);
         line->setProperty("tableEditor", true);
         line->setFrame(false);
-        line->setMaxLength(std::numeric_limits<int>::max());
+        // A cell holds a value, not a document: QLineEdit cuts whatever comes
+        // in (typed, pasted, dropped) at the cap before it copies or lays it
+        // out, so a paste of megabytes costs what a paste of the cap does.
+        line->setMaxLength(EditableTableModel::maxCellLength);
         if (c.isNumber()) {
             line->setAlignment(Qt::AlignCenter);
             line->setInputMethodHints(c.kind == TableColumn::Kind::Integer ? Qt::ImhDigitsOnly

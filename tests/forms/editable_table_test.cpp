@@ -5,9 +5,12 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopeGuard>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "tests/runner/test_main.h"
+#include <algorithm>
 #include <memory>
 
 namespace editable_table_test_unit {
@@ -193,6 +197,38 @@ private Q_SLOTS:
         model_->setCell(0, 0, QStringLiteral("Dak"));
         QCOMPARE(edited.count(), 4);
         QCOMPARE(model_->index(0, 0).data().toString(), QStringLiteral("Dak"));
+    }
+
+    // A cell keeps at most its cap, however the text comes: a paste through
+    // the clipboard into its editor, or an edit handed to the model.
+    void aCellTakesNoMoreThanItsCap_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("pasted");
+        const int cap = EditableTableModel::maxCellLength;
+        QTest::newRow("pasted, the cap") << cap << true;
+        QTest::newRow("pasted, one past the cap") << cap + 1 << true;
+        QTest::newRow("handed to the model, one past the cap") << cap + 1 << false;
+    }
+    void aCellTakesNoMoreThanItsCap()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, pasted);
+        const QString text(length, QLatin1Char('7'));
+        QSignalSpy edited(model_.get(), &EditableTableModel::edited);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            auto* line = qobject_cast<QLineEdit*>(view_->openEditor(0, 0));
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keySequence(line, QKeySequence::Paste);
+        } else {
+            QVERIFY(model_->setData(model_->index(0, 0), text, Qt::EditRole));
+        }
+        const int stored = std::min(length, EditableTableModel::maxCellLength);
+        QCOMPARE(model_->cell(0, 0).size(), stored);
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(2).toString().size(), stored);
     }
 
     void anEditorIsNeverRewrittenWhileItHasFocus()
