@@ -248,7 +248,11 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !(index.isValid() && checkIndex(index)) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const TableColumn& c = columns_.at(std::size_t(index.column()));
-    const QString text = value.toString().left(maxCellLength);
+    QString text = value.toString().left(maxCellLength);
+    // A cut at the cap (here or in the editor) may split a character of two
+    // units (an emoji): its first half alone is no character to store.
+    if (text.size() == maxCellLength && text.back().isHighSurrogate())
+        text.chop(1);
     if (c.kind == TableColumn::Kind::Choice && !(c.options && c.options(index.row()).contains(text)))
         return false;
     QString& held = rows_[std::size_t(index.row())].cells[index.column()];

@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include "tests/runner/test_main.h"
-#include <algorithm>
 #include <memory>
 
 namespace editable_table_test_unit {
@@ -203,18 +202,23 @@ private Q_SLOTS:
     // the clipboard into its editor, or an edit handed to the model.
     void aCellTakesNoMoreThanItsCap_data()
     {
-        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("stored");
         const int cap = EditableTableModel::maxCellLength;
-        QTest::newRow("pasted, the cap") << cap << true;
-        QTest::newRow("pasted, one past the cap") << cap + 1 << true;
-        QTest::newRow("handed to the model, one past the cap") << cap + 1 << false;
+        const QString digits(cap, QLatin1Char('7'));
+        QTest::newRow("pasted, the cap") << digits << true << cap;
+        QTest::newRow("pasted, one past the cap") << digits + QLatin1Char('7') << true << cap;
+        QTest::newRow("handed to the model, one past the cap") << digits + QLatin1Char('7') << false << cap;
+        // An emoji is two units: cut after its first, it is left out whole.
+        QTest::newRow("pasted, an emoji across the cap")
+            << digits.left(cap - 1) + QString::fromUtf8("\xF0\x9F\x98\x80") << true << cap - 1;
     }
     void aCellTakesNoMoreThanItsCap()
     {
-        QFETCH(int, length);
+        QFETCH(QString, text);
         QFETCH(bool, pasted);
-        const QString text(length, QLatin1Char('7'));
+        QFETCH(int, stored);
         QSignalSpy edited(model_.get(), &EditableTableModel::edited);
         if (pasted) {
             QGuiApplication::clipboard()->setText(text);
@@ -225,7 +229,6 @@ private Q_SLOTS:
         } else {
             QVERIFY(model_->setData(model_->index(0, 0), text, Qt::EditRole));
         }
-        const int stored = std::min(length, EditableTableModel::maxCellLength);
         QCOMPARE(model_->cell(0, 0).size(), stored);
         QCOMPARE(edited.count(), 1);
         QCOMPARE(edited.at(0).at(2).toString().size(), stored);
