@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -22,7 +23,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace dovalek {
 
@@ -248,7 +248,11 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !(index.isValid() && checkIndex(index)) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const TableColumn& c = columns_.at(std::size_t(index.column()));
-    const QString text = value.toString();
+    QString text = value.toString().left(maxCellLength);
+    // A cut at the cap (here or in the editor) may split a character of two
+    // units (an emoji): its first half alone is no character to store.
+    if (text.size() == maxCellLength && text.back().isHighSurrogate())
+        text.chop(1);
     if (c.kind == TableColumn::Kind::Choice && !(c.options && c.options(index.row()).contains(text)))
         return false;
     QString& held = rows_[std::size_t(index.row())].cells[index.column()];
@@ -343,7 +347,10 @@ public:
         line->setObjectName(c.key);
         line->setProperty("tableEditor", true);
         line->setFrame(false);
-        line->setMaxLength(std::numeric_limits<int>::max());
+        // A cell holds a value, not a document: QLineEdit cuts whatever comes
+        // in (typed, pasted, dropped) at the cap before it copies or lays it
+        // out, so a paste of megabytes costs what a paste of the cap does.
+        line->setMaxLength(EditableTableModel::maxCellLength);
         if (c.isNumber()) {
             line->setAlignment(Qt::AlignCenter);
             line->setInputMethodHints(c.kind == TableColumn::Kind::Integer ? Qt::ImhDigitsOnly
@@ -468,6 +475,9 @@ public:
         setFont(f);
     }
 
+    // The frozen part's headings lie over the scrolled ones: they paint a ground.
+    void setGround(std::function<QColor()> ground) { ground_ = std::move(ground); }
+
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
@@ -489,6 +499,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(viewport());
+        if (ground_)
+            p.fillRect(viewport()->rect(), ground_());
         p.setFont(font());
         const ThemeColors& colours = Theme::colors();
         const int lineHeight = fontMetrics().lineSpacing();
@@ -561,7 +573,21 @@ private:
     }
 
     EditableTableModel* model_;
+    std::function<QColor()> ground_;
 };
+
+// What shows behind a widget that paints no ground of its own: the nearest
+// ancestor that fills its background (a card's white, a page's surface).
+QColor groundBehind(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        const QColor colour = w->palette().color(w->backgroundRole());
+        const bool fills = w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground);
+        if ((fills && colour.alpha() == 255) || w->isWindow())
+            return colour;
+    }
+    return widget->palette().color(QPalette::Window);
+}
 
 // The frozen first columns of an EditableTableView: a view of the same model
 // over the table's left edge, showing only those columns, so that a row's
@@ -575,7 +601,15 @@ public:
     {
         setObjectName(QStringLiteral("EditableTableFrozen"));
         setProperty("editableTable", true);
-        setHorizontalHeader(new EditableTableHeader(model, this));
+        auto* header = new EditableTableHeader(model, this);
+        // The scrolled columns pass under this part: it hides them (the
+        // table's style rule makes its cells transparent), in the ground of
+        // the headings beside it and of what lies behind the table.
+        header->setGround([owner] {
+            const QWidget* headings = owner->horizontalHeader()->viewport();
+            return headings->palette().color(headings->backgroundRole());
+        });
+        setHorizontalHeader(header);
         setModel(model);
         setItemDelegate(new EditableTableDelegate(model, this));
         verticalHeader()->hide();
@@ -602,6 +636,15 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter ground(viewport());
+            ground.fillRect(event->rect(), groundBehind(owner_));
+        }
+        QTableView::paintEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
@@ -834,6 +877,17 @@ void EditableTableView::setFrozenColumns(int count)
         frozen_ = new FrozenColumnsView(this, model_, frozenCount_);
         // Above the cells, below the scroll bar.
         viewport()->stackUnder(frozen_);
+        // One vertical position for both parts, whichever of them moved (a
+        // cell brought into sight) and when a change of rows moves the range.
+        QScrollBar* ours = verticalScrollBar();
+        QScrollBar* theirs = frozen_->verticalScrollBar();
+        connect(ours, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
+        connect(theirs, &QScrollBar::valueChanged, ours, &QScrollBar::setValue);
+        connect(theirs, &QScrollBar::rangeChanged, ours, [ours, theirs] { theirs->setValue(ours->value()); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_, [this](int column, int, int size) {
+            frozen_->horizontalHeader()->resizeSection(column, size);
+            placeFrozen();
+        });
         frozen_->show();
     }
     placeFrozen();

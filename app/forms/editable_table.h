@@ -82,6 +82,10 @@ class EditableTableModel : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EditableTableModel)
 public:
+    // The most characters a cell takes; an edit beyond it is cut there (a
+    // workbook cell holds no more either).
+    static constexpr int maxCellLength = 32767;
+
     explicit EditableTableModel(std::vector<TableColumn> columns, QObject* parent = nullptr);
 
     const std::vector<TableColumn>& columns() const { return columns_; }

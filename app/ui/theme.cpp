@@ -91,6 +91,8 @@ ThemeColors makeColors()
     c.info = QColor(0x0D, 0x47, 0xA1);
     c.infoContainer = QColor(0xE3, 0xEE, 0xFB);
     c.danger = QColor(0xC6, 0x28, 0x28);
+    c.dangerContainer = QColor(0xFF, 0xEB, 0xEE);
+    c.dangerBorder = QColor(0xEF, 0x9A, 0x9A);
     c.annotationPreview = QColor(0x21, 0x96, 0xF3);
     c.attention = QColor(0xD3, 0x2F, 0x2F);
 
@@ -152,6 +154,8 @@ const std::pair<QLatin1String, ColorRole> kSheetRoles[] = {
     {QLatin1String("info"), &ThemeColors::info},
     {QLatin1String("infoContainer"), &ThemeColors::infoContainer},
     {QLatin1String("danger"), &ThemeColors::danger},
+    {QLatin1String("dangerContainer"), &ThemeColors::dangerContainer},
+    {QLatin1String("dangerBorder"), &ThemeColors::dangerBorder},
     {QLatin1String("accentHover"), &ThemeColors::accentHover},
     {QLatin1String("accentPressed"), &ThemeColors::accentPressed},
     {QLatin1String("attention"), &ThemeColors::attention},
@@ -459,8 +463,6 @@ dovalek--MenuCard #CardTitle { font-weight: 500; }
 #MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
 #MenuCardBadge[badge="warning"] { background: @attention; }
 #MenuCardBadge[badge="empty"] { background: @warningStrong; }
-/* A card row that warns (a dangerous situation) */
-#CardRow[tone="danger"] { background: @errorContainer; border-color: @error; }
 /* A button styled by its name would lose the keyboard's ring to that rule: it
    comes back here, the padding one less per side so nothing moves */
 #FloatingActionButton[focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }

@@ -62,6 +62,9 @@ struct ThemeColors {
     QColor info;
     QColor infoContainer;
     QColor danger;
+    // A card that warns of danger (the dangerous-situation card): red 50, red 200.
+    QColor dangerContainer;
+    QColor dangerBorder;
     // A mark on a photo while it is being drawn, before it has a code.
     QColor annotationPreview;
     // A section that holds something to look at (the inspection menu's badge).

@@ -1,13 +1,22 @@
 #include "app/forms/editable_table.h"
+#include "app/ui/theme.h"
 #include "tests/support/editable_table_driver.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -46,6 +55,47 @@ std::vector<TableColumn> sampleColumns()
 TableRow sampleRow(std::int64_t id, const QString& name)
 {
     return {id, {name, QStringLiteral("2"), QStringLiteral("0,5"), QStringLiteral("Cu"), QString()}};
+}
+
+// A grid as the measurements show it: a row heading and a unit that stay in
+// place, then value columns wider together than the table's place.
+constexpr int kFrozenCount = 2;
+constexpr int kValueColumns = 12;
+
+std::vector<TableColumn> gridColumns()
+{
+    using Kind = TableColumn::Kind;
+    std::vector<TableColumn> columns = {
+        TableColumn::of(
+            QStringLiteral("quantity"), [] { return QString(); }, Kind::Label, 96),
+        TableColumn::of(
+            QStringLiteral("unit"), [] { return QStringLiteral("Unit"); }, Kind::Text, 44),
+    };
+    for (int c = 0; c < kValueColumns; ++c)
+        columns.push_back(TableColumn::of(
+            QStringLiteral("v%1").arg(c), [c] { return QStringLiteral("P%1").arg(c); }, Kind::Decimal, 52));
+    return columns;
+}
+
+TableRow gridRow(std::int64_t id)
+{
+    TableRow row{id, {QStringLiteral("Row %1").arg(id), QStringLiteral("kA")}};
+    for (int c = 0; c < kValueColumns; ++c)
+        row.cells << QStringLiteral("%1%1").arg(c % 10);
+    return row;
+}
+
+std::vector<TableRow> gridRows(int count)
+{
+    std::vector<TableRow> rows;
+    for (int r = 0; r < count; ++r)
+        rows.push_back(gridRow(r + 1));
+    return rows;
+}
+
+QTableView* frozenPart(EditableTableView* view)
+{
+    return view->findChild<QTableView*>(QStringLiteral("EditableTableFrozen"));
 }
 
 } // namespace
@@ -146,6 +196,42 @@ private Q_SLOTS:
         model_->setCell(0, 0, QStringLiteral("Dak"));
         QCOMPARE(edited.count(), 4);
         QCOMPARE(model_->index(0, 0).data().toString(), QStringLiteral("Dak"));
+    }
+
+    // A cell keeps at most its cap, however the text comes: a paste through
+    // the clipboard into its editor, or an edit handed to the model.
+    void aCellTakesNoMoreThanItsCap_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("stored");
+        const int cap = EditableTableModel::maxCellLength;
+        const QString digits(cap, QLatin1Char('7'));
+        QTest::newRow("pasted, the cap") << digits << true << cap;
+        QTest::newRow("pasted, one past the cap") << digits + QLatin1Char('7') << true << cap;
+        QTest::newRow("handed to the model, one past the cap") << digits + QLatin1Char('7') << false << cap;
+        // An emoji is two units: cut after its first, it is left out whole.
+        QTest::newRow("pasted, an emoji across the cap")
+            << digits.left(cap - 1) + QString::fromUtf8("\xF0\x9F\x98\x80") << true << cap - 1;
+    }
+    void aCellTakesNoMoreThanItsCap()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, pasted);
+        QFETCH(int, stored);
+        QSignalSpy edited(model_.get(), &EditableTableModel::edited);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            auto* line = qobject_cast<QLineEdit*>(view_->openEditor(0, 0));
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keySequence(line, QKeySequence::Paste);
+        } else {
+            QVERIFY(model_->setData(model_->index(0, 0), text, Qt::EditRole));
+        }
+        QCOMPARE(model_->cell(0, 0).size(), stored);
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(2).toString().size(), stored);
     }
 
     void anEditorIsNeverRewrittenWhileItHasFocus()
@@ -328,6 +414,120 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(view->currentIndex(), model_->index(to.y(), to.x()));
         QVERIFY(view->hasFocus() || view->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // The frozen columns: as wide as their columns together, in their order,
+    // the others hidden in them; a value column starts where they end and the
+    // last one ends at the table's right edge when scrolled all the way.
+    void frozenColumnsKeepTheirWidthsAndOrder()
+    {
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        EditableTableView view(&model);
+        view.setFrozenColumns(kFrozenCount);
+        view.resize(400, view.height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* frozen = frozenPart(&view);
+        QVERIFY(frozen);
+        QCOMPARE(view.viewOfColumn(1), frozen);
+        QCOMPARE(view.viewOfColumn(kFrozenCount), &view);
+        QCOMPARE(frozen->width(), 96 + 44);
+        QCOMPARE(frozen->columnViewportPosition(0), 0);
+        QCOMPARE(frozen->columnViewportPosition(1), 96);
+        QCOMPARE(frozen->columnWidth(1), 44);
+        for (int c = 0; c < model.columnCount(); ++c)
+            QCOMPARE(frozen->isColumnHidden(c), c >= kFrozenCount);
+        QCOMPARE(view.columnViewportPosition(kFrozenCount), frozen->width());
+
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        QCOMPARE(frozen->columnViewportPosition(1), 96);
+        const int last = model.columnCount() - 1;
+        QCOMPARE(view.columnViewportPosition(last) + view.columnWidth(last), view.viewport()->width());
+
+        // A column that changes its width does so in both parts.
+        view.horizontalHeader()->resizeSection(1, 60);
+        QCOMPARE(frozen->columnWidth(1), 60);
+        QCOMPARE(frozen->width(), 96 + 60);
+    }
+
+    // A row's heading stands beside the row's values, also when the table is
+    // scrolled up or down and while rows come and go.
+    void frozenRowsStayBesideTheirValues()
+    {
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(6));
+        EditableTableView view(&model);
+        view.setFrozenColumns(kFrozenCount);
+        view.resize(400, view.height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView* frozen = frozenPart(&view);
+        QVERIFY(frozen);
+        const auto besideEachOther = [&] {
+            for (int r = 0; r < model.rowCount(); ++r) {
+                if (frozen->rowViewportPosition(r) != view.rowViewportPosition(r))
+                    return false;
+            }
+            return true;
+        };
+        // Squeezed to two rows, so that there is something to scroll.
+        const int twoRows = view.horizontalHeader()->height() + 2 * EditableTableView::rowHeight
+                            + view.horizontalScrollBar()->sizeHint().height();
+        view.setFixedHeight(twoRows);
+        QTRY_VERIFY(view.verticalScrollBar()->maximum() > 0);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QTRY_VERIFY2(besideEachOther(), "the values scrolled down, the headings did not");
+        // A cell of the frozen part brought into sight takes the values along.
+        view.openEditor(0, 1);
+        QTRY_COMPARE(view.verticalScrollBar()->value(), 0);
+        QTRY_VERIFY2(besideEachOther(), "the headings scrolled up, the values did not");
+
+        model.insertRow(0, gridRow(10));
+        model.removeRowById(3);
+        QTRY_VERIFY(besideEachOther());
+        QCOMPARE(frozen->model()->index(0, 0).data().toString(), QStringLiteral("Row 10"));
+    }
+
+    // Scrolled sideways, the frozen columns cover the values that pass under
+    // them: they look as they do unscrolled, and show the ground behind the
+    // table where they hold nothing.
+    void frozenColumnsCoverTheValuesUnderThem()
+    {
+        qApp->setStyleSheet(Theme::styleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette ground = host.palette();
+        ground.setColor(QPalette::Window, QColor(0xFA, 0xF0, 0xE6));
+        host.setPalette(ground);
+        auto* layout = new QVBoxLayout(&host);
+        auto* view = new EditableTableView(&model, &host);
+        view->setFrozenColumns(kFrozenCount);
+        layout->addWidget(view);
+        host.resize(400, view->height() + 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTableView* frozen = frozenPart(view);
+        QVERIFY(frozen);
+        const QRect part = frozen->geometry();
+        const QImage still = view->grab(part).toImage();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        QVERIFY(view->horizontalScrollBar()->value() > 200);
+        const QImage scrolled = view->grab(part).toImage();
+        QCOMPARE(scrolled.size(), still.size());
+        int differing = 0;
+        for (int y = 0; y < still.height(); ++y) {
+            for (int x = 0; x < still.width(); ++x)
+                differing += still.pixel(x, y) != scrolled.pixel(x, y) ? 1 : 0;
+        }
+        QCOMPARE(differing, 0);
+        // Right of a short row heading the ground behind the table shows.
+        const QImage shown = host.grab().toImage();
+        const QPoint blank = view->mapTo(&host, part.topLeft() + QPoint(90, view->horizontalHeader()->height() + 4));
+        QCOMPARE(QColor(shown.pixel(blank)), QColor(0xFA, 0xF0, 0xE6));
     }
 
 private:

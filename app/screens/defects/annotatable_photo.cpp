@@ -5,6 +5,7 @@
 #include "app/screens/defects/annotated_photo_view.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/readable_ink.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/photo_slot.h"
@@ -25,8 +26,9 @@ namespace dovalek {
 namespace {
 
 // The outlined button under the photo, in the defect's classification colour:
-// icon and text in the colour, the outline in it at half strength. It paints
-// itself, since the style sheet gives every push button the theme's colours.
+// icon and text in the colour (darkened where it would not read on the white,
+// as yellow would not), the outline in it at half strength. It paints itself,
+// since the style sheet gives every push button the theme's colours.
 class AnnotateToneButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -34,7 +36,8 @@ public:
     void setTone(const QColor& tone)
     {
         tone_ = tone;
-        setIcon(Icons::icon(IconKind::Edit, tone, kIconSize));
+        ink_ = ReadableInk::on(tone, Theme::colors().card);
+        setIcon(Icons::icon(IconKind::Edit, ink_, kIconSize));
         update();
     }
 
@@ -71,7 +74,7 @@ protected:
         const int left = std::max(kPadX, (width() - contentWidth) / 2);
         icon().paint(&p, QRect(left, (height() - kIconSize) / 2, kIconSize, kIconSize));
         p.setFont(labelFont());
-        p.setPen(isEnabled() ? tone_ : Theme::colors().outline);
+        p.setPen(isEnabled() ? ink_ : Theme::colors().outline);
         const QRect textRect(left + kIconSize + kIconGap, 0, width() - left - kIconSize - kIconGap - kPadX / 2,
                              height());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -100,6 +103,7 @@ private:
     }
 
     QColor tone_ = Theme::colors().primary;
+    QColor ink_ = Theme::colors().primary;
 };
 
 } // namespace
@@ -216,7 +220,8 @@ void AnnotatablePhoto::refresh()
     controls_->setVisible(present);
     const QColor colour = DefectAnnotation::getColorForClassification(classification_);
     static_cast<AnnotateToneButton*>(annotate_)->setTone(colour);
-    check_->setPixmap(Icons::pixmap(IconKind::Verified, colour, 16, devicePixelRatioF()));
+    check_->setPixmap(
+        Icons::pixmap(IconKind::Verified, ReadableInk::on(colour, Theme::colors().card), 16, devicePixelRatioF()));
     check_->setVisible(!annotations_.empty());
     remove_->setIcon(Icons::icon(IconKind::Delete, Theme::colors().danger, 20));
     retranslate();

@@ -7,6 +7,7 @@
 #include "app/ui/theme.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,18 +148,33 @@ void sortByCode(QStringList& list)
     std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
 }
 
+// The fonts of the picker's rows: a choice in its box, a group's header row.
+QFont choiceFont(bool chosen)
+{
+    QFont f;
+    f.setPixelSize(13);
+    f.setWeight(chosen ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+QFont groupHeaderFont()
+{
+    QFont f;
+    f.setPixelSize(12);
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
 void fillChoices(QStandardItemModel* model, const QStringList& items, const std::optional<QString>& chosen)
 {
     model->clear();
     for (const QString& text : items) {
         auto* item = new QStandardItem(text);
         item->setEditable(false);
-        if (chosen && *chosen == text) {
-            QFont bold;
-            bold.setWeight(QFont::DemiBold);
-            item->setFont(bold);
+        const bool isChosen = chosen && *chosen == text;
+        item->setFont(choiceFont(isChosen));
+        if (isChosen)
             item->setBackground(Theme::colors().primaryContainer);
-        }
         model->appendRow(item);
     }
 }
@@ -241,8 +257,8 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
     auto* grid = new QGridLayout(band);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
-    auto column = [&](int col, const QString& name, QLabel*& title, QListView*& list, QStandardItemModel*& model,
-                      QLabel*& empty) {
+    auto column = [&](int col, const QString& name, const QString& emptyName, QLabel*& title, QListView*& list,
+                      QStandardItemModel*& model, QLabel*& empty) {
         title = new QLabel(band);
         title->setObjectName(QStringLiteral("PickerColumnTitle"));
         model = new QStandardItemModel(this);
@@ -251,16 +267,17 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
         list->setModel(model);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         empty = new QLabel(band);
-        empty->setObjectName(name + QStringLiteral("Empty"));
+        empty->setObjectName(emptyName);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
         grid->addWidget(title, 0, col);
         grid->addWidget(list, 1, col);
         grid->addWidget(empty, 1, col);
     };
-    column(0, QStringLiteral("GroupList"), groupTitle_, groupList_, groupModel_, groupEmpty_);
-    column(1, QStringLiteral("DescriptionList"), descriptionTitle_, descriptionList_, descriptionModel_,
-           descriptionEmpty_);
+    column(0, QStringLiteral("GroupList"), QStringLiteral("GroupListEmpty"), groupTitle_, groupList_, groupModel_,
+           groupEmpty_);
+    column(1, QStringLiteral("DescriptionList"), QStringLiteral("DescriptionListEmpty"), descriptionTitle_,
+           descriptionList_, descriptionModel_, descriptionEmpty_);
     grid->setRowStretch(1, 1);
     // Two equal columns, whichever shows a list and whichever only its empty text.
     grid->setColumnStretch(0, 1);
@@ -347,9 +364,7 @@ void ConstateringenPicker::rebuild()
         QStandardItem* item = nullptr;
         if (row.header) {
             item = new QStandardItem(row.group);
-            QFont bold;
-            bold.setWeight(QFont::Bold);
-            item->setFont(bold);
+            item->setFont(groupHeaderFont());
             item->setForeground(c.secondaryText);
             item->setBackground(c.surfaceVariant);
             item->setSelectable(false);

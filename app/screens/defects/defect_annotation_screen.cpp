@@ -9,6 +9,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/readable_ink.h"
 #include "app/ui/spinner.h"
 #include "app/ui/text_value_dialog.h"
 #include "app/ui/theme.h"
@@ -85,9 +86,10 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     hintFont.setPixelSize(13);
     hint_->setFont(hintFont);
     QPalette hintPalette = hint_->palette();
+    // The colour at four fifths over the strip, darkened where it would not read (yellow).
     QColor hintColour = colour;
     hintColour.setAlphaF(0.8f);
-    hintPalette.setColor(QPalette::WindowText, hintColour);
+    hintPalette.setColor(QPalette::WindowText, ReadableInk::on(hintColour, stripPalette.color(QPalette::Window)));
     hint_->setPalette(hintPalette);
     tools_ = new SegmentedSelector;
     tools_->setObjectName(QStringLiteral("AnnotationToolSelector"));

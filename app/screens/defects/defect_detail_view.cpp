@@ -210,7 +210,6 @@ void DefectDetailView::build()
     meldingCard_ = form_->addField(new MenuCard(IconKind::Warning));
     meldingCard_->setObjectName(QStringLiteral("MeldingCard"));
     meldingCard_->setProperty("defectCard", QStringLiteral("melding"));
-    meldingCard_->setProperty("tone", QStringLiteral("danger"));
     meldingCard_->setIconColour(Theme::colors().attention);
     connect(meldingCard_, &MenuCard::clicked, this, [this] {
         binder_.save();

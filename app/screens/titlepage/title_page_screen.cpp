@@ -18,6 +18,7 @@
 #include "app/widgets/title_page_preview.h"
 #include "app/widgets/toggle_switch.h"
 
+#include <QBoxLayout>
 #include <QDate>
 #include <QEvent>
 #include <QFileInfo>
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -267,10 +270,12 @@ bool TitlePageScreen::eventFilter(QObject* watched, QEvent* event)
 
 void TitlePageScreen::fitRightColumn()
 {
-    // Half of a narrow window is too little for two dates or a label beside
-    // its selector: then they stand one under the other.
+    // Two dates side by side only while each keeps its whole resting label
+    // ("Inspection Date Until"), and a label beside its selector only while
+    // both fit: else they stand one under the other.
     const int width = right_->width();
-    dateRow_->setDirection(width >= kTwoDatesWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const int twoDates = 2 * std::max(date_->labelWidth(), dateEnd_->labelWidth()) + dateRow_->spacing();
+    dateRow_->setDirection(width >= twoDates ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const std::pair<QLabel*, SegmentedSelector*> rows[] = {
         {dateColorLabel_, dateColor_}, {codeColorLabel_, codeColor_}, {projectColorLabel_, projectColor_}};
     for (std::size_t i = 0; i < colorRows_.size(); ++i) {

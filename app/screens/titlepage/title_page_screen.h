@@ -73,9 +73,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The right column's width from which the two dates stand side by side.
-    static constexpr int kTwoDatesWidth = 300;
-
     void apply(Data data);
     void fitRightColumn();
     // Shows the draft in everything that is no bound field.

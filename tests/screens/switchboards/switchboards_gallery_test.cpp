@@ -3,6 +3,7 @@
 // the editor scrolled through in the pane and on its own page, and the measuring-instrument page, new and
 // filled. Written to $DOVALEK_SCREENSHOTS as switchboards_<state>_<language>_<width>.png.
 #include "app/db/database_service.h"
+#include "app/forms/editable_table.h"
 #include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
 #include "app/screens/entry_points.h"
@@ -128,6 +129,20 @@ class SwitchboardsGalleryTest : public QObject {
         }
     }
 
+    // The measurement grid in sight, its values scrolled sideways as far as they go.
+    static bool shootScrolledGrid(QWidget* root, SwitchboardDetailView* view, const QString& name)
+    {
+        test::child<SectionCard>(view, QStringLiteral("ElectricalMeasurementsCard"))->setExpanded(true);
+        auto* grid = view->findChild<EditableTableView*>(QStringLiteral("ElectricalGrid"));
+        if (!grid)
+            return false;
+        test::settle();
+        test::child<FormColumn>(view, QStringLiteral("FormColumn"))->ensureWidgetVisible(grid);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        test::settle();
+        return test::saveShot(root, name);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -166,6 +181,7 @@ private Q_SLOTS:
             QVERIFY(pane);
             QVERIFY(openMeasurements(pane));
             QVERIFY(scrollThrough(&root, pane, QStringLiteral("switchboards_pane_editor_"), suffix));
+            QVERIFY(shootScrolledGrid(&root, pane, QStringLiteral("switchboards_grid_scrolled") + suffix));
         } else {
             auto* editor = SwitchboardDetailView::makePage(first_, insp_);
             root.navigator()->push(editor);
@@ -173,6 +189,7 @@ private Q_SLOTS:
             QTRY_VERIFY(view->isLoaded());
             QVERIFY(openMeasurements(view));
             QVERIFY(scrollThrough(&root, view, QStringLiteral("switchboards_editor_"), suffix));
+            QVERIFY(shootScrolledGrid(&root, view, QStringLiteral("switchboards_grid_scrolled") + suffix));
             root.navigator()->pop();
         }
         for (const bool existing : {false, true}) {

@@ -2,6 +2,7 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/language_scope.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/position_size_row.h"
 #include "app/widgets/section_card.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -225,6 +227,35 @@ private Q_SLOTS:
         QCOMPARE(stored.title, chosen.rapporttitel);
         QCOMPARE(stored.subtitle, chosen.subtitel);
         QCOMPARE(stored.projectNumber, QStringLiteral("P-12"));
+    }
+
+    // Both date fields are wide enough for their resting labels ("Inspection
+    // Date Until" too), side by side or one under the other, in either language.
+    void theDateLabelsShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"nl", "en"}) {
+            for (const int width : {1280, 800})
+                QTest::addRow("%s_%d", language, width) << QString::fromLatin1(language) << width;
+        }
+    }
+    void theDateLabelsShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        LanguageScope::apply(language);
+        const auto dutch = qScopeGuard([] { LanguageScope::apply(QStringLiteral("nl")); });
+        f_->root->resize(width, 720);
+        TitlePageScreen* page = openPage(DatabaseService::instance().createInspection());
+        for (const char* name : {"inspection_date", "inspection_date_end"}) {
+            TextField* date = field(page, name);
+            QVERIFY(date);
+            QTRY_VERIFY2(date->width() >= date->labelWidth(), qPrintable(QStringLiteral("%1: %2 px for a label of %3")
+                                                                             .arg(QLatin1String(name))
+                                                                             .arg(date->width())
+                                                                             .arg(date->labelWidth())));
+        }
     }
 
     // The dates are picked within 2020 to 2030 and cleared with "Wissen"; the
