@@ -1,5 +1,6 @@
 #include "app/ui/failure_texts.h"
 
+#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
@@ -15,6 +16,9 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     if (!known)
         return std::nullopt;
     const AppLocalizations t = AppLocalizations::of();
+    // A record deleted meanwhile: the name of its table means nothing to the user.
+    if (dynamic_cast<const RecordGone*>(known))
+        return t.recordGoneAdvice();
     // A failure worded in both languages (a file, a ZIP archive) keeps its
     // words; the system's own, which only help a support question, go to the log.
     if (!known->inEnglish().isEmpty()) {

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QSignalSpy cancelled(cancel, &QPushButton::clicked);
         QSignalSpy went(other, &QPushButton::clicked);
         dialog.open();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(test::waitForKeys(&dialog));
         test::clickOn(field);
         QTRY_VERIFY(field->hasFocus());
 

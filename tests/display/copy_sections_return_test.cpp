@@ -63,7 +63,7 @@ private Q_SLOTS:
         QSignalSpy settled(&dialog, &CopySectionsDialog::settled);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(test::waitForKeys(&dialog));
         QVERIFY(settled.wait(10000));
         QTRY_COMPARE(dialog.confirmButton()->isEnabled(), somethingToCopy);
         dialog.sourceChoice()->setFocus();

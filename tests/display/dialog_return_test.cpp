@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(o.first && o.last);
         QSignalSpy finished(o.dialog.get(), &QDialog::finished);
         o.dialog->open();
-        QVERIFY(QTest::qWaitForWindowActive(o.dialog.get()));
+        QVERIFY(test::waitForKeys(o.dialog.get()));
         // The field the dialog opens in has the keyboard.
         QTRY_VERIFY(o.dialog->isAncestorOf(QApplication::focusWidget()));
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
         const Opened o = open(Dialog::Steekproef);
         QSignalSpy finished(o.dialog.get(), &QDialog::finished);
         o.dialog->open();
-        QVERIFY(QTest::qWaitForWindowActive(o.dialog.get()));
+        QVERIFY(test::waitForKeys(o.dialog.get()));
         test::clickOn(o.first->lineEdit());
         QTRY_VERIFY(o.first->lineEdit()->hasFocus());
         test::xinput::type(o.firstText);

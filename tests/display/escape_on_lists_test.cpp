@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(f_->nav()->depth(), 2);
 
         test::clickOn(combo);
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(test::waitForPopup());
         test::xinput::key(QStringLiteral("Escape"));
         QTRY_VERIFY(!QApplication::activePopupWidget());
         // Whatever the key would set off (a pop, a question, the editor
@@ -192,7 +192,7 @@ private Q_SLOTS:
             true);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(test::waitForKeys(&dialog));
         for (const QString& key : keys)
             test::xinput::key(key);
         QTRY_COMPARE(finished.count(), 1);

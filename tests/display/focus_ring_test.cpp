@@ -118,7 +118,7 @@ private Q_SLOTS:
         test::clickOn(button);
         QTRY_VERIFY(picked);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
+        QVERIFY(test::waitForKeys(f_->root.get()));
         if (choose) {
             QTRY_COMPARE(DatabaseService::instance().getBijlagen(insp_).size()
                              + DatabaseService::instance().getTekeningen(insp_).size(),

@@ -13,6 +13,7 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/held_queue.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/thread_gate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -490,13 +490,13 @@ private Q_SLOTS:
         executeSql(unblockUpdates);
 
         sqlite3* other = nullptr;
-        QSemaphore release;
+        test::ThreadGate release;
         if (heldLock) {
             QCOMPARE(sqlite3_open(DatabaseService::instance().path().toUtf8().constData(), &other), SQLITE_OK);
             QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         } else {
             queue_->run(
-                queue_, [&release] { release.acquire(); }, [] {}, ignoreFailure());
+                queue_, release.waiter(), [] {}, ignoreFailure());
         }
         editor_->binder.saveNow(); // "Opnieuw proberen"
         QTest::qWait(200);
@@ -506,7 +506,7 @@ private Q_SLOTS:
             QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(other);
         } else {
-            release.release();
+            release.open();
         }
         test::settleQueue(*queue_);
         QCOMPARE(stored(id_, QStringLiteral("name")), QStringLiteral("text:Hoofdverdeler"));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
@@ -83,6 +84,11 @@ private Q_SLOTS:
 
         DecodeBudget::Lease all = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
         QFuture<QImage> pending = QtConcurrent::run([&] { return decode(path); });
+        // A failed check must not free what the waiting decode still reads.
+        const auto settle = qScopeGuard([&] {
+            all.release();
+            pending.waitForFinished();
+        });
         QTest::qWait(150);
         QVERIFY(!pending.isFinished());
         all.release();
@@ -105,6 +111,11 @@ private Q_SLOTS:
         DecodeBudget::Lease all = DecodeBudget::shared().acquire(DecodeBudget::kSharedBytes);
         QFuture<QImage> pending = QtConcurrent::run(
             [&] { return ImageDecoder::decode(ImageDecoder::fromFile(path), QSize(64, 48)); });
+        // A failed check must not free what the waiting decode still reads.
+        const auto settle = qScopeGuard([&] {
+            all.release();
+            pending.waitForFinished();
+        });
         QTest::qWait(150);
         QVERIFY(!pending.isFinished());
         // Written over in place while it waits: what it then reads is the new photo.

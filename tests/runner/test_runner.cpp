@@ -11,11 +11,14 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace dovalek::test {
 
@@ -39,8 +42,13 @@ std::string testNameOf(const char* file)
     return name;
 }
 
-// A hung test fails on its own instead of taking the whole program's time.
-constexpr int kTestTimeoutMs = 10 * 60 * 1000;
+// A hung test fails on its own, named, instead of running into the test
+// command's limit (CTest gives a folder program 400 s a test, a test of its
+// own 400 s: tests/CMakeLists.txt). Qt Test ends a hung test function itself
+// after 300 s; this limit also ends a hang outside one (a fixture's end).
+constexpr int kTestTimeoutMs = 360 * 1000;
+// What a test stopped with SIGABRT may take to say where it stood.
+constexpr int kAbortGraceMs = 20 * 1000;
 
 int runEach(int argc, char** argv, const std::string& filter)
 {
@@ -61,9 +69,15 @@ int runEach(int argc, char** argv, const std::string& filter)
         child.start(program, {QString::fromStdString(name)});
         bool passed = child.waitForFinished(kTestTimeoutMs);
         if (!passed) {
-            child.kill();
-            child.waitForFinished();
-            std::printf("==== %s did not finish within %d s\n", name.c_str(), kTestTimeoutMs / 1000);
+            std::printf("==== %s HUNG: it did not finish within %d s; stopping it\n", name.c_str(),
+                        kTestTimeoutMs / 1000);
+            std::fflush(stdout);
+            // Aborted, Qt Test names the test function it stood in.
+            ::kill(pid_t(child.processId()), SIGABRT);
+            if (!child.waitForFinished(kAbortGraceMs)) {
+                child.kill();
+                child.waitForFinished();
+            }
         }
         passed = passed && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
         std::printf("==== %s %s in %.1f s\n", name.c_str(), passed ? "passed" : "FAILED", timer.elapsed() / 1000.0);

@@ -1,4 +1,5 @@
 #include "app/db/database_service.h"
+#include "app/l10n/app_language.h"
 #include "app/screens/assessment/checklists_list_page.h"
 #include "app/screens/assessment/rapport_constateringen_page.h"
 #include "app/screens/content/inspection_details_page.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -510,6 +512,57 @@ private Q_SLOTS:
                      QStringLiteral("no row"));
         });
         view->addReading(id);
+        QTRY_VERIFY(driven);
+    }
+
+    // A group or reading deleted meanwhile (another page, a copy of sections)
+    // is refused in the dialog in the window's language, saying what happened
+    // and what to do, never with the database's name of its table.
+    void anEditOfARecordDeletedMeanwhileSaysSoInTheUsersWords_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("group, Dutch") << int(DialogKind::GroupEdit) << "nl"
+                                      << "Opslaan mislukt: Deze groep bestaat niet meer: ze is intussen verwijderd. "
+                                         "Sluit dit venster; de lijst toont wat er nog is.";
+        QTest::newRow("reading, English")
+            << int(DialogKind::ReadingEdit) << "en"
+            << "Save failed: This reading no longer exists: it was deleted meanwhile. Close this window; the list "
+               "shows what is left.";
+        QTest::newRow("pin, Dutch") << int(DialogKind::PinEdit) << "nl"
+                                    << "Opslaan mislukt: Dit record bestaat niet meer: het is intussen verwijderd. "
+                                       "Sluit dit venster; wat hier getypt is, kan niet meer worden opgeslagen.";
+    }
+    void anEditOfARecordDeletedMeanwhileSaysSoInTheUsersWords()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        AppLanguage::instance().setCode(language);
+        const auto dutchAgain = qScopeGuard([] { AppLanguage::instance().setCode(QStringLiteral("nl")); });
+        const Opened c = setUp(DialogKind(kindNumber));
+        test::settleQueue(DbQueue::of(f_->root.get()));
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<WritingDialog*>(QApplication::activeModalWidget());
+            QPointer<WritingDialog> guard(dialog);
+            auto finish = qScopeGuard([&] {
+                driven = true;
+                if (guard && guard->isVisible())
+                    guard->done(QDialog::Rejected);
+            });
+            QVERIFY(dialog);
+            typeInto(editorOf(dialog->findChild<TextField*>(QLatin1String(c.field))), QStringLiteral("7"));
+            executeSql(QStringLiteral("DELETE FROM ") + c.table);
+            QSignalSpy ended(dialog, &WritingDialog::writeEnded);
+            QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(ended.at(0).at(0).toBool(), false);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->failureMessage()->text(), shown);
+        });
+        c.open();
         QTRY_VERIFY(driven);
     }
 

@@ -1,36 +1,28 @@
 #pragma once
 
 #include "app/ui/db_queue.h"
-
-#include <QSemaphore>
+#include "tests/support/thread_gate.h"
 
 namespace dovalek::test {
 
 // A slow job at the head of a window's queue: what is queued behind it waits
 // until release() (or the end of the scope, so a failed check never leaves the
-// queue stuck for the test's cleanup).
+// queue stuck for the test's cleanup). The job keeps its own share of the
+// gate, so this object may go while the job is still waiting at it.
 class HeldQueue {
 public:
     HeldQueue(DbQueue& queue, QObject* context)
     {
         queue.run(
-            context, [this] { gate_.acquire(); }, [] {}, ignoreFailure());
+            context, gate_.waiter(), [] {}, ignoreFailure());
     }
-    ~HeldQueue() { release(); }
     HeldQueue(const HeldQueue&) = delete;
     HeldQueue& operator=(const HeldQueue&) = delete;
 
-    void release()
-    {
-        if (!released_) {
-            released_ = true;
-            gate_.release();
-        }
-    }
+    void release() { gate_.open(); }
 
 private:
-    QSemaphore gate_;
-    bool released_ = false;
+    ThreadGate gate_;
 };
 
 } // namespace dovalek::test

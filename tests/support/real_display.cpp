@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cerrno>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace dovalek::test {
 
@@ -136,6 +139,9 @@ protected:
     }
 };
 
+// How long input may take to arrive on a machine whose every core is busy.
+constexpr int kInputLimitMs = 30000;
+
 // Sends the input and returns once the program has seen it; what it sets off
 // is waited for by the caller.
 void xdotool(const QStringList& args)
@@ -146,7 +152,7 @@ void xdotool(const QStringList& args)
     if (!runXdotool({QStringLiteral("key"), QStringLiteral("Pause")}))
         QTest::qFail("xdotool key Pause failed", __FILE__, __LINE__);
     // The keyboard is with no window of the program's when it never comes.
-    if (!QTest::qWaitFor([&marker] { return marker.seen || marker.modalChanged; }, 5000))
+    if (!QTest::qWaitFor([&marker] { return marker.seen || marker.modalChanged; }, kInputLimitMs))
         qWarning("xdotool %s: the program had no keyboard to see it arrive", qPrintable(args.join(u' ')));
 }
 
@@ -245,6 +251,21 @@ void resizeWindow(unsigned long window, QSize size)
 void sync()
 {
     xdotool({QStringLiteral("sleep"), QStringLiteral("0")});
+}
+
+unsigned long keyboardWindow()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11)
+        return 0;
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                                                   nullptr);
+    if (!reply)
+        return 0;
+    const unsigned long window = reply->focus;
+    std::free(reply);
+    return window;
 }
 
 } // namespace xinput

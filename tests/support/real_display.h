@@ -74,6 +74,11 @@ void resizeWindow(unsigned long window, QSize size);
 // No input: returns once the program has had every event the server held for
 // it before (a focus change after a window closed, say).
 void sync();
+// The window the X server sends keys to now (its input focus), 0 for none.
+// Qt may call a window active that the keys do not reach yet: a window below
+// a modal dialog hands its activation on to the dialog while the server
+// still sends the keys to it, which drops them.
+unsigned long keyboardWindow();
 
 } // namespace xinput
 

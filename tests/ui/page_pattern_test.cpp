@@ -19,7 +19,7 @@
 
 #include "tests/runner/test_main.h"
 #include "tests/support/queue_settled.h"
-#include <atomic>
+#include "tests/support/thread_gate.h"
 
 namespace page_pattern_test_unit {
 
@@ -231,18 +231,17 @@ private Q_SLOTS:
         auto* page = new Page;
         auto* button = new QPushButton(page);
         root_->navigator()->push(page);
-        std::atomic<bool> release = false;
+        test::ThreadGate release;
         bool delivered = false;
         runAsync(
             button,
-            [&release] {
-                while (!release)
-                    QThread::msleep(1);
+            [wait = release.waiter()] {
+                wait();
                 return 1;
             },
             [&delivered](int) { delivered = true; }, ignoreFailure());
         root_->navigator()->pop();
-        release = true;
+        release.open();
         test::poolSettled();
         QVERIFY(!delivered);
     }

@@ -5,12 +5,12 @@
 #include "app/ui/thumbnail_cache.h"
 #include "app/utils/app_exception.h"
 #include "tests/support/temp_app_dirs.h"
+#include "tests/support/thread_gate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -159,12 +159,12 @@ private Q_SLOTS:
         QThreadPool* pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
         pool->setMaxThreadCount(1);
-        QSemaphore release;
-        pool->start([&release] { release.acquire(); });
+        test::ThreadGate release;
+        pool->start(release.waiter());
         slot->handleDrop({png});
         QVERIFY(slot->isCopying());
         slot.reset();
-        release.release();
+        release.open();
         pool->waitForDone();
         pool->setMaxThreadCount(threads);
         // What the copy posted on its end reaches the slot that went, or nobody.

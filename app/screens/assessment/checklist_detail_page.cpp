@@ -196,6 +196,20 @@ bool ChecklistDetailPage::eventFilter(QObject* watched, QEvent* event)
     if (watched != view_->listView() || event->type() != QEvent::KeyPress)
         return FormPage::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Each line is a Tab stop of its own, as a checklist line is elsewhere:
+    // Tab and Backtab go line by line and leave the list after its last.
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    if (forward || key->key() == Qt::Key_Backtab) {
+        QListView* list = view_->listView();
+        const QModelIndex at = list->currentIndex();
+        const int next = at.isValid() ? at.row() + (forward ? 1 : -1) : -1;
+        if (next < 0 || next >= list->model()->rowCount())
+            return FormPage::eventFilter(watched, event);
+        const QModelIndex line = list->model()->index(next, 0);
+        list->selectionModel()->setCurrentIndex(line, QItemSelectionModel::NoUpdate);
+        list->scrollTo(line);
+        return true;
+    }
     // Up and Down move between the lines, as in every list; the line's own
     // keys answer it as the control does.
     const bool lineKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Space;

@@ -1,6 +1,7 @@
 #include "app/screens/measurements/measurement_list_view.h"
 
 #include "app/db/database_service.h"
+#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/measurements/group_edit_dialog.h"
 #include "app/screens/measurements/measurement_list_model.h"
@@ -293,19 +294,36 @@ void MeasurementListView::addGroup()
         Q_EMIT changed();
 }
 
+namespace {
+
+// Stores the changes of a dialog; a record deleted meanwhile is refused with
+// `gone`, which says so in the user's words (the database names its table).
+template <typename Record>
+void saveUnlessGone(const Record& before, const Record& after, const QString& gone)
+{
+    try {
+        DatabaseService::instance().saveChanges(before, after);
+    } catch (const RecordGone&) {
+        throw std::runtime_error(gone.toStdString());
+    }
+}
+
+} // namespace
+
 void MeasurementListView::editGroup(std::int64_t groupId)
 {
     const MeasurementGroup* found = findGroup(groupId);
     if (!found)
         return;
     const MeasurementGroup before = *found;
-    const auto stored = GroupEditDialog::edit(this, before, [before](const GroupEditResult& result) {
-        MeasurementGroup after = before;
-        after.groepNummer = result.groepNummer;
-        after.omschrijving = result.omschrijving;
-        after.puntNummer = result.puntNummer;
-        DatabaseService::instance().saveChanges(before, after);
-    });
+    const auto stored = GroupEditDialog::edit(
+        this, before, [gone = AppLocalizations::of(this).measGroupEditGone(), before](const GroupEditResult& result) {
+            MeasurementGroup after = before;
+            after.groepNummer = result.groepNummer;
+            after.omschrijving = result.omschrijving;
+            after.puntNummer = result.puntNummer;
+            saveUnlessGone(before, after, gone);
+        });
     if (stored)
         Q_EMIT changed();
 }
@@ -425,14 +443,16 @@ void MeasurementListView::editReading(std::int64_t readingId)
     if (!found)
         return;
     const MeasurementReading before = *found;
+    const AppLocalizations t = AppLocalizations::of(this);
     const auto stored = ReadingEditDialog::edit(
-        this, before, [rules = readingWriteRules(AppLocalizations::of(this)), before](const ReadingEditResult& result) {
+        this, before,
+        [rules = readingWriteRules(t), gone = t.measReadingEditGone(), before](const ReadingEditResult& result) {
             rules.check(result.values);
             MeasurementReading after = before;
             after.puntNummer = result.puntNummer;
             after.metingType = result.metingType;
             after.waarden = result.values;
-            DatabaseService::instance().saveChanges(before, after);
+            saveUnlessGone(before, after, gone);
         });
     if (stored)
         Q_EMIT changed();

@@ -21,6 +21,7 @@
 
 #include "tests/runner/test_main.h"
 #include "tests/support/queue_settled.h"
+#include "tests/support/thread_gate.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -338,12 +338,12 @@ private Q_SLOTS:
         DbQueue& queue = DbQueue::of(page);
         queue.waitForIdle();
         // A slow copy: the job waits behind this one until the page has gone.
-        QSemaphore release;
+        test::ThreadGate release;
         queue.run(
-            f.root.get(), [&release] { release.acquire(); }, [] {}, ignoreFailure());
+            f.root.get(), release.waiter(), [] {}, ignoreFailure());
         page->pickAndAdd();
         f.nav()->pop();
-        release.release();
+        release.open();
         test::settleQueue(queue);
         const QString folder = f.dirs->documents()
                                + (drawing ? QStringLiteral("/tekeningen") : QStringLiteral("/bijlagen"));

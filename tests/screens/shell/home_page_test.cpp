@@ -18,6 +18,7 @@
 #include "tests/runner/test_main.h"
 #include "tests/support/held_queue.h"
 #include "tests/support/queue_settled.h"
+#include "tests/support/thread_gate.h"
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,7 +27,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
-#include <QSemaphore>
 #include <QThread>
 #include <QToolButton>
 
@@ -401,11 +401,12 @@ private Q_SLOTS:
         QFETCH(bool, stop);
         const std::int64_t id = addInspection();
         const QString exports = PhotoService::instance().getExportsDir();
-        auto release = std::make_shared<QSemaphore>();
-        EntryPoints::instance().setDocument(DocumentEntry::ReportPdf, [exports, release](std::int64_t i) {
-            release->acquire();
-            return writeFile(exports + QStringLiteral("/rapport_%1_1.pdf").arg(i), "%PDF-1.4 test");
-        });
+        test::ThreadGate release;
+        EntryPoints::instance().setDocument(
+            DocumentEntry::ReportPdf, [exports, wait = release.waiter()](std::int64_t i) {
+                wait();
+                return writeFile(exports + QStringLiteral("/rapport_%1_1.pdf").arg(i), "%PDF-1.4 test");
+            });
         HomePage* home = openHome();
         home->menuAction(id, TileAction::Pdf)->trigger();
         QTRY_COMPARE(DocumentJobs::instance().running(), 1);
@@ -420,7 +421,7 @@ private Q_SLOTS:
             QCOMPARE(f_->messenger()->currentText(), QStringLiteral("Dovalek sluit zodra het document klaar is."));
             QVERIFY(f_->root->isVisible());
         }
-        release->release();
+        release.open();
         QTRY_COMPARE(DocumentJobs::instance().running(), 0);
         if (!stop)
             QTRY_VERIFY(!f_->root->isVisible());
