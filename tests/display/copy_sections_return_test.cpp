@@ -64,7 +64,8 @@ private Q_SLOTS:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
         QVERIFY(test::waitForKeys(&dialog));
-        QVERIFY(settled.wait(10000));
+        // The first load may settle while the keyboard is awaited.
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 10000);
         QTRY_COMPARE(dialog.confirmButton()->isEnabled(), somethingToCopy);
         dialog.sourceChoice()->setFocus();
         QTRY_VERIFY(dialog.sourceChoice()->hasFocus());
