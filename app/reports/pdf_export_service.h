@@ -23,6 +23,12 @@ struct GeneratedReport {
     // The same notices in English, in the same order; one that has no
     // English wording stays as it is.
     QStringList omittedInEnglish;
+
+    // The notices in the language a window speaks.
+    const QStringList& omittedIn(bool english) const
+    {
+        return english && omittedInEnglish.size() == omitted.size() ? omittedInEnglish : omitted;
+    }
 };
 
 // A document that would hold nothing (the findings of an inspection without
