@@ -1,9 +1,10 @@
 // The findings report of 16 defects, each with its own copy of one
 // 24-megapixel progressive JPEG (4:2:0, as cjpeg writes it): the decoder
 // holds the coefficients of the whole image, about 72 MB, until its last
-// scan. Prints the peak memory of the report from its start, and its time,
-// on 2 and 8 decoding threads and on every core: what the decodes hold
-// together must not grow with the number of threads.
+// scan. Prints the peak memory of the report above the program's footprint
+// before any report, and its time (best of three), on 2 and 8 decoding
+// threads and on every core: what the decodes hold together must not grow
+// with the number of threads.
 //
 // Usage: bench_progressive_photos [defects] [threads...]
 
@@ -96,29 +97,32 @@ int main(int argc, char** argv)
         df.photo1Path = copy;
         db.insertDefect(df);
     }
+    // The footprint: the program with its fixture, before any report.
+    resetPeak();
+    const double footprint = statusMegabytes("VmRSS");
     // The first report makes the repair records; it warms up and is not counted.
     PdfExportService(db).generateConstateriungPdf(id);
 
-    // Fewest threads first: each run's threads leave no pools behind for
-    // the next to count.
+    // One report after another in one process, as in a working session:
+    // what earlier decodes left resident counts against the bound, so the
+    // peak is taken from the footprint, not from what each report found.
     for (const int threads : threadCounts) {
         PdfPainter::setDecodeThreads(threads);
         double best = 1e9;
         double peak = 0;
         for (int run = 0; run < 3; ++run) {
             resetPeak();
-            const double before = statusMegabytes("VmRSS");
             QElapsedTimer timer;
             timer.start();
             const GeneratedReport report = PdfExportService(db).generateConstateriungPdf(id);
             best = std::min(best, timer.elapsed() / 1000.0);
-            peak = std::max(peak, peakSinceResetMegabytes() - before);
+            peak = std::max(peak, peakSinceResetMegabytes() - footprint);
             if (!report.omitted.isEmpty())
                 std::printf("  omitted: %s\n", qPrintable(report.omitted.join(QStringLiteral("; "))));
         }
         std::printf("%d progressive 24-megapixel photos, %d decoding threads: %.2f s, peak %.0f MB above the "
-                    "footprint\n",
-                    defects, PdfPainter::decodeThreadCount(), best, peak);
+                    "footprint (%.0f MB)\n",
+                    defects, PdfPainter::decodeThreadCount(), best, peak, footprint);
     }
     return 0;
 }
