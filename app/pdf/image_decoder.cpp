@@ -300,17 +300,9 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
     }
     // The one decoding rule (a size under the allocation limit, turned
     // upright); a file as one consistent read saw it, or not at all.
-    if (source.bytes) {
-        QString error;
-        Reader r(source);
-        QImage image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
-        if (image.isNull())
-            throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error),
-                               QStringLiteral("Image %1 cannot be read: %2").arg(describe(source, true), error));
-        return image;
-    }
     ImageLoading::Failure failure;
-    QImage image = ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &failure);
+    QImage image = source.bytes ? ImageLoading::readBytes(*source.bytes, wanted, Qt::KeepAspectRatio, &failure)
+                                : ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &failure);
     if (image.isNull())
         throw AppException(
             QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), failure.text),

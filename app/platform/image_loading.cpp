@@ -525,6 +525,28 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
     return image;
 }
 
+QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode, Failure* failure)
+{
+    const auto refuse = [failure](Failure why) {
+        if (failure)
+            *failure = std::move(why);
+        return QImage();
+    };
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!imageLoadingEnds(ImageLayout::of(&buffer), bytes))
+        return refuse(imageLoadingFailure(kImageLoadingCutShort));
+    QImageReader reader(&buffer);
+    QString error;
+    QImage image = read(reader, box, mode, &error);
+    if (!image.isNull() && error.isEmpty())
+        return image;
+    if (error == QString::fromUtf8(kImageLoadingTooLarge.nl))
+        return refuse(imageLoadingFailure(kImageLoadingTooLarge));
+    return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
+}
+
 void ImageLoading::setReadHook(ReadHook hook)
 {
     const std::lock_guard lock(imageLoadingReadHookMutex());

@@ -82,6 +82,10 @@ public:
     // was read, or cut short, or damaged part way, gives no image at all.
     static QImage readFile(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                            Failure* failure = nullptr);
+    // As read, for an image held in memory (a logo, a drawing's picture):
+    // one cut short is refused, as readFile refuses a file.
+    static QImage readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
+                            Failure* failure = nullptr);
     // Called on the decoding thread once readFile has read a file's bytes,
     // before it checks them against the file; tests write the file over
     // there. Empty: none.

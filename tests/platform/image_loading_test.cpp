@@ -342,20 +342,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("inMemory");
         QTest::addColumn<QString>("reason");
         const QString cutShort = QStringLiteral("het bestand houdt op voordat de afbeelding af is");
-        QTest::newRow("JPEG") << "foto.jpg" << QStringList{"-sampling-factor", "2x2"} << cutShort;
+        QTest::newRow("JPEG") << "foto.jpg" << QStringList{"-sampling-factor", "2x2"} << false << cutShort;
         QTest::newRow("progressive JPEG, its later scans missing")
-            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << cutShort;
-        QTest::newRow("CMYK JPEG") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << cutShort;
-        QTest::newRow("PNG") << "foto.png" << QStringList() << cutShort;
+            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << false << cutShort;
+        QTest::newRow("CMYK JPEG") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << false << cutShort;
+        QTest::newRow("PNG") << "foto.png" << QStringList() << false << cutShort;
         QTest::newRow("interlaced 16-bit PNG, in bands")
-            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << cutShort;
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false << cutShort;
+        // A drawing's picture or a logo, read before the report is written.
+        QTest::newRow("JPEG held in memory") << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true << cutShort;
+        QTest::newRow("PNG held in memory") << "foto.png" << QStringList() << true << cutShort;
     }
     void aFileCutShortIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, options);
+        QFETCH(bool, inMemory);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
@@ -363,10 +368,13 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.resize(file.size() * 6 / 10));
+        const QByteArray bytes = file.readAll();
         file.close();
 
         ImageLoading::Failure failure;
-        QVERIFY(ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure).isNull());
+        const QImage shown = inMemory ? ImageLoading::readBytes(bytes, QSize(500, 500), Qt::KeepAspectRatio, &failure)
+                                      : ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure);
+        QVERIFY(shown.isNull());
         QCOMPARE(failure.text, reason);
         QVERIFY(!failure.inEnglish.isEmpty());
     }
