@@ -58,9 +58,11 @@ void noteDecode(const ImageSource& source, const QSize& wanted)
         decodeHook()(source, wanted);
 }
 
-QString describe(const ImageSource& source)
+QString describe(const ImageSource& source, bool english = false)
 {
-    return source.bytes ? QStringLiteral("afbeelding") : QFileInfo(source.path).fileName();
+    if (source.bytes)
+        return english ? QStringLiteral("image") : QStringLiteral("afbeelding");
+    return QFileInfo(source.path).fileName();
 }
 
 bool swapsAxes(QImageIOHandler::Transformations t)
@@ -297,17 +299,15 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
             return decodePacked(*source.bytes, *packed, wanted);
     }
     // The one decoding rule (a size under the allocation limit, turned
-    // upright); a file is read into memory whole first.
-    QString error;
-    QImage image;
-    if (source.bytes) {
-        Reader r(source);
-        image = ImageLoading::read(r.reader, wanted, Qt::KeepAspectRatio, &error);
-    } else {
-        image = ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &error);
-    }
+    // upright); a file as one consistent read saw it, or not at all.
+    ImageLoading::Failure failure;
+    QImage image = source.bytes ? ImageLoading::readBytes(*source.bytes, wanted, Qt::KeepAspectRatio, &failure)
+                                : ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &failure);
     if (image.isNull())
-        throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));
+        throw AppException(
+            QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), failure.text),
+            QStringLiteral("Image %1 cannot be read: %2").arg(describe(source, true), failure.inEnglish),
+            failure.detail);
     return image;
 }
 

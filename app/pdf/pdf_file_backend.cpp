@@ -75,7 +75,7 @@ void PdfFileBackend::render(const DisplayList& list)
     PdfWholeWrites out(file);
     // A failure leaves the target as it was; one of the file is told by its cause.
     try {
-        omitted_ = PdfPainter::paint(list, &out);
+        omitted_ = PdfPainter::paint(list, &out, &omittedInEnglish_);
     } catch (const AppException&) {
         if (const std::optional<FileFailure> failure = out.finish())
             throw failure->exception(cannotWrite, path_);

@@ -15,10 +15,13 @@ public:
     void render(const DisplayList& list) override;
     // The images of the last document that could not be decoded and were left out.
     const QStringList& omitted() const { return omitted_; }
+    // The same, in English.
+    const QStringList& omittedInEnglish() const { return omittedInEnglish_; }
 
 private:
     QString path_;
     QStringList omitted_;
+    QStringList omittedInEnglish_;
 };
 
 } // namespace dovalek

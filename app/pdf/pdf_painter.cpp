@@ -5,6 +5,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/platform/freed_memory.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/log.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -96,7 +97,13 @@ ImagePlan plan(const ImageItem& item, const std::optional<QRectF>& clip)
     return ImagePlan{draw, visible, wanted};
 }
 
-using Decoded = std::variant<QImage, QString>;
+// An image that could not be decoded, named in both languages.
+struct Refused {
+    QString text;
+    QString inEnglish;
+};
+
+using Decoded = std::variant<QImage, Refused>;
 
 // Small images drawn again and again (the logo in every page header) are
 // decoded once and drawn from the same image, so that the file holds them once.
@@ -124,20 +131,17 @@ public:
             .arg(crop.width(), 0, 'f', 2)
             .arg(crop.height(), 0, 'f', 2);
     }
-    std::optional<QFuture<std::variant<QImage, QString>>> find(const QString& key) const
+    std::optional<QFuture<Decoded>> find(const QString& key) const
     {
         const auto it = decoded_.constFind(key);
         if (it == decoded_.constEnd())
             return std::nullopt;
         return *it;
     }
-    void keep(const QString& key, const QFuture<std::variant<QImage, QString>>& future)
-    {
-        decoded_.insert(key, future);
-    }
+    void keep(const QString& key, const QFuture<Decoded>& future) { decoded_.insert(key, future); }
 
 private:
-    QHash<QString, QFuture<std::variant<QImage, QString>>> decoded_;
+    QHash<QString, QFuture<Decoded>> decoded_;
 };
 
 struct PendingImage {
@@ -287,7 +291,10 @@ QFuture<Decoded> decodeFor(const ImageSource& source, const ImagePlan& p, QThrea
             }
             return img.convertToFormat(QImage::Format_RGB32);
         } catch (const AppException& e) {
-            return e.message();
+            // What the decoder or the system said goes to the log, not into the notice.
+            if (!e.detail().isEmpty())
+                qCWarning(lcPdf) << e.message() << "-" << e.detail();
+            return Refused{e.message(), e.inEnglish().isEmpty() ? e.message() : e.inEnglish()};
         }
     });
 }
@@ -413,7 +420,7 @@ public:
     {
     }
 
-    void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted)
+    void paint(const DisplayPage& page, PendingPage& pending, QStringList& omitted, QStringList& inEnglish)
     {
         // The clip of the previous page's last item must not cut this page's background.
         clip_.reset();
@@ -428,10 +435,12 @@ public:
                 PendingImage& use = pending.images.at(imageIndex++);
                 const Decoded decoded = use.decoded.result();
                 use.decoded = QFuture<Decoded>();
-                if (const auto* error = std::get_if<QString>(&decoded)) {
+                if (const auto* refused = std::get_if<Refused>(&decoded)) {
                     // One unreadable photo never costs the whole document.
-                    if (!omitted.contains(*error))
-                        omitted.append(*error);
+                    if (!omitted.contains(refused->text)) {
+                        omitted.append(refused->text);
+                        inEnglish.append(refused->inEnglish);
+                    }
                     continue;
                 }
                 const QImage& img = std::get<QImage>(decoded);
@@ -601,9 +610,10 @@ int PdfPainter::decodeThreadCount()
     return threads > 0 ? threads : std::max(2, QThread::idealThreadCount());
 }
 
-QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
+QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device, QStringList* inEnglish)
 {
     QStringList omitted;
+    QStringList english;
     // What gathering and laying out the document freed (rendered pages passed
     // through threads of their own) would stay resident through the painting.
     releaseFreedMemory();
@@ -656,7 +666,7 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
             startAhead();
             if (i > 0 && !writer.newPage())
                 throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
-            pagePainter.paint(list.pages[i], current, omitted);
+            pagePainter.paint(list.pages[i], current, omitted, english);
         }
     } catch (...) {
         for (QThreadPool* p : {&pool, &largePool}) {
@@ -667,11 +677,17 @@ QStringList PdfPainter::paint(const DisplayList& list, QIODevice* device)
     }
     if (!painter.end())
         throw AppException(QStringLiteral("PDF kan niet worden geschreven"));
-    if (const QString missing = unprintableCharacters(list); !missing.isEmpty())
+    if (const QString missing = unprintableCharacters(list); !missing.isEmpty()) {
         omitted.append(
             QStringLiteral(
                 "Tekens die de lettertypen van het rapport niet kennen, staan er als leeg vakje of open plek: %1")
                 .arg(missing));
+        english.append(
+            QStringLiteral("Characters that the report's fonts do not know appear as an empty box or a gap: %1")
+                .arg(missing));
+    }
+    if (inEnglish)
+        *inEnglish = std::move(english);
     return omitted;
 }
 

@@ -16,8 +16,9 @@ namespace dovalek {
 // with a bound on the decoded images held however many there are.
 class PdfPainter {
 public:
-    // Returns what was left out: one message per image that could not be decoded.
-    static QStringList paint(const DisplayList& list, QIODevice* device);
+    // Returns what was left out: one message per image that could not be
+    // decoded; `inEnglish` gets the same messages in English, in that order.
+    static QStringList paint(const DisplayList& list, QIODevice* device, QStringList* inEnglish = nullptr);
     static QByteArray toBytes(const DisplayList& list);
     // How many threads decode photos; 0 (the default) uses every core.
     static void setDecodeThreads(int threads);

@@ -3,11 +3,36 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace dovalek {
+
+namespace {
+
+// glibc raises its mapping threshold to the size of each mapped block freed
+// (up to 32 MB): after one photo, a decode's large blocks come from its
+// thread's own pool, whose top that pool keeps, so every decoding thread
+// held a photo's coefficients after it was done (24 MB each for a 24 MP
+// progressive JPEG). A fixed threshold maps them each time; the pools give
+// back a free top of twice that, as glibc's own rule would.
+void decodeBudgetMapLargeBlocks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, int(DecodeBudget::kMappedBytes));
+    mallopt(M_TRIM_THRESHOLD, int(2 * DecodeBudget::kMappedBytes));
+#endif
+}
+
+} // namespace
 
 DecodeBudget& DecodeBudget::shared()
 {
-    static DecodeBudget budget(kSharedBytes);
+    static DecodeBudget budget = [] {
+        decodeBudgetMapLargeBlocks();
+        return DecodeBudget(kSharedBytes);
+    }();
     return budget;
 }
 

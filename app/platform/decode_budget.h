@@ -12,11 +12,18 @@ namespace dovalek {
 // at once, what they hold together stays bounded. A decode asks for what it
 // will hold while it runs and waits its turn, first come first served; one
 // that needs more than the whole allowance runs when no other decode does.
+// What a decode frees must leave with it, or it stays held once per thread:
+// the shared allowance has every block of kMappedBytes or more mapped for
+// itself (a progressive JPEG's coefficients, a decoded eighth, a PNG read
+// whole), given back to the system as it is freed.
 // Safe on any thread; never wait for it on the window's thread.
 class DecodeBudget {
 public:
     // What decodes may hold together; a single larger one runs alone.
     static constexpr qint64 kSharedBytes = 48LL * 1024 * 1024;
+    // Blocks from this size up are mapped for themselves; the phone photos
+    // of a report decode in smaller ones, which each thread's pool reuses.
+    static constexpr qint64 kMappedBytes = 4LL * 1024 * 1024;
 
     static DecodeBudget& shared();
 

@@ -1,18 +1,27 @@
 #include "app/platform/image_loading.h"
 
 #include "app/platform/decode_budget.h"
+#include "app/platform/file_failure.h"
 #include "app/platform/jpeg_stream_decoder.h"
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace dovalek {
 
@@ -148,11 +157,6 @@ qint64 imageLoadingFileBytes(const ImageLayout& layout, qint64 fileSize)
     return fileSize <= ImageLoading::kWholeFileBytes ? fileSize : 0;
 }
 
-QString imageLoadingTooLarge()
-{
-    return QStringLiteral("de afbeelding vraagt te veel geheugen om te tonen");
-}
-
 // A format that tells its size only once decoded, read whole and then scaled;
 // the caller holds the lease.
 QImage imageLoadingReadUnsized(QImageReader& reader, QSize box, Qt::AspectRatioMode mode, QString* error)
@@ -182,11 +186,11 @@ QImage imageLoadingReadPlanned(QImageReader& reader, const ImageLoadingProbe& pr
         device->seek(probe.start);
         QString bandError;
         QImage image = PngBandDecoder::read(device, asStored, &bandError);
-        if (image.isNull()) {
-            if (error)
-                *error = bandError;
+        // A file cut short gives what it holds, with the reason.
+        if (error)
+            *error = bandError;
+        if (image.isNull())
             return image;
-        }
         return imageLoadingTransformed(std::move(image), probe.transformation);
     }
     if (asStored != probe.stored)
@@ -195,6 +199,101 @@ QImage imageLoadingReadPlanned(QImageReader& reader, const ImageLoadingProbe& pr
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;
+}
+
+// Why a file gave no image, in both languages.
+struct ImageLoadingWords {
+    const char* nl;
+    const char* en;
+};
+constexpr ImageLoadingWords kImageLoadingTooLarge{"de afbeelding vraagt te veel geheugen om te tonen",
+                                                  "the image needs too much memory to show"};
+constexpr ImageLoadingWords kImageLoadingChanged{"het bestand is gewijzigd tijdens het lezen",
+                                                 "the file changed while it was being read"};
+constexpr ImageLoadingWords kImageLoadingCutShort{"het bestand houdt op voordat de afbeelding af is",
+                                                  "the file ends before the image does"};
+constexpr ImageLoadingWords kImageLoadingDamagedJpeg{"de JPEG-gegevens zijn onleesbaar",
+                                                     "the JPEG data cannot be read"};
+constexpr ImageLoadingWords kImageLoadingUnreadable{"de afbeeldingsgegevens zijn onleesbaar",
+                                                    "the image data cannot be read"};
+constexpr ImageLoadingWords kImageLoadingNoMemory{"er is niet genoeg geheugen voor de afbeelding",
+                                                  "there is not enough memory for the image"};
+
+ImageLoading::Failure imageLoadingFailure(ImageLoadingWords words, const QString& detail = QString())
+{
+    return ImageLoading::Failure{QString::fromUtf8(words.nl), QString::fromUtf8(words.en), detail};
+}
+
+ImageLoading::Failure imageLoadingFileFailure(const QFile& file, int code)
+{
+    const FileFailure cause = FileFailure::of(file, code);
+    return ImageLoading::Failure{cause.causeText(false), cause.causeText(true), cause.systemText()};
+}
+
+// What tells a file's contents apart while it is open: a write in place
+// moves its size or its times.
+struct ImageLoadingStamp {
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    bool operator==(const ImageLoadingStamp&) const = default;
+};
+
+ImageLoadingStamp imageLoadingStamp(QFile& file)
+{
+    ImageLoadingStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::fstat(file.handle(), &st) == 0) {
+        stamp.size = qint64(st.st_size);
+        stamp.modified = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        stamp.changed = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    }
+#else
+    const QFileInfo info(file.fileName());
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+    return stamp;
+}
+
+// Whether a file held whole reaches its image's end: a JPEG's last scan its
+// end marker (in the coded data a marker byte is always followed by a zero
+// or a restart number), a PNG's last data chunk its end chunk.
+bool imageLoadingEnds(const ImageLayout& layout, const QByteArray& bytes)
+{
+    switch (layout.format) {
+    case ImageLayout::Format::Jpeg: {
+        const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA"));
+        return scan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9"), scan) > scan;
+    }
+    case ImageLayout::Format::Png: {
+        const qsizetype data = bytes.lastIndexOf(QByteArrayView("IDAT"));
+        return data >= 0 && bytes.indexOf(QByteArrayView("IEND"), data) > data;
+    }
+    case ImageLayout::Format::Other: break;
+    }
+    return true;
+}
+
+std::mutex& imageLoadingReadHookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ImageLoading::ReadHook& imageLoadingReadHookSlot()
+{
+    static ImageLoading::ReadHook hook;
+    return hook;
+}
+
+void imageLoadingReadHook(const QString& path)
+{
+    const std::lock_guard lock(imageLoadingReadHookMutex());
+    if (imageLoadingReadHookSlot())
+        imageLoadingReadHookSlot()(path);
 }
 
 } // namespace
@@ -310,7 +409,7 @@ QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode m
     const Plan p = plan(probe.layout, probe.stored, probe.transformation, box, mode);
     if (!p.fits) {
         if (error)
-            *error = imageLoadingTooLarge();
+            *error = QString::fromUtf8(kImageLoadingTooLarge.nl);
         return QImage();
     }
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(p.workingBytes);
@@ -323,14 +422,16 @@ QImage ImageLoading::read(const QString& path, QSize box, Qt::AspectRatioMode mo
     return read(reader, box, mode, error);
 }
 
-QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
+QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMode mode, Failure* failure)
 {
+    const auto refuse = [failure](Failure why) {
+        if (failure)
+            *failure = std::move(why);
+        return QImage();
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileBytes) {
-        // Unreadable or too large: read as it goes, and the reader names the reason.
-        QImageReader reader(path);
-        return read(reader, box, mode, error);
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(imageLoadingFileFailure(file, errno));
     // The plan from the headers, so that what the file costs is counted in
     // the lease taken before it is read: the files in flight stay bounded too.
     ImageLoadingProbe probe;
@@ -340,65 +441,116 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
     }
     const bool sized = probe.stored.isValid() && !probe.stored.isEmpty();
     const bool streamed = sized && JpegStreamDecoder::takes(probe.layout);
+    const bool whole = !streamed && file.size() <= kWholeFileBytes;
     Plan p;
     if (sized) {
         p = plan(probe.layout, probe.stored, probe.transformation, box, mode,
                  imageLoadingFileBytes(probe.layout, file.size()));
-        if (!p.fits) {
-            if (error)
-                *error = imageLoadingTooLarge();
-            return QImage();
-        }
+        if (!p.fits)
+            return refuse(imageLoadingFailure(kImageLoadingTooLarge));
     }
     const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
                                                                            : DecodeBudget::kSharedBytes);
-    const auto changed = [error] {
-        if (error)
-            *error = QStringLiteral("het bestand is gewijzigd tijdens het lezen");
-        return QImage();
+    // From here on the file must stay as it is until its last byte is read.
+    const ImageLoadingStamp before = imageLoadingStamp(file);
+    // Its headers again, now that its turn came: it may have been written
+    // over while it waited, and then prints as it is now or not at all.
+    ImageLoadingProbe held;
+    if (file.seek(0)) {
+        QImageReader header(&file);
+        held = imageLoadingProbe(header);
+    }
+    if (held.stored != probe.stored || held.transformation != probe.transformation
+        || held.layout.format != probe.layout.format || JpegStreamDecoder::takes(held.layout) != streamed)
+        return refuse(imageLoadingFailure(kImageLoadingChanged));
+    if (!file.seek(0))
+        return refuse(imageLoadingFileFailure(file, errno));
+    // Whether the file is still the one whose bytes were read.
+    const auto unchanged = [&] {
+        imageLoadingReadHook(path);
+        return imageLoadingStamp(file) == before;
     };
+
     if (streamed) {
-        // The file is read again now that its turn came: it may have been
-        // written over while it waited.
-        ImageLoadingProbe held;
-        if (file.seek(0)) {
-            QImageReader header(&file);
-            held = imageLoadingProbe(header);
-        }
-        if (held.stored != probe.stored || held.transformation != probe.transformation
-            || !JpegStreamDecoder::takes(held.layout))
-            return changed();
         const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
-        if (!file.seek(0)) {
-            if (error)
-                *error = file.errorString();
-            return QImage();
+        JpegStreamDecoder::Problem problem = JpegStreamDecoder::Problem::None;
+        QString detail;
+        QImage image = JpegStreamDecoder::read(&file, probe.stored, turned ? p.output.transposed() : p.output, &problem,
+                                               &detail);
+        if (!unchanged() || problem == JpegStreamDecoder::Problem::Different)
+            return refuse(imageLoadingFailure(kImageLoadingChanged));
+        switch (problem) {
+        case JpegStreamDecoder::Problem::None: break;
+        case JpegStreamDecoder::Problem::CutShort: return refuse(imageLoadingFailure(kImageLoadingCutShort, detail));
+        case JpegStreamDecoder::Problem::NoMemory: return refuse(imageLoadingFailure(kImageLoadingNoMemory, detail));
+        case JpegStreamDecoder::Problem::Damaged:
+        case JpegStreamDecoder::Problem::Different:
+            return refuse(imageLoadingFailure(kImageLoadingDamagedJpeg, detail));
         }
-        QImage image = JpegStreamDecoder::read(&file, probe.stored, turned ? p.output.transposed() : p.output, error);
-        if (image.isNull())
-            return image;
         return imageLoadingTransformed(std::move(image), probe.transformation);
     }
-    // Held whole, so that Qt's decoder takes the file in one piece, not 4 kB
-    // at a time. readAll, though it reserves up to the next power of two
-    // (only what it fills is resident): a buffer of just the file's size made
-    // glibc keep the next files in each decoding thread's own pool.
-    QByteArray bytes;
-    if (!file.seek(0) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
-        if (error)
-            *error = file.errorString();
-        return QImage();
+    QString error;
+    QImage image;
+    if (whole) {
+        // Held whole, so that Qt's decoder takes the file in one piece, not
+        // 4 kB at a time. readAll, though it reserves up to the next power of
+        // two (only what it fills is resident): a buffer of just the file's
+        // size made glibc keep the next files in each decoding thread's own pool.
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return refuse(imageLoadingFileFailure(file, errno));
+        if (!unchanged())
+            return refuse(imageLoadingFailure(kImageLoadingChanged));
+        file.close();
+        // Qt's JPEG reader makes the rest of a file cut short grey, and says
+        // nothing; a PNG scaled as it is read shows as far as it got.
+        if (!imageLoadingEnds(probe.layout, bytes))
+            return refuse(imageLoadingFailure(kImageLoadingCutShort));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
+                      : imageLoadingReadUnsized(reader, box, mode, &error);
+    } else {
+        // Too large to hold: read as it goes.
+        QImageReader reader(&file);
+        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
+                      : imageLoadingReadUnsized(reader, box, mode, &error);
+        if (!unchanged())
+            return refuse(imageLoadingFailure(kImageLoadingChanged));
     }
-    file.close();
-    QBuffer buffer(&bytes);
+    // A PNG read in bands that ends early gives what it read, with the reason.
+    if (image.isNull() || !error.isEmpty())
+        return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
+    return image;
+}
+
+QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode, Failure* failure)
+{
+    const auto refuse = [failure](Failure why) {
+        if (failure)
+            *failure = std::move(why);
+        return QImage();
+    };
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    if (!imageLoadingEnds(ImageLayout::of(&buffer), bytes))
+        return refuse(imageLoadingFailure(kImageLoadingCutShort));
     QImageReader reader(&buffer);
-    if (!sized)
-        return imageLoadingReadUnsized(reader, box, mode, error);
-    const ImageLoadingProbe held = imageLoadingProbe(reader);
-    if (held.stored != probe.stored || held.transformation != probe.transformation)
-        return changed(); // the file changed between its headers and its bytes
-    return imageLoadingReadPlanned(reader, held, p, error);
+    QString error;
+    QImage image = read(reader, box, mode, &error);
+    if (!image.isNull() && error.isEmpty())
+        return image;
+    if (error == QString::fromUtf8(kImageLoadingTooLarge.nl))
+        return refuse(imageLoadingFailure(kImageLoadingTooLarge));
+    return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
+}
+
+void ImageLoading::setReadHook(ReadHook hook)
+{
+    const std::lock_guard lock(imageLoadingReadHookMutex());
+    imageLoadingReadHookSlot() = std::move(hook);
 }
 
 } // namespace dovalek

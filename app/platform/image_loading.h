@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QImageReader;
 
 namespace dovalek {
@@ -65,12 +67,30 @@ public:
                        QString* error = nullptr);
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
+    // Why readFile gave no image: in Dutch and in English, and what the
+    // decoder or the system said, which only the log shows.
+    struct Failure {
+        QString text;
+        QString inEnglish;
+        QString detail;
+    };
     // As read, for a file decoded as fast as it can be (the report's photos):
     // a colour or grey JPEG streams through JpegStreamDecoder, any other file
     // up to kWholeFileBytes is read into memory whole first. What the file
     // costs counts in the decode's lease, which is taken before it is read.
+    // The image is the file as one read saw it: a file written over while it
+    // was read, or cut short, or damaged part way, gives no image at all.
     static QImage readFile(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
-                           QString* error = nullptr);
+                           Failure* failure = nullptr);
+    // As read, for an image held in memory (a logo, a drawing's picture):
+    // one cut short is refused, as readFile refuses a file.
+    static QImage readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
+                            Failure* failure = nullptr);
+    // Called on the decoding thread once readFile has read a file's bytes,
+    // before it checks them against the file; tests write the file over
+    // there. Empty: none.
+    using ReadHook = std::function<void(const QString& path)>;
+    static void setReadHook(ReadHook hook);
 };
 
 } // namespace dovalek

@@ -24,6 +24,8 @@ struct JpegStreamState {
     QIODevice* device = nullptr;
     JOCTET chunk[JpegStreamDecoder::kChunkBytes];
     bool created = false;
+    bool ranOut = false; // the device ended before libjpeg had what it needed
+    char message[JMSG_LENGTH_MAX] = {};
     QImage image;
 };
 
@@ -41,8 +43,9 @@ boolean jpegStreamFill(j_decompress_ptr info)
     JpegStreamState* s = jpegStreamState(info);
     const qint64 got = s->device->read(reinterpret_cast<char*>(s->chunk), qint64(sizeof(s->chunk)));
     if (got <= 0) {
-        // A file cut short ends as libjpeg asks: a made-up end marker, so
-        // what was read shows and the rest is grey, as Qt's reader shows it.
+        // A made-up end marker lets libjpeg finish as it asks; the decode is
+        // refused all the same, since the rest of the image would be grey.
+        s->ranOut = true;
         s->chunk[0] = JOCTET(0xFF);
         s->chunk[1] = JOCTET(JPEG_EOI);
         s->source.next_input_byte = s->chunk;
@@ -74,6 +77,8 @@ void jpegStreamTerm(j_decompress_ptr)
 
 [[noreturn]] void jpegStreamError(j_common_ptr info)
 {
+    auto* s = static_cast<JpegStreamState*>(info->client_data);
+    (*info->err->format_message)(info, s->message);
     std::longjmp(static_cast<JpegStreamState*>(info->client_data)->jump, 1);
 }
 
@@ -124,7 +129,7 @@ bool JpegStreamDecoder::takes(const ImageLayout& layout)
     return layout.format == ImageLayout::Format::Jpeg && (layout.components == 1 || layout.components == 3);
 }
 
-QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, QString* error)
+QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Problem* problem, QString* detail)
 {
     auto s = std::make_unique<JpegStreamState>();
     s->device = device;
@@ -132,15 +137,19 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, QStri
     s->info.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = jpegStreamError;
     s->errors.output_message = jpegStreamMessage;
-    auto fail = [&](const QString& reason) {
+    if (problem)
+        *problem = Problem::None;
+    auto fail = [&](Problem why) {
         if (s->created)
             jpeg_destroy_decompress(&s->info);
-        if (error)
-            *error = reason;
+        if (problem)
+            *problem = why;
+        if (detail)
+            *detail = QString::fromLatin1(s->message);
         return QImage();
     };
     if (setjmp(s->jump))
-        return fail(QStringLiteral("de JPEG-lezer kon niet worden gemaakt"));
+        return fail(Problem::NoMemory);
     jpeg_create_decompress(&s->info);
     s->created = true;
     s->source.init_source = jpegStreamInit;
@@ -150,12 +159,14 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, QStri
     s->source.term_source = jpegStreamTerm;
     s->info.src = &s->source;
     if (!jpegStreamHeader(*s))
-        return fail(QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+        return fail(s->ranOut ? Problem::CutShort : Problem::Damaged);
     if (QSize(int(s->info.image_width), int(s->info.image_height)) != stored)
-        return fail(QStringLiteral("het bestand is gewijzigd tijdens het lezen"));
+        return fail(Problem::Different);
     const QSize target = out.boundedTo(stored).expandedTo(QSize(1, 1));
     if (!jpegStreamDecode(*s, target))
-        return fail(QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+        return fail(s->ranOut ? Problem::CutShort : s->message[0] ? Problem::Damaged : Problem::NoMemory);
+    if (s->ranOut)
+        return fail(Problem::CutShort);
     jpeg_destroy_decompress(&s->info);
     QImage image = std::move(s->image);
     if (image.size() != target)

@@ -19,15 +19,26 @@ class JpegStreamDecoder {
 public:
     static constexpr qint64 kChunkBytes = 64 * 1024;
 
+    // Why no image came of a read.
+    enum class Problem {
+        None,
+        Damaged, // libjpeg could not read the data
+        CutShort, // the data end before the image does
+        Different, // the headers no longer tell the size they told before
+        NoMemory,
+    };
+
     // Whether the layout is one this decoder reads (CMYK is left to Qt's
     // reader, which knows Adobe's inverted form).
     static bool takes(const ImageLayout& layout);
     // Decodes the JPEG at the device's position to `out` as stored (never
-    // turned), at most its stored size: RGB32, or Grayscale8 for a grey file. `stored` is what the headers gave
-    // before: a file whose size differs now is refused. A file cut short
-    // gives what was read, the rest grey; a null image and the reason in
-    // `error` when no image could be read.
-    static QImage read(QIODevice* device, QSize stored, QSize out, QString* error = nullptr);
+    // turned), at most its stored size: RGB32, or Grayscale8 for a grey file.
+    // `stored` is what the headers gave before: a file whose size differs now
+    // is refused. A file cut short is refused too, never shown half grey. A
+    // null image when none was read, with the problem, and libjpeg's words
+    // for the log in `detail`.
+    static QImage read(QIODevice* device, QSize stored, QSize out, Problem* problem = nullptr,
+                       QString* detail = nullptr);
 };
 
 } // namespace dovalek

@@ -282,10 +282,13 @@ void PdfExportService::writeDocument(const PdfDocument& document, const QString&
     writeDocumentNoting(document, path);
 }
 
-QStringList PdfExportService::writeDocumentNoting(const PdfDocument& document, const QString& path)
+QStringList PdfExportService::writeDocumentNoting(const PdfDocument& document, const QString& path,
+                                                  QStringList* inEnglish)
 {
     PdfFileBackend backend(path);
     render(document, backend);
+    if (inEnglish)
+        *inEnglish = backend.omittedInEnglish();
     return backend.omitted();
 }
 
@@ -305,9 +308,17 @@ GeneratedReport PdfExportService::writeExport(const PdfDocument& document, const
     const QString dir = PhotoService::instance().getExportsDir();
     result.path = QDir(dir).filePath(prefix + QString::number(QDateTime::currentMSecsSinceEpoch())
                                      + QStringLiteral(".pdf"));
-    omitted += writeDocumentNoting(document, result.path);
-    omitted.removeDuplicates();
-    result.omitted = std::move(omitted);
+    // What the builders left out is worded in Dutch only.
+    QStringList english = omitted;
+    QStringList painted;
+    omitted += writeDocumentNoting(document, result.path, &painted);
+    english += painted;
+    for (qsizetype i = 0; i < omitted.size(); ++i) {
+        if (result.omitted.contains(omitted[i]))
+            continue;
+        result.omitted.append(omitted[i]);
+        result.omittedInEnglish.append(english.value(i, omitted[i]));
+    }
     return result;
 }
 

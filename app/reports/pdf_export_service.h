@@ -20,6 +20,15 @@ struct ReportData;
 struct GeneratedReport {
     QString path;
     QStringList omitted;
+    // The same notices in English, in the same order; one that has no
+    // English wording stays as it is.
+    QStringList omittedInEnglish;
+
+    // The notices in the language a window speaks.
+    const QStringList& omittedIn(bool english) const
+    {
+        return english && omittedInEnglish.size() == omitted.size() ? omittedInEnglish : omitted;
+    }
 };
 
 // A document that would hold nothing (the findings of an inspection without
@@ -96,8 +105,10 @@ public:
     static void render(const PdfDocument& document, PdfBackend& backend);
     // Lays out and writes the file; the target is replaced only when complete.
     static void writeDocument(const PdfDocument& document, const QString& path);
-    // As writeDocument, returning the images that could not be decoded.
-    static QStringList writeDocumentNoting(const PdfDocument& document, const QString& path);
+    // As writeDocument, returning the images that could not be decoded;
+    // `inEnglish` gets the same notices in English.
+    static QStringList writeDocumentNoting(const PdfDocument& document, const QString& path,
+                                           QStringList* inEnglish = nullptr);
     // Writes the document into the exports folder as `prefix` + the current
     // milliseconds since the epoch + ".pdf"; what the writer could not use is
     // added to `omitted`.

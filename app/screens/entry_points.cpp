@@ -32,7 +32,9 @@ EntryPoints::DocumentBuilder pdfDocument(GeneratedReport (PdfExportService::*gen
     return [generate](std::int64_t id) {
         try {
             GeneratedReport report = (PdfExportService().*generate)(id);
-            return BuiltDocument(std::move(report.path), std::move(report.omitted));
+            BuiltDocument document(std::move(report.path), std::move(report.omitted));
+            document.noticesInEnglish = std::move(report.omittedInEnglish);
+            return document;
         } catch (const NothingToReport& nothing) {
             return BuiltDocument::nothingWritten(nothing.message());
         }
@@ -165,8 +167,16 @@ bool EntryPoints::hasDocument(DocumentEntry entry) const
 EntryPoints::DocumentBuilder EntryPoints::document(DocumentEntry entry) const
 {
     const auto it = documents_.find(entry);
-    if (it != documents_.end() && it->second)
-        return it->second;
+    if (it != documents_.end() && it->second) {
+        // The notices in the language of the window that asks, read here on
+        // its thread: the builder runs on another.
+        return [build = it->second, english = !AppLocalizations::of().isNl()](std::int64_t id) {
+            BuiltDocument document = build(id);
+            if (english && document.noticesInEnglish.size() == document.notices.size())
+                document.notices = document.noticesInEnglish;
+            return document;
+        };
+    }
     return [why = AppLocalizations::of().documentNotAvailable()](std::int64_t) -> QString { throw AppException(why); };
 }
 

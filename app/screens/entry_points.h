@@ -79,6 +79,10 @@ struct BuiltDocument {
     }
     QString path;
     QStringList notices;
+    // The same notices in English, in their order, where the builder words
+    // them so (a report's); EntryPoints::document() shows them in the
+    // language of the window that asked.
+    QStringList noticesInEnglish;
     QString reason;
 };
 

@@ -2,6 +2,7 @@
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -15,6 +16,39 @@
 namespace image_loading_test_unit {
 
 using namespace dovalek;
+
+// A 1000 × 750 picture made by ImageMagick with `options`.
+bool makePhoto(const QString& path, const QStringList& options)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  QStringList{"-size", "1000x750", "-seed", "3", "plasma:red-blue", "-quality", "90"} + options
+                      + QStringList{path});
+    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) {
+        qWarning("%s", convert.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// A JPEG segment: its marker and length, then `payload`.
+QByteArray segment(int marker, const QByteArray& payload)
+{
+    const int length = int(payload.size()) + 2;
+    const char head[4] = {char(0xFF), char(marker), char(length >> 8), char(length & 0xFF)};
+    return QByteArray(head, 4) + payload;
+}
+
+// An EXIF block holding nothing but the orientation, big-endian: one IFD
+// entry of tag 0x0112, a SHORT, and no next IFD.
+QByteArray exifOrientation(int orientation)
+{
+    const char value[4] = {char(0), char(orientation), char(0), char(0)};
+    const QByteArray tiff = QByteArray("MM\x00\x2A\x00\x00\x00\x08", 8) + QByteArray("\x00\x01", 2)
+                            + QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8) + QByteArray(value, 4)
+                            + QByteArray("\x00\x00\x00\x00", 4);
+    return segment(0xE1, QByteArray("Exif\x00\x00", 6) + tiff);
+}
 
 class ImageLoadingTest : public QObject {
     Q_OBJECT
@@ -187,53 +221,68 @@ private Q_SLOTS:
 
     // The report's photos stream through libjpeg a chunk at a time; what it
     // prints is what Qt's reader makes of the file held whole, at every
-    // eighth, turned by EXIF, for files ImageMagick wrote (a CMYK file is
-    // left to Qt's reader), and a file cut short shows as far as it reads.
+    // eighth, for files ImageMagick wrote (a CMYK file is left to Qt's
+    // reader): turned by an EXIF orientation written into them, and past
+    // metadata that lies across the decoder's first chunk.
     void aJpegFileStreamsAsQtReadsItWhole_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QSize>("box");
-        QTest::addColumn<double>("kept"); // the part of the file left, 1 for all
+        QTest::addColumn<int>("orientation"); // EXIF's, 0 for none
+        QTest::addColumn<int>("comment"); // bytes of a comment segment after the JFIF header, 0 for none
         const QStringList colour{"-sampling-factor", "2x2"};
-        QTest::newRow("4:2:0, an eighth") << colour << QSize(130, 130) << 1.0;
-        QTest::newRow("4:2:0, three eighths") << colour << QSize(400, 400) << 1.0;
-        QTest::newRow("4:4:4, whole") << QStringList{"-sampling-factor", "1x1"} << QSize() << 1.0;
-        QTest::newRow("progressive") << colour + QStringList{"-interlace", "JPEG"} << QSize(500, 500) << 1.0;
-        QTest::newRow("grey") << QStringList{"-colorspace", "Gray"} << QSize(250, 250) << 1.0;
+        QTest::newRow("4:2:0, an eighth") << colour << QSize(130, 130) << 0 << 0;
+        QTest::newRow("4:2:0, three eighths") << colour << QSize(400, 400) << 0 << 0;
+        QTest::newRow("4:4:4, whole") << QStringList{"-sampling-factor", "1x1"} << QSize() << 0 << 0;
+        QTest::newRow("progressive") << colour + QStringList{"-interlace", "JPEG"} << QSize(500, 500) << 0 << 0;
+        QTest::newRow("grey") << QStringList{"-colorspace", "Gray"} << QSize(250, 250) << 0 << 0;
         QTest::newRow("restart markers") << colour + QStringList{"-define", "jpeg:restart-interval=1"}
-                                         << QSize(400, 400) << 1.0;
-        QTest::newRow("turned a quarter by EXIF")
-            << colour + QStringList{"-orient", "RightTop"} << QSize(300, 300) << 1.0;
-        QTest::newRow("mirrored by EXIF") << colour + QStringList{"-orient", "TopRight"} << QSize(300, 300) << 1.0;
-        QTest::newRow("CMYK") << QStringList{"-colorspace", "CMYK"} << QSize(250, 250) << 1.0;
-        QTest::newRow("cut short") << colour << QSize(500, 500) << 0.6;
+                                         << QSize(400, 400) << 0 << 0;
+        QTest::newRow("turned a quarter by EXIF") << colour << QSize(300, 300) << 6 << 0;
+        QTest::newRow("mirrored by EXIF") << colour << QSize(300, 300) << 2 << 0;
+        QTest::newRow("mirrored and turned by EXIF") << colour << QSize(300, 300) << 5 << 0;
+        QTest::newRow("CMYK") << QStringList{"-colorspace", "CMYK"} << QSize(250, 250) << 0 << 0;
+        // The largest segment there is, from byte 20 to past the chunk's end.
+        QTest::newRow("a comment across the first chunk") << colour << QSize(400, 400) << 0 << 65533;
+        QTest::newRow("a comment ending just past the first chunk") << colour << QSize(400, 400) << 0 << 65520;
+        QTest::newRow("EXIF after a comment across the first chunk") << colour << QSize(300, 300) << 6 << 65533;
     }
     void aJpegFileStreamsAsQtReadsItWhole()
     {
         QFETCH(QStringList, options);
         QFETCH(QSize, box);
-        QFETCH(double, kept);
+        QFETCH(int, orientation);
+        QFETCH(int, comment);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("foto.jpg"));
-        QProcess convert;
-        convert.start(QStringLiteral("/usr/bin/convert"),
-                      QStringList{"-size", "1000x750", "-seed", "3", "plasma:red-blue", "-quality", "90"} + options
-                          + QStringList{path});
-        QVERIFY(convert.waitForFinished(60000));
-        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        QVERIFY(makePhoto(path, options));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
-        if (kept < 1.0) {
-            bytes.truncate(qsizetype(bytes.size() * kept));
-            QVERIFY(file.resize(bytes.size()));
-        }
+        // After the header segment ImageMagick writes first (JFIF's, or Adobe's for CMYK).
+        QCOMPARE(bytes.mid(0, 3), QByteArray("\xFF\xD8\xFF"));
+        const qsizetype afterJfif = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
+        QByteArray inserted;
+        if (comment > 0)
+            inserted += segment(0xFE, QByteArray(comment - 2, 'c'));
+        if (orientation > 0)
+            inserted += exifOrientation(orientation);
+        bytes.insert(afterJfif, inserted);
+        if (comment > 0)
+            QVERIFY(afterJfif + comment + 2 > 64 * 1024);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
         file.close();
 
-        QString error;
-        const QImage shown = ImageLoading::readFile(path, box, Qt::KeepAspectRatio, &error);
-        QCOMPARE(error, QString());
+        ImageLoading::Failure failure;
+        const QImage shown = ImageLoading::readFile(path, box, Qt::KeepAspectRatio, &failure);
+        QCOMPARE(failure.text, QString());
         QVERIFY(!shown.isNull());
+        if (orientation > 0) {
+            // 1000 × 750 as stored; 5 to 8 turn it a quarter.
+            const QSize upright = orientation >= 5 ? QSize(750, 1000) : QSize(1000, 750);
+            QCOMPARE(shown.size(), upright.scaled(box, Qt::KeepAspectRatio));
+        }
         QBuffer whole(&bytes);
         whole.open(QIODevice::ReadOnly);
         QImageReader reader(&whole);
@@ -264,11 +313,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("foto.jpg"));
-        QProcess convert;
-        convert.start(QStringLiteral("/usr/bin/convert"),
-                      QStringList{"-size", "400x300", "plasma:", "-interlace", "JPEG", path});
-        QVERIFY(convert.waitForFinished(60000));
-        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        QVERIFY(makePhoto(path, {"-interlace", "JPEG"}));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
@@ -283,9 +328,112 @@ private Q_SLOTS:
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
 
-        QString error;
-        QVERIFY(ImageLoading::readFile(path, QSize(200, 200), Qt::KeepAspectRatio, &error).isNull());
-        QCOMPARE(error, QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+        ImageLoading::Failure failure;
+        QVERIFY(ImageLoading::readFile(path, QSize(200, 200), Qt::KeepAspectRatio, &failure).isNull());
+        QCOMPARE(failure.text, QStringLiteral("de JPEG-gegevens zijn onleesbaar"));
+        QCOMPARE(failure.inEnglish, QStringLiteral("the JPEG data cannot be read"));
+        QVERIFY(!failure.detail.isEmpty());
+    }
+
+    // A file cut short is refused, never printed with the rest grey (Qt's
+    // JPEG reader does that and says it succeeded) or white: streamed, held
+    // whole for Qt's reader, read in bands.
+    void aFileCutShortIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("inMemory");
+        QTest::addColumn<QString>("reason");
+        const QString cutShort = QStringLiteral("het bestand houdt op voordat de afbeelding af is");
+        QTest::newRow("JPEG") << "foto.jpg" << QStringList{"-sampling-factor", "2x2"} << false << cutShort;
+        QTest::newRow("progressive JPEG, its later scans missing")
+            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << false << cutShort;
+        QTest::newRow("CMYK JPEG") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << false << cutShort;
+        QTest::newRow("PNG") << "foto.png" << QStringList() << false << cutShort;
+        QTest::newRow("interlaced 16-bit PNG, in bands")
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false << cutShort;
+        // A drawing's picture or a logo, read before the report is written.
+        QTest::newRow("JPEG held in memory") << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true << cutShort;
+        QTest::newRow("PNG held in memory") << "foto.png" << QStringList() << true << cutShort;
+    }
+    void aFileCutShortIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(bool, inMemory);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(makePhoto(path, options));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() * 6 / 10));
+        const QByteArray bytes = file.readAll();
+        file.close();
+
+        ImageLoading::Failure failure;
+        const QImage shown = inMemory ? ImageLoading::readBytes(bytes, QSize(500, 500), Qt::KeepAspectRatio, &failure)
+                                      : ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure);
+        QVERIFY(shown.isNull());
+        QCOMPARE(failure.text, reason);
+        QVERIFY(!failure.inEnglish.isEmpty());
+    }
+
+    // A photo written over while it is read is refused by name, never
+    // printed half old, half new: in place at its size (the top of a JPEG
+    // over grey), or cut and written again.
+    void aFileWrittenOverWhileReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("sameSize");
+        const QStringList colour{"-sampling-factor", "2x2"};
+        QTest::newRow("JPEG, in place") << "foto.jpg" << colour << true;
+        QTest::newRow("JPEG, cut and written again") << "foto.jpg" << colour << false;
+        QTest::newRow("progressive JPEG, in place") << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true;
+        QTest::newRow("CMYK JPEG, in place") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << true;
+        QTest::newRow("PNG, in place") << "foto.png" << QStringList() << true;
+        QTest::newRow("interlaced 16-bit PNG, cut and written again")
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false;
+    }
+    void aFileWrittenOverWhileReadIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(bool, sameSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(makePhoto(path, options));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        // Stored long ago, as photos are: the write must not fall in the
+        // tick of the file system's clock that stored it.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        int writes = 0;
+        ImageLoading::setReadHook([&](const QString& read) {
+            if (read != path || writes++ > 0)
+                return;
+            QFile over(path);
+            QVERIFY(over.open(QIODevice::ReadWrite));
+            QByteArray now = bytes;
+            // The top fifth stays; the rest of the data becomes other bytes.
+            for (qsizetype i = now.size() / 5; i < now.size() - 2; ++i)
+                now[i] = char(0x80);
+            if (!sameSize) {
+                QVERIFY(over.resize(0));
+                now.truncate(now.size() / 2);
+            }
+            QCOMPARE(over.write(now), now.size());
+        });
+        ImageLoading::Failure failure;
+        const QImage shown = ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure);
+        ImageLoading::setReadHook({});
+        QCOMPARE(writes, 1);
+        QVERIFY(shown.isNull());
+        QCOMPARE(failure.text, QStringLiteral("het bestand is gewijzigd tijdens het lezen"));
+        QCOMPARE(failure.inEnglish, QStringLiteral("the file changed while it was being read"));
     }
 
     void smallImagesAreNeverEnlarged()

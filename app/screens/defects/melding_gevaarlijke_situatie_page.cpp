@@ -338,7 +338,7 @@ void MeldingGevaarlijkeSituatiePage::generate(bool mail)
             setGenerating(false);
             Q_EMIT generationFinished();
             if (mail) {
-                share(report.path, report.omitted);
+                share(report.path, report.omittedIn(!AppLocalizations::of(this).isNl()));
                 return;
             }
             SnackMessage done(AppLocalizations::of(this).meldingGenerated());
@@ -346,7 +346,7 @@ void MeldingGevaarlijkeSituatiePage::generate(bool mail)
             done.actionLabel = AppLocalizations::of(this).meldingShare();
             done.onAction = [self = QPointer<MeldingGevaarlijkeSituatiePage>(this), report] {
                 if (self)
-                    self->share(report.path, report.omitted);
+                    self->share(report.path, report.omittedIn(!AppLocalizations::of(self).isNl()));
             };
             showSnack(done);
         },
