@@ -58,6 +58,7 @@ BusyOverlay::BusyOverlay(QWidget* window, const QString& text)
     setGeometry(window->rect());
     window->installEventFilter(this);
     qApp->installEventFilter(this);
+    focusBefore_ = window->focusWidget();
     QWidget::show();
     raise();
     setFocus(Qt::OtherFocusReason);
@@ -66,6 +67,10 @@ BusyOverlay::BusyOverlay(QWidget* window, const QString& text)
 BusyOverlay::~BusyOverlay()
 {
     qApp->removeEventFilter(this);
+    // The keyboard goes back where it was (the row whose menu started the
+    // work), not on to the window's first control.
+    if (hasFocus() && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+        focusBefore_->setFocus(Qt::OtherFocusReason);
 }
 
 bool BusyOverlay::isInWindow(QObject* object) const

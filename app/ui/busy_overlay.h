@@ -51,6 +51,7 @@ private:
     bool isInWindow(QObject* object) const;
 
     QLabel* text_ = nullptr;
+    QPointer<QWidget> focusBefore_;
 };
 
 } // namespace dovalek

@@ -199,9 +199,9 @@ QSize CardDelegate::thumbnailSize()
     return {kThumb, kThumb};
 }
 
-int CardDelegate::leadingLeft(const QRect& card) const
+int CardDelegate::leadingLeft(const QRect& card, bool badge) const
 {
-    return card.left() + (checkable_ ? kPadLeftLeading : kPadLeft);
+    return card.left() + (checkable_ && !badge ? kPadLeftLeading : kPadLeft);
 }
 
 // The handle (or the room kept for it) is the last part of a card; the
@@ -213,12 +213,12 @@ int CardDelegate::partsRight(const QRect& card) const
     return card.right() + 1 - kPadRight;
 }
 
-QRect CardDelegate::checkRect(const QRect& rowRect) const
+QRect CardDelegate::checkRect(const QRect& rowRect, const RegisterItem& item) const
 {
     if (!checkable_)
         return {};
-    const QRect card = cardRect(rowRect);
-    return {leadingLeft(card), card.top(), kLeadingColumn, card.height()};
+    const Fonts& f = fonts_ ? *fonts_ : fonts(QFont());
+    return geometry(rowRect.adjusted(indentOf(item), 0, 0, 0), item, f).check;
 }
 
 QRect CardDelegate::handleRect(const QRect& rowRect) const
@@ -241,26 +241,31 @@ CardDelegate::Geometry CardDelegate::geometry(const QRect& rowRect, const Regist
 {
     Geometry g;
     g.card = cardRect(rowRect);
-    g.check = checkRect(rowRect);
     g.handle = handleRect(rowRect);
     g.menu = menuButtonRect(rowRect);
     const int cy = g.card.center().y() + 1;
-    int left = leadingLeft(g.card);
-    if (checkable_)
+    const bool leading = !item.badge.isEmpty() || item.icon;
+    int left = leadingLeft(g.card, leading);
+    if (checkable_ && !leading) {
+        g.check = QRect(left, g.card.top(), kLeadingColumn, g.card.height());
         left += kLeadingColumn + kLeadingGap;
-    if (!item.badge.isEmpty()) {
-        g.badge = QRect(left, cy - kCodeBadge / 2, kCodeBadge, kCodeBadge);
-        left += kCodeBadge + kBadgeSpacing;
-    } else if (item.icon) {
-        g.badge = QRect(left, cy - kBadgeMin / 2, kBadgeMin, kBadgeMin);
-        left += kBadgeMin + kBadgeSpacing;
+    }
+    if (leading) {
+        const int size = item.badge.isEmpty() ? kBadgeMin : kCodeBadge;
+        // In selection mode the tick box takes the badge's place, so the
+        // texts stay where they were.
+        if (checkable_)
+            g.check = QRect(left, g.card.top(), size, g.card.height());
+        else
+            g.badge = QRect(left, cy - size / 2, size, size);
+        left += size + kBadgeSpacing;
     }
     int right = partsRight(g.card);
     if (rowMenu_)
         right -= kMenuButton + kLineSpacing;
     else
         right -= kSpacing;
-    if (const int trailing = trailingWidthIn(item, g.card.width()); trailing > 0) {
+    if (const int trailing = trailingWidth(item); trailing > 0) {
         g.trailing = QRect(right - trailing, g.card.top(), trailing, g.card.height());
         right -= trailing + kSpacing;
     }
@@ -291,20 +296,37 @@ bool isNumberLead(QStringView head)
     return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// A word that never stands alone on a title's last line: a number sign with
+// its number ("#1"), or a word without letters or digits (an emoji, a sign).
+bool isLoneTail(QStringView word)
+{
+    if (word.isEmpty())
+        return false;
+    if (word.size() >= 2 && word.front() == QLatin1Char('#')) {
+        const QStringView digits = word.mid(1);
+        if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    }
+    const QList<uint> points = word.toUcs4();
+    return std::none_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(char32_t(c)); });
+}
+
 } // namespace
 
-// A title without a blank cannot wrap between words: it keeps to one line, as
-// does a number with one word ("12. Parkeerkelder"), which stay together.
+// A title wraps between words only where its last line keeps more than a
+// lone "#1" or emoji, and a number keeps its first word ("12. Parkeerkelder"):
+// a title without such a place keeps to one line.
 int CardDelegate::titleLineCount(const QString& title, const LineFit& fit, int width)
 {
     const int lines = std::max(1, lineCount(title, fit, width));
     if (lines < 2)
         return lines;
-    const QString flat = flattened(title).left(kMeasureLimit).trimmed();
-    qsizetype blank = flat.indexOf(QLatin1Char(' '));
-    if (blank > 0 && isNumberLead(QStringView(flat).left(blank)))
-        blank = flat.indexOf(QLatin1Char(' '), blank + 1);
-    return blank > 0 ? 2 : 1;
+    const QString flat = flattened(title).left(kMeasureLimit);
+    const QStringList words = flat.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qsizetype firstBreak = !words.isEmpty() && isNumberLead(words.front()) ? 2 : 1;
+    const qsizetype lastBreak = words.size() - 1; // before the last word
+    const bool wraps = lastBreak >= firstBreak && (lastBreak - 1 >= firstBreak || !isLoneTail(words.back()));
+    return wraps ? 2 : 1;
 }
 
 int CardDelegate::shownTitleLines(const QString& title, const LineFit& fit, int width) const
@@ -340,6 +362,15 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     if (widowedNumber || (blank > 0 && m.horizontalAdvance(head) < width / 2 && m.horizontalAdvance(next) > width)) {
         head += QLatin1Char(' ') + next;
         rest = rest.mid(next.size()).trimmed();
+    }
+    // A lone "#1" or emoji takes the word before it down with it; where that
+    // would leave the first line empty or a bare number, the title keeps to one line.
+    if (!rest.contains(QLatin1Char(' ')) && isLoneTail(rest)) {
+        const qsizetype cut = head.lastIndexOf(QLatin1Char(' '));
+        if (cut <= 0 || isNumberLead(QStringView(head).left(cut).trimmed()))
+            return {m.elidedText(text, Qt::ElideRight, width)};
+        rest = head.mid(cut + 1) + QLatin1Char(' ') + rest;
+        head = head.left(cut).trimmed();
     }
     return {m.elidedText(head, Qt::ElideRight, width), m.elidedText(rest, Qt::ElideRight, width)};
 }
@@ -410,20 +441,24 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
     // The card.
     const bool dragged = draggedId_ && *draggedId_ == item.id;
-    const bool current = option.state & QStyle::State_Selected;
+    // The record open beside the list, or ticked in selection mode, is tinted
+    // rather than outlined: the outline stays the keyboard's.
+    const bool chosen = (option.state & QStyle::State_Selected) || (checkable_ && isChecked_ && isChecked_(item.id));
     // The keyboard's row shows a clear ring, so Enter and the menu key never
-    // act on a row nobody can see.
+    // act on a row nobody can see; on a focused button of the row the ring
+    // goes round that button instead.
     const bool focused = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active);
+    const QRect focusedPart = focused ? partRect(option.rect, item, focusedPartKey(item.id)) : QRect();
     QColor border = c.outlineVariant;
     qreal borderWidth = 1.0;
-    if (dragged || current || focused) {
+    if (dragged || (focused && focusedPart.isEmpty())) {
         border = c.primary;
-        borderWidth = dragged || focused ? 2.0 : 1.5;
+        borderWidth = 2.0;
     } else if (option.state & QStyle::State_MouseOver) {
         border = c.outline;
     }
     painter->setPen(QPen(border, borderWidth));
-    painter->setBrush(item.marked ? c.primaryContainer : c.surface);
+    painter->setBrush(item.marked ? c.primaryContainer : chosen ? chosenCardColour() : c.surface);
     const qreal inset = borderWidth / 2;
     painter->drawRoundedRect(QRectF(g.card).adjusted(inset, inset, -inset, -inset), 12, 12);
 
@@ -599,6 +634,12 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         icon.moveCenter(g.menu.center());
         moreIcon_.paint(painter, icon);
     }
+    if (!focusedPart.isEmpty()) {
+        painter->setPen(QPen(c.primary, 2.0));
+        painter->setBrush(Qt::NoBrush);
+        const qreal radius = std::min(12, focusedPart.height() / 2);
+        painter->drawRoundedRect(QRectF(focusedPart).adjusted(1, 1, -1, -1), radius, radius);
+    }
     painter->restore();
 }
 
@@ -622,6 +663,35 @@ QRect CardDelegate::subtitleMarkRect(const QRect& rowRect, const RegisterItem& i
 {
     const Fonts& f = fonts_ ? *fonts_ : fonts(QFont());
     return subtitleMarkIn(geometry(rowRect.adjusted(indentOf(item), 0, 0, 0), item, f), item, f);
+}
+
+QStringList CardDelegate::focusableParts(const RegisterItem& /*item*/) const
+{
+    if (!rowMenu_)
+        return {};
+    return {QLatin1String(menuPartKey)};
+}
+
+QRect CardDelegate::partRect(const QRect& rowRect, const RegisterItem& /*item*/, const QString& key) const
+{
+    return key == QLatin1String(menuPartKey) ? menuButtonRect(rowRect) : QRect();
+}
+
+void CardDelegate::setFocusedPart(std::int64_t id, const QString& key)
+{
+    focusedPartId_ = id;
+    focusedPartKey_ = key;
+}
+
+QColor CardDelegate::chosenCardColour()
+{
+    const ThemeColors& c = Theme::colors();
+    const QColor card = c.surface;
+    const QColor tint = c.primaryContainer;
+    constexpr qreal kTint = 0.4;
+    auto mix = [](float under, float over) { return under + (over - under) * float(kTint); };
+    return QColor::fromRgbF(mix(card.redF(), tint.redF()), mix(card.greenF(), tint.greenF()),
+                            mix(card.blueF(), tint.blueF()));
 }
 
 RegisterItem CardDelegate::itemAt(const QModelIndex& index)

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QIcon>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -52,11 +53,26 @@ public:
     // The row being dragged gets a stronger outline.
     void setDraggedId(std::optional<std::int64_t> id) { draggedId_ = id; }
 
+    // The buttons of a row that the keyboard reaches, in Tab order, by key:
+    // here the "more" button (menuPartKey); a subclass adds its own.
+    static constexpr const char* menuPartKey = "more";
+    virtual QStringList focusableParts(const RegisterItem& item) const;
+    // Where the part `key` of a row lies; empty when the row has no such part.
+    virtual QRect partRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const;
+    // The keyboard pressed a part other than the "more" button (which the view answers).
+    virtual void pressPart(std::int64_t /*id*/, const QString& /*key*/) {}
+    // The part of the row `id` that has the keyboard's ring while its row has
+    // the focus; an empty key rings the card.
+    void setFocusedPart(std::int64_t id, const QString& key);
+    QString focusedPartKey(std::int64_t id) const { return id == focusedPartId_ ? focusedPartKey_ : QString(); }
+    // A chosen card's fill: the primary container at 40 % over the card.
+    static QColor chosenCardColour();
+
     // The hit regions inside a row whose visual rect is `rowRect`; empty when
     // the row has no such part.
     QRect handleRect(const QRect& rowRect) const;
     QRect menuButtonRect(const QRect& rowRect) const;
-    QRect checkRect(const QRect& rowRect) const;
+    QRect checkRect(const QRect& rowRect, const RegisterItem& item) const;
     // The item's mark before its subtitle.
     QRect subtitleMarkRect(const QRect& rowRect, const RegisterItem& item) const;
     // The card inside a row's rect (the rest is the gap between cards).
@@ -82,8 +98,6 @@ protected:
     // Room that a subclass paints at the right end of the card, before the
     // thumbnail and the "more" button (0: none).
     virtual int trailingWidth(const RegisterItem& item) const;
-    // The same for a card `cardWidth` wide: a narrow card may take its parts smaller.
-    virtual int trailingWidthIn(const RegisterItem& item, int /*cardWidth*/) const { return trailingWidth(item); }
     virtual void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const;
     // How far the card of an item stands in from the row's left edge (a
     // child row under its parent); the texts wrap in what is left.
@@ -139,7 +153,7 @@ private:
 
     const Fonts& fonts(const QFont& font) const;
     Geometry geometry(const QRect& rowRect, const RegisterItem& item, const Fonts& f) const;
-    int leadingLeft(const QRect& card) const;
+    int leadingLeft(const QRect& card, bool badge) const;
     int partsRight(const QRect& card) const;
     int textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLines) const;
     QRect subtitleMarkIn(const Geometry& g, const RegisterItem& item, const Fonts& f) const;
@@ -154,6 +168,8 @@ private:
     bool rowMenu_ = false;
     std::function<bool(std::int64_t)> isChecked_;
     std::optional<std::int64_t> draggedId_;
+    std::int64_t focusedPartId_ = 0;
+    QString focusedPartKey_;
     QIcon handleIcon_;
     QIcon moreIcon_;
     QIcon checkIcon_;

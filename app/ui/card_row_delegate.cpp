@@ -29,8 +29,6 @@ constexpr int kActionsHeight = 46;
 constexpr int kTextButtonPadX = 12;
 constexpr int kTextButtonIcon = 18;
 constexpr int kTextButtonIconGap = 8;
-// Cards narrower than this show their chips as icons.
-constexpr int kCompactCardWidth = 440;
 
 } // namespace
 
@@ -84,16 +82,11 @@ QSize CardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return CardDelegate::sizeHint(option, index);
 }
 
-bool CardRowDelegate::compactCard(int cardWidth)
-{
-    return cardWidth < kCompactCardWidth;
-}
-
-int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button, bool compact) const
+int CardRowDelegate::partWidth(const RegisterRowPart& part, bool button) const
 {
     if (!button)
         return kMark;
-    if (part.text.isEmpty() || compact)
+    if (part.text.isEmpty())
         return kButton;
     return kRowChipPadX + kChipIcon + 4 + QFontMetrics(chipFont_).horizontalAdvance(part.text) + kRowChipPadX;
 }
@@ -104,7 +97,7 @@ int CardRowDelegate::textButtonWidth(const RegisterRowPart& part) const
            + QFontMetrics(textButtonFont_).horizontalAdvance(part.text) + kTextButtonPadX;
 }
 
-int CardRowDelegate::widthOfParts(const RegisterItem& item, bool compact) const
+int CardRowDelegate::widthOfParts(const RegisterItem& item) const
 {
     // Selection mode only ticks: no marks, buttons or chevron.
     if (isCheckable())
@@ -117,9 +110,9 @@ int CardRowDelegate::widthOfParts(const RegisterItem& item, bool compact) const
         return std::max(0, width - kGap);
     }
     for (const RegisterRowPart& m : item.marks)
-        width += partWidth(m, false, compact) + kGap;
+        width += partWidth(m, false) + kGap;
     for (const RegisterRowPart& b : item.buttons)
-        width += partWidth(b, true, compact) + kGap;
+        width += partWidth(b, true) + kGap;
     if (chevron_ || item.expandable || item.chevron)
         width += kChevron;
     else if (width > 0)
@@ -129,12 +122,7 @@ int CardRowDelegate::widthOfParts(const RegisterItem& item, bool compact) const
 
 int CardRowDelegate::trailingWidth(const RegisterItem& item) const
 {
-    return widthOfParts(item, false);
-}
-
-int CardRowDelegate::trailingWidthIn(const RegisterItem& item, int cardWidth) const
-{
-    return widthOfParts(item, compactCard(cardWidth));
+    return widthOfParts(item);
 }
 
 std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, const RegisterItem& item) const
@@ -142,8 +130,6 @@ std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, con
     std::vector<Part> out;
     int x = area.left();
     const int cy = area.center().y() + 1;
-    // The area was made for the compact parts when the full ones do not fit it.
-    const bool compact = area.width() < widthOfParts(item, false);
     if (item.actions) {
         for (const RegisterRowPart& b : item.buttons) {
             const int w = textButtonWidth(b);
@@ -153,8 +139,10 @@ std::vector<CardRowDelegate::Part> CardRowDelegate::parts(const QRect& area, con
         return out;
     }
     auto add = [&](const RegisterRowPart& p, bool button) {
-        const int w = partWidth(p, button, compact);
-        const bool chip = button && !p.text.isEmpty() && !compact;
+        const int w = partWidth(p, button);
+        // A chip keeps its text at every width: beside an editor too it says
+        // what it marks, not only by its icon.
+        const bool chip = button && !p.text.isEmpty();
         const int h = button ? (chip ? kChipHeight : kButton) : kMark;
         out.push_back({QRect(x, cy - h / 2, w, h), &p, button, chip});
         x += w + kGap;
@@ -193,12 +181,16 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
         if (p.chip) {
             QColor fill = tone;
             fill.setAlphaF(0.15f);
-            painter->setPen(QPen(tone, 1.0));
+            if (p.part->chipFill.isValid())
+                fill = p.part->chipFill;
+            const QColor edge = p.part->chipBorder.isValid() ? p.part->chipBorder : tone;
+            const QColor iconTone = p.part->chipIcon.isValid() ? p.part->chipIcon : tone;
+            painter->setPen(QPen(edge, 1.0));
             painter->setBrush(fill);
             painter->drawRoundedRect(QRectF(p.rect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
             const QRect icon(p.rect.left() + kRowChipPadX, p.rect.center().y() + 1 - kChipIcon / 2, kChipIcon,
                              kChipIcon);
-            Icons::icon(p.part->icon, tone, kChipIcon).paint(painter, icon);
+            Icons::icon(p.part->icon, iconTone, kChipIcon).paint(painter, icon);
             painter->setFont(chipFont_);
             painter->setPen(tone);
             painter->drawText(p.rect.adjusted(kRowChipPadX + kChipIcon + 4, 0, -kRowChipPadX, 0),
@@ -233,6 +225,29 @@ void CardRowDelegate::paintTrailing(QPainter* painter, const QRect& area, const 
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
     }
+}
+
+QStringList CardRowDelegate::focusableParts(const RegisterItem& item) const
+{
+    // Selection mode only ticks: the row has no buttons then.
+    if (isCheckable() || item.note)
+        return {};
+    QStringList keys;
+    for (const RegisterRowPart& b : item.buttons)
+        keys << b.key;
+    return keys + CardDelegate::focusableParts(item);
+}
+
+QRect CardRowDelegate::partRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const
+{
+    if (const QRect rect = buttonRect(rowRect, item, key); !rect.isEmpty())
+        return rect;
+    return CardDelegate::partRect(rowRect, item, key);
+}
+
+void CardRowDelegate::pressPart(std::int64_t id, const QString& key)
+{
+    Q_EMIT buttonClicked(id, key);
 }
 
 bool CardRowDelegate::handlesPressAt(const QRect& rowRect, const QModelIndex& index, const QPoint& pos) const

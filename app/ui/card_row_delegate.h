@@ -32,6 +32,12 @@ public:
     // The rectangle of the item's button `key` inside a row; empty when none.
     QRect buttonRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const;
 
+    // The row's buttons, then the base's parts.
+    QStringList focusableParts(const RegisterItem& item) const override;
+    QRect partRect(const QRect& rowRect, const RegisterItem& item, const QString& key) const override;
+    // Answers as a click on the button `key` does.
+    void pressPart(std::int64_t id, const QString& key) override;
+
     bool handlesPressAt(const QRect& rowRect, const QModelIndex& index, const QPoint& pos) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
@@ -44,7 +50,6 @@ Q_SIGNALS:
 protected:
     int indentOf(const RegisterItem& item) const override { return item.parentId ? childIndent : 0; }
     int trailingWidth(const RegisterItem& item) const override;
-    int trailingWidthIn(const RegisterItem& item, int cardWidth) const override;
     void paintTrailing(QPainter* painter, const QRect& area, const RegisterItem& item) const override;
 
 private:
@@ -58,12 +63,9 @@ private:
         bool textButton = false;
     };
     std::vector<Part> parts(const QRect& area, const RegisterItem& item) const;
-    // A narrow card (the list beside an editor) shows its chips as their icon
-    // alone, so the title keeps room to be read; the tooltip keeps the text.
-    static bool compactCard(int cardWidth);
-    int partWidth(const RegisterRowPart& part, bool button, bool compact) const;
+    int partWidth(const RegisterRowPart& part, bool button) const;
     int textButtonWidth(const RegisterRowPart& part) const;
-    int widthOfParts(const RegisterItem& item, bool compact) const;
+    int widthOfParts(const RegisterItem& item) const;
 
     bool chevron_ = false;
     std::function<bool(std::int64_t)> isExpanded_;

@@ -15,13 +15,22 @@ namespace dovalek {
 
 // A small part at the right end of a row: a mark (an icon with a tooltip) or
 // a button; a button with a text is drawn as a chip. `key` names the button
-// in CardRowDelegate::buttonClicked.
+// in CardRowDelegate::buttonClicked; the Delete key on a row presses its
+// button named deleteKey.
 struct RegisterRowPart {
+    static constexpr const char* deleteKey = "delete";
+
     QString key;
     IconKind icon = IconKind::Info;
+    // The icon's and a chip's text colour.
     QColor colour;
     QString toolTip;
     QString text;
+    // A chip's own fill, edge and icon colours; when invalid, the fill is
+    // `colour` at 15 % opacity and the edge and icon are `colour`.
+    QColor chipFill = {};
+    QColor chipBorder = {};
+    QColor chipIcon = {};
 
     bool operator==(const RegisterRowPart&) const = default;
 };

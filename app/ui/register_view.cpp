@@ -11,6 +11,8 @@
 #include "app/ui/thumbnail_cache.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -111,6 +113,9 @@ RegisterView::RegisterView(QWidget* parent)
         anchorId_.reset();
     });
     connect(proxy_, &QAbstractItemModel::modelReset, this, &RegisterView::afterProxyChanged);
+    // A button keeps the keyboard only while its row is the current one.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(QString()); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { setFocusedPart(QString()); });
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &RegisterView::afterProxyChanged);
     connect(proxy_, &RegisterProxy::reorderAllowedChanged, this, &RegisterView::updateDelegate);
     connect(&ThumbnailCache::instance(), &ThumbnailCache::ready, this, &RegisterView::thumbnailReady);
@@ -121,6 +126,7 @@ RegisterView::~RegisterView() = default;
 
 void RegisterView::setCardDelegate(CardDelegate* delegate)
 {
+    partKey_.clear();
     CardDelegate* old = delegate_;
     delegate_ = delegate;
     delegate_->setParent(this);
@@ -278,6 +284,7 @@ void RegisterView::setRowMenuEnabled(bool on)
 
 void RegisterView::setDelegate(CardDelegate* delegate)
 {
+    partKey_.clear();
     CardDelegate* old = delegate_;
     delegate_ = delegate;
     delegate_->setParent(this);
@@ -346,6 +353,8 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
         return viewportMouse(event) || QWidget::eventFilter(watched, event);
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (rowKey(key))
+            return true;
         const QModelIndex current = list_->currentIndex();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool space = key->key() == Qt::Key_Space && selecting_;
@@ -354,7 +363,117 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        // Shift+Tab from the widget after the list comes back to the last
+        // button of the current row, as it left from there.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason && proxy_->rowCount() > 0) {
+            if (!list_->currentIndex().isValid())
+                list_->selectionModel()->setCurrentIndex(proxy_->index(0, 0), QItemSelectionModel::NoUpdate);
+            const QStringList parts = partsOf(list_->currentIndex());
+            setFocusedPart(parts.isEmpty() ? QString() : parts.last());
+        }
+    }
+    if (watched == list_ && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        if (const QModelIndex current = list_->currentIndex(); current.isValid()) {
+            openRowMenu(current);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QStringList RegisterView::partsOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    return delegate_->focusableParts(model_->item(proxy_->mapToSource(index).row()));
+}
+
+void RegisterView::setFocusedPart(const QString& key)
+{
+    if (key == partKey_)
+        return;
+    partKey_ = key;
+    const QModelIndex current = list_->currentIndex();
+    delegate_->setFocusedPart(current.isValid() ? idAt(current) : 0, key);
+    if (current.isValid())
+        list_->update(current);
+}
+
+bool RegisterView::rowKey(const QKeyEvent* key)
+{
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QStringList parts = partsOf(current);
+    // A part that has gone (selection mode, a new item) leaves the ring on the row.
+    if (!parts.contains(partKey_))
+        setFocusedPart(QString());
+    const int at = partKey_.isEmpty() ? -1 : int(parts.indexOf(partKey_));
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Right:
+        if (!plain)
+            return false;
+        if (at + 1 < parts.size()) {
+            setFocusedPart(parts.at(at + 1));
+            return true;
+        }
+        // Past the last button Tab leaves the list, and comes back to the row.
+        if (key->key() == Qt::Key_Tab)
+            setFocusedPart(QString());
+        return key->key() == Qt::Key_Right && at >= 0;
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+        if (at < 0 || (key->key() == Qt::Key_Left && !plain))
+            return false;
+        setFocusedPart(at == 0 ? QString() : parts.at(at - 1));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (at < 0 || !plain)
+            return false;
+        pressPart(current, partKey_);
+        return true;
+    case Qt::Key_Menu: openRowMenu(current); return true;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        openRowMenu(current);
+        return true;
+    case Qt::Key_Delete:
+        if (!plain || selecting_)
+            return false;
+        if (parts.contains(QLatin1String(RegisterRowPart::deleteKey)))
+            pressPart(current, QLatin1String(RegisterRowPart::deleteKey));
+        else
+            Q_EMIT deleteRequested(idAt(current));
+        return true;
+    default: return false;
+    }
+}
+
+void RegisterView::pressPart(const QModelIndex& index, const QString& key)
+{
+    if (key == QLatin1String(CardDelegate::menuPartKey))
+        openRowMenu(index);
+    else
+        delegate_->pressPart(idAt(index), key);
+}
+
+void RegisterView::openRowMenu(const QModelIndex& index)
+{
+    // The row's "more" menu under its button, as a click opens it; a row
+    // without one does what a right-click on it does.
+    const QRect button = delegate_->menuButtonRect(list_->visualRect(index));
+    if (!button.isEmpty())
+        Q_EMIT menuRequested(idAt(index), list_->viewport()->mapToGlobal(button.bottomLeft()));
+    else if (longPress_ && !selecting_)
+        Q_EMIT longPressed(idAt(index));
 }
 
 bool RegisterView::viewportMouse(QEvent* event)
@@ -378,6 +497,7 @@ bool RegisterView::viewportMouse(QEvent* event)
             return false;
         list_->setFocus(Qt::MouseFocusReason);
         list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        setFocusedPart(QString());
         if (delegate_->handleRect(rect).contains(pos))
             press_ = Press::Handle;
         else if (delegate_->menuButtonRect(rect).contains(pos))

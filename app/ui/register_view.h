@@ -95,6 +95,9 @@ Q_SIGNALS:
     // A click on a row outside its handle and trailing button, at `pos` in the
     // list's viewport, just before it opens or toggles the row.
     void rowClicked(std::int64_t id, QPoint pos);
+    // The Delete key on a row that has no delete button of its own (its
+    // "more" menu holds the delete).
+    void deleteRequested(std::int64_t id);
 
 protected:
     // A register whose rows carry more parts paints them with its own delegate.
@@ -108,6 +111,15 @@ private:
     enum class Press { None, Row, Menu, Handle };
 
     bool viewportMouse(QEvent* event);
+    // The keys of the focused row and its buttons: Tab, Shift+Tab, Left and
+    // Right move between the row and its buttons, Return and Space press the
+    // focused button, the Menu key and Shift+F10 open the row's menu, Delete
+    // asks as the row's delete button does.
+    bool rowKey(const QKeyEvent* key);
+    QStringList partsOf(const QModelIndex& index) const;
+    void setFocusedPart(const QString& key);
+    void pressPart(const QModelIndex& index, const QString& key);
+    void openRowMenu(const QModelIndex& index);
     void activate(const QModelIndex& index);
     void toggle(std::int64_t id);
     void markCurrentRow();
@@ -131,6 +143,8 @@ private:
     QLabel* emptyLabel_ = nullptr;
     QWidget* dropLine_ = nullptr;
     std::optional<std::int64_t> currentId_;
+    // The button of the current row that has the keyboard; empty: the row.
+    QString partKey_;
     QString emptyText_;
     QString noResultsText_;
 

@@ -84,6 +84,8 @@ ThemeColors makeColors()
     c.successHover = QColor(0x38, 0x8E, 0x3C);
     c.successContainer = QColor(0xDD, 0xF2, 0xDF);
     c.onSuccessContainer = QColor(0x1B, 0x5E, 0x20);
+    c.successChip = QColor(0xC8, 0xE6, 0xC9);
+    c.successOutline = QColor(0x66, 0xBB, 0x6A);
     c.warning = QColor(0x8A, 0x51, 0x00);
     c.warningStrong = QColor(0xEF, 0x6C, 0x00);
     c.warningContainer = QColor(0xFF, 0xF3, 0xE0);
@@ -147,6 +149,8 @@ const std::pair<QLatin1String, ColorRole> kSheetRoles[] = {
     {QLatin1String("successHover"), &ThemeColors::successHover},
     {QLatin1String("successContainer"), &ThemeColors::successContainer},
     {QLatin1String("onSuccessContainer"), &ThemeColors::onSuccessContainer},
+    {QLatin1String("successChip"), &ThemeColors::successChip},
+    {QLatin1String("successOutline"), &ThemeColors::successOutline},
     {QLatin1String("warning"), &ThemeColors::warning},
     {QLatin1String("warningStrong"), &ThemeColors::warningStrong},
     {QLatin1String("warningContainer"), &ThemeColors::warningContainer},

@@ -55,6 +55,9 @@ struct ThemeColors {
     QColor successHover;
     QColor successContainer;
     QColor onSuccessContainer;
+    // A repaired mark's chip: its pale green fill and the brighter green of its edge.
+    QColor successChip;
+    QColor successOutline;
     QColor warning;
     QColor warningStrong;
     QColor warningContainer;

@@ -18,6 +18,7 @@
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
+#include "app/ui/register_page.h"
 #include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
 
@@ -97,6 +98,31 @@ BadgeShape badgeIn(const QImage& image, const QColor& fill)
         }
     }
     return shape;
+}
+
+// Whether a pixel is `want` within a little antialiasing.
+bool near(QColor got, QColor want, int tolerance = 6)
+{
+    return std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance
+           && std::abs(got.blue() - want.blue()) <= tolerance;
+}
+
+int countNear(const QImage& image, const QRect& area, QColor want, int tolerance = 12)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += near(image.pixelColor(x, y), want, tolerance) ? 1 : 0;
+    return n;
+}
+
+// The 40 % tint of the primary container over the card's colour.
+QColor chosenTint()
+{
+    const ThemeColors& c = Theme::colors();
+    auto mix = [](int card, int tint) { return qRound(card + (tint - card) * 0.4); };
+    return {mix(c.surface.red(), c.primaryContainer.red()), mix(c.surface.green(), c.primaryContainer.green()),
+            mix(c.surface.blue(), c.primaryContainer.blue())};
 }
 
 } // namespace
@@ -260,6 +286,153 @@ private Q_SLOTS:
         QVERIFY(badge.cornersOpen);
         QVERIFY(badge.white > 10);
         QCOMPARE(badge.dark, 0);
+    }
+
+    // A repaired defect's "Hersteld" chip: pale green 100 with a green 400
+    // edge, the check in green 700 and its text in green 800, beside an
+    // editor too (its text is not dropped for the icon alone).
+    void theRepairedChipIsGreenWithItsText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("beside an editor") << 1280;
+        QTest::newRow("list alone") << 700;
+    }
+    void theRepairedChipIsGreenWithItsText()
+    {
+        QFETCH(int, width);
+        f_->root->resize(width, 720);
+        (void)QTest::qWaitFor([&] { return f_->root->width() == width; }, 5000);
+        Defect d;
+        d.inspectionId = insp_;
+        d.classification = QStringLiteral("Rd");
+        d.location = QStringLiteral("Kelder");
+        Herstel repair;
+        repair.defectId = db().insertDefect(d);
+        repair.isHersteld = true;
+        db().insertHerstel(repair);
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QTRY_COMPARE(page->layoutView()->isWide(), width >= 800);
+        RecordListView* view = page->list();
+        const QRect row = firstRow(view);
+        const QRect chip = view->rowDelegate()->buttonRect(row, view->model()->item(0), DefectItems::repairedKey);
+        QVERIFY(!chip.isEmpty());
+        QCOMPARE(chip.height(), 24);
+        const QImage image = view->listView()->viewport()->grab().toImage();
+        // Its fill before the icon and its 1-pixel edge.
+        QVERIFY2(near(image.pixelColor(chip.left() + 4, chip.center().y()), QColor(0xC8, 0xE6, 0xC9), 2),
+                 qPrintable(image.pixelColor(chip.left() + 4, chip.center().y()).name()));
+        QVERIFY2(near(image.pixelColor(chip.center().x(), chip.top()), QColor(0x66, 0xBB, 0x6A), 8),
+                 qPrintable(image.pixelColor(chip.center().x(), chip.top()).name()));
+        QVERIFY2(near(image.pixelColor(chip.center().x(), chip.bottom()), QColor(0x66, 0xBB, 0x6A), 8),
+                 qPrintable(image.pixelColor(chip.center().x(), chip.bottom()).name()));
+        // The check before the text, and the text: "Hersteld" is wider than an icon's button.
+        const QRect icon(chip.left() + 8, chip.top() + 4, 14, chip.height() - 8);
+        QVERIFY(countNear(image, icon, QColor(0x38, 0x8E, 0x3C)) > 10);
+        QCOMPARE(countNear(image, icon, QColor(0x2E, 0x7D, 0x32), 4), 0);
+        const QRect text(icon.right() + 3, chip.top() + 3, chip.right() - icon.right() - 8, chip.height() - 6);
+        QVERIFY(text.width() > 40);
+        QVERIFY(countNear(image, text, QColor(0x2E, 0x7D, 0x32), 16) > 20);
+    }
+
+    // The record shown beside the list, or ticked in selection mode, has a
+    // card tinted with the primary container at 40 %, and the outline of an
+    // unchosen card (the blue ring is the keyboard's).
+    void theChosenCardIsTinted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("selecting");
+        QTest::newRow("defect shown") << int(Register::Defects) << false;
+        QTest::newRow("defect ticked") << int(Register::Defects) << true;
+        QTest::newRow("switchboard shown") << int(Register::Switchboards) << false;
+        QTest::newRow("fitting shown") << int(Register::Lighting) << false;
+        QTest::newRow("repair overview") << -1 << false;
+    }
+    void theChosenCardIsTinted()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, selecting);
+        QListView* list = nullptr;
+        if (kind < 0) {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Rd");
+            d.location = QStringLiteral("Kelder");
+            db().insertDefect(d);
+            db().insertDefect(d);
+            auto* overview = f_->open(new HerstelOverviewPage(insp_));
+            list = overview->list();
+            // The first defect is chosen as the page opens.
+            QTRY_VERIFY(list->selectionModel()->isSelected(list->model()->index(0, 0)));
+        } else {
+            RegisterView* view = open(Register(kind), 1280);
+            auto* page = qobject_cast<RegisterPage*>(f_->nav()->top());
+            QVERIFY(page);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            // A second record, not chosen, to compare with.
+            const std::int64_t first = view->model()->item(0).id;
+            if (kind == int(Register::Defects)) {
+                Defect d;
+                d.inspectionId = insp_;
+                d.classification = QStringLiteral("Or");
+                db().insertDefect(d);
+            } else if (kind == int(Register::Switchboards)) {
+                Switchboard b;
+                b.inspectionId = insp_;
+                db().insertSwitchboard(b);
+            } else {
+                NoodverlichtingInstallation n;
+                n.inspectionId = insp_;
+                db().insertNoodverlichtingInstallation(n);
+            }
+            page->reload();
+            QTRY_COMPARE(view->model()->rowCount(), 2);
+            if (selecting) {
+                page->enterSelectionMode(first);
+            } else {
+                page->openRecord(first);
+            }
+            list = view->listView();
+        }
+        list->clearFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        const QImage image = list->viewport()->grab().toImage();
+        const ThemeColors& c = Theme::colors();
+        for (int row : {0, 1}) {
+            const QRect card = list->visualRect(list->model()->index(row, 0)).adjusted(16, 4, -16, -4);
+            const QColor fill = image.pixelColor(card.left() + 6, card.center().y());
+            const QColor edge = image.pixelColor(card.center().x(), card.top());
+            const QColor want = row == 0 ? chosenTint() : c.surface;
+            QVERIFY2(near(fill, want, 2),
+                     qPrintable(QStringLiteral("row %1: %2 for %3").arg(row).arg(fill.name(), want.name())));
+            QVERIFY2(!near(edge, c.primary, 40),
+                     qPrintable(QStringLiteral("row %1 edge %2").arg(row).arg(edge.name())));
+        }
+    }
+
+    // In selection mode the tick box stands where the classification badge
+    // stood, not beside it: the badge is gone and the texts stay in place.
+    void theTickTakesTheBadgesPlace()
+    {
+        RegisterView* view = open(Register::Defects, 1280);
+        auto* page = qobject_cast<RegisterPage*>(f_->nav()->top());
+        QVERIFY(page);
+        QListView* list = view->listView();
+        const QColor orange(0xFF, 0x98, 0x00);
+        const BadgeShape badge = badgeIn(list->viewport()->grab(firstRow(view)).toImage(), orange);
+        QVERIFY(!badge.box.isEmpty());
+        page->enterSelectionMode(view->model()->item(0).id);
+        QTRY_VERIFY(view->inSelectionMode());
+        const QImage ticked = list->viewport()->grab(firstRow(view)).toImage();
+        QVERIFY(badgeIn(ticked, orange).box.isEmpty());
+        // The ticked box is filled with the primary blue, centred where the badge was.
+        QRect box;
+        for (int y = 0; y < ticked.height(); ++y)
+            for (int x = 0; x < 100; ++x)
+                if (near(ticked.pixelColor(x, y), Theme::colors().primary, 10))
+                    box |= QRect(x, y, 1, 1);
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(std::abs(box.center().x() - badge.box.center().x()) <= 2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(box.center().x()).arg(badge.box.center().x())));
     }
 
     // A delete button is red in every register; the copy buttons are grey;

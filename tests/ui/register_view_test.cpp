@@ -269,7 +269,7 @@ private Q_SLOTS:
         QSignalSpy opened(view_, &RegisterView::opened);
         QSignalSpy count(view_, &RegisterView::selectionChanged);
         view_->setSelectionMode(true);
-        QVERIFY(!view_->delegate()->checkRect(rowRect(0)).isEmpty());
+        QVERIFY(!view_->delegate()->checkRect(rowRect(0), view_->model()->item(0)).isEmpty());
         for (int row : {0, 2, 0, 1})
             QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowRect(row).center());
         QCOMPARE(count.count(), 4);
@@ -398,8 +398,8 @@ private Q_SLOTS:
     }
 
     // A title wraps only between words: a word wider than its line ends in an
-    // ellipsis there ("Noodverlich…" over "#1"), never cut onto the next line,
-    // and a title of one such word keeps to one line.
+    // ellipsis there, never cut onto the next line, and a title of one such
+    // word keeps to one line.
     void titlesWrapOnlyBetweenWords()
     {
         QFont font = view_->listView()->font();
@@ -408,10 +408,10 @@ private Q_SLOTS:
         const QFontMetrics m(font);
         const QString word = QStringLiteral("Noodverlichting");
         const int narrow = m.horizontalAdvance(word) - 12;
-        const QStringList cut = CardDelegate::titleLines(word + QStringLiteral(" #1"), font, narrow, 2);
+        const QStringList cut = CardDelegate::titleLines(word + QStringLiteral(" gang"), font, narrow, 2);
         QCOMPARE(cut.size(), 2);
         QVERIFY2(cut[0].endsWith(QChar(0x2026)) && word.startsWith(cut[0].chopped(1)), qPrintable(cut[0]));
-        QCOMPARE(cut[1], QStringLiteral("#1"));
+        QCOMPARE(cut[1], QStringLiteral("gang"));
         const QString title = QStringLiteral("Noodverlichting #1 gang");
         QCOMPARE(CardDelegate::titleLines(title, font, m.horizontalAdvance(title.left(18)) + 2, 2),
                  QStringList({QStringLiteral("Noodverlichting #1"), QStringLiteral("gang")}));
@@ -441,6 +441,57 @@ private Q_SLOTS:
         oneLongWord.title = QStringLiteral("Hoofdverdeelinrichting").repeated(4);
         view_->model()->setItems({shortTitle, oneLongWord});
         QVERIFY(m.horizontalAdvance(oneLongWord.title) > view_->width());
+        QCOMPARE(rowRect(1).height(), rowRect(0).height());
+    }
+
+    // The last line of a title never holds a lone "#1" or emoji: the word
+    // before it goes down with it, and a title without such a word keeps to
+    // one line (its row no taller than a one-line row).
+    void aLoneNumberOrEmojiNeverEndsATitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstFits"); // the line is a little wider than this
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("loneTail");
+        const QString door = QString::fromUtf8("\xF0\x9F\x9A\xAA"); // an emoji of a door
+        QTest::newRow("word and #1") << "Noodverlichting #1"
+                                     << "Noodverlichting" << QStringList{} << true;
+        QTest::newRow("word and emoji") << "Noodverlichting " + door << "Noodverlichting" << QStringList{} << true;
+        QTest::newRow("number, word and #1") << "12. Noodverlichting #1"
+                                             << "12. Noodverlichting" << QStringList{} << true;
+        QTest::newRow("two words and #12") << "Gang noord #12"
+                                           << "Gang noord" << QStringList{"Gang", "noord #12"} << true;
+        QTest::newRow("two words and emoji")
+            << "Uitgang links " + door << "Uitgang links" << QStringList{"Uitgang", "links " + door} << true;
+        QTest::newRow("#1 inside") << "Gang #1 noord"
+                                   << "Gang #1" << QStringList{"Gang #1", "noord"} << false;
+    }
+    void aLoneNumberOrEmojiNeverEndsATitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, firstFits);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, loneTail);
+        QFont font = view_->listView()->font();
+        font.setPixelSize(15);
+        font.setWeight(QFont::DemiBold);
+        const int width = QFontMetrics(font).horizontalAdvance(firstFits) + 4;
+        const QStringList shown = CardDelegate::titleLines(title, font, width, 2);
+        if (lines.isEmpty()) {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].endsWith(QChar(0x2026)), qPrintable(shown[0]));
+        } else {
+            QCOMPARE(shown, lines);
+        }
+
+        // The row is as tall as its lines: a title of a word too long for any
+        // line, with its "#1" or emoji after it, takes one line.
+        if (!loneTail)
+            return;
+        RegisterItem oneLine = item(1, "Kantoor");
+        RegisterItem tailed = item(2, "");
+        tailed.title = QStringLiteral("Noodverlichtingsinstallatie").repeated(3) + title.mid(title.lastIndexOf(' '));
+        view_->model()->setItems({oneLine, tailed});
         QCOMPARE(rowRect(1).height(), rowRect(0).height());
     }
 

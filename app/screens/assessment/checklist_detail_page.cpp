@@ -63,6 +63,7 @@ ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t
             setItemValue(id, *answer);
     });
     connect(view_, &RegisterView::menuRequested, this, [this](std::int64_t id, QPoint) { deleteItem(id); });
+    connect(view_, &RegisterView::deleteRequested, this, [this](std::int64_t id) { deleteItem(id); });
     view_->listView()->installEventFilter(this);
     connect(view_, &RegisterView::reordered, this, &ChecklistDetailPage::reorderItems);
     setContent(content);

@@ -55,7 +55,8 @@ RegisterItem DefectItems::item(const Defect& defect, int position, bool repaired
     if (defect.isGemarkeerd)
         item.marks.push_back({QString(), IconKind::Copy, c.warning, t.defectDuplicateMark(), QString()});
     if (repaired)
-        item.buttons.push_back({repairedKey, IconKind::Verified, c.success, t.defectRepaired(), t.defectRepaired()});
+        item.buttons.push_back({repairedKey, IconKind::Verified, c.success, t.defectRepaired(), t.defectRepaired(),
+                                c.successChip, c.successOutline, c.successHover});
     item.buttons.push_back({deleteKey, IconKind::Delete, c.danger, t.deleteLabel(), QString()});
     return item;
 }

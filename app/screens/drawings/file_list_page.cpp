@@ -44,6 +44,7 @@ FileListPage::FileListPage(std::int64_t inspectionId, IconKind emptyIcon, Texts 
     connect(list_, &RegisterView::opened, this, [this](std::int64_t id) { openRow(id); });
     connect(list_, &RegisterView::menuRequested, this,
             [this](std::int64_t id, QPoint globalPos) { rowMenu(id)->popup(globalPos); });
+    connect(list_, &RegisterView::deleteRequested, this, [this](std::int64_t id) { deleteRow(id); });
 
     emptyPanel_ = new EmptyStatePanel(emptyIcon, EmptyStatePanel::Button::Flat);
     emptyPanel_->setObjectName(QStringLiteral("EmptyState"));

@@ -135,6 +135,8 @@ HomePage::HomePage(QWidget* parent)
     connect(list_, &RegisterView::opened, this, &HomePage::openMenu);
     connect(list_, &RegisterView::menuRequested, this,
             [this](std::int64_t id, QPoint globalPos) { menuFor(id)->popup(globalPos); });
+    connect(list_, &RegisterView::deleteRequested, this,
+            [this](std::int64_t id) { runTileAction(TileAction::Delete, id); });
     setContent(list_);
     setLoadErrorText([this](const QString& error) { return AppLocalizations::of(this).homeLoadFailed() + error; });
 

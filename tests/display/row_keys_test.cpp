@@ -1,0 +1,252 @@
+#include "app/db/database_service.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/screens/solar/solar_installations_list_page.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/card_delegate.h"
+#include "app/ui/confirm_dialog.h"
+#include "app/ui/record_list_view.h"
+#include "app/ui/register_model.h"
+#include "app/ui/theme.h"
+#include "tests/screens/shell_test_support.h"
+#include "tests/support/real_display_widgets.h"
+
+#include <QDialog>
+#include <QListView>
+#include <QMenu>
+
+namespace row_keys_test_unit {
+
+using namespace dovalek;
+
+namespace {
+
+enum class Screen { Home, Defects, Switchboards, Lighting, Solar };
+
+// What a row's keys lead to.
+enum class Outcome { Menu, Question, Copy, Selection };
+
+} // namespace
+
+// The rows of the home screen and of the registers are painted, not made of
+// widgets, yet their buttons answer the keyboard as buttons do: Tab (and
+// Right) reaches each button of the focused row with its ring, Return or
+// Space presses it, the Menu key and Shift+F10 open the row's menu, and
+// Delete asks as the row's delete button does. The keys go through the X
+// server, so a menu or a question gets them as it would from a keyboard.
+class RowKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> f_;
+    std::int64_t insp_ = 0;
+
+    DatabaseService& db() { return DatabaseService::instance(); }
+
+    // The screen with one record, shown, and its list.
+    RegisterView* open(Screen screen)
+    {
+        switch (screen) {
+        case Screen::Home: return f_->open(new HomePage)->list();
+        case Screen::Defects: {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Or");
+            d.location = QStringLiteral("Kelder");
+            db().insertDefect(d);
+            return f_->open(new DefectsListPage(insp_))->list();
+        }
+        case Screen::Switchboards: {
+            Switchboard s;
+            s.inspectionId = insp_;
+            s.name = QStringLiteral("HVK");
+            db().insertSwitchboard(s);
+            return f_->open(new SwitchboardsListPage(insp_))->list();
+        }
+        case Screen::Lighting: {
+            NoodverlichtingInstallation n;
+            n.inspectionId = insp_;
+            n.name = QStringLiteral("Uitgang");
+            n.status = QStringLiteral("G");
+            db().insertNoodverlichtingInstallation(n);
+            return f_->open(new NoodverlichtingListPage(insp_))->list();
+        }
+        case Screen::Solar: {
+            SolarInstallation s;
+            s.inspectionId = insp_;
+            s.location = QStringLiteral("Dak");
+            db().insertSolarInstallation(s);
+            return f_->open(new SolarInstallationsListPage(insp_))->list();
+        }
+        }
+        return nullptr;
+    }
+
+    // Tab from the page's start until the list has the keyboard.
+    static bool tabToList(RegisterView* view)
+    {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            if (QApplication::focusWidget() == view->listView())
+                return true;
+            test::xinput::key(QStringLiteral("Tab"));
+        }
+        return QApplication::focusWidget() == view->listView();
+    }
+
+private Q_SLOTS:
+    // The program's looks and its application-wide filters, as runApp sets them.
+    void initTestCase()
+    {
+        EntryPoints::instance();
+        Theme::apply(*qApp);
+    }
+    void init()
+    {
+        f_ = std::make_unique<test::ShellFixture>();
+        insp_ = db().createInspection();
+        QVERIFY(test::showOnDisplay(f_->root.get()));
+    }
+    void cleanup() { f_.reset(); }
+
+    void rowKeys_data()
+    {
+        const AppLocalizations t(QStringLiteral("nl"));
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("question");
+        const auto menu = int(Outcome::Menu);
+        const auto question = int(Outcome::Question);
+        const auto home = int(Screen::Home);
+        QTest::newRow("tile, Menu key") << home << QStringList{"Menu"} << menu << QString();
+        QTest::newRow("tile, Shift+F10") << home << QStringList{"shift+F10"} << menu << QString();
+        QTest::newRow("tile, Tab to its menu button, Return")
+            << home << QStringList{"Tab", "Return"} << menu << QString();
+        QTest::newRow("tile, Right to its menu button, Space")
+            << home << QStringList{"Right", "space"} << menu << QString();
+        QTest::newRow("tile, Delete") << home << QStringList{"Delete"} << question << t.deleteInspection();
+        const auto defects = int(Screen::Defects);
+        QTest::newRow("defect, Tab to its bin, Return")
+            << defects << QStringList{"Tab", "Return"} << question << t.deleteDefect();
+        QTest::newRow("defect, Delete") << defects << QStringList{"Delete"} << question << t.deleteDefect();
+        QTest::newRow("defect, Menu key") << defects << QStringList{"Menu"} << int(Outcome::Selection) << QString();
+        const auto boards = int(Screen::Switchboards);
+        QTest::newRow("switchboard, Tab to its bin, Space")
+            << boards << QStringList{"Tab", "space"} << question << t.deleteSwitchboard();
+        QTest::newRow("switchboard, Delete") << boards << QStringList{"Delete"} << question << t.deleteSwitchboard();
+        const auto lighting = int(Screen::Lighting);
+        QTest::newRow("fitting, Tab to its copy button, Return")
+            << lighting << QStringList{"Tab", "Return"} << int(Outcome::Copy) << QString();
+        QTest::newRow("fitting, Tab twice to its bin, Return")
+            << lighting << QStringList{"Tab", "Tab", "Return"} << question << t.lightingDelete();
+        QTest::newRow("fitting, Delete") << lighting << QStringList{"Delete"} << question << t.lightingDelete();
+        QTest::newRow("solar installation, Delete")
+            << int(Screen::Solar) << QStringList{"Delete"} << question << t.deleteInstallation();
+    }
+    void rowKeys()
+    {
+        QFETCH(int, screen);
+        QFETCH(QStringList, keys);
+        QFETCH(int, outcome);
+        QFETCH(QString, question);
+        RegisterView* view = open(Screen(screen));
+        QVERIFY(view);
+        // A solar installation's row has its note ("Geen omvormers") under it.
+        QTRY_VERIFY(view->model()->rowCount() > 0);
+        const int rows = view->model()->rowCount();
+        QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
+        QVERIFY(tabToList(view));
+        QTRY_VERIFY(view->listView()->currentIndex().isValid());
+
+        // A question answers Esc through the server, so nothing is deleted; any
+        // other dialog is a key gone astray, closed the same way.
+        QString asked;
+        QString stray;
+        bool answered = false;
+        test::whenModalShows<QDialog>(this, [&](QDialog* dialog) {
+            if (qobject_cast<ConfirmDialog*>(dialog))
+                asked = ConfirmDialog::lastAskedTitle();
+            else
+                stray = QLatin1String(dialog->metaObject()->className());
+            answered = true;
+            test::xinput::key(QStringLiteral("Escape"));
+        });
+        test::xinput::key(keys);
+        switch (Outcome(outcome)) {
+        case Outcome::Menu: {
+            auto* home = qobject_cast<HomePage*>(f_->nav()->top());
+            QVERIFY(home);
+            QMenu* menu = home->menuFor(view->model()->item(0).id);
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(QApplication::activePopupWidget(), menu);
+            test::xinput::key(QStringLiteral("Escape"));
+            QTRY_VERIFY(!menu->isVisible());
+            break;
+        }
+        case Outcome::Question:
+            QTRY_VERIFY(answered);
+            QCOMPARE(stray, QString());
+            QCOMPARE(asked, question);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(view->model()->rowCount(), rows);
+            break;
+        case Outcome::Copy:
+            // A copy, not a new fitting: it keeps the name.
+            QTRY_COMPARE(view->model()->rowCount(), rows + 1);
+            QCOMPARE(view->model()->item(rows).title, view->model()->item(0).title);
+            break;
+        case Outcome::Selection:
+            QTRY_VERIFY(view->inSelectionMode());
+            QCOMPARE(view->selectedIds().size(), std::size_t(1));
+            break;
+        }
+        QCOMPARE(stray, QString());
+    }
+
+    // The keyboard's ring goes round the button Tab reached, and Shift+Tab
+    // takes it back to the card; Tab past the last button leaves the list.
+    void theRingFollowsTheRowsButtons()
+    {
+        RegisterView* view = open(Screen::Home);
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
+        QVERIFY(tabToList(view));
+        QListView* list = view->listView();
+        QTRY_VERIFY(list->currentIndex().isValid());
+        const QRect button = view->delegate()->menuButtonRect(list->visualRect(list->currentIndex()));
+        QVERIFY(!button.isEmpty());
+        const QColor primary = Theme::colors().primary;
+        auto ringed = [&] {
+            const QImage image = list->viewport()->grab().toImage();
+            int blue = 0;
+            for (int x = button.left(); x <= button.right(); ++x) {
+                for (int y : {button.top(), button.top() + 1, button.bottom() - 1, button.bottom()}) {
+                    const QColor c = image.pixelColor(x, y);
+                    blue += std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green())
+                                + std::abs(c.blue() - primary.blue())
+                            < 60;
+                }
+            }
+            return blue > button.width();
+        };
+        QVERIFY(!ringed());
+        test::xinput::key(QStringLiteral("Tab"));
+        QTRY_VERIFY(ringed());
+        QCOMPARE(QApplication::focusWidget(), list);
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(!ringed());
+        QCOMPARE(QApplication::focusWidget(), list);
+        test::xinput::key({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        QTRY_VERIFY(QApplication::focusWidget() != list);
+        // Shift+Tab comes back to the button it left from.
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTRY_VERIFY(ringed());
+    }
+};
+
+DOVALEK_REAL_DISPLAY_TEST_MAIN(RowKeysTest)
+
+} // namespace row_keys_test_unit
+#include "row_keys_test.moc"
