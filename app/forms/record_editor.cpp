@@ -86,6 +86,7 @@ void RecordEditor::createFollowUpDefect(Defect seed, std::function<void(std::int
         core_->saveAll();
         return;
     }
+    followUpAsked_ = FocusIntent::now();
     seed.id.reset();
     seed.classification = Classification::standard();
     const QPointer<RecordEditor> self(this);

@@ -47,6 +47,9 @@ public:
     // "Opslaan": stores what was typed, then says so and asks to be closed.
     void saveAndClose();
     void resumed() override;
+    // When the last follow-up defect was asked for: its first field takes the
+    // keyboard only if the user has not moved since.
+    FocusIntent followUpAsked() const { return followUpAsked_; }
 
 Q_SIGNALS:
     // A load ended (content, missing record or failure).
@@ -115,6 +118,7 @@ private:
     bool loaded_ = false;
     bool missing_ = false;
     bool followUpUnderWay_ = false;
+    FocusIntent followUpAsked_;
 };
 
 } // namespace dovalek

@@ -20,7 +20,10 @@ RecordPage::RecordPage(RecordEditor* editor, Title title, QWidget* belowAppBar, 
         Navigator* nav = navigator();
         if (!successor_ || !nav || nav->top() != this)
             return;
-        nav->replaceTop(successor_(id));
+        Page* next = successor_(id);
+        // The follow-up is a record just made, as by "+ Nieuw …".
+        next->focusFirstFieldWhenShown(editor_->followUpAsked());
+        nav->replaceTop(next);
     });
     retranslate();
 }
@@ -32,9 +35,9 @@ void RecordPage::close()
         nav->pop();
 }
 
-void RecordPage::focusFirstFieldWhenShown()
+void RecordPage::focusFirstFieldWhenShown(FocusIntent asked)
 {
-    editor_->focusFirstFieldWhenShown();
+    editor_->focusFirstFieldWhenShown(asked);
 }
 
 void RecordPage::leave()

@@ -36,7 +36,7 @@ public:
     void leave() override;
     void resumed() override;
     void retranslate() override;
-    void focusFirstFieldWhenShown() override;
+    void focusFirstFieldWhenShown(FocusIntent asked = FocusIntent::now()) override;
 
 private:
     void close();

@@ -103,10 +103,15 @@ Page* EntryPoints::makePage(PageEntry entry, std::int64_t inspectionId) const
     return new UnavailablePage(pageName(entry));
 }
 
-void EntryPoints::openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId) const
+void EntryPoints::openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId,
+                           std::optional<FocusIntent> firstField) const
 {
-    if (Navigator* navigator = Navigator::of(context))
-        navigator->push(makePage(entry, inspectionId));
+    if (Navigator* navigator = Navigator::of(context)) {
+        Page* page = makePage(entry, inspectionId);
+        if (firstField)
+            page->focusFirstFieldWhenShown(*firstField);
+        navigator->push(page);
+    }
 }
 
 Page* EntryPoints::makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const
@@ -116,12 +121,16 @@ Page* EntryPoints::makeDefectDetailPage(std::int64_t defectId, std::int64_t insp
     return new UnavailablePage(QStringLiteral("DefectDetailPage"));
 }
 
-void EntryPoints::pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId) const
+void EntryPoints::pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId,
+                                       std::optional<FocusIntent> firstField) const
 {
     Navigator* nav = Navigator::of(from);
     if (!nav)
         return;
-    nav->push(makeDefectDetailPage(defectId, inspectionId));
+    Page* page = makeDefectDetailPage(defectId, inspectionId);
+    if (firstField)
+        page->focusFirstFieldWhenShown(*firstField);
+    nav->push(page);
 }
 
 Page* EntryPoints::makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const

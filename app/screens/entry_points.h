@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/focus_intent.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -104,8 +106,11 @@ public:
     bool hasPage(PageEntry entry) const;
     // A new page for the entry; the placeholder page when none is registered.
     Page* makePage(PageEntry entry, std::int64_t inspectionId = 0) const;
-    // Pushes the entry's page onto the navigator of `context`; waits for nothing.
-    void openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId = 0) const;
+    // Pushes the entry's page onto the navigator of `context`; waits for
+    // nothing. With `firstField`, the page opens with the keyboard in its
+    // first field unless the user moved the focus since then.
+    void openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId = 0,
+                  std::optional<FocusIntent> firstField = std::nullopt) const;
 
     // Pages opened with more than an inspection id. Each area registers its
     // own; until then the placeholder page opens.
@@ -127,8 +132,10 @@ public:
 
     Page* makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const;
     // Pushes the defect's editor page on the navigator of `from`'s window; a
-    // widget that sits in no window any more opens nothing.
-    void pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId) const;
+    // widget that sits in no window any more opens nothing. A defect just made
+    // opens with the keyboard in its first field (`firstField`: when it was asked for).
+    void pushDefectDetailPage(QWidget* from, std::int64_t defectId, std::int64_t inspectionId,
+                              std::optional<FocusIntent> firstField = std::nullopt) const;
     Page* makeHerstelPage(std::int64_t defectId, std::int64_t inspectionId, const QString& heading) const;
     Page* makeDefectAnnotationScreen(std::int64_t defectId, int photoNumber, const QString& photoPath,
                                      const QString& classification) const;

@@ -13,18 +13,19 @@ DataPage::DataPage(QWidget* parent)
     connect(loader_, &StateLoader::loaded, this, [this] {
         if (focusAfterLoad_ && states_->state() == LoadStateView::State::Content) {
             focusAfterLoad_ = false;
-            Page::focusFirstFieldWhenShown();
+            Page::focusFirstFieldWhenShown(focusAsked_);
         }
     });
 }
 
-void DataPage::focusFirstFieldWhenShown()
+void DataPage::focusFirstFieldWhenShown(FocusIntent asked)
 {
     if (states_->state() == LoadStateView::State::Content) {
-        Page::focusFirstFieldWhenShown();
+        Page::focusFirstFieldWhenShown(asked);
         return;
     }
     focusAfterLoad_ = true;
+    focusAsked_ = asked;
 }
 
 } // namespace dovalek

@@ -24,7 +24,7 @@ public:
     void resumed() override { reload(); }
 
     // Once the load has put the fields on screen: while it runs there are none.
-    void focusFirstFieldWhenShown() override;
+    void focusFirstFieldWhenShown(FocusIntent asked = FocusIntent::now()) override;
 
     LoadStateView* states() const { return states_; }
     StateLoader* loader() const { return loader_; }
@@ -47,6 +47,7 @@ private:
     LoadStateView* states_ = nullptr;
     StateLoader* loader_ = nullptr;
     bool focusAfterLoad_ = false;
+    FocusIntent focusAsked_;
 };
 
 } // namespace dovalek

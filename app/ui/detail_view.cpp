@@ -34,9 +34,10 @@ void DetailView::whenMayMakeWay(std::function<void()> then)
     ownGate_->whenMayChange(std::move(then));
 }
 
-void DetailView::focusFirstFieldWhenShown()
+void DetailView::focusFirstFieldWhenShown(FocusIntent asked)
 {
     focusFirst_ = true;
+    focusAsked_ = asked;
     if (contentShown_)
         focusFirstField();
 }
@@ -54,8 +55,7 @@ void DetailView::focusFirstField()
     if (!focusFirst_ || isFinished())
         return;
     focusFirst_ = false;
-    if (QWidget* first = firstTabStop(this))
-        first->setFocus(Qt::OtherFocusReason);
+    focusAsked_.give(firstTabStop(this));
 }
 
 } // namespace dovalek

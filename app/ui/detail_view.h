@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/focus_intent.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,8 +32,9 @@ public:
     // own) the editor has a gate of its own.
     void setGate(Gate gate) { gate_ = std::move(gate); }
     // The record was just made by "+ Nieuw …": once it shows, the keyboard is
-    // in its first field, so that what the inspector types next lands there.
-    void focusFirstFieldWhenShown();
+    // in its first field, so that what the inspector types next lands there,
+    // unless they moved the focus since `asked`.
+    void focusFirstFieldWhenShown(FocusIntent asked = FocusIntent::now());
 
 Q_SIGNALS:
     // After the last save was queued.
@@ -53,6 +56,7 @@ private:
     Gate gate_;
     PaneGate* ownGate_ = nullptr;
     bool focusFirst_ = false;
+    FocusIntent focusAsked_;
     bool contentShown_ = false;
 };
 

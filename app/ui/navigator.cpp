@@ -15,10 +15,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -113,9 +115,16 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
         const qint64 now = clock_.elapsed();
         bool swallow = false;
-        if (!entries_.empty() && now < entries_.back().deafUntil && watched->isWidgetType()) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            swallow = entries_.back().page->isAncestorOf(widget) || widget == entries_.back().page;
+        if (!entries_.empty() && now < entries_.back().deafUntil) {
+            const QWidget* widget = nullptr;
+            if (watched->isWidgetType()) {
+                widget = static_cast<QWidget*>(watched);
+            } else if (watched == window()->windowHandle()) {
+                // Taken at the window already: a press that reaches a widget
+                // has given it the focus before any filter of the widget sees it.
+                widget = window()->childAt(static_cast<const QMouseEvent*>(event)->position().toPoint());
+            }
+            swallow = widget && (entries_.back().page->isAncestorOf(widget) || widget == entries_.back().page);
         }
         if (type == QEvent::MouseButtonPress)
             lastPress_ = now;

@@ -77,6 +77,7 @@ std::shared_ptr<void> Page::holdFloatingButton()
 {
     if (!fab_)
         return {};
+    createAsked_ = FocusIntent::now();
     // A disabled button hands its focus on as if by Tab, which would take it
     // into an editor beside the list and scroll that to its first field; the
     // page keeps it instead.
@@ -189,9 +190,10 @@ void Page::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, &Page::focusFirstField);
 }
 
-void Page::focusFirstFieldWhenShown()
+void Page::focusFirstFieldWhenShown(FocusIntent asked)
 {
     focusFirst_ = true;
+    focusAsked_ = asked;
     if (isVisible())
         QTimer::singleShot(0, this, &Page::focusFirstField);
 }
@@ -201,8 +203,7 @@ void Page::focusFirstField()
     if (!focusFirst_ || !isVisible())
         return;
     focusFirst_ = false;
-    if (QWidget* first = firstTabStop(body_))
-        first->setFocus(Qt::OtherFocusReason);
+    focusAsked_.give(firstTabStop(body_));
 }
 
 void Page::placeFloatingButton()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/focus_intent.h"
 #include "app/ui/icons.h"
 
 #include <QStringList>
@@ -62,8 +63,11 @@ public:
     virtual void retranslate() {}
     // The page shows a record just made: once it is on screen, the keyboard
     // is in its first field (a record's page hands this to its editor, which
-    // waits for its record).
-    virtual void focusFirstFieldWhenShown();
+    // waits for its record), unless the user moved the focus since `asked`.
+    virtual void focusFirstFieldWhenShown(FocusIntent asked = FocusIntent::now());
+    // When the floating button was last held for a record it makes: the
+    // user's ask that the record's first field answers.
+    FocusIntent createAsked() const { return createAsked_; }
 
     // What leaving the page now would lose. By default: the edits of every
     // editor on the page whose last save failed, else a number field whose
@@ -109,6 +113,8 @@ private:
     bool closeStyle_ = false;
     bool removed_ = false;
     bool focusFirst_ = false;
+    FocusIntent focusAsked_;
+    FocusIntent createAsked_;
 };
 
 } // namespace dovalek

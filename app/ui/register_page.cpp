@@ -41,7 +41,7 @@ RegisterPage::RegisterPage(QWidget* parent)
             // What the editor puts in its own place (a follow-up defect) passes this page's gate.
             editor->setGate([this](std::function<void()> then) { whenPaneMayChange(std::move(then)); });
             if (created_ == id)
-                editor->focusFirstFieldWhenShown();
+                editor->focusFirstFieldWhenShown(createdAsked_);
         }
         created_.reset();
         return editor;
@@ -109,13 +109,15 @@ void RegisterPage::openRecord(std::int64_t id)
         activated(id);
 }
 
-void RegisterPage::openCreated(std::int64_t id, bool wide)
+void RegisterPage::openCreated(std::int64_t id, bool wide, std::optional<FocusIntent> asked)
 {
+    const FocusIntent intent = asked.value_or(createAsked());
     if (wide) {
         created_ = id;
+        createdAsked_ = intent;
         openRecord(id);
     } else if (Page* page = makeRecordPage(id)) {
-        page->focusFirstFieldWhenShown();
+        page->focusFirstFieldWhenShown(intent);
         if (Navigator* nav = navigator()) {
             nav->push(page, [self = QPointer<RegisterPage>(this)] {
                 if (self)

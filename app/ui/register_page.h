@@ -36,8 +36,9 @@ public:
     void openRecord(std::int64_t id);
     // Opens a record that "+ Nieuw …" just made, in the pane or on its own
     // page as the window's width was when the button was pressed, with the
-    // keyboard in its first field; the list is read again.
-    void openCreated(std::int64_t id, bool wide);
+    // keyboard in its first field unless the user moved the focus since they
+    // asked (by default when the floating button was held); the list is read again.
+    void openCreated(std::int64_t id, bool wide, std::optional<FocusIntent> asked = std::nullopt);
     // The record shown in the pane (also while narrow: it comes back when wide).
     std::optional<std::int64_t> shownId() const;
     void clearShown();
@@ -87,6 +88,7 @@ private:
     PaneGate* gate_ = nullptr;
     // The record made by "+ Nieuw …" whose editor is still to come.
     std::optional<std::int64_t> created_;
+    FocusIntent createdAsked_;
 };
 
 } // namespace dovalek

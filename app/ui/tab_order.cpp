@@ -16,9 +16,26 @@ namespace dovalek {
 
 namespace {
 
+QWidget* deepestProxy(const QWidget* w)
+{
+    QWidget* proxy = w->focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return proxy;
+}
+
+// A field that hands its focus to an editor inside it (an outlined field) is
+// one stop with its editor: Qt's Tab takes the field wherever it stands in
+// the chain, so the field, not its editor, takes the place on the screen.
+bool isCompound(const QWidget* w)
+{
+    const QWidget* proxy = deepestProxy(w);
+    return proxy && w->isAncestorOf(proxy) && (proxy->focusPolicy() & Qt::TabFocus);
+}
+
 bool isTabStop(const QWidget* w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    return (w->focusPolicy() & Qt::TabFocus) && (!w->focusProxy() || isCompound(w));
 }
 
 class ScreenOrder {

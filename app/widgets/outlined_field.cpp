@@ -91,6 +91,10 @@ void OutlinedField::updateMessageBand()
 void OutlinedField::setEditor(QWidget* editor, int stretch)
 {
     editor_ = editor;
+    // The field takes the focus as its editor does, so that it can stand in
+    // the tab order as one stop with it (followScreenOrder).
+    if (focusPolicy() == Qt::NoFocus)
+        setFocusPolicy(editor->focusPolicy());
     setFocusProxy(editor);
     editor->installEventFilter(this);
     row_->insertWidget(0, editor, stretch);

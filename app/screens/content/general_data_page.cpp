@@ -400,7 +400,7 @@ void GeneralDataPage::goNext()
 {
     // The save is queued before the next page's read, so that page reads it.
     binder_.save();
-    EntryPoints::instance().openPage(this, PageEntry::InspectionDetails, inspectionId_);
+    EntryPoints::instance().openPage(this, PageEntry::InspectionDetails, inspectionId_, FocusIntent::now());
 }
 
 } // namespace dovalek

@@ -209,9 +209,14 @@ void DefectsListPage::createDefect()
         [this](const QString& error) { showFailure(error); });
 }
 
-void DefectsListPage::defectCreated(std::int64_t id)
+void DefectsListPage::defectCreated(std::int64_t id, FocusIntent asked)
 {
-    // A follow-up from the pane's editor asks about that editor first, as on another row.
+    // A follow-up from the pane's editor asks about that editor first, as on
+    // another row, and opens with the keyboard in its first field.
+    if (layoutView()->isWide()) {
+        openCreated(id, true, asked);
+        return;
+    }
     openRecord(id);
     reload();
 }
@@ -315,7 +320,8 @@ void DefectsListPage::deleteSelected()
 DetailView* DefectsListPage::makeEditor(std::int64_t id)
 {
     auto* view = new DefectDetailView(id, inspectionId_);
-    connect(view, &RecordEditor::recordCreated, this, &DefectsListPage::defectCreated);
+    connect(view, &RecordEditor::recordCreated, this,
+            [this, view](std::int64_t created) { defectCreated(created, view->followUpAsked()); });
     connect(view, &RecordEditor::closeRequested, this, &DefectsListPage::clearShown);
     connect(view, &RecordEditor::missing, this, &DefectsListPage::clearShown);
     connect(view, &RecordEditor::saved, this, [this, view] { defectSaved(view->binder().before()); });

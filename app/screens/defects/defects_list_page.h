@@ -35,7 +35,7 @@ public:
     void selectAll();
 
     // The editor's callbacks in the pane.
-    void defectCreated(std::int64_t id);
+    void defectCreated(std::int64_t id, FocusIntent asked);
     void defectSaved(const Defect& defect);
 
 protected:

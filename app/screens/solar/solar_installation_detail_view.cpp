@@ -260,7 +260,7 @@ void SolarInstallationDetailView::showInverters()
     Q_EMIT invertersShown();
 }
 
-void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
+void SolarInstallationDetailView::pushInverterPage(std::int64_t id, std::optional<FocusIntent> firstField)
 {
     Navigator* nav = Navigator::of(this);
     if (!nav)
@@ -268,7 +268,10 @@ void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
     // The edits go first, so the inverter page and the register read them.
     // Back on top, the editor reads its inverters again with its record.
     binder_.save();
-    nav->push(SolarInverterDetailView::makePage(id, inspectionId_));
+    Page* page = SolarInverterDetailView::makePage(id, inspectionId_);
+    if (firstField)
+        page->focusFirstFieldWhenShown(*firstField);
+    nav->push(page);
 }
 
 void SolarInstallationDetailView::openInverter(std::int64_t id)
@@ -287,9 +290,9 @@ void SolarInstallationDetailView::addInverter()
     fresh.showPanelFields = true;
     QPointer<SolarInstallationDetailView> self(this);
     write([fresh] { return DatabaseService::instance().insertSolarInverter(fresh); },
-          [self](std::int64_t id) {
+          [self, asked = FocusIntent::now()](std::int64_t id) {
               if (self)
-                  self->pushInverterPage(id);
+                  self->pushInverterPage(id, asked);
           });
 }
 

@@ -69,7 +69,8 @@ private:
     void apply(Data data);
     void readInverters();
     void showInverters();
-    void pushInverterPage(std::int64_t id);
+    // With `firstField` (an inverter just made) its first field takes the keyboard.
+    void pushInverterPage(std::int64_t id, std::optional<FocusIntent> firstField = std::nullopt);
 
     std::int64_t installationId_;
     std::int64_t inspectionId_;

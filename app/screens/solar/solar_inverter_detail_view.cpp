@@ -389,7 +389,7 @@ void SolarInverterDetailView::createDefect()
     defect.installationComponent = QStringLiteral("Omvormer");
     defect.naamCode = held.inverterName;
     createFollowUpDefect(defect, [this, inspection = inspectionId_](std::int64_t id) {
-        EntryPoints::instance().pushDefectDetailPage(this, id, inspection);
+        EntryPoints::instance().pushDefectDetailPage(this, id, inspection, followUpAsked());
     });
 }
 

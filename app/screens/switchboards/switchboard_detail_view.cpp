@@ -535,7 +535,7 @@ void SwitchboardDetailView::createDefect()
     defect.installationComponent = board.installationComponent;
     defect.naamCode = board.name;
     createFollowUpDefect(defect, [this, inspection = inspectionId_](std::int64_t id) {
-        EntryPoints::instance().pushDefectDetailPage(this, id, inspection);
+        EntryPoints::instance().pushDefectDetailPage(this, id, inspection, followUpAsked());
     });
 }
 

@@ -404,7 +404,7 @@ void TitlePageScreen::next()
 {
     // The queue runs the save before the next page's read.
     binder_.save();
-    EntryPoints::instance().openPage(this, PageEntry::GeneralData, inspectionId_);
+    EntryPoints::instance().openPage(this, PageEntry::GeneralData, inspectionId_, FocusIntent::now());
 }
 
 } // namespace dovalek
