@@ -8,16 +8,20 @@
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/remote/herstelverklaring_page.h"
+#include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/card_row_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_page.h"
+#include "app/ui/register_proxy.h"
+#include "app/ui/save_state.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
@@ -69,6 +73,15 @@ void secondClickOfADoubleClick(QWidget* widget)
     QApplication::sendEvent(widget, &twice);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
+
+bool anySaveFailed(const QWidget* editor)
+{
+    const auto states = editor->findChildren<SaveState*>();
+    return std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+}
+
+// How a record's page is opened while the register's pane holds the record.
+enum class PageRoute { EditBesidePane, EditOnNarrowTile, InverterFromInstallationPage };
 
 } // namespace
 
@@ -625,6 +638,98 @@ private Q_SLOTS:
         QVERIFY(stored);
         QVERIFY2(stored->inleiding.endsWith(QStringLiteral("Op tijd")), qPrintable(stored->inleiding));
         QVERIFY(!stored->inleiding.contains(QStringLiteral("Te vroeg")));
+    }
+
+    // A record's page opened while the pane beside the list holds the record
+    // goes through the pane's gate first: a save still waiting is stored, a
+    // refused one is asked about ("Opnieuw proberen" stores it), and the
+    // page shows what was typed in the pane. What is typed on the page then
+    // adds to it, and no later save of the pane writes over it.
+    void aRecordsPageOpensAfterThePanesEditorOfIt_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("Bewerken beside the pane, a moment after typing") << int(PageRoute::EditBesidePane);
+        QTest::newRow("Bewerken on a narrow tile, the pane's save refused") << int(PageRoute::EditOnNarrowTile);
+        QTest::newRow("an inverter from its installation's page, the pane's save refused")
+            << int(PageRoute::InverterFromInstallationPage);
+    }
+    void aRecordsPageOpensAfterThePanesEditorOfIt()
+    {
+        QFETCH(int, route);
+        const auto way = PageRoute(route);
+        const RecordKind kind = way == PageRoute::InverterFromInstallationPage ? RecordKind::Inverter
+                                                                               : RecordKind::SolarInstallation;
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        const std::int64_t installation = kind == RecordKind::Inverter ? db().getSolarInverter(id)->solarInstallationId
+                                                                       : id;
+        f_->root->resize(1200, 720);
+        auto* page = f_->open(new SolarInstallationsListPage(insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(field);
+
+        const bool refusing = way != PageRoute::EditBesidePane;
+        auto refused = std::make_unique<test::RefusedWrites>(db(), refusing);
+        const int asked = LeaveQuestion::askedCount();
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        if (refusing) {
+            QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(editor), 20000);
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        }
+        QString opens = QStringLiteral("SolarInstallationDetailPage");
+        switch (way) {
+        case PageRoute::EditBesidePane: page->editInstallation(id); break;
+        case PageRoute::EditOnNarrowTile: {
+            f_->root->resize(600, 720);
+            QTRY_VERIFY(!page->layoutView()->isWide());
+            settle();
+            refused.reset();
+            const std::int64_t tile = SolarItems::itemId(SolarItems::Kind::Installation, id);
+            const std::int64_t actions = SolarItems::itemId(SolarItems::Kind::Actions, id);
+            page->list()->setExpanded(tile, true);
+            QListView* rows = page->list()->listView();
+            const QModelIndex index = page->list()->proxy()->index(1, 0);
+            QCOMPARE(page->list()->proxy()->idAt(1), actions);
+            const RegisterItem item = page->list()->model()->item(page->list()->model()->rowOf(actions));
+            const QRect edit = page->list()->rowDelegate()->buttonRect(rows->visualRect(index), item,
+                                                                       SolarItems::editKey);
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, edit.center());
+            break;
+        }
+        case PageRoute::InverterFromInstallationPage: {
+            // The pane holds the inverter, not its installation: that page opens at once.
+            page->editInstallation(installation);
+            QTRY_COMPARE(f_->nav()->top()->objectName(), opens);
+            auto* view = static_cast<RecordPage*>(f_->nav()->top())->editorAs<SolarInstallationDetailView>();
+            QVERIFY(view);
+            QTRY_VERIFY(view->isLoaded());
+            settle();
+            refused.reset();
+            view->openInverter(id);
+            opens = QStringLiteral("SolarInverterDetailPage");
+            break;
+        }
+        }
+        QTRY_COMPARE(f_->nav()->top()->objectName(), opens);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (refusing ? 1 : 0));
+        if (refusing)
+            QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QVERIFY(!editor || editor->isFinished());
+        auto* record = static_cast<RecordPage*>(f_->nav()->top());
+        QTRY_VERIFY(record->editor()->isLoaded());
+        auto* onPage = record->editor()->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(onPage);
+        QCOMPARE(onPage->text(), QStringLiteral("Getypt"));
+
+        typeAtEnd(onPage, QStringLiteral(" meer"));
+        while (f_->nav()->top() != page) {
+            f_->nav()->back();
+            settle();
+        }
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (refusing ? 1 : 0));
+        QCOMPARE(storedText(c, id), QStringLiteral("Getypt meer"));
     }
 
     // One click, one record: the second click of a double click on a

@@ -12,8 +12,8 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
-#include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/pane_gate.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/card_list_row.h"
@@ -262,13 +262,12 @@ void SolarInstallationDetailView::showInverters()
 
 void SolarInstallationDetailView::pushInverterPage(std::int64_t id)
 {
-    Navigator* nav = Navigator::of(this);
-    if (!nav)
-        return;
     // The edits go first, so the inverter page and the register read them.
-    // Back on top, the editor reads its inverters again with its record.
+    // Back on top, the editor reads its inverters again with its record. A
+    // register below that holds the inverter in its pane lets it go first.
     binder_.save();
-    nav->push(SolarInverterDetailView::makePage(id, inspectionId_));
+    openRecordPage(this, {QStringLiteral("solar_inverters"), id},
+                   [id, inspection = inspectionId_] { return SolarInverterDetailView::makePage(id, inspection); });
 }
 
 void SolarInstallationDetailView::openInverter(std::int64_t id)
