@@ -525,9 +525,9 @@ private:
         std::mutex leftMutex;
         std::vector<QString> leftBehind;
         std::shared_ptr<const Guard> guard;
-        // After a refused guarded save: `stored` with the columns changed
-        // elsewhere as they were then, so a save asked for again writes over them.
-        std::optional<R> seen;
+        // After a refused guarded save: the columns changed elsewhere, as
+        // they were then, so a save asked for again writes over them.
+        Row seen;
         // The row was found gone and said so: a save asked for again makes it anew.
         bool remakeNext = false;
 
@@ -549,7 +549,7 @@ private:
         void guardedWrite(DatabaseService& db, const R& next, bool asked)
         {
             std::optional<R> current = guard->read(next);
-            R base = seen && asked ? *seen : stored;
+            R base = stored;
             if (!current) {
                 if (!remakeNext || !asked) {
                     remakeNext = true;
@@ -558,30 +558,29 @@ private:
                 // Made anew, the row takes everything the form holds.
                 current = guard->remake(next);
                 base = *current;
+                seen = Row();
             }
             remakeNext = false;
             base.id = current->id;
             R target = next;
             target.id = current->id;
-            Row known = base.toMap();
+            const Row known = base.toMap();
             const Row now = current->toMap();
             const Row wanted = target.toMap();
-            bool clash = false;
+            Row clashing;
             for (const auto& [column, value] : wanted.entries()) {
                 const SqlValue& was = known.value(column);
+                const SqlValue& told = asked && seen.contains(column) ? seen.value(column) : was;
                 const SqlValue& is = now.value(column);
-                if (value != was && is != was && is != value) {
-                    known.set(column, is);
-                    clash = true;
-                }
+                if (value != was && is != told && is != value)
+                    clashing.set(column, is);
             }
-            if (clash) {
-                seen = R::fromMap(known);
-                seen->id = stored.id;
+            if (!clashing.empty()) {
+                seen = clashing;
                 throw RecordChangedElsewhere();
             }
             db.saveChanges(base, target);
-            seen.reset();
+            seen = Row();
         }
 
         // After a discard: what a save wrote before the discard reached it
