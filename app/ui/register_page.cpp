@@ -55,8 +55,10 @@ RegisterPage::RegisterPage(QWidget* parent)
     connect(list_, &RegisterView::selectionChanged, this, [this](int count) { appBar()->setSelectionCount(count); });
     connect(layout_, &MasterDetailLayout::wideChanged, this, [this](bool wide) {
         list_->setChevron(wide);
-        // The highlighted row is the record in the pane, which shows only when wide.
-        if (!wide)
+        // The marked row is the record in the pane, which shows only when wide.
+        if (wide)
+            markShown();
+        else
             list_->clearCurrent();
     });
     connect(appBar(), &AppBar::selectionClosed, this, [this] {

@@ -732,6 +732,56 @@ private Q_SLOTS:
         QCOMPARE(storedText(c, id), QStringLiteral("Getypt meer"));
     }
 
+    // The list marks exactly the record the pane shows: after the window
+    // narrowed and widened again, and after "Annuleren" on a row tapped while
+    // narrow beside an editor kept with a refused save.
+    void theListMarksTheRecordThePaneShows_data()
+    {
+        QTest::addColumn<bool>("tapWhileNarrow");
+        QTest::newRow("narrowed to 700 px and widened") << false;
+        QTest::newRow("Annuleren on a row tapped while narrow") << true;
+    }
+    void theListMarksTheRecordThePaneShows()
+    {
+        QFETCH(bool, tapWhileNarrow);
+        const auto [first, firstKey] = insert(RecordKind::Switchboard);
+        const auto [second, secondKey] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, firstKey));
+        QVERIFY(editor);
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        std::unique_ptr<test::RefusedWrites> refused;
+        if (tapWhileNarrow) {
+            refused = std::make_unique<test::RefusedWrites>(db());
+            typeAtEnd(editor->findChild<TextField*>(QStringLiteral("name")), QStringLiteral("Getypt"));
+            QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(editor), 20000);
+        }
+        f_->root->resize(700, 720);
+        QTRY_VERIFY(!page->layoutView()->isWide());
+        settle();
+        if (tapWhileNarrow) {
+            const int asked = LeaveQuestion::askedCount();
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+            pick(page, secondKey);
+            QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+            settle();
+            QCOMPARE(f_->nav()->top(), page);
+            // Narrow, the list stands alone: it marks no row.
+            QCOMPARE(page->list()->currentId(), std::nullopt);
+        }
+        f_->root->resize(1200, 720);
+        QTRY_VERIFY(page->layoutView()->isWide());
+        settle();
+        QTRY_VERIFY(page->layoutView()->editor());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        const QModelIndexList marked = page->list()->listView()->selectionModel()->selectedIndexes();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.front().data(RegisterModel::IdRole).toLongLong(), firstKey);
+        QCOMPARE(page->list()->listView()->currentIndex().data(RegisterModel::IdRole).toLongLong(), firstKey);
+    }
+
     // One click, one record: the second click of a double click on a
     // register's "+ Nieuwe …" makes nothing, also when the first insert
     // ended before it came.
