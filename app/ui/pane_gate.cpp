@@ -6,6 +6,7 @@
 #include "app/ui/page.h"
 #include "app/ui/save_state.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -94,7 +95,11 @@ void PaneGate::whenMayChange(std::function<void()> then)
     QWidget* editor = hooks_.editor ? hooks_.editor() : nullptr;
     const QList<SaveState*> states = paneGateStates(editor);
     const bool pending = paneGateAny(states, &SaveState::hasPendingSave);
-    if (!pending && !paneGateAny(states, &SaveState::lastSaveFailed)) {
+    const bool failed = paneGateAny(states, &SaveState::lastSaveFailed);
+    QStringList unread;
+    for (const SaveState* state : states)
+        unread << state->unreadFields();
+    if (!pending && !failed && unread.isEmpty()) {
         next_ = {};
         then();
         return;
@@ -111,7 +116,11 @@ void PaneGate::whenMayChange(std::function<void()> then)
         afterSaves(editor, false);
         return;
     }
-    switch (LeaveQuestion::ask(owner_, LeaveQuestion::Kind::SaveFailed)) {
+    // A number that does not read cannot be stored as it stands: only
+    // "Verwerpen" or "Annuleren".
+    const LeaveQuestion::Answer answer = failed ? LeaveQuestion::ask(owner_, LeaveQuestion::Kind::SaveFailed)
+                                                : LeaveQuestion::ask(owner_, LeaveQuestion::Kind::Unread, unread);
+    switch (answer) {
     case LeaveQuestion::Answer::Discard: {
         for (SaveState* state : states)
             state->discardUnsaved();
@@ -123,11 +132,19 @@ void PaneGate::whenMayChange(std::function<void()> then)
         return;
     }
     case LeaveQuestion::Answer::Save:
-        for (SaveState* state : states)
-            state->saveNow();
-        afterSaves(editor, true);
+        if (failed) {
+            for (SaveState* state : states)
+                state->saveNow();
+            afterSaves(editor, true);
+            return;
+        }
+        [[fallthrough]];
+    case LeaveQuestion::Answer::Stay:
+        next_ = {};
+        // The row picked meanwhile is not the one shown: the mark goes back.
+        if (hooks_.keepShown)
+            hooks_.keepShown();
         return;
-    case LeaveQuestion::Answer::Stay: next_ = {}; return;
     }
 }
 

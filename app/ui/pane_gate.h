@@ -16,8 +16,9 @@ class Page;
 // The one gate before the editor beside a list makes way for another record,
 // or for anything else its pane is to show, as Back lets a page go: a save
 // the editor still waits for (typing a moment ago) is started and settled
-// first, through the window's queue and never waiting on the UI thread, and a
+// first, through the window's queue and never waiting on the UI thread, a
 // save that failed is asked about ("Opnieuw proberen" / "Verwerpen" /
+// "Annuleren"), and so is a number whose text does not read ("Verwerpen" /
 // "Annuleren"). Nothing goes when the user stays or a retried save fails
 // again. While a save is waited for, a newer request takes the place of an
 // older one, so the last row picked is the one that comes.

@@ -732,6 +732,59 @@ private Q_SLOTS:
         QCOMPARE(storedText(c, id), QStringLiteral("Getypt meer"));
     }
 
+    // A number whose text does not read cannot be stored, so it counts as
+    // unsaved: another row picked and Back both ask, naming the field, and
+    // "Annuleren" keeps the editor with the text; "Verwerpen" lets it go.
+    void anUnreadNumberIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("another row picked") << false;
+        QTest::newRow("Back") << true;
+    }
+    void anUnreadNumberIsAskedAbout()
+    {
+        QFETCH(bool, leaving);
+        const auto [first, firstKey] = insert(RecordKind::Switchboard);
+        const auto [second, secondKey] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, firstKey));
+        QVERIFY(editor);
+        auto* number = editor->findChild<TextField*>(QStringLiteral("short_circuit_current"));
+        QVERIFY(number);
+        typeAtEnd(number, QStringLiteral("12a"));
+        settle();
+        const int depth = f_->nav()->depth();
+        const int asked = LeaveQuestion::askedCount();
+        const auto go = [&] {
+            if (leaving)
+                f_->nav()->back();
+            else
+                pick(page, secondKey);
+        };
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        go();
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
+        QCOMPARE(f_->nav()->depth(), depth);
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(number->text(), QStringLiteral("12a"));
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        go();
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 2);
+        if (leaving)
+            QTRY_COMPARE(f_->nav()->depth(), depth - 1);
+        else
+            QTRY_COMPARE(page->shownId(), std::optional<std::int64_t>(secondKey));
+        settle();
+        QCOMPARE(storedText({"switchboards", "short_circuit_current"}, first), QString());
+    }
+
     // The list marks exactly the record the pane shows: after the window
     // narrowed and widened again, and after "Annuleren" on a row tapped while
     // narrow beside an editor kept with a refused save.
