@@ -34,6 +34,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QToolButton>
 
 #include "tests/runner/test_main.h"
@@ -783,6 +784,93 @@ private Q_SLOTS:
             QTRY_COMPARE(page->shownId(), std::optional<std::int64_t>(secondKey));
         settle();
         QCOMPARE(storedText({"switchboards", "short_circuit_current"}, first), QString());
+    }
+
+    // The window narrowed a moment after typing, before the typing pause's
+    // save: the narrowing starts that save itself. Refused when it lands, the
+    // editor stays hidden with its text and comes back on widening; stored,
+    // the editor goes; widened before it lands, the same editor stays with
+    // its text, stored once the save lands.
+    void theNarrowingSavesWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("landing");
+        QTest::newRow("refused when it lands") << 0;
+        QTest::newRow("stored within the typing pause") << 1;
+        QTest::newRow("widened before it lands") << 2;
+    }
+    void theNarrowingSavesWhatWasTyped()
+    {
+        QFETCH(int, landing);
+        const auto [id, key] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        // Only the narrowing saves: the typing pause would take a minute.
+        for (FormBinderBase* binder : editor->findChildren<FormBinderBase*>())
+            binder->setDebounceMs(60000);
+        auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(field);
+        auto refused = std::make_unique<test::RefusedWrites>(db(), landing == 0);
+        // A hold of the queue of its own, let go and waited for before it goes.
+        struct Hold {
+            Hold(DbQueue* q, bool on)
+                : queue(q)
+                , held(on)
+            {
+            }
+            DbQueue* queue;
+            QSemaphore gate;
+            bool held = false;
+            void release()
+            {
+                if (std::exchange(held, false))
+                    gate.release();
+            }
+            ~Hold()
+            {
+                release();
+                queue->waitForIdle();
+            }
+        } hold(f_->root->queue(), landing == 2);
+        if (hold.held)
+            hold.queue->run(
+                f_->root.get(), [&hold] { hold.gate.acquire(); }, [] {}, ignoreFailure());
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        f_->root->resize(700, 720);
+        QTRY_VERIFY(!page->layoutView()->isWide());
+        if (landing == 2) {
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            hold.release();
+        }
+        settle();
+        switch (landing) {
+        case 0:
+            QVERIFY(editor && anySaveFailed(editor));
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(!editor->isFinished());
+            QCOMPARE(storedText({"switchboards", "name"}, id), QString());
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            QTRY_VERIFY(editor->isVisible());
+            QCOMPARE(field->text(), QStringLiteral("Getypt"));
+            break;
+        case 1:
+            QCOMPARE(storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+            QTRY_VERIFY(!editor);
+            QCOMPARE(page->shownId(), std::optional<std::int64_t>(key));
+            break;
+        default:
+            QCOMPARE(storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+            QVERIFY(editor);
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(!editor->isFinished());
+            QVERIFY(editor->isVisible());
+            QCOMPARE(field->text(), QStringLiteral("Getypt"));
+            break;
+        }
     }
 
     // The list marks exactly the record the pane shows: after the window
