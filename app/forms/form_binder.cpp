@@ -57,6 +57,7 @@ void FormBinderBase::stopDebounce()
 
 void FormBinderBase::runSave(std::function<void()> write, std::function<void(bool ok)> settled)
 {
+    enum class Outcome { Stored, Gone, ChangedElsewhere };
     DbQueue& queue = DbQueue::of(owner_);
     const QPointer<FormBinderBase> self(this);
     const QPointer<SnackMessenger> messenger(SnackMessenger::of(owner_));
@@ -66,6 +67,7 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
         else
             SnackMessenger::post(nullptr, message);
     };
+    const bool keepWhenGone = keepWhenGone_;
     saveStarted();
     queue.run(
         &queue,
@@ -75,19 +77,33 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
             try {
                 write();
             } catch (const RecordGone&) {
-                return false;
+                return Outcome::Gone;
+            } catch (const RecordChangedElsewhere&) {
+                return Outcome::ChangedElsewhere;
             }
-            return true;
+            return Outcome::Stored;
         },
-        [self, settled, tell](bool present) {
+        [self, settled, tell, keepWhenGone](Outcome outcome) {
             if (self)
                 self->saveSettled();
-            if (!present)
-                tell(SnackMessage::failure(AppLocalizations::of().formSaveFailed()
-                                           + AppLocalizations::of().recordGone()));
+            const AppLocalizations t = AppLocalizations::of();
+            if (outcome == Outcome::ChangedElsewhere || (outcome == Outcome::Gone && keepWhenGone)) {
+                // Refused, what was typed kept: the next save (asked for, or after more typing) stores it.
+                const QString text = outcome == Outcome::Gone ? t.recordGone() : t.recordChangedElsewhere();
+                tell(SnackMessage::failure(t.formSaveFailed() + text));
+                if (!self)
+                    return;
+                ++self->failures_;
+                self->lastFailed_ = true;
+                settled(false);
+                Q_EMIT self->saveFailed(text);
+                return;
+            }
+            if (outcome == Outcome::Gone)
+                tell(SnackMessage::failure(t.formSaveFailed() + t.recordGone()));
             if (!self)
                 return;
-            if (!present) {
+            if (outcome == Outcome::Gone) {
                 ++self->failures_;
                 self->gone_ = true;
                 self->lastFailed_ = false;

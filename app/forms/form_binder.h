@@ -6,6 +6,7 @@
 #include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/save_state.h"
+#include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 #include "app/utils/host_text.h"
 #include "app/utils/log.h"
@@ -33,6 +34,16 @@
 class QWidget;
 
 namespace dovalek {
+
+// A guarded save (FormBinder::guardWrites) found a column it would write
+// changed elsewhere since the editor read or wrote it. Nothing was written.
+class RecordChangedElsewhere : public AppException {
+public:
+    RecordChangedElsewhere()
+        : AppException(QStringLiteral("Dit record is intussen elders gewijzigd."))
+    {
+    }
+};
 
 // The part of every FormBinder that does not depend on the record: the
 // debounce, the signals, the number rules and the trip through the window's
@@ -76,7 +87,16 @@ public:
     int failureCount() const { return failures_; }
     // The record's row was not there at the last save.
     bool recordGone() const { return gone_; }
-    void saveNow() override { save(); }
+    // A failed save asked for again with nothing typed since (the leave
+    // question's or the pane gate's "Opnieuw proberen"): a guarded save may
+    // now write over what it said was changed elsewhere, or make its gone
+    // row anew.
+    void saveNow() override
+    {
+        asked_ = lastSaveFailed() && !hasPendingSave();
+        save();
+        asked_ = false;
+    }
     // Runs `done(ok)` once every save queued so far has settled; `ok` is false
     // when one of them failed or found its row gone. Dropped with the binder.
     void afterSaves(std::function<void(bool ok)> done);
@@ -109,6 +129,11 @@ protected:
     void runSave(std::function<void()> write, std::function<void(bool ok)> settled);
     // After a reload or a discard: no failure is pending any more.
     void clearFailure() { lastFailed_ = false; }
+    // A row found gone counts as a failed save that keeps the draft, not as
+    // a record that has ended (the guarded binders make it anew).
+    void setKeepWhenGone(bool keep) { keepWhenGone_ = keep; }
+    // The save now being queued was asked for again (saveNow).
+    bool askedAgain() const { return asked_; }
 
 private:
     void saveStarted();
@@ -120,6 +145,8 @@ private:
     std::vector<QPointer<TextField>> unread_;
     bool lastFailed_ = false;
     bool gone_ = false;
+    bool keepWhenGone_ = false;
+    bool asked_ = false;
     int failures_ = 0;
 };
 
@@ -340,6 +367,20 @@ public:
         replacePhoto(member, std::move(path));
     }
 
+    // For a record that others write too (another page, a fetch, an import):
+    // `read` gives the record as stored now, inside the save's transaction
+    // (none when its row has gone), and `remake` makes its row anew. A save
+    // then never writes over a column changed elsewhere since this binder
+    // read or wrote it: it fails, saying so, and keeps what was typed; the
+    // save after it (asked for, or after more typing) writes it. A row gone
+    // fails the same way once, and the save after it makes the row anew with
+    // what the form holds.
+    void guardWrites(std::function<std::optional<R>(const R&)> read, std::function<R(const R&)> remake)
+    {
+        chain_->guard = std::make_shared<const Guard>(Guard{std::move(read), std::move(remake)});
+        setKeepWhenGone(true);
+    }
+
     // A change the page makes itself (a picked date, a gesture on a canvas):
     // the draft is edited like a bound field's member, and the page shows it.
     template <typename Change>
@@ -378,6 +419,7 @@ public:
         auto next = std::make_shared<Chain>();
         next->stored = read;
         next->photos = chain_->photos;
+        next->guard = chain_->guard;
         next->leftBehind = std::move(carried);
         chain_ = std::move(next);
         clearFailure();
@@ -443,7 +485,7 @@ protected:
         ++queuedCount_;
         const std::shared_ptr<Chain> chain = chain_;
         const quint64 generation = generation_;
-        runSave([chain, snapshot] { chain->write(snapshot); },
+        runSave([chain, snapshot, asked = askedAgain()] { chain->write(snapshot, asked); },
                 [this, snapshot, generation](bool ok) {
                     if (generation != generation_)
                         return; // a reload replaced the record meanwhile
@@ -468,6 +510,11 @@ private:
     // What this binder's saves have written, in queue order. Each save writes
     // the difference from the last one that succeeded, so a failed save's
     // columns are written by the next one instead of being taken as stored.
+    struct Guard {
+        std::function<std::optional<R>(const R&)> read;
+        std::function<R(const R&)> remake;
+    };
+
     struct Chain {
         std::mutex mutex;
         R stored{};
@@ -477,15 +524,63 @@ private:
         // Photo files the draft no longer refers to; filled on the UI thread.
         std::mutex leftMutex;
         std::vector<QString> leftBehind;
+        std::shared_ptr<const Guard> guard;
+        // After a refused guarded save: the columns changed elsewhere, as
+        // they were then, so a save asked for again writes over them.
+        Row seen;
+        // The row was found gone and said so: a save asked for again makes it anew.
+        bool remakeNext = false;
 
-        void write(const R& next)
+        // `asked`: the save was asked for again after its refusal was shown.
+        void write(const R& next, bool asked = false)
         {
             const std::lock_guard lock(mutex);
             if (cancelled)
                 return;
-            DatabaseService::instance().saveChanges(stored, next);
+            DatabaseService& db = DatabaseService::instance();
+            if (guard)
+                db.runInTransaction([&] { guardedWrite(db, next, asked); });
+            else
+                db.saveChanges(stored, next);
             stored = next;
             dropLeftBehind(next);
+        }
+
+        void guardedWrite(DatabaseService& db, const R& next, bool asked)
+        {
+            std::optional<R> current = guard->read(next);
+            R base = stored;
+            if (!current) {
+                if (!remakeNext || !asked) {
+                    remakeNext = true;
+                    throw RecordGone(QString());
+                }
+                // Made anew, the row takes everything the form holds.
+                current = guard->remake(next);
+                base = *current;
+                seen = Row();
+            }
+            remakeNext = false;
+            base.id = current->id;
+            R target = next;
+            target.id = current->id;
+            const Row known = base.toMap();
+            const Row now = current->toMap();
+            const Row wanted = target.toMap();
+            Row clashing;
+            for (const auto& [column, value] : wanted.entries()) {
+                const SqlValue& was = known.value(column);
+                const SqlValue& told = asked && seen.contains(column) ? seen.value(column) : was;
+                const SqlValue& is = now.value(column);
+                if (value != was && is != told && is != value)
+                    clashing.set(column, is);
+            }
+            if (!clashing.empty()) {
+                seen = clashing;
+                throw RecordChangedElsewhere();
+            }
+            db.saveChanges(base, target);
+            seen = Row();
         }
 
         // After a discard: what a save wrote before the discard reached it

@@ -2,12 +2,17 @@
 
 #include "app/ui/db_queue.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page.h"
 #include "app/ui/save_state.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace dovalek {
 
@@ -23,7 +28,52 @@ bool paneGateAny(const QList<SaveState*>& states, bool (SaveState::*test)() cons
     return std::any_of(states.begin(), states.end(), [test](const SaveState* s) { return (s->*test)(); });
 }
 
+// The holders still to pass, top first, then the push.
+struct RecordPageRoute {
+    QPointer<QWidget> from;
+    RecordRef record;
+    std::function<Page*()> make;
+    std::function<void()> ended;
+    std::vector<QPointer<Page>> holders;
+};
+
+void continueRecordPageRoute(const std::shared_ptr<RecordPageRoute>& route)
+{
+    if (!route->from)
+        return;
+    while (!route->holders.empty()) {
+        const QPointer<Page> page = route->holders.back();
+        route->holders.pop_back();
+        auto* holder = dynamic_cast<RecordHolder*>(page.data());
+        if (!holder || !holder->holdsEditorOf(route->record))
+            continue;
+        holder->releaseEditorOf(route->record, [route] { continueRecordPageRoute(route); });
+        return;
+    }
+    Navigator* nav = Navigator::of(route->from);
+    Page* page = nav ? route->make() : nullptr;
+    if (!page)
+        return;
+    nav->push(page, std::move(route->ended));
+}
+
 } // namespace
+
+void openRecordPage(QWidget* from, const RecordRef& record, std::function<Page*()> make, std::function<void()> ended)
+{
+    Navigator* nav = Navigator::of(from);
+    if (!nav)
+        return;
+    auto route = std::make_shared<RecordPageRoute>();
+    route->from = from;
+    route->record = record;
+    route->make = std::move(make);
+    route->ended = std::move(ended);
+    // Taken from the back: the page on top first.
+    for (int i = 0; i < nav->depth(); ++i)
+        route->holders.emplace_back(nav->pageAt(i));
+    continueRecordPageRoute(route);
+}
 
 bool PaneGate::holdsUnsaved(const QWidget* editor)
 {
@@ -45,7 +95,11 @@ void PaneGate::whenMayChange(std::function<void()> then)
     QWidget* editor = hooks_.editor ? hooks_.editor() : nullptr;
     const QList<SaveState*> states = paneGateStates(editor);
     const bool pending = paneGateAny(states, &SaveState::hasPendingSave);
-    if (!pending && !paneGateAny(states, &SaveState::lastSaveFailed)) {
+    const bool failed = paneGateAny(states, &SaveState::lastSaveFailed);
+    QStringList unread;
+    for (const SaveState* state : states)
+        unread << state->unreadFields();
+    if (!pending && !failed && unread.isEmpty()) {
         next_ = {};
         then();
         return;
@@ -62,7 +116,11 @@ void PaneGate::whenMayChange(std::function<void()> then)
         afterSaves(editor, false);
         return;
     }
-    switch (LeaveQuestion::ask(owner_, LeaveQuestion::Kind::SaveFailed)) {
+    // A number that does not read cannot be stored as it stands: only
+    // "Verwerpen" or "Annuleren".
+    const LeaveQuestion::Answer answer = failed ? LeaveQuestion::ask(owner_, LeaveQuestion::Kind::SaveFailed)
+                                                : LeaveQuestion::ask(owner_, LeaveQuestion::Kind::Unread, unread);
+    switch (answer) {
     case LeaveQuestion::Answer::Discard: {
         for (SaveState* state : states)
             state->discardUnsaved();
@@ -74,11 +132,19 @@ void PaneGate::whenMayChange(std::function<void()> then)
         return;
     }
     case LeaveQuestion::Answer::Save:
-        for (SaveState* state : states)
-            state->saveNow();
-        afterSaves(editor, true);
+        if (failed) {
+            for (SaveState* state : states)
+                state->saveNow();
+            afterSaves(editor, true);
+            return;
+        }
+        [[fallthrough]];
+    case LeaveQuestion::Answer::Stay:
+        next_ = {};
+        // The row picked meanwhile is not the one shown: the mark goes back.
+        if (hooks_.keepShown)
+            hooks_.keepShown();
         return;
-    case LeaveQuestion::Answer::Stay: next_ = {}; return;
     }
 }
 

@@ -2,18 +2,23 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
 
 namespace dovalek {
 
+class Page;
+
 // The one gate before the editor beside a list makes way for another record,
 // or for anything else its pane is to show, as Back lets a page go: a save
 // the editor still waits for (typing a moment ago) is started and settled
-// first, through the window's queue and never waiting on the UI thread, and a
+// first, through the window's queue and never waiting on the UI thread, a
 // save that failed is asked about ("Opnieuw proberen" / "Verwerpen" /
+// "Annuleren"), and so is a number whose text does not read ("Verwerpen" /
 // "Annuleren"). Nothing goes when the user stays or a retried save fails
 // again. While a save is waited for, a newer request takes the place of an
 // older one, so the last row picked is the one that comes.
@@ -52,5 +57,34 @@ private:
     std::function<void()> next_;
     bool waiting_ = false;
 };
+
+// A record as the pages that edit it name it: its table and its id.
+struct RecordRef {
+    QString table;
+    std::int64_t id = 0;
+    bool operator==(const RecordRef&) const = default;
+};
+
+// A page that may hold an editor of a record beside its list (a register's
+// pane), also while it lies below other pages.
+class RecordHolder {
+public:
+    virtual bool holdsEditorOf(const RecordRef& record) const = 0;
+    // Runs `then` once the editor of `record` went through the page's gate:
+    // its waiting save stored, or its failed one retried or let go. Nothing
+    // runs when the user stays.
+    virtual void releaseEditorOf(const RecordRef& record, std::function<void()> then) = 0;
+
+protected:
+    ~RecordHolder() = default;
+};
+
+// Pushes the page of one record over `from`'s page, one editor per record:
+// every page of the window that holds an editor of it (RecordHolder) lets
+// that editor go through its gate first, so the page reads what was typed
+// there and no later retry writes over what the page stores. `ended` runs
+// when the page has ended. Nothing opens when the user stays.
+void openRecordPage(QWidget* from, const RecordRef& record, std::function<Page*()> make,
+                    std::function<void()> ended = {});
 
 } // namespace dovalek

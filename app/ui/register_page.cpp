@@ -56,8 +56,10 @@ RegisterPage::RegisterPage(QWidget* parent)
     connect(list_, &RegisterView::selectionChanged, this, [this](int count) { appBar()->setSelectionCount(count); });
     connect(layout_, &MasterDetailLayout::wideChanged, this, [this](bool wide) {
         list_->setChevron(wide);
-        // The highlighted row is the record in the pane, which shows only when wide.
-        if (!wide)
+        // The marked row is the record in the pane, which shows only when wide.
+        if (wide)
+            markShown();
+        else
             list_->clearCurrent();
     });
     connect(appBar(), &AppBar::selectionClosed, this, [this] {
@@ -137,29 +139,63 @@ void RegisterPage::activated(std::int64_t id)
         return;
     }
     list_->clearCurrent();
+    pageAfterGate(id, true);
+}
+
+void RegisterPage::openRecordPage(std::int64_t key)
+{
+    // Wide, the shared route asks the pane only when it holds this record.
+    if (layout_->isWide())
+        pushRecordPage(key);
+    else
+        pageAfterGate(key, false);
+}
+
+void RegisterPage::pageAfterGate(std::int64_t key, bool paneWhenWide)
+{
     // An editor kept from before the window narrowed (it holds what is not
     // stored) is asked about first, and goes before a page of a record opens:
     // never two editors of one record.
-    whenPaneMayChange([this, id] {
-        if (layout_->isWide()) {
-            showInPane(id);
+    whenPaneMayChange([this, key, paneWhenWide] {
+        if (paneWhenWide && layout_->isWide()) {
+            showInPane(key);
             return;
         }
         // The record's own page takes over from its key: widening must not
         // build a second editor of it under that page.
-        if (shownId() == id)
+        if (shownId() == key)
             clearShown();
         else
             layout_->closeEditor();
-        Page* page = makeRecordPage(id);
-        if (Navigator* nav = navigator(); nav && page) {
-            // No key for the pane: widening must not open a second editor of the
-            // record while its page is still open above.
-            nav->push(page, [self = QPointer<RegisterPage>(this)] {
-                if (self)
-                    self->reload();
-            });
-        }
+        pushRecordPage(key);
+    });
+}
+
+void RegisterPage::pushRecordPage(std::int64_t key)
+{
+    dovalek::openRecordPage(
+        this, recordOf(key), [this, key] { return makeRecordPage(key); },
+        [self = QPointer<RegisterPage>(this)] {
+            if (self)
+                self->reload();
+        });
+}
+
+bool RegisterPage::holdsEditorOf(const RecordRef& record) const
+{
+    const auto shown = shownId();
+    const DetailView* editor = layout_->editor();
+    return shown && editor && !editor->isFinished() && recordOf(*shown) == record;
+}
+
+void RegisterPage::releaseEditorOf(const RecordRef& record, std::function<void()> then)
+{
+    whenPaneMayChange([this, record, then = std::move(then)] {
+        // The record's page takes over from the pane; no key is kept, so
+        // widening builds no second editor of it under that page.
+        if (const auto shown = shownId(); shown && recordOf(*shown) == record)
+            clearShown();
+        then();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/data_page.h"
+#include "app/ui/pane_gate.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,6 @@ namespace dovalek {
 
 class DetailView;
 class MasterDetailLayout;
-class PaneGate;
 class RecordListView;
 
 // The page of a register of one inspection's records: app bar, an optional
@@ -24,7 +24,12 @@ class RecordListView;
 // (makeEditor, for the pane) and the page of a record (makeRecordPage, for
 // narrow windows); activating a row shows it in the pane when wide, else
 // pushes the record's page and reloads when that page ends.
-class RegisterPage : public DataPage {
+//
+// One record has one editor at a time: every route that opens a record's
+// page (a row tapped while narrow, a row's edit button, a link from another
+// page) goes through openRecordPage, which lets the pane's editor of that
+// record pass the pane's gate and go first.
+class RegisterPage : public DataPage, public RecordHolder {
     Q_OBJECT
 public:
     explicit RegisterPage(QWidget* parent = nullptr);
@@ -39,9 +44,18 @@ public:
     // keyboard in its first field unless the user moved the focus since they
     // asked (by default when the floating button was held); the list is read again.
     void openCreated(std::int64_t id, bool wide, std::optional<FocusIntent> asked = std::nullopt);
+    // Opens the record of `key` as a page of its own, as a row tapped while
+    // narrow does, also when wide (a row's edit button): the pane's editor
+    // of it, or one kept while narrow, passes the gate and goes first, so
+    // the page shows what was typed there. The list is read again when the
+    // page ends.
+    void openRecordPage(std::int64_t key);
     // The record shown in the pane (also while narrow: it comes back when wide).
     std::optional<std::int64_t> shownId() const;
     void clearShown();
+
+    bool holdsEditorOf(const RecordRef& record) const override;
+    void releaseEditorOf(const RecordRef& record, std::function<void()> then) override;
 
     void enterSelectionMode(std::optional<std::int64_t> ticked = std::nullopt);
     void exitSelectionMode();
@@ -54,6 +68,8 @@ public:
 protected:
     virtual DetailView* makeEditor(std::int64_t id) = 0;
     virtual Page* makeRecordPage(std::int64_t id) = 0;
+    // The record of a key, as other pages name it.
+    virtual RecordRef recordOf(std::int64_t key) const = 0;
     // Selection mode began or ended: the page shows or hides its own actions.
     virtual void selectionModeChanged(bool /*on*/) {}
     // The editor in the pane reads its record again.
@@ -70,6 +86,11 @@ protected:
 
 private:
     void activated(std::int64_t id);
+    // Once the pane's gate let its editor go, the record's page (or, when
+    // `paneWhenWide` and the window is wide by then, the pane) shows `key`.
+    void pageAfterGate(std::int64_t key, bool paneWhenWide);
+    // Pushes the record's page through the shared route (openRecordPage).
+    void pushRecordPage(std::int64_t key);
     // Shows the record in the pane. An editor whose last save failed is asked
     // about first; its retried save, once stored, lets the record come.
     void showInPane(std::int64_t id);

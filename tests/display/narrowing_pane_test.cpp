@@ -124,9 +124,11 @@ private Q_SLOTS:
         const int asked = LeaveQuestion::askedCount();
         if (held) {
             // Its save lands: the editor goes as a clean one would, and
-            // widening reads the record afresh, with what was typed.
-            held.reset();
+            // widening reads the record afresh, with what was typed. The hold
+            // goes only once its job has left the queue.
+            held->release();
             settle();
+            held.reset();
             QCOMPARE(test::storedText(c, id), QStringLiteral("Getypt"));
             QTRY_VERIFY(!editor);
             resizeTo(QSize(1200, 720));

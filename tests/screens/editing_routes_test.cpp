@@ -8,16 +8,20 @@
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/remote/herstelverklaring_page.h"
+#include "app/screens/solar/solar_installation_detail_view.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/solar/solar_items.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/card_row_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_page.h"
+#include "app/ui/register_proxy.h"
+#include "app/ui/save_state.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
@@ -30,6 +34,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QToolButton>
 
 #include "tests/runner/test_main.h"
@@ -69,6 +74,15 @@ void secondClickOfADoubleClick(QWidget* widget)
     QApplication::sendEvent(widget, &twice);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
+
+bool anySaveFailed(const QWidget* editor)
+{
+    const auto states = editor->findChildren<SaveState*>();
+    return std::any_of(states.begin(), states.end(), [](const SaveState* s) { return s->lastSaveFailed(); });
+}
+
+// How a record's page is opened while the register's pane holds the record.
+enum class PageRoute { EditBesidePane, EditOnNarrowTile, InverterFromInstallationPage };
 
 } // namespace
 
@@ -625,6 +639,288 @@ private Q_SLOTS:
         QVERIFY(stored);
         QVERIFY2(stored->inleiding.endsWith(QStringLiteral("Op tijd")), qPrintable(stored->inleiding));
         QVERIFY(!stored->inleiding.contains(QStringLiteral("Te vroeg")));
+    }
+
+    // A record's page opened while the pane beside the list holds the record
+    // goes through the pane's gate first: a save still waiting is stored, a
+    // refused one is asked about ("Opnieuw proberen" stores it), and the
+    // page shows what was typed in the pane. What is typed on the page then
+    // adds to it, and no later save of the pane writes over it.
+    void aRecordsPageOpensAfterThePanesEditorOfIt_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("Bewerken beside the pane, a moment after typing") << int(PageRoute::EditBesidePane);
+        QTest::newRow("Bewerken on a narrow tile, the pane's save refused") << int(PageRoute::EditOnNarrowTile);
+        QTest::newRow("an inverter from its installation's page, the pane's save refused")
+            << int(PageRoute::InverterFromInstallationPage);
+    }
+    void aRecordsPageOpensAfterThePanesEditorOfIt()
+    {
+        QFETCH(int, route);
+        const auto way = PageRoute(route);
+        const RecordKind kind = way == PageRoute::InverterFromInstallationPage ? RecordKind::Inverter
+                                                                               : RecordKind::SolarInstallation;
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        const std::int64_t installation = kind == RecordKind::Inverter ? db().getSolarInverter(id)->solarInstallationId
+                                                                       : id;
+        f_->root->resize(1200, 720);
+        auto* page = f_->open(new SolarInstallationsListPage(insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        auto* field = editor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(field);
+
+        const bool refusing = way != PageRoute::EditBesidePane;
+        auto refused = std::make_unique<test::RefusedWrites>(db(), refusing);
+        const int asked = LeaveQuestion::askedCount();
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        if (refusing) {
+            QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(editor), 20000);
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        }
+        QString opens = QStringLiteral("SolarInstallationDetailPage");
+        switch (way) {
+        case PageRoute::EditBesidePane: page->editInstallation(id); break;
+        case PageRoute::EditOnNarrowTile: {
+            f_->root->resize(600, 720);
+            QTRY_VERIFY(!page->layoutView()->isWide());
+            settle();
+            refused.reset();
+            const std::int64_t tile = SolarItems::itemId(SolarItems::Kind::Installation, id);
+            const std::int64_t actions = SolarItems::itemId(SolarItems::Kind::Actions, id);
+            page->list()->setExpanded(tile, true);
+            QListView* rows = page->list()->listView();
+            const QModelIndex index = page->list()->proxy()->index(1, 0);
+            QCOMPARE(page->list()->proxy()->idAt(1), actions);
+            const RegisterItem item = page->list()->model()->item(page->list()->model()->rowOf(actions));
+            const QRect edit = page->list()->rowDelegate()->buttonRect(rows->visualRect(index), item,
+                                                                       SolarItems::editKey);
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, edit.center());
+            break;
+        }
+        case PageRoute::InverterFromInstallationPage: {
+            // The pane holds the inverter, not its installation: that page opens at once.
+            page->editInstallation(installation);
+            QTRY_COMPARE(f_->nav()->top()->objectName(), opens);
+            auto* view = static_cast<RecordPage*>(f_->nav()->top())->editorAs<SolarInstallationDetailView>();
+            QVERIFY(view);
+            QTRY_VERIFY(view->isLoaded());
+            settle();
+            refused.reset();
+            view->openInverter(id);
+            opens = QStringLiteral("SolarInverterDetailPage");
+            break;
+        }
+        }
+        QTRY_COMPARE(f_->nav()->top()->objectName(), opens);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (refusing ? 1 : 0));
+        if (refusing)
+            QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QVERIFY(!editor || editor->isFinished());
+        auto* record = static_cast<RecordPage*>(f_->nav()->top());
+        QTRY_VERIFY(record->editor()->isLoaded());
+        auto* onPage = record->editor()->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(onPage);
+        QCOMPARE(onPage->text(), QStringLiteral("Getypt"));
+
+        typeAtEnd(onPage, QStringLiteral(" meer"));
+        while (f_->nav()->top() != page) {
+            f_->nav()->back();
+            settle();
+        }
+        QCOMPARE(LeaveQuestion::askedCount(), asked + (refusing ? 1 : 0));
+        QCOMPARE(storedText(c, id), QStringLiteral("Getypt meer"));
+    }
+
+    // A number whose text does not read cannot be stored, so it counts as
+    // unsaved: another row picked and Back both ask, naming the field, and
+    // "Annuleren" keeps the editor with the text; "Verwerpen" lets it go.
+    void anUnreadNumberIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("another row picked") << false;
+        QTest::newRow("Back") << true;
+    }
+    void anUnreadNumberIsAskedAbout()
+    {
+        QFETCH(bool, leaving);
+        const auto [first, firstKey] = insert(RecordKind::Switchboard);
+        const auto [second, secondKey] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, firstKey));
+        QVERIFY(editor);
+        auto* number = editor->findChild<TextField*>(QStringLiteral("short_circuit_current"));
+        QVERIFY(number);
+        typeAtEnd(number, QStringLiteral("12a"));
+        settle();
+        const int depth = f_->nav()->depth();
+        const int asked = LeaveQuestion::askedCount();
+        const auto go = [&] {
+            if (leaving)
+                f_->nav()->back();
+            else
+                pick(page, secondKey);
+        };
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        go();
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        settle();
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
+        QCOMPARE(f_->nav()->depth(), depth);
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(number->text(), QStringLiteral("12a"));
+
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Discard);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        go();
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 2);
+        if (leaving)
+            QTRY_COMPARE(f_->nav()->depth(), depth - 1);
+        else
+            QTRY_COMPARE(page->shownId(), std::optional<std::int64_t>(secondKey));
+        settle();
+        QCOMPARE(storedText({"switchboards", "short_circuit_current"}, first), QString());
+    }
+
+    // The window narrowed a moment after typing, before the typing pause's
+    // save: the narrowing starts that save itself. Refused when it lands, the
+    // editor stays hidden with its text and comes back on widening; stored,
+    // the editor goes; widened before it lands, the same editor stays with
+    // its text, stored once the save lands.
+    void theNarrowingSavesWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("landing");
+        QTest::newRow("refused when it lands") << 0;
+        QTest::newRow("stored within the typing pause") << 1;
+        QTest::newRow("widened before it lands") << 2;
+    }
+    void theNarrowingSavesWhatWasTyped()
+    {
+        QFETCH(int, landing);
+        const auto [id, key] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        // Only the narrowing saves: the typing pause would take a minute.
+        for (FormBinderBase* binder : editor->findChildren<FormBinderBase*>())
+            binder->setDebounceMs(60000);
+        auto* field = editor->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(field);
+        auto refused = std::make_unique<test::RefusedWrites>(db(), landing == 0);
+        // A hold of the queue of its own, let go and waited for before it goes.
+        struct Hold {
+            Hold(DbQueue* q, bool on)
+                : queue(q)
+                , held(on)
+            {
+            }
+            DbQueue* queue;
+            QSemaphore gate;
+            bool held = false;
+            void release()
+            {
+                if (std::exchange(held, false))
+                    gate.release();
+            }
+            ~Hold()
+            {
+                release();
+                queue->waitForIdle();
+            }
+        } hold(f_->root->queue(), landing == 2);
+        if (hold.held)
+            hold.queue->run(
+                f_->root.get(), [&hold] { hold.gate.acquire(); }, [] {}, ignoreFailure());
+        typeAtEnd(field, QStringLiteral("Getypt"));
+        f_->root->resize(700, 720);
+        QTRY_VERIFY(!page->layoutView()->isWide());
+        if (landing == 2) {
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            hold.release();
+        }
+        settle();
+        switch (landing) {
+        case 0:
+            QVERIFY(editor && anySaveFailed(editor));
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(!editor->isFinished());
+            QCOMPARE(storedText({"switchboards", "name"}, id), QString());
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            QTRY_VERIFY(editor->isVisible());
+            QCOMPARE(field->text(), QStringLiteral("Getypt"));
+            break;
+        case 1:
+            QCOMPARE(storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+            QTRY_VERIFY(!editor);
+            QCOMPARE(page->shownId(), std::optional<std::int64_t>(key));
+            break;
+        default:
+            QCOMPARE(storedText({"switchboards", "name"}, id), QStringLiteral("Getypt"));
+            QVERIFY(editor);
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(!editor->isFinished());
+            QVERIFY(editor->isVisible());
+            QCOMPARE(field->text(), QStringLiteral("Getypt"));
+            break;
+        }
+    }
+
+    // The list marks exactly the record the pane shows: after the window
+    // narrowed and widened again, and after "Annuleren" on a row tapped while
+    // narrow beside an editor kept with a refused save.
+    void theListMarksTheRecordThePaneShows_data()
+    {
+        QTest::addColumn<bool>("tapWhileNarrow");
+        QTest::newRow("narrowed to 700 px and widened") << false;
+        QTest::newRow("Annuleren on a row tapped while narrow") << true;
+    }
+    void theListMarksTheRecordThePaneShows()
+    {
+        QFETCH(bool, tapWhileNarrow);
+        const auto [first, firstKey] = insert(RecordKind::Switchboard);
+        const auto [second, secondKey] = insert(RecordKind::Switchboard);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(RecordKind::Switchboard, insp_));
+        QPointer<DetailView> editor(openInPane(page, firstKey));
+        QVERIFY(editor);
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        std::unique_ptr<test::RefusedWrites> refused;
+        if (tapWhileNarrow) {
+            refused = std::make_unique<test::RefusedWrites>(db());
+            typeAtEnd(editor->findChild<TextField*>(QStringLiteral("name")), QStringLiteral("Getypt"));
+            QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(editor), 20000);
+        }
+        f_->root->resize(700, 720);
+        QTRY_VERIFY(!page->layoutView()->isWide());
+        settle();
+        if (tapWhileNarrow) {
+            const int asked = LeaveQuestion::askedCount();
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+            pick(page, secondKey);
+            QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+            settle();
+            QCOMPARE(f_->nav()->top(), page);
+            // Narrow, the list stands alone: it marks no row.
+            QCOMPARE(page->list()->currentId(), std::nullopt);
+        }
+        f_->root->resize(1200, 720);
+        QTRY_VERIFY(page->layoutView()->isWide());
+        settle();
+        QTRY_VERIFY(page->layoutView()->editor());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(firstKey));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(firstKey));
+        const QModelIndexList marked = page->list()->listView()->selectionModel()->selectedIndexes();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.front().data(RegisterModel::IdRole).toLongLong(), firstKey);
+        QCOMPARE(page->list()->listView()->currentIndex().data(RegisterModel::IdRole).toLongLong(), firstKey);
     }
 
     // One click, one record: the second click of a double click on a

@@ -49,6 +49,10 @@ Q_SIGNALS:
 protected:
     DetailView* makeEditor(std::int64_t id) override;
     Page* makeRecordPage(std::int64_t id) override;
+    RecordRef recordOf(std::int64_t key) const override
+    {
+        return {QStringLiteral("noodverlichting_installations"), key};
+    }
 
 private:
     void show(std::vector<NoodverlichtingInstallation> fittings);

@@ -1,6 +1,9 @@
 #include "app/screens/remote/herstel_form.h"
 
+#include "app/db/database_service.h"
+#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
+#include "app/screens/remote/herstel_records.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -113,6 +116,17 @@ HerstelForm::HerstelForm(Style style, QWidget* parent)
         connect(slot, &PhotoSlot::removeRequested, this, &HerstelForm::save);
     }
     connect(&binder_, &FormBinderBase::saved, this, &HerstelForm::saved);
+    // The repair page, the overview's panel, a fetch and an import all write
+    // this record: a save reads it first and never writes over another's
+    // change unasked, and a record deleted behind it is made anew for its
+    // defect once the save is asked for again.
+    binder_.guardWrites([](const Herstel& draft) { return DatabaseService::instance().getHerstel(draft.defectId); },
+                        [](const Herstel& draft) {
+                            DatabaseService& db = DatabaseService::instance();
+                            if (!db.getDefect(draft.defectId))
+                                throw RecordGone(QStringLiteral("defects"));
+                            return HerstelRecords::readOrCreate(db, draft.defectId);
+                        });
     setEnabled(false);
     showRepaired(false);
     retranslate();

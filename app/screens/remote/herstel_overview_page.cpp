@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace dovalek {
 
 HerstelOverviewData HerstelOverviewPage::read(DatabaseService& db, std::int64_t inspectionId)
@@ -170,8 +172,11 @@ void HerstelOverviewPage::show(HerstelOverviewData data)
         // A panel holding what is not stored is never made anew by a read:
         // while its defect is listed it stays and reads its record again
         // (keeping that draft); else it goes only as the gate lets it.
-        if (model_->rowOf(panel_->defectId()) >= 0) {
+        const auto defect = std::find_if(defects_.begin(), defects_.end(),
+                                         [this](const Defect& d) { return d.id == panel_->defectId(); });
+        if (defect != defects_.end()) {
             select(panel_->defectId());
+            panel_->showDefect(*defect);
             panel_->reloadRecord();
             return;
         }

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace dovalek {
 
 namespace {
@@ -58,13 +60,13 @@ HerstelOverviewPanel::HerstelOverviewPanel(const Defect& defect, QWidget* parent
 
     section_ = new SectionHeader(QString());
     layout->addWidget(section_);
-    QLabel* heading = addText(layout, DefectItems::heading(defect), "CardTitle");
-    QFont bold = heading->font();
+    heading_ = addText(layout, DefectItems::heading(defect), "CardTitle");
+    QFont bold = heading_->font();
     bold.setBold(true);
-    heading->setFont(bold);
-    addText(layout, defect.installationComponent, "CardSubtitle");
-    addText(layout, defect.description, "HerstelDefectDescription");
-    addText(layout, defect.toelichting, "CardSubtitle");
+    heading_->setFont(bold);
+    component_ = addText(layout, defect.installationComponent, "CardSubtitle");
+    description_ = addText(layout, defect.description, "HerstelDefectDescription");
+    remark_ = addText(layout, defect.toelichting, "CardSubtitle");
     auto* photos = new QHBoxLayout;
     photos->setSpacing(12);
     defectPhoto1_ = readOnlyPhoto(defect.photo1Path);
@@ -104,6 +106,20 @@ void HerstelOverviewPanel::reloadRecord()
         [this](const QString& error) {
             SnackMessenger::post(this, SnackMessage::failure(AppLocalizations::of(this).remoteFailed() + error));
         });
+}
+
+void HerstelOverviewPanel::showDefect(const Defect& defect)
+{
+    const std::pair<QLabel*, QString> texts[] = {{heading_, DefectItems::heading(defect)},
+                                                 {component_, defect.installationComponent},
+                                                 {description_, defect.description},
+                                                 {remark_, defect.toelichting}};
+    for (const auto& [label, text] : texts) {
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    }
+    defectPhoto1_->setPhotoPath(defect.photo1Path);
+    defectPhoto2_->setPhotoPath(defect.photo2Path);
 }
 
 void HerstelOverviewPanel::changeEvent(QEvent* event)

@@ -28,6 +28,8 @@ public:
 
     // Saves what is pending, then reads the record again (after a push).
     void reloadRecord();
+    // The defect as read again: its texts and photos above the form.
+    void showDefect(const Defect& defect);
 
 Q_SIGNALS:
     // The record has been read and shown.
@@ -43,6 +45,10 @@ private:
 
     std::int64_t defectId_;
     SectionHeader* section_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* component_ = nullptr;
+    QLabel* description_ = nullptr;
+    QLabel* remark_ = nullptr;
     PhotoSlot* defectPhoto1_ = nullptr;
     PhotoSlot* defectPhoto2_ = nullptr;
     HerstelForm* form_ = nullptr;

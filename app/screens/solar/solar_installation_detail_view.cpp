@@ -12,8 +12,8 @@
 #include "app/ui/confirm_dialog.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/icons.h"
-#include "app/ui/navigator.h"
 #include "app/ui/page.h"
+#include "app/ui/pane_gate.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/widgets/card_list_row.h"
@@ -262,16 +262,16 @@ void SolarInstallationDetailView::showInverters()
 
 void SolarInstallationDetailView::pushInverterPage(std::int64_t id, std::optional<FocusIntent> firstField)
 {
-    Navigator* nav = Navigator::of(this);
-    if (!nav)
-        return;
     // The edits go first, so the inverter page and the register read them.
-    // Back on top, the editor reads its inverters again with its record.
+    // Back on top, the editor reads its inverters again with its record. A
+    // register below that holds the inverter in its pane lets it go first.
     binder_.save();
-    Page* page = SolarInverterDetailView::makePage(id, inspectionId_);
-    if (firstField)
-        page->focusFirstFieldWhenShown(*firstField);
-    nav->push(page);
+    openRecordPage(this, {QStringLiteral("solar_inverters"), id}, [id, inspection = inspectionId_, firstField] {
+        Page* page = SolarInverterDetailView::makePage(id, inspection);
+        if (firstField)
+            page->focusFirstFieldWhenShown(*firstField);
+        return page;
+    });
 }
 
 void SolarInstallationDetailView::openInverter(std::int64_t id)

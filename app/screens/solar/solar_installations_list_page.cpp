@@ -12,11 +12,8 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
-#include "app/ui/navigator.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -96,19 +93,6 @@ void SolarInstallationsListPage::write(std::function<void()> job)
         });
 }
 
-void SolarInstallationsListPage::pushAndReload(Page* page)
-{
-    Navigator* nav = navigator();
-    if (!nav) {
-        delete page;
-        return;
-    }
-    nav->push(page, [self = QPointer<SolarInstallationsListPage>(this)] {
-        if (self)
-            self->reload();
-    });
-}
-
 void SolarInstallationsListPage::createInstallation()
 {
     // Wide or narrow as the button was pressed, not as the insert ends.
@@ -128,7 +112,8 @@ void SolarInstallationsListPage::createInstallation()
 
 void SolarInstallationsListPage::editInstallation(std::int64_t installationId)
 {
-    pushAndReload(SolarInstallationDetailView::makePage(installationId, inspectionId_));
+    // The pane's editor of it, when it holds this installation, goes first.
+    openRecordPage(SolarItems::itemId(Kind::Installation, installationId));
 }
 
 void SolarInstallationsListPage::rowButton(std::int64_t itemId, const QString& key)
@@ -259,6 +244,18 @@ Page* SolarInstallationsListPage::makeRecordPage(std::int64_t itemId)
     case Kind::Actions: break;
     }
     return nullptr;
+}
+
+RecordRef SolarInstallationsListPage::recordOf(std::int64_t itemId) const
+{
+    const std::int64_t id = SolarItems::recordIdOf(itemId);
+    switch (SolarItems::kindOf(itemId)) {
+    case Kind::Installation: return {QStringLiteral("solar_installations"), id};
+    case Kind::Inverter: return {QStringLiteral("solar_inverters"), id};
+    case Kind::Note:
+    case Kind::Actions: break;
+    }
+    return {};
 }
 
 } // namespace dovalek

@@ -39,6 +39,7 @@ public:
 protected:
     DetailView* makeEditor(std::int64_t itemId) override;
     Page* makeRecordPage(std::int64_t itemId) override;
+    RecordRef recordOf(std::int64_t itemId) const override;
 
 private:
     struct Data {
@@ -48,7 +49,6 @@ private:
     void show(Data data);
     void rebuildItems();
     void rowButton(std::int64_t itemId, const QString& key);
-    void pushAndReload(Page* page);
     // Runs a write on the queue, then reloads; a failure shows "Fout: " and reloads.
     void write(std::function<void()> job);
 

@@ -1,6 +1,7 @@
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_overview_page.h"
 #include "app/screens/remote/herstel_overview_panel.h"
+#include "app/screens/remote/herstel_page.h"
 #include "app/screens/remote/remote_message_dialog.h"
 #include "app/screens/shell/home_page.h"
 #include "app/ui/card_delegate.h"
@@ -9,10 +10,12 @@
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/remote/remote_test_support.h"
+#include "tests/support/database_service_test_access.h"
 #include "tests/support/refused_writes.h"
 
 #include "tests/runner/test_main.h"
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -40,6 +43,11 @@ private:
         return page;
     }
     Herstel stored(std::int64_t defectId) { return DatabaseService::instance().getHerstel(defectId).value(); }
+    static void typeRemark(HerstelForm* form, const QString& text)
+    {
+        form->remarkField()->textEdit()->setFocus();
+        QTest::keyClicks(form->remarkField()->textEdit(), text);
+    }
 
 private Q_SLOTS:
     void init()
@@ -326,6 +334,146 @@ private Q_SLOTS:
         test::settle(*f_);
         QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
         QCOMPARE(stored(first).toelichting, QStringLiteral("Niet kwijt"));
+    }
+
+    // A panel kept with a refused remark while the same remark is changed
+    // elsewhere (on the repair page, by an import): the panel's next save
+    // reads the record first and leaves the other change stored, says so, and
+    // keeps its own text as not stored. Leaving asks, and "Opnieuw proberen"
+    // then writes the panel's text knowingly.
+    void aRemarkChangedElsewhereIsNotWrittenOver_data()
+    {
+        QTest::addColumn<bool>("onRepairPage");
+        QTest::newRow("on the repair page") << true;
+        QTest::newRow("by an import") << false;
+    }
+    void aRemarkChangedElsewhereIsNotWrittenOver()
+    {
+        QFETCH(bool, onRepairPage);
+        const std::int64_t defect = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        test::addHerstel(defect, false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        const QPointer<HerstelOverviewPanel> panel(page->panel());
+        QVERIFY(panel);
+        HerstelForm* form = panel->form();
+        auto refused = std::make_unique<test::RefusedWrites>(DatabaseService::instance());
+        typeRemark(form, QStringLiteral("Uit het paneel"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->binder().lastSaveFailed(), true, 10000);
+        refused.reset();
+
+        if (onRepairPage) {
+            auto* repair = new HerstelPage(defect, inspection_, QStringLiteral("Kast 1"));
+            f_->open(repair);
+            QTRY_VERIFY(repair->form()->hasRecord());
+            typeRemark(repair->form(), QStringLiteral("Van de herstelpagina"));
+            f_->nav()->pop();
+        } else {
+            Herstel imported = stored(defect);
+            imported.toelichting = QStringLiteral("Van de herstelpagina");
+            DatabaseService::instance().updateHerstel(imported);
+            Q_EMIT page->states()->retryRequested();
+        }
+        test::settle(*f_);
+        QCOMPARE(page->panel(), panel.data());
+        QCOMPARE(stored(defect).toelichting, QStringLiteral("Van de herstelpagina"));
+        QCOMPARE(form->remarkField()->text(), QStringLiteral("Uit het paneel"));
+        QVERIFY(form->binder().lastSaveFailed());
+
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->pop();
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(stored(defect).toelichting, QStringLiteral("Uit het paneel"));
+    }
+
+    // The panel's repair record deleted behind it while its defect is still
+    // listed: the save says the record is gone and the remark stays unsaved,
+    // so leaving asks; "Opnieuw proberen" makes the record anew with it.
+    void aRecordDeletedBehindThePanelKeepsTheRemark()
+    {
+        const std::int64_t defect = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        test::addHerstel(defect, false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        HerstelForm* form = page->panel()->form();
+        DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [&](SqlDatabase& db) {
+            db.execute(QStringLiteral("DELETE FROM herstel WHERE defect_id = ?"), {SqlValue(defect)});
+        });
+        typeRemark(form, QStringLiteral("Niet kwijt"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->binder().lastSaveFailed(), true, 10000);
+        test::settle(*f_);
+        QCOMPARE(page->unsavedChanges(), Page::Unsaved::SaveFailed);
+        QVERIFY(!DatabaseService::instance().getHerstel(defect));
+
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save);
+        f_->nav()->pop();
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(f_->nav()->depth(), 1);
+        QCOMPARE(stored(defect).toelichting, QStringLiteral("Niet kwijt"));
+    }
+
+    // A remark typed a moment before its defect is deleted elsewhere: the
+    // remark cannot be stored any more, so the page asks before it lets the
+    // text go, when it is left and when a read of the list no longer has the
+    // defect; "Annuleren" keeps the panel with the text.
+    void aPanelWhoseDefectWentAsks_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("Back") << true;
+        QTest::newRow("a read of the list") << false;
+    }
+    void aPanelWhoseDefectWentAsks()
+    {
+        QFETCH(bool, leaving);
+        const std::int64_t defect = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        test::addHerstel(defect, false, std::nullopt);
+        test::addHerstel(test::addDefect(inspection_, QStringLiteral("Kast 2")), false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        const QPointer<HerstelOverviewPanel> panel(page->panel());
+        HerstelForm* form = panel->form();
+        typeRemark(form, QStringLiteral("Niet kwijt"));
+        DatabaseService::instance().deleteDefect(defect);
+
+        const int asked = LeaveQuestion::askedCount();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+        if (leaving)
+            f_->nav()->back();
+        else
+            Q_EMIT page->states()->retryRequested();
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        test::settle(*f_);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QCOMPARE(f_->nav()->top(), page);
+        QCOMPARE(page->panel(), panel.data());
+        QCOMPARE(form->remarkField()->text(), QStringLiteral("Niet kwijt"));
+    }
+
+    // A panel kept over a read shows the defect as read again, not as it was
+    // when the panel was made.
+    void aKeptPanelShowsTheDefectAsReadAgain()
+    {
+        const std::int64_t defect = test::addDefect(inspection_, QStringLiteral("Kast 1"));
+        test::addHerstel(defect, false, std::nullopt);
+        HerstelOverviewPage* page = openPage();
+        const QPointer<HerstelOverviewPanel> panel(page->panel());
+        DatabaseServiceTestAccess::transaction(DatabaseService::instance(), [](SqlDatabase& db) {
+            db.execute(QStringLiteral("CREATE TRIGGER refuse_herstel BEFORE UPDATE ON herstel "
+                                      "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+        });
+        typeRemark(panel->form(), QStringLiteral("Niet kwijt"));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->form()->binder().lastSaveFailed(), true, 10000);
+        Defect changed = DatabaseService::instance().getDefect(defect).value();
+        changed.description = QStringLiteral("Elders bijgewerkt");
+        DatabaseService::instance().updateDefect(changed);
+        Q_EMIT page->states()->retryRequested();
+        test::settle(*f_);
+        QCOMPARE(page->panel(), panel.data());
+        auto* description = panel->findChild<QLabel*>(QStringLiteral("HerstelDefectDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->text(), QStringLiteral("Elders bijgewerkt"));
     }
 
     void aPushedTokenSurvivesTheNextEdit()
