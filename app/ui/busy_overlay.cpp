@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -24,8 +25,10 @@ BusyOverlay::Handle& BusyOverlay::Handle::operator=(Handle&& other) noexcept
 
 void BusyOverlay::Handle::close()
 {
-    if (overlay_)
+    if (overlay_) {
+        overlay_->giveFocusBack();
         delete overlay_.data();
+    }
     overlay_ = nullptr;
 }
 
@@ -67,10 +70,24 @@ BusyOverlay::BusyOverlay(QWidget* window, const QString& text)
 BusyOverlay::~BusyOverlay()
 {
     qApp->removeEventFilter(this);
+}
+
+void BusyOverlay::giveFocusBack()
+{
     // The keyboard goes back where it was (the row whose menu started the
-    // work), not on to the window's first control.
-    if (hasFocus() && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
-        focusBefore_->setFocus(Qt::OtherFocusReason);
+    // work), not on to the window's first control. Only when the work ends:
+    // an overlay that goes with its window hands nothing to a half-gone one.
+    // Handed on once the work's own callbacks are done: the window they
+    // close or change must not get a focus in the middle of it.
+    if (!hasFocus() || !focusBefore_)
+        return;
+    QTimer::singleShot(0, focusBefore_, [target = focusBefore_] {
+        QWidget* window = target->window();
+        const QWidget* focused = QApplication::focusWidget();
+        if (target->isVisible() && target->isEnabled() && window->isActiveWindow()
+            && (!focused || focused->window() != window))
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool BusyOverlay::isInWindow(QObject* object) const

@@ -49,6 +49,7 @@ private:
     BusyOverlay(QWidget* window, const QString& text);
     ~BusyOverlay() override;
     bool isInWindow(QObject* object) const;
+    void giveFocusBack();
 
     QLabel* text_ = nullptr;
     QPointer<QWidget> focusBefore_;
