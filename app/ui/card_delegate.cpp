@@ -311,6 +311,22 @@ bool isLoneTail(QStringView word)
     return std::none_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(char32_t(c)); });
 }
 
+// One line of a title that does not fit: a lone "#1" or emoji at its end
+// stays whole after the ellipsis ("Noodverl… #4"), since it tells rows apart.
+QString elidedKeepingTail(const QString& text, const QFontMetrics& m, int width)
+{
+    if (m.horizontalAdvance(text) <= width)
+        return text;
+    const qsizetype cut = text.lastIndexOf(QLatin1Char(' '));
+    if (cut > 0 && isLoneTail(QStringView(text).mid(cut + 1))) {
+        const QString tail = text.mid(cut);
+        const int room = width - m.horizontalAdvance(tail);
+        if (room >= m.horizontalAdvance(QStringLiteral("MM\u2026")))
+            return m.elidedText(text.left(cut), Qt::ElideRight, room) + tail;
+    }
+    return m.elidedText(text, Qt::ElideRight, width);
+}
+
 } // namespace
 
 // A title wraps between words only where its last line keeps more than a
@@ -339,7 +355,7 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     const QFontMetrics m(font);
     const QString text = flattened(title).left(kPaintLimit);
     if (lines < 2)
-        return {m.elidedText(text, Qt::ElideRight, width)};
+        return {elidedKeepingTail(text, m, width)};
     // Word wrap alone puts a word wider than the line on the line whole; the
     // ellipsis then ends it, instead of a break inside the word.
     QTextLayout layout(text, font);
@@ -368,11 +384,11 @@ QStringList CardDelegate::titleLines(const QString& title, const QFont& font, in
     if (!rest.contains(QLatin1Char(' ')) && isLoneTail(rest)) {
         const qsizetype cut = head.lastIndexOf(QLatin1Char(' '));
         if (cut <= 0 || isNumberLead(QStringView(head).left(cut).trimmed()))
-            return {m.elidedText(text, Qt::ElideRight, width)};
+            return {elidedKeepingTail(text, m, width)};
         rest = head.mid(cut + 1) + QLatin1Char(' ') + rest;
         head = head.left(cut).trimmed();
     }
-    return {m.elidedText(head, Qt::ElideRight, width), m.elidedText(rest, Qt::ElideRight, width)};
+    return {m.elidedText(head, Qt::ElideRight, width), elidedKeepingTail(rest, m, width)};
 }
 
 int CardDelegate::textHeight(const RegisterItem& item, const Fonts& f, int textWidth, int* subtitleLineCount) const

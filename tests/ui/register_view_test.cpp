@@ -478,8 +478,10 @@ private Q_SLOTS:
         const int width = QFontMetrics(font).horizontalAdvance(firstFits) + 4;
         const QStringList shown = CardDelegate::titleLines(title, font, width, 2);
         if (lines.isEmpty()) {
+            // One line, cut before its "#1" or emoji, which stays whole.
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(shown[0].endsWith(QChar(0x2026)), qPrintable(shown[0]));
+            QVERIFY2(shown[0].contains(QChar(0x2026)), qPrintable(shown[0]));
+            QVERIFY2(shown[0].endsWith(title.mid(title.lastIndexOf(QLatin1Char(' ')))), qPrintable(shown[0]));
         } else {
             QCOMPARE(shown, lines);
         }
