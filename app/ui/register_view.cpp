@@ -363,10 +363,18 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == list_ && event->type() == QEvent::FocusIn) {
+    if (watched == list_ && event->type() == QEvent::FocusIn && proxy_->rowCount() > 0) {
         // Shift+Tab from the widget after the list comes back to the last
-        // button of the current row, as it left from there.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason && proxy_->rowCount() > 0) {
+        // button of the current row, as it left from there; where each row is
+        // a stop, Tab comes in at the first row and Shift+Tab at the last.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (rowsTabStops_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            setFocusedPart(QString());
+            const int row = reason == Qt::TabFocusReason ? 0 : proxy_->rowCount() - 1;
+            list_->selectionModel()->setCurrentIndex(proxy_->index(row, 0), QItemSelectionModel::NoUpdate);
+            list_->scrollTo(list_->currentIndex());
+        }
+        if (reason == Qt::BacktabFocusReason) {
             if (!list_->currentIndex().isValid())
                 list_->selectionModel()->setCurrentIndex(proxy_->index(0, 0), QItemSelectionModel::NoUpdate);
             const QStringList parts = partsOf(list_->currentIndex());
@@ -422,12 +430,22 @@ bool RegisterView::rowKey(const QKeyEvent* key)
             setFocusedPart(parts.at(at + 1));
             return true;
         }
-        // Past the last button Tab leaves the list, and comes back to the row.
-        if (key->key() == Qt::Key_Tab)
+        if (key->key() == Qt::Key_Tab) {
             setFocusedPart(QString());
+            // Where rows are stops, Tab goes on to the next row.
+            if (rowsTabStops_ && current.row() + 1 < proxy_->rowCount()) {
+                moveToRow(current.row() + 1, false);
+                return true;
+            }
+        }
+        // Past the last button Tab leaves the list, and comes back to the row.
         return key->key() == Qt::Key_Right && at >= 0;
     case Qt::Key_Backtab:
     case Qt::Key_Left:
+        if (key->key() == Qt::Key_Backtab && at < 0 && rowsTabStops_ && current.row() > 0) {
+            moveToRow(current.row() - 1, true);
+            return true;
+        }
         if (at < 0 || (key->key() == Qt::Key_Left && !plain))
             return false;
         setFocusedPart(at == 0 ? QString() : parts.at(at - 1));
@@ -455,6 +473,17 @@ bool RegisterView::rowKey(const QKeyEvent* key)
         return true;
     default: return false;
     }
+}
+
+void RegisterView::moveToRow(int row, bool atLastButton)
+{
+    const QModelIndex index = proxy_->index(row, 0);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    list_->scrollTo(index);
+    const QStringList parts = partsOf(index);
+    partKey_ = atLastButton && !parts.isEmpty() ? parts.last() : QString();
+    delegate_->setFocusedPart(idAt(index), partKey_);
+    list_->update(index);
 }
 
 void RegisterView::pressPart(const QModelIndex& index, const QString& key)

@@ -69,6 +69,13 @@ public:
     void setOrderSaver(std::function<void(const std::vector<std::int64_t>& ids)> save);
 
     void setRowMenuEnabled(bool on);
+    // Each row is a Tab stop of its own (a checklist's lines): Tab goes on
+    // through the row's buttons to the next row, and leaves the list after
+    // the last row's; Backtab comes back the same way.
+    void setRowsAreTabStops(bool on) { rowsTabStops_ = on; }
+    // The key of the row button that holds the keyboard's ring; empty while
+    // the ring stands on the row itself.
+    QString focusedPart() const { return partKey_; }
     // A press held for longPressMs, or a right-click, on a row outside
     // selection mode reports longPressed instead of a click.
     static constexpr int longPressMs = 500;
@@ -118,6 +125,8 @@ private:
     bool rowKey(const QKeyEvent* key);
     QStringList partsOf(const QModelIndex& index) const;
     void setFocusedPart(const QString& key);
+    // Makes `row` current, with the ring on the row or on its last button.
+    void moveToRow(int row, bool atLastButton);
     void pressPart(const QModelIndex& index, const QString& key);
     void openRowMenu(const QModelIndex& index);
     void activate(const QModelIndex& index);
@@ -149,6 +158,7 @@ private:
     QString noResultsText_;
 
     bool selecting_ = false;
+    bool rowsTabStops_ = false;
     QSet<std::int64_t> checked_;
     bool reorderable_ = false;
     bool handleSpaceKept_ = false;

@@ -2,6 +2,7 @@
 #include "app/screens/assessment/checklist_detail_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/ui/card_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/register_view.h"
@@ -118,9 +119,20 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row) {
             QTRY_COMPARE(list->currentIndex().row(), row);
             test::xinput::key(QStringLiteral("Left"));
+            // The line's own button is the next stop, then the next line.
+            test::xinput::key(QStringLiteral("Tab"));
+            QTRY_COMPARE(page->view()->focusedPart(), QLatin1String(CardDelegate::menuPartKey));
             test::xinput::key(QStringLiteral("Tab"));
         }
         QTRY_VERIFY(!list->hasFocus());
+        // Shift+Tab comes back in at the last line's button, then its line.
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(list->hasFocus());
+        QTRY_COMPARE(list->currentIndex().row(), 2);
+        QCOMPARE(page->view()->focusedPart(), QLatin1String(CardDelegate::menuPartKey));
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(page->view()->focusedPart().isEmpty());
+        QCOMPARE(list->currentIndex().row(), 2);
         QTRY_VERIFY(test::queueSettled(*f_->root->queue()));
         const std::vector<Checklist> stored = db.getChecklists(insp_);
         QCOMPARE(int(stored.size()), 1);

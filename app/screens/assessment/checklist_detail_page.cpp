@@ -52,6 +52,8 @@ ChecklistDetailPage::ChecklistDetailPage(std::int64_t inspectionId, std::int64_t
     view_->setDelegate(delegate_);
     view_->setReorderable(true);
     view_->setRowMenuEnabled(true);
+    // Each line is a Tab stop of its own, as a checklist line is elsewhere.
+    view_->setRowsAreTabStops(true);
     view_->setBottomClearance(floatingButtonClearance);
     layout->addWidget(view_, 1);
     connect(view_, &RegisterView::rowClicked, this, [this](std::int64_t id, QPoint pos) {
@@ -197,26 +199,13 @@ bool ChecklistDetailPage::eventFilter(QObject* watched, QEvent* event)
     if (watched != view_->listView() || event->type() != QEvent::KeyPress)
         return FormPage::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Each line is a Tab stop of its own, as a checklist line is elsewhere:
-    // Tab and Backtab go line by line and leave the list after its last.
-    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-    if (forward || key->key() == Qt::Key_Backtab) {
-        QListView* list = view_->listView();
-        const QModelIndex at = list->currentIndex();
-        const int next = at.isValid() ? at.row() + (forward ? 1 : -1) : -1;
-        if (next < 0 || next >= list->model()->rowCount())
-            return FormPage::eventFilter(watched, event);
-        const QModelIndex line = list->model()->index(next, 0);
-        list->selectionModel()->setCurrentIndex(line, QItemSelectionModel::NoUpdate);
-        list->scrollTo(line);
-        return true;
-    }
     // Up and Down move between the lines, as in every list; the line's own
     // keys answer it as the control does.
     const bool lineKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Space;
     const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
     const QModelIndex current = view_->listView()->currentIndex();
-    if (!lineKey || !plain || !current.isValid())
+    // A line's button that holds the ring takes its own keys.
+    if (!lineKey || !plain || !current.isValid() || !view_->focusedPart().isEmpty())
         return FormPage::eventFilter(watched, event);
     const RegisterItem line = current.data(RegisterModel::ItemRole).value<RegisterItem>();
     if (const std::optional<QString> answer = ChecklistItem::answerForKey(key->key(), line.subtitle))
