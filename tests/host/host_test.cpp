@@ -514,7 +514,9 @@ void HostTest::quitAfterARefusedCommitEndsWithoutAsking()
     QVERIFY2(output.contains("shown "), output.constData());
     QElapsedTimer sinceQuit;
     sinceQuit.start();
-    QVERIFY2(child.waitForFinished(int(SessionEnd::endWithin.count()) + 5000), "the program never ended");
+    // It quits by itself, so it may already have ended while its output was read.
+    QVERIFY2(child.state() == QProcess::NotRunning || child.waitForFinished(int(SessionEnd::endWithin.count()) + 5000),
+             "the program never ended");
     QVERIFY2(sinceQuit.elapsed() < SessionEnd::endWithin.count() + 1000,
              qPrintable(QStringLiteral("ended after %1 ms").arg(sinceQuit.elapsed())));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
