@@ -121,6 +121,10 @@ private Q_SLOTS:
             test::xinput::key(QStringLiteral("Tab"));
         }
         QTRY_VERIFY(!list->hasFocus());
+        // Backtab comes back onto the last line.
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 2);
         QTRY_VERIFY(test::queueSettled(*f_->root->queue()));
         const std::vector<Checklist> stored = db.getChecklists(insp_);
         QCOMPARE(int(stored.size()), 1);

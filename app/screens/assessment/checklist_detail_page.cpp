@@ -15,6 +15,7 @@
 #include "app/widgets/checklist_item.h"
 #include "app/widgets/text_field.h"
 
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
@@ -193,6 +194,16 @@ void ChecklistDetailPage::setItemValue(std::int64_t itemId, const QString& value
 
 bool ChecklistDetailPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // Backtab comes into the list from below: onto its last line.
+    if (watched == view_->listView() && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason) {
+        QListView* list = view_->listView();
+        if (const int rows = list->model()->rowCount(); rows > 0) {
+            const QModelIndex last = list->model()->index(rows - 1, 0);
+            list->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+            list->scrollTo(last);
+        }
+    }
     if (watched != view_->listView() || event->type() != QEvent::KeyPress)
         return FormPage::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
