@@ -12,6 +12,7 @@
 #include "tests/support/real_display_widgets.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 
 namespace checklist_answers_by_keys_test_unit {
@@ -121,7 +122,8 @@ private Q_SLOTS:
             test::xinput::key(QStringLiteral("Tab"));
         }
         QTRY_VERIFY(!list->hasFocus());
-        // Backtab comes back onto the last line.
+        // Backtab comes back onto the last line, wherever the list stood.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
         test::xinput::key(QStringLiteral("shift+Tab"));
         QTRY_VERIFY(list->hasFocus());
         QCOMPARE(list->currentIndex().row(), 2);
