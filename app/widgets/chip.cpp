@@ -3,6 +3,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +34,17 @@ void Chip::updateIcon()
 QRect Chip::crossRect() const
 {
     return QRect(width() - 28, (height() - 20) / 2, 20, 20);
+}
+
+void Chip::keyPressEvent(QKeyEvent* event)
+{
+    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (kind_ == Kind::Input && erase && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT deleteRequested();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void Chip::mouseReleaseEvent(QMouseEvent* event)

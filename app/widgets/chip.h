@@ -15,10 +15,12 @@ public:
     Kind kind() const { return kind_; }
 
 Q_SIGNALS:
-    // The delete cross of an input chip was pressed.
+    // The delete cross of an input chip was pressed, or Delete or Backspace
+    // while the chip has the keyboard.
     void deleteRequested();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

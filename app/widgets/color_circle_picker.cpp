@@ -3,8 +3,12 @@
 #include "app/ui/theme.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace dovalek {
 
@@ -22,6 +26,9 @@ ColorCirclePicker::ColorCirclePicker(std::vector<Entry> entries, bool withNames,
     setObjectName(QStringLiteral("ColorCirclePicker"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    // Paints its own ring, on the circle the keys stand on.
+    setProperty("keyboardRing", true);
     if (!entries_.empty())
         current_ = entries_.front().code;
 }
@@ -81,6 +88,7 @@ void ColorCirclePicker::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const ThemeColors& c = Theme::colors();
     const int slot = slotWidth();
+    const int ring = hasFocus() && property("focusRing").toBool() ? keyboardIndex() : -1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         const bool current = e.code == current_;
@@ -89,6 +97,11 @@ void ColorCirclePicker::paintEvent(QPaintEvent*)
         p.setBrush(e.colour);
         p.setPen(current ? QPen(c.onSurface, 3) : QPen(c.outlineVariant, 1));
         p.drawEllipse(centre, d / 2.0 - 1.5, d / 2.0 - 1.5);
+        if (ring == int(i)) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(c.primary, 2));
+            p.drawEllipse(centre, kCurrentCircle / 2.0 + 1, kCurrentCircle / 2.0 + 1);
+        }
         if (withNames_ && names_) {
             QFont f = font();
             f.setBold(current);
@@ -108,9 +121,61 @@ void ColorCirclePicker::mouseReleaseEvent(QMouseEvent* event)
     const int index = int(event->position().x()) / std::max(1, slot);
     if (index < 0 || index >= int(entries_.size()))
         return;
+    choose(index);
+}
+
+int ColorCirclePicker::keyboardIndex() const
+{
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].code == current_)
+            return int(i);
+    }
+    return 0;
+}
+
+void ColorCirclePicker::choose(int index)
+{
+    if (index < 0 || index >= int(entries_.size()))
+        return;
     const QString code = entries_[std::size_t(index)].code;
     setCurrent(code);
     Q_EMIT chosen(code);
+}
+
+void ColorCirclePicker::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (entries_.empty() || (mods != Qt::NoModifier && mods != Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool none = std::none_of(entries_.begin(), entries_.end(),
+                                   [this](const Entry& e) { return e.code == current_; });
+    const int at = keyboardIndex();
+    const int last = int(entries_.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: choose(none ? 0 : std::max(0, at - 1)); break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: choose(none ? 0 : std::min(last, at + 1)); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: choose(at); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void ColorCirclePicker::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ColorCirclePicker::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ColorCirclePicker::changeEvent(QEvent* event)

@@ -11,7 +11,9 @@ namespace dovalek {
 
 // A row of colour circles, one per code; the current one larger with a dark
 // border. With names, each circle has its name under it (bold when current).
-// `chosen` fires only when the user picks a circle.
+// `chosen` fires only when the user picks a circle. The row is one Tab stop:
+// Left/Up and Right/Down choose the circle before or after the current one,
+// Space or Return the one the ring stands on.
 class ColorCirclePicker : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ColorCirclePicker)
@@ -38,11 +40,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     int slotWidth() const;
     int circleArea() const;
+    // The circle the keyboard stands on: the current one, else the first.
+    int keyboardIndex() const;
+    void choose(int index);
 
     std::vector<Entry> entries_;
     bool withNames_;

@@ -187,6 +187,16 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
     const bool editorArea = watched == line_ || (multi_ && watched == multi_->viewport());
     if (editorArea && event->type() == QEvent::MouseButtonRelease)
         Q_EMIT tapped();
+    // A read-only field is filled by what a tap opens (a date picker): Space
+    // and Return open it from the keyboard.
+    if (options_.readOnly && watched == line_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Q_EMIT tapped();
+            return true;
+        }
+    }
     return OutlinedField::eventFilter(watched, event);
 }
 

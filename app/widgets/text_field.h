@@ -51,7 +51,8 @@ public:
 Q_SIGNALS:
     void edited(const QString& text);
     void cleared();
-    // A click into the field: read-only fields open their picker with it.
+    // A click into the field, or Space or Return in a read-only one: those
+    // open their picker with it.
     void tapped();
 
 protected:

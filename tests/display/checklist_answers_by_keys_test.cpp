@@ -13,6 +13,7 @@
 #include "tests/support/real_display_widgets.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 
 namespace checklist_answers_by_keys_test_unit {
@@ -125,7 +126,9 @@ private Q_SLOTS:
             test::xinput::key(QStringLiteral("Tab"));
         }
         QTRY_VERIFY(!list->hasFocus());
-        // Shift+Tab comes back in at the last line's button, then its line.
+        // Shift+Tab comes back in at the last line's button, wherever the
+        // list stood, then goes to that line.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
         test::xinput::key(QStringLiteral("shift+Tab"));
         QTRY_VERIFY(list->hasFocus());
         QTRY_COMPARE(list->currentIndex().row(), 2);

@@ -62,6 +62,14 @@ MultiSelectDialog::MultiSelectDialog(QWidget* parent, std::function<QString()> t
     list_->setMinimumHeight(320);
     bodyLayout()->addWidget(list_, 1);
     syncTicks();
+    // The keys start on the first option: Space ticks the one they are on.
+    for (int row = 0; row < list_->count(); ++row) {
+        if (list_->item(row)->flags() & Qt::ItemIsUserCheckable) {
+            list_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+            break;
+        }
+    }
+    list_->setFocus(Qt::OtherFocusReason);
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (syncing_)
             return;

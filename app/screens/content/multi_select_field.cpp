@@ -9,10 +9,13 @@
 #include "app/widgets/outlined_field.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace dovalek {
@@ -28,8 +31,12 @@ public:
         setObjectName(QStringLiteral("MultiSelectBox"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        // A Tab stop that paints its own ring while the keyboard is in use.
+        setProperty("keyboardRing", true);
         summary->setMinimumHeight(36);
         setEditor(summary);
+        // The summary is a label, which takes no focus: the box keeps its own.
+        setFocusProxy(nullptr);
         row()->setContentsMargins(14, 12, 40, 4);
     }
 
@@ -42,6 +49,23 @@ protected:
         const int size = 22;
         p.drawPixmap(QPoint(width() - size - 12, 8 + (height() - 8 - size) / 2),
                      Icons::pixmap(IconKind::ChevronDown, Theme::colors().onSurfaceVariant, size));
+        if (hasFocus() && property("focusRing").toBool()) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Theme::colors().primary, 2));
+            p.setBrush(Qt::NoBrush);
+            // Around the field with its floating label, so the ring never strikes it through.
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        OutlinedField::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        OutlinedField::focusOutEvent(event);
+        update();
     }
 };
 
@@ -140,7 +164,15 @@ void MultiSelectField::refresh()
         auto* chip = new Chip(Chip::Kind::Input, value, chips_);
         // Queued: the chip that asked is deleted by the refresh.
         connect(
-            chip, &Chip::deleteRequested, this, [this, value] { removeValue(value); }, Qt::QueuedConnection);
+            chip, &Chip::deleteRequested, this,
+            [this, value, chip = QPointer<Chip>(chip)] {
+                // A chip taken off by the keyboard leaves the keys on the field.
+                const bool focused = chip && chip->hasFocus();
+                removeValue(value);
+                if (focused)
+                    box_->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
         flow_->addWidget(chip);
     }
     chips_->setVisible(!values_.isEmpty());

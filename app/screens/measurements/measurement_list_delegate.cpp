@@ -229,6 +229,14 @@ void MeasurementListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         break;
     }
     }
+    if (const Hit stop = keyStop_ ? keyStop_(index) : Hit::None; stop != Hit::None) {
+        const bool button = stop == Hit::GroupMenu || stop == Hit::Duplicate || stop == Hit::Delete;
+        const QRect ring = button ? buttonRect(index, option.rect, stop) : card.adjusted(2, 2, -2, -2);
+        painter->setClipping(false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(c.primary, 2));
+        painter->drawRoundedRect(QRectF(ring).adjusted(1, 1, -1, -1), 8, 8);
+    }
     painter->restore();
 }
 

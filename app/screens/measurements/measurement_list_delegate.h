@@ -24,6 +24,8 @@ public:
     void setSideMargin(int margin) { side_ = margin; }
     // Whether the group of `index` is shown open (its card then continues below).
     void setOpenTest(std::function<bool(const QModelIndex&)> isOpen) { isOpen_ = std::move(isOpen); }
+    // The part of a row that the keyboard stands on, ringed; None for the others.
+    void setKeyStopTest(std::function<Hit(const QModelIndex&)> keyStop) { keyStop_ = std::move(keyStop); }
 
     // What a click at `pos` in a row with rectangle `rowRect` hits.
     Hit hitTest(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const;
@@ -48,6 +50,7 @@ private:
 
     MeasurementListModel* model_;
     std::function<bool(const QModelIndex&)> isOpen_;
+    std::function<Hit(const QModelIndex&)> keyStop_;
     int side_ = 16;
     QIcon electrical_;
     QIcon more_;

@@ -14,15 +14,19 @@
 #include "app/ui/theme.h"
 
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -74,7 +78,10 @@ MeasurementListView::MeasurementListView(MeasurementListScope scope, Mode mode, 
     tree_->setIndentation(0);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    // A Tab stop while it lists a group; it rings the part the keys stand on.
     tree_->setFocusPolicy(Qt::NoFocus);
+    tree_->setProperty("keyboardRing", true);
+    tree_->installEventFilter(this);
     tree_->setExpandsOnDoubleClick(false);
     tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tree_->setMouseTracking(true);
@@ -86,6 +93,10 @@ MeasurementListView::MeasurementListView(MeasurementListScope scope, Mode mode, 
         tree_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     delegate_->setOpenTest([this](const QModelIndex& index) { return tree_->isExpanded(index); });
+    delegate_->setKeyStopTest([this](const QModelIndex& index) {
+        const bool ring = tree_->hasFocus() && tree_->property("focusRing").toBool();
+        return ring && index == tree_->currentIndex() ? partAt(index) : MeasurementListDelegate::Hit::None;
+    });
     scrollAnimation_ = new QPropertyAnimation(tree_->verticalScrollBar(), "value", this);
     scrollAnimation_->setDuration(300);
     scrollAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
@@ -117,8 +128,12 @@ void MeasurementListView::setListData(MeasurementListData data)
 {
     scrollAnimation_->stop();
     const int keep = tree_->verticalScrollBar()->value();
+    const std::optional<KeptStop> stop = keepKeyStop();
     model_->setListData(std::move(data));
     restoreOpenGroups();
+    tree_->setFocusPolicy(model_->rowCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    if (stop)
+        restoreKeyStop(*stop);
     tree_->verticalScrollBar()->setValue(keep);
     fitHeight();
     if (const auto target = std::exchange(scrollTarget_, std::nullopt); target && mode_ == Mode::Page)
@@ -228,6 +243,214 @@ void MeasurementListView::onClicked(const QModelIndex& index, MeasurementListDel
         break;
     }
     case Hit::None: break;
+    }
+}
+
+MeasurementListDelegate::Hit MeasurementListView::partAt(const QModelIndex& index) const
+{
+    using Hit = MeasurementListDelegate::Hit;
+    using Kind = MeasurementListModel::RowKind;
+    // A row that the mouse or a list key made current stands on its first part.
+    switch (model_->kind(index)) {
+    case Kind::Group: return keyPart_ == Hit::GroupMenu ? Hit::GroupMenu : Hit::GroupToggle;
+    case Kind::Reading: return keyPart_ == Hit::Duplicate || keyPart_ == Hit::Delete ? keyPart_ : Hit::Reading;
+    case Kind::AddReading: return Hit::AddReading;
+    }
+    return Hit::None;
+}
+
+std::vector<MeasurementListView::KeyStop> MeasurementListView::keyStops() const
+{
+    using Hit = MeasurementListDelegate::Hit;
+    using Kind = MeasurementListModel::RowKind;
+    std::vector<KeyStop> stops;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QModelIndex group = model_->index(row, 0);
+        stops.push_back({group, Hit::GroupToggle});
+        stops.push_back({group, Hit::GroupMenu});
+        if (!tree_->isExpanded(group))
+            continue;
+        for (int child = 0; child < model_->rowCount(group); ++child) {
+            const QModelIndex index = model_->index(child, 0, group);
+            if (model_->kind(index) == Kind::AddReading) {
+                stops.push_back({index, Hit::AddReading});
+                continue;
+            }
+            stops.push_back({index, Hit::Reading});
+            stops.push_back({index, Hit::Duplicate});
+            stops.push_back({index, Hit::Delete});
+        }
+    }
+    return stops;
+}
+
+void MeasurementListView::setKeyStop(const QModelIndex& index, MeasurementListDelegate::Hit part)
+{
+    keyPart_ = part;
+    tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (index.isValid())
+        tree_->scrollTo(index);
+    // A section does not scroll itself: the editor around it brings the row into view.
+    for (QWidget* p = tree_->parentWidget(); p && mode_ == Mode::Section && index.isValid(); p = p->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(p); scroll && scroll->widget()) {
+            const QRect row = tree_->visualRect(index);
+            const QPoint at = tree_->viewport()->mapTo(scroll->widget(), row.center());
+            scroll->ensureVisible(at.x(), at.y(), 0, row.height());
+            break;
+        }
+    }
+    tree_->viewport()->update();
+}
+
+bool MeasurementListView::moveKeyStop(int step)
+{
+    const std::vector<KeyStop> stops = keyStops();
+    const QModelIndex at = tree_->currentIndex();
+    int i = -1;
+    for (int k = 0; k < int(stops.size()); ++k)
+        if (stops[std::size_t(k)].index == at && stops[std::size_t(k)].part == partAt(at))
+            i = k;
+    const int next = i < 0 ? (step > 0 ? 0 : int(stops.size()) - 1) : i + step;
+    if (next < 0 || next >= int(stops.size()))
+        return false;
+    setKeyStop(stops[std::size_t(next)].index, stops[std::size_t(next)].part);
+    return true;
+}
+
+void MeasurementListView::pressKeyStop(bool menu)
+{
+    const QModelIndex index = tree_->currentIndex();
+    if (!index.isValid())
+        return;
+    using Hit = MeasurementListDelegate::Hit;
+    const QRect row = tree_->visualRect(index);
+    if (menu) {
+        // The group's menu, from any row of its card.
+        const QModelIndex group = index.parent().isValid() ? index.parent() : index;
+        const QRect button = delegate_->buttonRect(group, tree_->visualRect(group), Hit::GroupMenu);
+        onClicked(group, Hit::GroupMenu, tree_->viewport()->mapToGlobal(button.bottomLeft()));
+        return;
+    }
+    const Hit part = partAt(index);
+    const QRect button = delegate_->buttonRect(index, row, part);
+    const QPoint at = tree_->viewport()->mapToGlobal(button.isValid() ? button.bottomLeft() : row.center());
+    onClicked(index, part, at);
+}
+
+std::optional<MeasurementListView::KeptStop> MeasurementListView::keepKeyStop() const
+{
+    const QModelIndex index = tree_->currentIndex();
+    const MeasurementGroup* group = model_->group(index);
+    if (!index.isValid() || !group || !group->id)
+        return std::nullopt;
+    KeptStop kept{model_->kind(index), *group->id, *group->id, index.row(), partAt(index)};
+    if (const MeasurementReading* reading = model_->reading(index); reading && reading->id)
+        kept.id = *reading->id;
+    return kept;
+}
+
+void MeasurementListView::restoreKeyStop(const KeptStop& kept)
+{
+    using Kind = MeasurementListModel::RowKind;
+    using Hit = MeasurementListDelegate::Hit;
+    const QModelIndex group = model_->groupIndex(kept.groupId);
+    if (!group.isValid()) {
+        // The group went: the keys stay on the row that took its place.
+        const int rows = model_->rowCount();
+        if (rows > 0)
+            setKeyStop(model_->index(std::min(kept.row, rows - 1), 0), Hit::GroupToggle);
+        return;
+    }
+    if (kept.kind == Kind::Group) {
+        setKeyStop(group, kept.part);
+        return;
+    }
+    const int children = model_->rowCount(group);
+    if (kept.kind == Kind::Reading) {
+        if (const QModelIndex reading = model_->readingIndex(kept.id); reading.isValid()) {
+            setKeyStop(reading, kept.part);
+            return;
+        }
+    } else if (children > 0) {
+        setKeyStop(model_->index(children - 1, 0, group), Hit::AddReading);
+        return;
+    }
+    // The reading went: the keys stay on the row that took its place.
+    if (children == 0 || !tree_->isExpanded(group)) {
+        setKeyStop(group, Hit::GroupToggle);
+        return;
+    }
+    const QModelIndex next = model_->index(std::min(kept.row, children - 1), 0, group);
+    setKeyStop(next, model_->kind(next) == Kind::AddReading ? Hit::AddReading : Hit::Reading);
+}
+
+bool MeasurementListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tree_)
+        return QWidget::eventFilter(watched, event);
+    using Hit = MeasurementListDelegate::Hit;
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || !tree_->currentIndex().isValid()
+            || keyPart_ == Hit::None) {
+            keyPart_ = Hit::None;
+            tree_->selectionModel()->clearCurrentIndex();
+            moveKeyStop(reason == Qt::BacktabFocusReason ? -1 : 1);
+        }
+        tree_->viewport()->update();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        tree_->viewport()->update();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+        if (mods == Qt::NoModifier)
+            return moveKeyStop(1);
+        if (mods == Qt::ShiftModifier)
+            return moveKeyStop(-1);
+        return false;
+    case Qt::Key_Backtab: return moveKeyStop(-1);
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        pressKeyStop(false);
+        return true;
+    case Qt::Key_Menu: pressKeyStop(true); return true;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        pressKeyStop(true);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Row by row, on the row's first part.
+        const std::vector<KeyStop> stops = keyStops();
+        const QModelIndex at = tree_->currentIndex();
+        const bool down = key->key() == Qt::Key_Down;
+        auto found = std::find_if(stops.begin(), stops.end(), [&at](const KeyStop& s) { return s.index == at; });
+        if (found == stops.end())
+            return true;
+        if (down) {
+            found = std::find_if(found, stops.end(), [&at](const KeyStop& s) { return s.index != at; });
+        } else {
+            if (found == stops.begin())
+                return true;
+            const QModelIndex before = std::prev(found)->index;
+            found = std::find_if(stops.begin(), stops.end(), [&before](const KeyStop& s) { return s.index == before; });
+        }
+        if (found != stops.end())
+            setKeyStop(found->index, found->part);
+        return true;
+    }
+    default: return false;
     }
 }
 

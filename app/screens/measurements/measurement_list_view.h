@@ -2,6 +2,7 @@
 
 #include "app/screens/measurements/measurement_list_data.h"
 #include "app/screens/measurements/measurement_list_delegate.h"
+#include "app/screens/measurements/measurement_list_model.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,13 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <vector>
 
 class QPropertyAnimation;
 class QTreeView;
 
 namespace dovalek {
-
-class MeasurementListModel;
 
 // The groups and readings of one measurement list, shared by the inspection's
 // measurement page and a switchboard's section: a tree over the groups with
@@ -43,6 +43,12 @@ public:
     bool isGroupOpen(std::int64_t groupId) const { return open_.contains(groupId); }
     void setGroupOpen(std::int64_t groupId, bool open);
 
+    // Where the keyboard stands in the tree: a row and the part of it that
+    // Space or Return presses (a group's head or its menu, a reading or its
+    // copy or delete button, a group's "add" row). Tab and Backtab go part by
+    // part and leave the tree after its last.
+    MeasurementListDelegate::Hit keyPart() const { return keyPart_; }
+
     // The actions, each for the record with that id.
     void addGroup();
     void editGroup(std::int64_t groupId);
@@ -56,7 +62,29 @@ Q_SIGNALS:
     // A change has been stored, or failed: the list must be read again.
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct KeyStop {
+        QModelIndex index;
+        MeasurementListDelegate::Hit part;
+    };
+    std::vector<KeyStop> keyStops() const;
+    MeasurementListDelegate::Hit partAt(const QModelIndex& index) const;
+    void setKeyStop(const QModelIndex& index, MeasurementListDelegate::Hit part);
+    bool moveKeyStop(int step);
+    void pressKeyStop(bool menu);
+    // The key stop by what it stands on, kept across a reload.
+    struct KeptStop {
+        MeasurementListModel::RowKind kind;
+        std::int64_t id = 0; // the group's, or the reading's
+        std::int64_t groupId = 0;
+        int row = 0;
+        MeasurementListDelegate::Hit part;
+    };
+    std::optional<KeptStop> keepKeyStop() const;
+    void restoreKeyStop(const KeptStop& kept);
     void onClicked(const QModelIndex& index, MeasurementListDelegate::Hit hit, const QPoint& globalPos);
     void showGroupMenu(std::int64_t groupId, const QPoint& globalPos);
     const MeasurementGroup* findGroup(std::int64_t groupId) const;
@@ -77,6 +105,7 @@ private:
     std::set<std::int64_t> open_;
     std::optional<std::int64_t> scrollTarget_;
     bool restoring_ = false;
+    MeasurementListDelegate::Hit keyPart_ = MeasurementListDelegate::Hit::None;
 };
 
 } // namespace dovalek
