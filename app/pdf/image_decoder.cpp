@@ -60,7 +60,7 @@ void noteDecode(const ImageSource& source, const QSize& wanted)
 
 QString describe(const ImageSource& source)
 {
-    return source.bytes ? QStringLiteral("afbeelding") : QFileInfo(source.path).fileName();
+    return source.bytes ? QString() : QFileInfo(source.path).fileName();
 }
 
 bool swapsAxes(QImageIOHandler::Transformations t)
@@ -94,9 +94,22 @@ std::optional<PackedHeader> packedHeader(const QByteArray& bytes)
         fields[0], QSize(int(qFromLittleEndian<quint32>(fields + 1)), int(qFromLittleEndian<quint32>(fields + 5)))};
 }
 
+// The reader's own words ("Unsupported image format") stay in the detail for
+// the log; the user reads the cause in the window's language. `subject` is the
+// file's name, or empty for an image held in memory.
+AppException unreadable(const QString& subject, const QString& readerText)
+{
+    const QString image = subject.isEmpty() ? QStringLiteral("Afbeelding") : QStringLiteral("Afbeelding ") + subject;
+    return AppException(
+        image
+            + QStringLiteral(
+                " kan niet worden gelezen: het bestand is beschadigd of geen afbeelding die het programma leest"),
+        {}, readerText, FailureCause::UnreadableImage);
+}
+
 AppException damagedPage()
 {
-    return AppException(QStringLiteral("Afbeelding kan niet worden gelezen: beschadigde pagina"));
+    return unreadable(QString(), QStringLiteral("damaged packed page"));
 }
 
 void putWord(std::vector<quint32>& out, quint32 word)
@@ -274,8 +287,7 @@ QSize ImageDecoder::probe(const ImageSource& source)
         // Some formats tell their size only after decoding.
         const QImage image = r.reader.read();
         if (image.isNull())
-            throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2")
-                                   .arg(describe(source), r.reader.errorString()));
+            throw unreadable(describe(source), r.reader.errorString());
         return image.size();
     }
     if (swapsAxes(r.reader.transformation()))
@@ -307,7 +319,7 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
         image = ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &error);
     }
     if (image.isNull())
-        throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), error));
+        throw unreadable(describe(source), error);
     return image;
 }
 

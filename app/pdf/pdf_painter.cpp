@@ -5,6 +5,7 @@
 #include "app/pdf/text_measurer.h"
 #include "app/platform/freed_memory.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/log.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -287,6 +288,10 @@ QFuture<Decoded> decodeFor(const ImageSource& source, const ImagePlan& p, QThrea
             }
             return img.convertToFormat(QImage::Format_RGB32);
         } catch (const AppException& e) {
+            // The notice of what the document left out is the program's own; the
+            // reader's words go to the log.
+            if (!e.detail().isEmpty())
+                logShownFailure(lcPdf(), e.message() + QStringLiteral(" (") + e.detail() + QLatin1Char(')'));
             return e.message();
         }
     });
