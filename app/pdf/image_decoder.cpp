@@ -58,11 +58,9 @@ void noteDecode(const ImageSource& source, const QSize& wanted)
         decodeHook()(source, wanted);
 }
 
-QString describe(const ImageSource& source, bool english = false)
+QString describe(const ImageSource& source)
 {
-    if (source.bytes)
-        return english ? QStringLiteral("image") : QStringLiteral("afbeelding");
-    return QFileInfo(source.path).fileName();
+    return source.bytes ? QString() : QFileInfo(source.path).fileName();
 }
 
 bool swapsAxes(QImageIOHandler::Transformations t)
@@ -96,9 +94,36 @@ std::optional<PackedHeader> packedHeader(const QByteArray& bytes)
         fields[0], QSize(int(qFromLittleEndian<quint32>(fields + 1)), int(qFromLittleEndian<quint32>(fields + 5)))};
 }
 
+// The reader's own words ("Unsupported image format") stay in the detail for
+// the log; the user reads the cause in the window's language. `subject` is the
+// file's name, or empty for an image held in memory.
+// A reason in both languages, the program's own.
+struct UnreadableReason {
+    QString nl;
+    QString en;
+};
+
+AppException unreadable(const QString& subject, const UnreadableReason& reason, const QString& readerText)
+{
+    const QString nl = subject.isEmpty() ? QStringLiteral("Afbeelding") : QStringLiteral("Afbeelding ") + subject;
+    const QString en = subject.isEmpty() ? QStringLiteral("Image") : QStringLiteral("Image ") + subject;
+    return AppException(nl + QStringLiteral(" kan niet worden gelezen: ") + reason.nl,
+                        en + QStringLiteral(" cannot be read: ") + reason.en, readerText, FailureCause::UnreadableImage);
+}
+
+AppException unreadable(const QString& subject, const QString& readerText)
+{
+    return unreadable(subject,
+                      {QStringLiteral("het bestand is beschadigd of geen afbeelding die het programma leest; vervang "
+                                      "het door een JPEG- of PNG-bestand"),
+                       QStringLiteral("the file is damaged or not an image this program reads; replace it with a "
+                                      "JPEG or PNG file")},
+                      readerText);
+}
+
 AppException damagedPage()
 {
-    return AppException(QStringLiteral("Afbeelding kan niet worden gelezen: beschadigde pagina"));
+    return unreadable(QString(), QStringLiteral("damaged packed page"));
 }
 
 void putWord(std::vector<quint32>& out, quint32 word)
@@ -276,8 +301,7 @@ QSize ImageDecoder::probe(const ImageSource& source)
         // Some formats tell their size only after decoding.
         const QImage image = r.reader.read();
         if (image.isNull())
-            throw AppException(QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2")
-                                   .arg(describe(source), r.reader.errorString()));
+            throw unreadable(describe(source), r.reader.errorString());
         return image.size();
     }
     if (swapsAxes(r.reader.transformation()))
@@ -304,10 +328,7 @@ QImage ImageDecoder::decode(const ImageSource& source, const QSize& wanted)
     QImage image = source.bytes ? ImageLoading::readBytes(*source.bytes, wanted, Qt::KeepAspectRatio, &failure)
                                 : ImageLoading::readFile(source.path, wanted, Qt::KeepAspectRatio, &failure);
     if (image.isNull())
-        throw AppException(
-            QStringLiteral("Afbeelding %1 kan niet worden gelezen: %2").arg(describe(source), failure.text),
-            QStringLiteral("Image %1 cannot be read: %2").arg(describe(source, true), failure.inEnglish),
-            failure.detail);
+        throw unreadable(describe(source), {failure.text, failure.inEnglish}, failure.detail);
     return image;
 }
 

@@ -291,9 +291,10 @@ QFuture<Decoded> decodeFor(const ImageSource& source, const ImagePlan& p, QThrea
             }
             return img.convertToFormat(QImage::Format_RGB32);
         } catch (const AppException& e) {
-            // What the decoder or the system said goes to the log, not into the notice.
+            // The notice of what the document left out is the program's own; the
+            // reader's words go to the log.
             if (!e.detail().isEmpty())
-                qCWarning(lcPdf) << e.message() << "-" << e.detail();
+                logShownFailure(lcPdf(), e.message() + QStringLiteral(" (") + e.detail() + QLatin1Char(')'));
             return Refused{e.message(), e.inEnglish().isEmpty() ? e.message() : e.inEnglish()};
         }
     });

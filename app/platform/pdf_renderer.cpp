@@ -36,8 +36,10 @@ void putOnWhite(QImage& image)
 
 void loadOrThrow(QPdfDocument& document, const QString& path)
 {
+    // Worded in both languages: a page shows it in the window's.
     if (document.load(path) != QPdfDocument::Error::None)
-        throw AppException(QStringLiteral("PDF kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+        throw AppException(QStringLiteral("PDF kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()),
+                           QStringLiteral("The PDF cannot be read: %1").arg(QFileInfo(path).fileName()));
 }
 
 QImage renderOnWhite(QPdfDocument& document, int index, double scale, const QString& path)
@@ -47,9 +49,11 @@ QImage renderOnWhite(QPdfDocument& document, int index, double scale, const QStr
                        std::max(1, int(std::lround(points.height() * scale))));
     QImage rendered = document.render(index, pixels);
     if (rendered.isNull())
-        throw AppException(QStringLiteral("Pagina %1 van %2 kan niet worden weergegeven")
-                               .arg(index + 1)
-                               .arg(QFileInfo(path).fileName()));
+        throw AppException(
+            QStringLiteral("Pagina %1 van %2 kan niet worden weergegeven")
+                .arg(index + 1)
+                .arg(QFileInfo(path).fileName()),
+            QStringLiteral("Page %1 of %2 cannot be shown").arg(index + 1).arg(QFileInfo(path).fileName()));
     putOnWhite(rendered);
     return rendered;
 }

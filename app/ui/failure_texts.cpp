@@ -36,6 +36,10 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
     case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
     case FailureCause::Incomplete: cause = t.dbCauseIncomplete(); break;
+    case FailureCause::UnreadableImage:
+        // The image reader's own words ("Unsupported image format") help a support question only.
+        logShownFailure(lcPlatform(), known->detail().isEmpty() ? known->message() : known->detail());
+        return t.imageCauseUnreadable();
     case FailureCause::Missing:
     case FailureCause::NoAccess:
     case FailureCause::Unknown: return std::nullopt;

@@ -12,6 +12,7 @@ namespace dovalek {
 // WriteRefused: a write on an open database that its file or folder refuses.
 // Missing and NoAccess: a file or folder that is not there, or that refuses access.
 // Incomplete: a database that lacks a table or column a statement names.
+// UnreadableImage: a file or data that the image readers cannot decode.
 enum class FailureCause {
     Unknown,
     Locked,
@@ -24,6 +25,7 @@ enum class FailureCause {
     Missing,
     NoAccess,
     Incomplete,
+    UnreadableImage,
 };
 
 // A general failure with a Dutch message. Pages show displayText(), which reads

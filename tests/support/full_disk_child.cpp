@@ -52,4 +52,32 @@ FullDiskAnswer runOnAFullDisk(std::size_t maxFileBytes, const std::function<QByt
     return result;
 }
 
+FullDiskInThisProcess::FullDiskInThisProcess(std::size_t maxFileBytes)
+{
+#ifdef Q_OS_UNIX
+    rlimit previous{};
+    if (::getrlimit(RLIMIT_FSIZE, &previous) != 0)
+        return;
+    previousSoft_ = previous.rlim_cur;
+    previousHard_ = previous.rlim_max;
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    // Only the soft limit: the hard one stays, so that the old limit can come back.
+    const rlimit limit{rlim_t(maxFileBytes), previous.rlim_max};
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    Q_UNUSED(maxFileBytes);
+#endif
+}
+
+FullDiskInThisProcess::~FullDiskInThisProcess()
+{
+#ifdef Q_OS_UNIX
+    const rlimit previous{rlim_t(previousSoft_), rlim_t(previousHard_)};
+    if (active_ && ::setrlimit(RLIMIT_FSIZE, &previous) != 0)
+        qWarning("the file size limit could not be lifted");
+    if (previousHandler_ != SIG_ERR)
+        ::signal(SIGXFSZ, previousHandler_);
+#endif
+}
+
 } // namespace dovalek::test

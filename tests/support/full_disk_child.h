@@ -21,4 +21,24 @@ struct FullDiskAnswer {
 // fork(), `exited` is false.
 FullDiskAnswer runOnAFullDisk(std::size_t maxFileBytes, const std::function<QByteArray()>& work);
 
+// While it lives, no file of this process grows beyond `maxFileBytes` (SIGXFSZ
+// ignored), so that a write beyond fails as on a full disk: for a route that
+// runs on the window's threads, which a child process would not have. Smaller
+// files and reads go on as before; `active` is false where the limit cannot be set.
+class FullDiskInThisProcess {
+public:
+    explicit FullDiskInThisProcess(std::size_t maxFileBytes);
+    ~FullDiskInThisProcess();
+    FullDiskInThisProcess(const FullDiskInThisProcess&) = delete;
+    FullDiskInThisProcess& operator=(const FullDiskInThisProcess&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    unsigned long long previousSoft_ = 0;
+    unsigned long long previousHard_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 } // namespace dovalek::test

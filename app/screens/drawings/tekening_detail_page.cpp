@@ -51,8 +51,10 @@ QImage TekeningDetailPage::decodeDrawing(const Tekening& tekening, const QString
     QString error;
     QImage image = ImageLoading::read(tekening.bestandPad, QSize(kMaxImageSide, kMaxImageSide), Qt::KeepAspectRatio,
                                       &error);
+    // The reader's words go to the log; the user reads the cause in the window's language.
     if (image.isNull())
-        throw AppException(error);
+        throw AppException(QStringLiteral("Tekening %1 kan niet worden gelezen").arg(tekening.naam), {}, error,
+                           FailureCause::UnreadableImage);
     return image;
 }
 

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -131,6 +132,52 @@ private Q_SLOTS:
         QVERIFY(placeholder->isVisible());
         QCOMPARE(placeholder->height(), DefectAnnotationScreen::photoPlaceholderHeight);
         QVERIFY(!broken->canvas()->isPhotoReady());
+    }
+
+    // A photo the image readers refuse says so in the window's language, with
+    // what to do; the reader's own words ("Unsupported image format") only go
+    // to the log.
+    void anUnreadablePhotoIsNamedInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("truncatedPng");
+        QTest::addColumn<QString>("message");
+        const QString nl = QStringLiteral(
+            "Fout: de afbeelding kan niet worden gelezen: het bestand is beschadigd of geen afbeelding die het "
+            "programma leest; vervang het door een JPEG- of PNG-bestand");
+        const QString en = QStringLiteral("Error: the image cannot be read: the file is damaged or not an image this "
+                                          "program reads; replace it with a JPEG or PNG file");
+        QTest::newRow("text named .jpg, nl") << "nl" << false << nl;
+        QTest::newRow("text named .jpg, en") << "en" << false << en;
+        QTest::newRow("truncated PNG, nl") << "nl" << true << nl;
+        QTest::newRow("truncated PNG, en") << "en" << true << en;
+    }
+    void anUnreadablePhotoIsNamedInTheWindowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, truncatedPng);
+        QFETCH(QString, message);
+        const QString folder = f_->dirs->documents() + QStringLiteral("/photos/");
+        QString path = folder + QStringLiteral("notitie.jpg");
+        if (truncatedPng) {
+            // ImageMagick's PNG, cut off inside its header.
+            path = folder + QStringLiteral("afgebroken.png");
+            QProcess convert;
+            convert.start(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("64x48"),
+                                                      QStringLiteral("xc:red"), QStringLiteral("png:") + path});
+            if (!convert.waitForFinished(30000) || convert.exitCode() != 0)
+                QSKIP("ImageMagick's convert is not available");
+            QVERIFY(QFile::resize(path, 20));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Meterkast: groep 3 nagekeken.\n");
+        }
+        f_->root->setLocale(language);
+        auto* screen = f_->open(new DefectAnnotationScreen(defect_, 1, path, QStringLiteral("Rd")));
+        QTRY_VERIFY_WITH_TIMEOUT(f_->messenger()->isShowing(), 10000);
+        QCOMPARE(f_->messenger()->currentText(), message);
+        QVERIFY(!screen->canvas()->isPhotoReady());
     }
 
     // The list is as high as its rows, in either mode, up to its limit; past

@@ -8,6 +8,7 @@
 #include "app/screens/drawings/pin_marker_item.h"
 #include "app/screens/drawings/tekening_detail_page.h"
 #include "app/screens/drawings/tekening_document.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/zoom_pan_view.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLineEdit>
@@ -275,6 +277,42 @@ private Q_SLOTS:
         QCOMPARE(pins[0].defectId, std::optional<std::int64_t>(openedFor));
         QCOMPARE(pins[0].x, 0.3);
         QCOMPARE(DatabaseService::instance().getDefects(inspection).size(), std::size_t(1));
+    }
+
+    // A drawing the image readers refuse (a text file named .png) says so in
+    // the window's language, with what to do; the reader's own words
+    // ("Unsupported image format") only go to the log.
+    void anUnreadableDrawingIsNamedInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nl") << "nl"
+                            << "Kan bestand niet laden: de afbeelding kan niet worden gelezen: het bestand is "
+                               "beschadigd of geen afbeelding die het programma leest; vervang het door een JPEG- of "
+                               "PNG-bestand";
+        QTest::newRow("en") << "en"
+                            << "Cannot load the file: the image cannot be read: the file is damaged or not an image "
+                               "this program reads; replace it with a JPEG or PNG file";
+    }
+    void anUnreadableDrawingIsNamedInTheWindowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        ShellFixture f;
+        f.root->setLocale(language);
+        const std::int64_t inspection = DatabaseService::instance().createInspection();
+        const Tekening t = storedDrawing(f.dirs->documents(), inspection);
+        QFile file(t.bestandPad);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Plattegrond volgt later.\n");
+        file.close();
+        auto* page = new TekeningDetailPage(t);
+        QSignalSpy finished(page, &TekeningDetailPage::imageFinished);
+        f.open(page);
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
+        QVERIFY(!page->isImageReady());
+        QCOMPARE(page->states()->errorText(), message);
+        f.root->setLocale(QStringLiteral("nl"));
     }
 
     // The drawing pages stay Dutch in English, their dialogs' buttons too.
