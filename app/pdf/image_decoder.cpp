@@ -108,7 +108,8 @@ AppException unreadable(const QString& subject, const UnreadableReason& reason, 
     const QString nl = subject.isEmpty() ? QStringLiteral("Afbeelding") : QStringLiteral("Afbeelding ") + subject;
     const QString en = subject.isEmpty() ? QStringLiteral("Image") : QStringLiteral("Image ") + subject;
     return AppException(nl + QStringLiteral(" kan niet worden gelezen: ") + reason.nl,
-                        en + QStringLiteral(" cannot be read: ") + reason.en, readerText, FailureCause::UnreadableImage);
+                        en + QStringLiteral(" cannot be read: ") + reason.en, readerText,
+                        FailureCause::UnreadableImage);
 }
 
 AppException unreadable(const QString& subject, const QString& readerText)

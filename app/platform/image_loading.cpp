@@ -214,8 +214,9 @@ constexpr ImageLoadingWords kImageLoadingCutShort{"het bestand houdt op voordat 
                                                   "the file ends before the image does"};
 constexpr ImageLoadingWords kImageLoadingDamagedJpeg{"de JPEG-gegevens zijn onleesbaar",
                                                      "the JPEG data cannot be read"};
-constexpr ImageLoadingWords kImageLoadingUnreadable{"de afbeeldingsgegevens zijn onleesbaar",
-                                                    "the image data cannot be read"};
+constexpr ImageLoadingWords kImageLoadingUnreadable{
+    "het bestand is beschadigd of geen afbeelding die het programma leest; vervang het door een JPEG- of PNG-bestand",
+    "the file is damaged or not an image this program reads; replace it with a JPEG or PNG file"};
 constexpr ImageLoadingWords kImageLoadingNoMemory{"er is niet genoeg geheugen voor de afbeelding",
                                                   "there is not enough memory for the image"};
 
