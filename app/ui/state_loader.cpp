@@ -10,13 +10,17 @@ StateLoader::StateLoader(QWidget* owner, LoadStateView* view)
     : QObject(owner)
     , owner_(owner)
     , view_(view)
+    , shown_(owner->isVisible())
 {
     owner->installEventFilter(this);
 }
 
 void StateLoader::startWhenPlaced()
 {
-    if (!pending_ || !DbQueue::find(owner_))
+    // Outside any window with a queue (a control tested on its own), a load
+    // runs on the process-wide queue once the owner has been shown: every
+    // later load then starts at once, since no event would start it.
+    if (!pending_ || (!DbQueue::find(owner_) && !shown_))
         return;
     const std::function<void()> start = std::move(pending_);
     pending_ = nullptr;
@@ -25,16 +29,11 @@ void StateLoader::startWhenPlaced()
 
 bool StateLoader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == owner_ && pending_) {
-        if (event->type() == QEvent::ParentChange)
+    if (watched == owner_) {
+        if (event->type() == QEvent::Show)
+            shown_ = true;
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
             startWhenPlaced();
-        // Shown outside any window with a queue (a page tested on its own):
-        // the process-wide queue serves it.
-        if (pending_ && event->type() == QEvent::Show) {
-            const std::function<void()> start = std::move(pending_);
-            pending_ = nullptr;
-            start();
-        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -78,6 +78,8 @@ private:
     ErrorText errorText_;
     int generation_ = 0;
     bool shownContent_ = false;
+    // The owner has been on screen.
+    bool shown_ = false;
 };
 
 } // namespace dovalek
