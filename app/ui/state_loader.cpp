@@ -10,17 +10,17 @@ StateLoader::StateLoader(QWidget* owner, LoadStateView* view)
     : QObject(owner)
     , owner_(owner)
     , view_(view)
-    , shown_(owner->isVisible())
 {
     owner->installEventFilter(this);
 }
 
 void StateLoader::startWhenPlaced()
 {
-    // Outside any window with a queue (a control tested on its own), a load
-    // runs on the process-wide queue once the owner has been shown: every
-    // later load then starts at once, since no event would start it.
-    if (!pending_ || (!DbQueue::find(owner_) && !shown_))
+    // Shown outside any window with a queue (a control tested on its own), a
+    // load runs on the process-wide queue: at its Show, and a later one at
+    // once, since no event would start it. A widget moved between parents is
+    // hidden meanwhile, so its load waits for its new window's queue.
+    if (!pending_ || (!DbQueue::find(owner_) && !owner_->isVisible()))
         return;
     const std::function<void()> start = std::move(pending_);
     pending_ = nullptr;
@@ -29,12 +29,8 @@ void StateLoader::startWhenPlaced()
 
 bool StateLoader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == owner_) {
-        if (event->type() == QEvent::Show)
-            shown_ = true;
-        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-            startWhenPlaced();
-    }
+    if (watched == owner_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+        startWhenPlaced();
     return QObject::eventFilter(watched, event);
 }
 

@@ -78,8 +78,6 @@ private:
     ErrorText errorText_;
     int generation_ = 0;
     bool shownContent_ = false;
-    // The owner has been on screen.
-    bool shown_ = false;
 };
 
 } // namespace dovalek

@@ -12,13 +12,15 @@ namespace dovalek {
 template <typename Part>
 Part* findWindowPart(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QWidget* from = nullptr;
+    for (const QWidget* w = widget; w; from = w, w = w->parentWidget()) {
         if (auto* part = w->findChild<Part*>(QString(), Qt::FindDirectChildrenOnly))
             return part;
-        if (w->parentWidget())
+        // Only a window reached from a dialog on it is searched further: the
+        // part of the root it shows, never one of a dialog of its own (nor the
+        // widgets of a page taken off and being deleted).
+        if (!from || !from->isWindow() || !w->isWindow())
             continue;
-        // The top window: the part of the root it shows, never one of a
-        // dialog of its own.
         for (Part* part : w->template findChildren<Part*>()) {
             const auto* owner = qobject_cast<const QWidget*>(part->parent());
             if (owner && owner->window() == w)
