@@ -35,7 +35,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool
     confirm_ = new QPushButton(this);
     confirm_->setObjectName(QStringLiteral("DialogConfirm"));
     confirm_->setProperty(destructive ? "destructive" : "filled", true);
-    // Enter alone never confirms: it presses cancel, the default button, as Esc does.
+    // Return as the question opens never confirms: cancel holds the focus and
+    // is the default, as Esc does. A button the keyboard moved to takes Return.
     for (QPushButton* b : {cancel_, confirm_}) {
         b->setAutoDefault(false);
         b->setCursor(Qt::PointingHandCursor);

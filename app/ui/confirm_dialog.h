@@ -10,7 +10,8 @@ class QPushButton;
 namespace dovalek {
 
 // A question with a cancel and a confirm button. Only the confirm button says
-// yes: Esc, Enter, closing the window or cancel all mean no. A destructive
+// yes: Esc, Return as it opens (cancel has the focus), closing the window or
+// cancel all mean no. A destructive
 // confirm (deleting) is red.
 class ConfirmDialog : public DialogFrame {
     Q_OBJECT

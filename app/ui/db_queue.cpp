@@ -1,5 +1,7 @@
 #include "app/ui/db_queue.h"
 
+#include "app/ui/window_part.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -23,11 +25,7 @@ DbQueue::~DbQueue()
 
 DbQueue* DbQueue::find(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* queue = w->findChild<DbQueue*>(QString(), Qt::FindDirectChildrenOnly))
-            return queue;
-    }
-    return nullptr;
+    return findWindowPart<DbQueue>(widget);
 }
 
 DbQueue& DbQueue::of(const QWidget* widget)

@@ -89,6 +89,8 @@ void DialogFrame::changeEvent(QEvent* event)
         if (close_)
             close_->setToolTip(AppLocalizations::of(this).close());
         retranslate();
+        if (isVisible())
+            refit();
     }
     QDialog::changeEvent(event);
 }
@@ -97,13 +99,33 @@ void DialogFrame::showEvent(QShowEvent* event)
 {
     const int windowWidth = parentWidget() ? parentWidget()->window()->width() : 1280;
     setFixedWidth(std::clamp(int(windowWidth * share_), minWidth_, maxWidth_));
+    arrangeButtons();
     adjustSize();
     placeInWindow();
     QDialog::showEvent(event);
 }
 
+void DialogFrame::arrangeButtons()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int needed = 0;
+    int count = 0;
+    for (int i = 0; i < buttons_->count(); ++i) {
+        QWidget* w = buttons_->itemAt(i)->widget();
+        if (!w || w->isHidden())
+            continue;
+        w->ensurePolished();
+        needed += w->sizeHint().width();
+        ++count;
+    }
+    needed += buttons_->spacing() * std::max(0, count - 1);
+    buttons_->setDirection(needed > room ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
+}
+
 void DialogFrame::refit()
 {
+    arrangeButtons();
     adjustSize();
     placeInWindow();
 }

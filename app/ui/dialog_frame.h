@@ -15,7 +15,9 @@ namespace dovalek {
 // retranslate(), which also runs when the language changes. Return presses
 // the dialog's primary button, the one a subclass made the default, and no
 // other: a dialog without one is not given Qt's first button in its place.
-// A button the keyboard moved to takes Return itself.
+// A button that holds the focus takes Return itself and does its own work
+// (the theme's filter presses it as Space does). Buttons that do not fit side
+// by side stand one above the other, each with its whole text.
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +43,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The buttons stand in a row while they fit the dialog's width whole, and
+    // stacked, the primary on top, when they do not (a narrow window, longer
+    // words in another language).
+    void arrangeButtons();
+
     QLabel* title_ = nullptr;
     QToolButton* close_ = nullptr;
     QVBoxLayout* body_ = nullptr;

@@ -57,7 +57,8 @@ LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fiel
         b->setCursor(Qt::PointingHandCursor);
         buttonRow()->addWidget(b);
     }
-    // Enter stays, as Esc does: only a chosen button stores or drops.
+    // Return as the question opens stays, as Esc does: "Annuleren" holds the
+    // focus and is the default, so only a chosen button stores or drops.
     stay_->setDefault(true);
     stay_->setFocus();
     save_->setVisible(kind_ != Kind::Unread);

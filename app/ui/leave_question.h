@@ -14,7 +14,8 @@ namespace dovalek {
 // page with an explicit save), drop them ("Verwerpen") or stay ("Annuleren").
 // A number that does not read cannot be stored: then the choice is to drop it
 // or to stay and correct it.
-// Esc, Enter and closing the dialog stay, so a key press never loses anything.
+// Esc, Return as it opens and closing the dialog stay, so a key press never
+// loses anything; Return on a button the keyboard moved to is that button's.
 class LeaveQuestion : public DialogFrame {
     Q_OBJECT
 public:

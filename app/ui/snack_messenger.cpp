@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/ui/window_part.h"
 #include "app/utils/log.h"
 
 #include <QEvent>
@@ -56,11 +57,7 @@ SnackMessenger::SnackMessenger(QWidget* window)
 
 SnackMessenger* SnackMessenger::of(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* m = w->findChild<SnackMessenger*>(QString(), Qt::FindDirectChildrenOnly))
-            return m;
-    }
-    return nullptr;
+    return findWindowPart<SnackMessenger>(widget);
 }
 
 void SnackMessenger::post(const QWidget* context, const SnackMessage& message)

@@ -16,7 +16,11 @@ StateLoader::StateLoader(QWidget* owner, LoadStateView* view)
 
 void StateLoader::startWhenPlaced()
 {
-    if (!pending_ || !DbQueue::find(owner_))
+    // Shown outside any window with a queue (a control tested on its own), a
+    // load runs on the process-wide queue: at its Show, and a later one at
+    // once, since no event would start it. A widget moved between parents is
+    // hidden meanwhile, so its load waits for its new window's queue.
+    if (!pending_ || (!DbQueue::find(owner_) && !owner_->isVisible()))
         return;
     const std::function<void()> start = std::move(pending_);
     pending_ = nullptr;
@@ -25,17 +29,8 @@ void StateLoader::startWhenPlaced()
 
 bool StateLoader::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == owner_ && pending_) {
-        if (event->type() == QEvent::ParentChange)
-            startWhenPlaced();
-        // Shown outside any window with a queue (a page tested on its own):
-        // the process-wide queue serves it.
-        if (pending_ && event->type() == QEvent::Show) {
-            const std::function<void()> start = std::move(pending_);
-            pending_ = nullptr;
-            start();
-        }
-    }
+    if (watched == owner_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+        startWhenPlaced();
     return QObject::eventFilter(watched, event);
 }
 

@@ -9,7 +9,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFont>
@@ -595,10 +594,10 @@ protected:
         }
     }
 
-    // Return on a focused button of a page presses it, as Space does. In a
-    // dialog Return is the dialog's (its default button, or an auto-default
-    // one the keyboard moved to), and a question keeps Return for its safe
-    // answer.
+    // Return on a focused button presses it, as Space does, on a page and in
+    // a dialog alike: the button the keyboard moved to does its own work,
+    // never the dialog's default one. Return in a field stays the dialog's
+    // (its default button); a question opens with its safe answer focused.
     static bool pressesAsSpace(QObject* watched, const QKeyEvent* event)
     {
         const int key = event->key();
@@ -606,10 +605,8 @@ protected:
             || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !button->hasFocus()
-            || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
-            return false;
-        return !qobject_cast<QDialog*>(button->window());
+        return button && button->hasFocus()
+               && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button));
     }
 
     // Focus that the keyboard or the program moved, not a click (the field is

@@ -3,6 +3,9 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,11 +13,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <limits>
 
 namespace dovalek {
+
+namespace {
+
+// What Enter may move on to: a control that takes a value typed or chosen,
+// never one that acts (a button, a photo slot, a signature pad, a list row).
+bool takesInput(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+}
+
+} // namespace
 
 TextField::TextField(const QString& label, QWidget* parent)
     : TextField(label, Options{}, parent)
@@ -78,14 +101,15 @@ void TextField::build()
             refresh();
             updateClearButton();
         });
-        // Enter moves on to the next input, as on a paper form. In a dialog
-        // it goes on to the dialog, which presses its primary button: moved
-        // on, it would land on (and press) whatever button comes next.
+        // Enter moves on to the next field, as on a paper form, past the
+        // buttons in between: a second Enter on one would press it (clear a
+        // pad, open a photo choice). In a dialog it goes on to the dialog,
+        // which presses its primary button.
         connect(line_, &QLineEdit::returnPressed, this, [this] {
             if (qobject_cast<QDialog*>(window()))
                 return;
             for (QWidget* w = line_->nextInFocusChain(); w && w != line_; w = w->nextInFocusChain()) {
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && takesInput(w)) {
                     w->setFocus(Qt::TabFocusReason);
                     return;
                 }

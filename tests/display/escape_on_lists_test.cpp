@@ -168,16 +168,16 @@ private Q_SLOTS:
         QTRY_COMPARE(f_->nav()->depth(), 1);
     }
 
-    // A question whose confirming deletes: Esc and Return answer no (the
-    // default is "Annuleren", also once Tab reached the confirm button);
-    // Space on the confirm button, reached by Tab, answers yes.
+    // A question whose confirming deletes: Esc and Return as it opens answer
+    // no ("Annuleren" has the focus and is the default); Return or Space on
+    // the confirm button, reached by Tab, answers yes.
     void theKeysOfADeleteQuestion_data()
     {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("confirmed");
         QTest::newRow("Escape") << QStringList{"Escape"} << false;
         QTest::newRow("Return") << QStringList{"Return"} << false;
-        QTest::newRow("Tab, then Return") << QStringList{"Tab", "Return"} << false;
+        QTest::newRow("Tab, then Return") << QStringList{"Tab", "Return"} << true;
         QTest::newRow("Tab, then Space") << QStringList{"Tab", "space"} << true;
     }
     void theKeysOfADeleteQuestion()

@@ -1,9 +1,11 @@
 #include "app/ui/language_scope.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/theme.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -37,7 +39,7 @@ void makeMoveOnShownQuestion(LeaveQuestionMove move, bool* made)
         case LeaveQuestionMove::Esc: QTest::keyClick(focused(), Qt::Key_Escape); break;
         case LeaveQuestionMove::Enter: QTest::keyClick(focused(), Qt::Key_Return); break;
         case LeaveQuestionMove::TabThenEnter:
-            // Focus on "Opnieuw proberen"; Enter still gives the default button's answer.
+            // Focus moved to "Opnieuw proberen": Return is that button's.
             dialog->saveButton()->setFocus();
             QTest::keyClick(focused(), Qt::Key_Return);
             break;
@@ -61,9 +63,12 @@ class LeaveQuestionTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The real dialog on screen: Esc, Enter (also with the focus on the save
-    // button) and the window's close stay, so a key never stores or drops;
-    // each button gives its own answer.
+    // The program's looks and its application-wide filters, as runApp sets them.
+    void initTestCase() { Theme::apply(*qApp); }
+
+    // The real dialog on screen: Esc, Enter as it opens and the window's
+    // close stay, so a key never stores or drops; each button gives its own
+    // answer, also by Return once the focus is on it.
     void theShownQuestionAnswersByItsKeysAndButtons_data()
     {
         QTest::addColumn<int>("kind");
@@ -77,7 +82,7 @@ private Q_SLOTS:
             QTest::newRow((k + ", Esc").constData()) << int(kind) << int(M::Esc) << int(A::Stay);
             QTest::newRow((k + ", Enter").constData()) << int(kind) << int(M::Enter) << int(A::Stay);
             QTest::newRow((k + ", Enter on the save button").constData())
-                << int(kind) << int(M::TabThenEnter) << int(A::Stay);
+                << int(kind) << int(M::TabThenEnter) << int(A::Save);
             QTest::newRow((k + ", window close").constData()) << int(kind) << int(M::WindowClose) << int(A::Stay);
             QTest::newRow((k + ", Annuleren").constData()) << int(kind) << int(M::ClickStay) << int(A::Stay);
             QTest::newRow((k + ", Verwerpen").constData()) << int(kind) << int(M::ClickDiscard) << int(A::Discard);
@@ -132,6 +137,50 @@ private Q_SLOTS:
                                 question.saveButton()->text()};
         LanguageScope::apply(QStringLiteral("nl"));
         QCOMPARE(shown, buttons);
+    }
+
+    // In a window 600 px wide the question's buttons show their words whole,
+    // in both languages: side by side while they fit, else one above the other.
+    void theButtonsShowTheirWholeTextsInANarrowWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kind");
+        for (const char* language : {"nl", "en"}) {
+            for (const auto& [name, kind] : {std::pair{"save failed", LeaveQuestion::Kind::SaveFailed},
+                                             std::pair{"not saved", LeaveQuestion::Kind::Unsaved},
+                                             std::pair{"unread", LeaveQuestion::Kind::Unread}})
+                QTest::addRow("%s, %s", name, language) << QString::fromLatin1(language) << int(kind);
+        }
+    }
+    void theButtonsShowTheirWholeTextsInANarrowWindow()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, kind);
+        LanguageScope::apply(language);
+        QWidget window;
+        window.resize(600, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LeaveQuestion question(&window, LeaveQuestion::Kind(kind), {QStringLiteral("Gebouwhoogte (m)")});
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        LanguageScope::apply(QStringLiteral("nl"));
+        LanguageScope::apply(language);
+        for (QPushButton* button : {question.stayButton(), question.discardButton(), question.saveButton()}) {
+            if (button->isHidden())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect content = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed <= content.width(), qPrintable(QStringLiteral("\"%1\" needs %2 px, its button shows %3")
+                                                               .arg(button->text())
+                                                               .arg(needed)
+                                                               .arg(content.width())));
+            QVERIFY(question.rect().contains(button->geometry()));
+        }
+        LanguageScope::apply(QStringLiteral("nl"));
     }
 
     // A number that does not read cannot be stored: that question has no save button.

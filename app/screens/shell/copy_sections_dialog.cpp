@@ -4,9 +4,12 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/load_state_view.h"
 #include "app/ui/next_answer.h"
-#include "app/ui/snack_messenger.h"
 #include "app/ui/spinner.h"
 #include "app/ui/state_loader.h"
+#include "app/ui/theme.h"
+#include "app/utils/app_exception.h"
+#include "app/utils/error_text.h"
+#include "app/utils/log.h"
 #include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
@@ -50,6 +53,25 @@ NextAnswer<std::optional<CopySectionsDialog::Answer>, std::int64_t>& copySection
     static NextAnswer<std::optional<CopySectionsDialog::Answer>, std::int64_t> hook;
     return hook;
 }
+
+// The cause of a failure as the user reads it (a database in use by another
+// program, a full disk), in the window's language; nothing when only the
+// system's own words name it, which go to the log.
+std::optional<QString> userCause(const std::exception& failure)
+{
+    const auto* known = dynamic_cast<const AppException*>(&failure);
+    if (known && known->cause() != FailureCause::Unknown && known->inEnglish().isEmpty())
+        return errorText(failure);
+    logShownFailure(lcUi(), errorText(failure));
+    return std::nullopt;
+}
+
+// A duplicate check's result: the entries, or why it failed.
+struct Checked {
+    std::vector<SectionCopyService::DuplicateEntry> entries;
+    bool failed = false;
+    std::optional<QString> cause;
+};
 
 // What the dialog shows first: the target's counts and those of the first source.
 struct Loaded {
@@ -173,6 +195,19 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
     buttonRow()->addWidget(confirm_);
     buttonRow()->addWidget(execute_);
 
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("CopyFailure"));
+    failure_->setWordWrap(true);
+    failure_->setTextFormat(Qt::PlainText);
+    failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette failurePalette = failure_->palette();
+    failurePalette.setColor(QPalette::WindowText, Theme::colors().error);
+    failure_->setPalette(failurePalette);
+    failure_->hide();
+    // Just above the buttons, under both steps.
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->insertWidget(outer->count() - 1, failure_);
+
     if (!sources_.empty())
         sourceId_ = sources_.front().id;
     retranslate();
@@ -249,6 +284,8 @@ void CopySectionsDialog::retranslate()
 {
     const AppLocalizations t = AppLocalizations::of(this);
     setTitle(step_ == 1 ? t.copySectionsTitle() : t.copySectionsDuplicatesTitle());
+    if (failure_)
+        showFailureText();
 }
 
 SectionCopyService::Sections CopySectionsDialog::chosenSections() const
@@ -271,12 +308,37 @@ bool CopySectionsDialog::canConfirm() const
 void CopySectionsDialog::setBusy(bool busy)
 {
     busy_ = busy;
+    if (busy)
+        showFailure(Failed::Nothing, std::nullopt);
     updateControls();
 }
 
-void CopySectionsDialog::showFailure(const QString& text)
+void CopySectionsDialog::showFailure(Failed what, const std::optional<QString>& cause)
 {
-    SnackMessenger::post(this, SnackMessage::failure(text));
+    failed_ = what;
+    failureCause_ = cause;
+    showFailureText();
+    if (what != Failed::Nothing)
+        logShownFailure(lcUi(), failure_->text());
+    if (isVisible())
+        refit();
+}
+
+void CopySectionsDialog::showFailureText()
+{
+    const AppLocalizations t = AppLocalizations::of(this);
+    if (failed_ == Failed::Nothing) {
+        failure_->clear();
+        failure_->hide();
+        return;
+    }
+    const bool check = failed_ == Failed::Check;
+    QString text = check ? t.copySectionsCheckFailed() : t.copySectionsCopyFailed();
+    if (failureCause_)
+        text += QStringLiteral(": ") + *failureCause_;
+    text += QStringLiteral(".\n") + (check ? t.copySectionsCheckRetry() : t.copySectionsCopyRetry());
+    failure_->setText(text);
+    failure_->show();
 }
 
 void CopySectionsDialog::updateControls()
@@ -375,10 +437,25 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
     DbQueue::of(this).run(
         this,
         [sourceId, targetId, sections] {
-            return Service(DatabaseService::instance()).findDuplicates(sourceId, targetId, sections);
+            Checked checked;
+            try {
+                checked.entries = Service(DatabaseService::instance()).findDuplicates(sourceId, targetId, sections);
+            } catch (const std::exception& e) {
+                checked.failed = true;
+                checked.cause = userCause(e);
+            }
+            return checked;
         },
-        [this](const std::vector<DuplicateEntry>& entries) {
-            entries_ = entries;
+        [this](const Checked& checked) {
+            if (checked.failed) {
+                // The dialog stays on its step with every choice, and says why.
+                setBusy(false);
+                showFailure(Failed::Check, checked.cause);
+                Q_EMIT settled();
+                abandonAnswer();
+                return;
+            }
+            entries_ = checked.entries;
             // The check sees the target as it is now, copies of an earlier try included.
             copied_.clear();
             busy_ = false;
@@ -391,8 +468,9 @@ void CopySectionsDialog::goToDuplicateCheckOrCopy()
             followAnswer();
         },
         [this](const QString& error) {
+            logShownFailure(lcUi(), error);
             setBusy(false);
-            showFailure(AppLocalizations::of(this).copySectionsCheckFailed() + error);
+            showFailure(Failed::Check, std::nullopt);
             Q_EMIT settled();
             abandonAnswer();
         });
@@ -481,7 +559,8 @@ void CopySectionsDialog::executeCopy()
     const Service::Copied alreadyCopied = copied_;
     const auto failed = [this](const QString& error) {
         setBusy(false);
-        showFailure(AppLocalizations::of(this).copySectionsCopyFailed() + error);
+        // The service names a database's cause in the window's language.
+        showFailure(Failed::Copy, error);
         Q_EMIT settled();
         abandonAnswer();
     };

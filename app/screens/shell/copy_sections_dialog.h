@@ -64,6 +64,8 @@ public:
     QPushButton* backButton() const { return back_; }
     QPushButton* executeButton() const { return execute_; }
     QComboBox* allActionChoice() const { return allAction_; }
+    // Why the last check or copy failed and what to do; hidden when none did.
+    QLabel* failureMessage() const { return failure_; }
     QPushButton* applyAllButton() const { return applyAll_; }
     // The action choice of entry `index` on step two.
     QComboBox* entryChoice(int index) const;
@@ -89,7 +91,12 @@ private:
     void updateControls();
     void showStepTwo();
     void setBusy(bool busy);
-    void showFailure(const QString& text);
+    // What failed: the check or the copy.
+    enum class Failed { Nothing, Check, Copy };
+    // Says in the dialog what failed, why when the cause is known in the
+    // window's language, and what to do.
+    void showFailure(Failed what, const std::optional<QString>& cause);
+    void showFailureText();
     void followAnswer();
     void abandonAnswer();
 
@@ -111,6 +118,8 @@ private:
     SectionCopyService::Copied copied_;
     std::optional<QString> result_;
     std::optional<Answer> answer_;
+    Failed failed_ = Failed::Nothing;
+    std::optional<QString> failureCause_;
 
     LoadStateView* view_ = nullptr;
     StateLoader* loader_ = nullptr;
@@ -128,6 +137,7 @@ private:
     QPushButton* confirm_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* execute_ = nullptr;
+    QLabel* failure_ = nullptr;
 };
 
 } // namespace dovalek

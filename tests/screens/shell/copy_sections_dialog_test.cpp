@@ -397,7 +397,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->step(), 2);
         QVERIFY(!dialog->isBusy());
         QVERIFY(dialog->executeButton()->isEnabled());
-        const QString shown = f_->messenger()->currentText();
+        // Said in the dialog itself, over which a snack bar would not show.
+        const QString shown = dialog->failureMessage()->text();
+        QVERIFY(dialog->failureMessage()->isVisible());
         QVERIFY2(shown.startsWith(QLatin1String("Overnemen mislukt: ")) && shown.contains(QLatin1String("kapot")),
                  qPrintable(shown));
         QCOMPARE(defectDescriptions(target), (QStringList{"d1"}));
