@@ -6,13 +6,12 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_proxy.h"
+#include "app/ui/row_keys.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "app/ui/thumbnail_cache.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -64,6 +63,10 @@ RegisterView::RegisterView(QWidget* parent)
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
     layout->addWidget(list_, 1);
+    rowKeys_ = new RowKeys(list_, delegate_);
+    rowKeys_->setMenuHandler([this](const QModelIndex& index) { openRowMenu(index); });
+    rowKeys_->setDeleteHandler([this](const QModelIndex& index) { Q_EMIT deleteRequested(idAt(index)); });
+    rowKeys_->setDeleteTest([this] { return !selecting_; });
 
     emptyLabel_ = new QLabel(this);
     emptyLabel_->setObjectName(QStringLiteral("RegisterEmptyText"));
@@ -113,9 +116,6 @@ RegisterView::RegisterView(QWidget* parent)
         anchorId_.reset();
     });
     connect(proxy_, &QAbstractItemModel::modelReset, this, &RegisterView::afterProxyChanged);
-    // A button keeps the keyboard only while its row is the current one.
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(QString()); });
-    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { setFocusedPart(QString()); });
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &RegisterView::afterProxyChanged);
     connect(proxy_, &RegisterProxy::reorderAllowedChanged, this, &RegisterView::updateDelegate);
     connect(&ThumbnailCache::instance(), &ThumbnailCache::ready, this, &RegisterView::thumbnailReady);
@@ -126,9 +126,9 @@ RegisterView::~RegisterView() = default;
 
 void RegisterView::setCardDelegate(CardDelegate* delegate)
 {
-    partKey_.clear();
     CardDelegate* old = delegate_;
     delegate_ = delegate;
+    rowKeys_->setDelegate(delegate_);
     delegate_->setParent(this);
     delegate_->setCheckedTest([this](std::int64_t id) { return checked_.contains(id); });
     list_->setItemDelegate(delegate_);
@@ -284,14 +284,24 @@ void RegisterView::setRowMenuEnabled(bool on)
 
 void RegisterView::setDelegate(CardDelegate* delegate)
 {
-    partKey_.clear();
     CardDelegate* old = delegate_;
     delegate_ = delegate;
+    rowKeys_->setDelegate(delegate_);
     delegate_->setParent(this);
     delegate_->setCheckedTest([this](std::int64_t id) { return checked_.contains(id); });
     list_->setItemDelegate(delegate_);
     delete old;
     updateDelegate();
+}
+
+void RegisterView::setRowsAreTabStops(bool on)
+{
+    rowKeys_->setRowsAreTabStops(on);
+}
+
+QString RegisterView::focusedPart() const
+{
+    return rowKeys_->focusedPart();
 }
 
 void RegisterView::updateDelegate()
@@ -351,10 +361,9 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_->viewport())
         return viewportMouse(event) || QWidget::eventFilter(watched, event);
+    // The row's buttons and its menu answer their keys first, through rowKeys_.
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (rowKey(key))
-            return true;
         const QModelIndex current = list_->currentIndex();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool space = key->key() == Qt::Key_Space && selecting_;
@@ -363,135 +372,7 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == list_ && event->type() == QEvent::FocusIn && proxy_->rowCount() > 0) {
-        // Shift+Tab from the widget after the list comes back to the last
-        // button of the current row, as it left from there; where each row is
-        // a stop, Tab comes in at the first row and Shift+Tab at the last.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (rowsTabStops_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
-            setFocusedPart(QString());
-            const int row = reason == Qt::TabFocusReason ? 0 : proxy_->rowCount() - 1;
-            list_->selectionModel()->setCurrentIndex(proxy_->index(row, 0), QItemSelectionModel::NoUpdate);
-            list_->scrollTo(list_->currentIndex());
-        }
-        if (reason == Qt::BacktabFocusReason) {
-            if (!list_->currentIndex().isValid())
-                list_->selectionModel()->setCurrentIndex(proxy_->index(0, 0), QItemSelectionModel::NoUpdate);
-            const QStringList parts = partsOf(list_->currentIndex());
-            setFocusedPart(parts.isEmpty() ? QString() : parts.last());
-        }
-    }
-    if (watched == list_ && event->type() == QEvent::ContextMenu
-        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-        if (const QModelIndex current = list_->currentIndex(); current.isValid()) {
-            openRowMenu(current);
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-QStringList RegisterView::partsOf(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return {};
-    return delegate_->focusableParts(model_->item(proxy_->mapToSource(index).row()));
-}
-
-void RegisterView::setFocusedPart(const QString& key)
-{
-    if (key == partKey_)
-        return;
-    partKey_ = key;
-    const QModelIndex current = list_->currentIndex();
-    delegate_->setFocusedPart(current.isValid() ? idAt(current) : 0, key);
-    if (current.isValid())
-        list_->update(current);
-}
-
-bool RegisterView::rowKey(const QKeyEvent* key)
-{
-    const QModelIndex current = list_->currentIndex();
-    if (!current.isValid())
-        return false;
-    const QStringList parts = partsOf(current);
-    // A part that has gone (selection mode, a new item) leaves the ring on the row.
-    if (!parts.contains(partKey_))
-        setFocusedPart(QString());
-    const int at = partKey_.isEmpty() ? -1 : int(parts.indexOf(partKey_));
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool plain = mods == Qt::NoModifier;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Right:
-        if (!plain)
-            return false;
-        if (at + 1 < parts.size()) {
-            setFocusedPart(parts.at(at + 1));
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab) {
-            setFocusedPart(QString());
-            // Where rows are stops, Tab goes on to the next row.
-            if (rowsTabStops_ && current.row() + 1 < proxy_->rowCount()) {
-                moveToRow(current.row() + 1, false);
-                return true;
-            }
-        }
-        // Past the last button Tab leaves the list, and comes back to the row.
-        return key->key() == Qt::Key_Right && at >= 0;
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-        if (key->key() == Qt::Key_Backtab && at < 0 && rowsTabStops_ && current.row() > 0) {
-            moveToRow(current.row() - 1, true);
-            return true;
-        }
-        if (at < 0 || (key->key() == Qt::Key_Left && !plain))
-            return false;
-        setFocusedPart(at == 0 ? QString() : parts.at(at - 1));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (at < 0 || !plain)
-            return false;
-        pressPart(current, partKey_);
-        return true;
-    case Qt::Key_Menu: openRowMenu(current); return true;
-    case Qt::Key_F10:
-        if (mods != Qt::ShiftModifier)
-            return false;
-        openRowMenu(current);
-        return true;
-    case Qt::Key_Delete:
-        if (!plain || selecting_)
-            return false;
-        if (parts.contains(QLatin1String(RegisterRowPart::deleteKey)))
-            pressPart(current, QLatin1String(RegisterRowPart::deleteKey));
-        else
-            Q_EMIT deleteRequested(idAt(current));
-        return true;
-    default: return false;
-    }
-}
-
-void RegisterView::moveToRow(int row, bool atLastButton)
-{
-    const QModelIndex index = proxy_->index(row, 0);
-    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    list_->scrollTo(index);
-    const QStringList parts = partsOf(index);
-    partKey_ = atLastButton && !parts.isEmpty() ? parts.last() : QString();
-    delegate_->setFocusedPart(idAt(index), partKey_);
-    list_->update(index);
-}
-
-void RegisterView::pressPart(const QModelIndex& index, const QString& key)
-{
-    if (key == QLatin1String(CardDelegate::menuPartKey))
-        openRowMenu(index);
-    else
-        delegate_->pressPart(idAt(index), key);
 }
 
 void RegisterView::openRowMenu(const QModelIndex& index)
@@ -526,7 +407,7 @@ bool RegisterView::viewportMouse(QEvent* event)
             return false;
         list_->setFocus(Qt::MouseFocusReason);
         list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        setFocusedPart(QString());
+        rowKeys_->setFocusedPart(QString());
         if (delegate_->handleRect(rect).contains(pos))
             press_ = Press::Handle;
         else if (delegate_->menuButtonRect(rect).contains(pos))

@@ -19,6 +19,7 @@ namespace dovalek {
 class CardDelegate;
 class RegisterModel;
 class RegisterProxy;
+class RowKeys;
 
 // The list of a register: cards in a QListView over a search and sort proxy,
 // and an empty text. Every action names the record's id, never a row, since
@@ -72,10 +73,10 @@ public:
     // Each row is a Tab stop of its own (a checklist's lines): Tab goes on
     // through the row's buttons to the next row, and leaves the list after
     // the last row's; Backtab comes back the same way.
-    void setRowsAreTabStops(bool on) { rowsTabStops_ = on; }
+    void setRowsAreTabStops(bool on);
     // The key of the row button that holds the keyboard's ring; empty while
     // the ring stands on the row itself.
-    QString focusedPart() const { return partKey_; }
+    QString focusedPart() const;
     // A press held for longPressMs, or a right-click, on a row outside
     // selection mode reports longPressed instead of a click.
     static constexpr int longPressMs = 500;
@@ -118,16 +119,6 @@ private:
     enum class Press { None, Row, Menu, Handle };
 
     bool viewportMouse(QEvent* event);
-    // The keys of the focused row and its buttons: Tab, Shift+Tab, Left and
-    // Right move between the row and its buttons, Return and Space press the
-    // focused button, the Menu key and Shift+F10 open the row's menu, Delete
-    // asks as the row's delete button does.
-    bool rowKey(const QKeyEvent* key);
-    QStringList partsOf(const QModelIndex& index) const;
-    void setFocusedPart(const QString& key);
-    // Makes `row` current, with the ring on the row or on its last button.
-    void moveToRow(int row, bool atLastButton);
-    void pressPart(const QModelIndex& index, const QString& key);
     void openRowMenu(const QModelIndex& index);
     void activate(const QModelIndex& index);
     void toggle(std::int64_t id);
@@ -152,13 +143,12 @@ private:
     QLabel* emptyLabel_ = nullptr;
     QWidget* dropLine_ = nullptr;
     std::optional<std::int64_t> currentId_;
-    // The button of the current row that has the keyboard; empty: the row.
-    QString partKey_;
+    // The keys of the rows' buttons and of their menus.
+    RowKeys* rowKeys_ = nullptr;
     QString emptyText_;
     QString noResultsText_;
 
     bool selecting_ = false;
-    bool rowsTabStops_ = false;
     QSet<std::int64_t> checked_;
     bool reorderable_ = false;
     bool handleSpaceKept_ = false;

@@ -2,11 +2,16 @@
 #include "app/l10n/app_localizations.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/reference/report_template_detail_page.h"
+#include "app/screens/reference/report_templates_page.h"
+#include "app/screens/reference/standard_dialog.h"
+#include "app/screens/reference/standards_page.h"
 #include "app/screens/shell/home_page.h"
 #include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/card_delegate.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/navigator.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/theme.h"
@@ -17,16 +22,19 @@
 #include <QListView>
 #include <QMenu>
 
+#include <algorithm>
+#include <vector>
+
 namespace row_keys_test_unit {
 
 using namespace dovalek;
 
 namespace {
 
-enum class Screen { Home, Defects, Switchboards, Lighting, Solar };
+enum class Screen { Home, Defects, Switchboards, Lighting, Solar, Standards, ReportTemplates };
 
 // What a row's keys lead to.
-enum class Outcome { Menu, Question, Copy, Selection };
+enum class Outcome { Menu, Question, Copy, Selection, EntryDialog, EditorPage };
 
 } // namespace
 
@@ -34,18 +42,41 @@ enum class Outcome { Menu, Question, Copy, Selection };
 // widgets, yet their buttons answer the keyboard as buttons do: Tab (and
 // Right) reaches each button of the focused row with its ring, Return or
 // Space presses it, the Menu key and Shift+F10 open the row's menu, and
-// Delete asks as the row's delete button does. The keys go through the X
-// server, so a menu or a question gets them as it would from a keyboard.
+// Delete asks as the row's delete button does; so do the cards of the
+// reference lists. The keys go through the X server, so a menu or a
+// question gets them as it would from a keyboard.
 class RowKeysTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::ShellFixture> f_;
     std::int64_t insp_ = 0;
+    // The register of the screen opened; none on a reference list.
+    RegisterView* view_ = nullptr;
 
     DatabaseService& db() { return DatabaseService::instance(); }
 
     // The screen with one record, shown, and its list.
-    RegisterView* open(Screen screen)
+    QListView* open(Screen screen)
+    {
+        view_ = openRegister(screen);
+        if (view_)
+            return view_->listView();
+        if (screen == Screen::Standards) {
+            Standard s;
+            s.category = StandardsPage::keys().first();
+            s.value = QStringLiteral("Kelder");
+            s.displayName = QStringLiteral("Kelder");
+            db().insertStandard(s);
+            return f_->open(new StandardsPage)->listView(0);
+        }
+        ReportTemplate r;
+        r.typeRapport = QStringLiteral("Periodiek");
+        r.rapporttitel = QStringLiteral("Periodieke keuring");
+        db().insertReportTemplate(r);
+        return f_->open(new ReportTemplatesPage)->listView();
+    }
+
+    RegisterView* openRegister(Screen screen)
     {
         switch (screen) {
         case Screen::Home: return f_->open(new HomePage)->list();
@@ -79,19 +110,21 @@ class RowKeysTest : public QObject {
             db().insertSolarInstallation(s);
             return f_->open(new SolarInstallationsListPage(insp_))->list();
         }
+        case Screen::Standards:
+        case Screen::ReportTemplates: return nullptr;
         }
         return nullptr;
     }
 
     // Tab from the page's start until the list has the keyboard.
-    static bool tabToList(RegisterView* view)
+    static bool tabToList(QListView* list)
     {
         for (int tabs = 0; tabs < 40; ++tabs) {
-            if (QApplication::focusWidget() == view->listView())
+            if (QApplication::focusWidget() == list)
                 return true;
             test::xinput::key(QStringLiteral("Tab"));
         }
-        return QApplication::focusWidget() == view->listView();
+        return QApplication::focusWidget() == list;
     }
 
 private Q_SLOTS:
@@ -115,7 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("screen");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QString>("question");
+        // The question's title.
+        QTest::addColumn<QString>("expected");
         const auto menu = int(Outcome::Menu);
         const auto question = int(Outcome::Question);
         const auto home = int(Screen::Home);
@@ -143,21 +177,33 @@ private Q_SLOTS:
         QTest::newRow("fitting, Delete") << lighting << QStringList{"Delete"} << question << t.lightingDelete();
         QTest::newRow("solar installation, Delete")
             << int(Screen::Solar) << QStringList{"Delete"} << question << t.deleteInstallation();
+        const auto standards = int(Screen::Standards);
+        QTest::newRow("standard, Tab to its edit button, Return")
+            << standards << QStringList{"Tab", "Return"} << int(Outcome::EntryDialog) << QString();
+        QTest::newRow("standard, Tab twice to its bin, Space")
+            << standards << QStringList{"Tab", "Tab", "space"} << question << t.deleteLabel();
+        QTest::newRow("standard, Delete") << standards << QStringList{"Delete"} << question << t.deleteLabel();
+        const auto templates = int(Screen::ReportTemplates);
+        QTest::newRow("report template, Tab to its edit button, Space")
+            << templates << QStringList{"Tab", "space"} << int(Outcome::EditorPage) << QString();
+        QTest::newRow("report template, Delete")
+            << templates << QStringList{"Delete"} << question << t.deleteReportTemplate();
     }
     void rowKeys()
     {
         QFETCH(int, screen);
         QFETCH(QStringList, keys);
         QFETCH(int, outcome);
-        QFETCH(QString, question);
-        RegisterView* view = open(Screen(screen));
-        QVERIFY(view);
+        QFETCH(QString, expected);
+        QListView* list = open(Screen(screen));
+        QVERIFY(list);
         // A solar installation's row has its note ("Geen omvormers") under it.
-        QTRY_VERIFY(view->model()->rowCount() > 0);
-        const int rows = view->model()->rowCount();
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        const int rows = list->model()->rowCount();
         QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
-        QVERIFY(tabToList(view));
-        QTRY_VERIFY(view->listView()->currentIndex().isValid());
+        QVERIFY(tabToList(list));
+        QTRY_VERIFY(list->currentIndex().isValid());
+        const std::int64_t current = list->currentIndex().data(RegisterModel::ItemRole).value<RegisterItem>().id;
 
         // A question answers Esc through the server, so nothing is deleted; any
         // other dialog is a key gone astray, closed the same way.
@@ -167,6 +213,8 @@ private Q_SLOTS:
         test::whenModalShows<QDialog>(this, [&](QDialog* dialog) {
             if (qobject_cast<ConfirmDialog*>(dialog))
                 asked = ConfirmDialog::lastAskedTitle();
+            else if (qobject_cast<StandardDialog*>(dialog))
+                asked = StandardDialog::lastAsked().value;
             else
                 stray = QLatin1String(dialog->metaObject()->className());
             answered = true;
@@ -177,7 +225,7 @@ private Q_SLOTS:
         case Outcome::Menu: {
             auto* home = qobject_cast<HomePage*>(f_->nav()->top());
             QVERIFY(home);
-            QMenu* menu = home->menuFor(view->model()->item(0).id);
+            QMenu* menu = home->menuFor(view_->model()->item(0).id);
             QTRY_VERIFY(menu->isVisible());
             QCOMPARE(QApplication::activePopupWidget(), menu);
             test::xinput::key(QStringLiteral("Escape"));
@@ -187,19 +235,38 @@ private Q_SLOTS:
         case Outcome::Question:
             QTRY_VERIFY(answered);
             QCOMPARE(stray, QString());
-            QCOMPARE(asked, question);
+            QCOMPARE(asked, expected);
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            QCOMPARE(view->model()->rowCount(), rows);
+            QCOMPARE(list->model()->rowCount(), rows);
             break;
         case Outcome::Copy:
             // A copy, not a new fitting: it keeps the name.
-            QTRY_COMPARE(view->model()->rowCount(), rows + 1);
-            QCOMPARE(view->model()->item(rows).title, view->model()->item(0).title);
+            QTRY_COMPARE(view_->model()->rowCount(), rows + 1);
+            QCOMPARE(view_->model()->item(rows).title, view_->model()->item(0).title);
             break;
         case Outcome::Selection:
-            QTRY_VERIFY(view->inSelectionMode());
-            QCOMPARE(view->selectedIds().size(), std::size_t(1));
+            QTRY_VERIFY(view_->inSelectionMode());
+            QCOMPARE(view_->selectedIds().size(), std::size_t(1));
             break;
+        case Outcome::EntryDialog: {
+            // The current entry's own value, where the add button asks with none.
+            QTRY_VERIFY(answered);
+            auto* page = qobject_cast<StandardsPage*>(f_->nav()->top());
+            QVERIFY(page);
+            const std::vector<Standard>& entries = page->entries(0);
+            const auto entry = std::find_if(entries.begin(), entries.end(),
+                                            [&](const Standard& e) { return e.id == current; });
+            QVERIFY(entry != entries.end());
+            QCOMPARE(asked, entry->value);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            break;
+        }
+        case Outcome::EditorPage: {
+            // The record's editor, where the add button opens a new one.
+            QTRY_VERIFY(qobject_cast<ReportTemplateDetailPage*>(f_->nav()->top()));
+            QVERIFY(!qobject_cast<ReportTemplateDetailPage*>(f_->nav()->top())->isNew());
+            break;
+        }
         }
         QCOMPARE(stray, QString());
     }
@@ -208,11 +275,11 @@ private Q_SLOTS:
     // takes it back to the card; Tab past the last button leaves the list.
     void theRingFollowsTheRowsButtons()
     {
-        RegisterView* view = open(Screen::Home);
+        QListView* list = open(Screen::Home);
+        RegisterView* view = view_;
         QTRY_COMPARE(view->model()->rowCount(), 1);
         QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
-        QVERIFY(tabToList(view));
-        QListView* list = view->listView();
+        QVERIFY(tabToList(list));
         QTRY_VERIFY(list->currentIndex().isValid());
         const QRect button = view->delegate()->menuButtonRect(list->visualRect(list->currentIndex()));
         QVERIFY(!button.isEmpty());

@@ -3,6 +3,7 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/register_item.h"
 #include "app/ui/register_model.h"
+#include "app/ui/row_keys.h"
 
 #include <QListView>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@ CardClicks::CardClicks(QListView* list, CardRowDelegate* delegate, QString rowKe
 {
     viewport_->installEventFilter(this);
     connect(delegate_, &CardRowDelegate::buttonClicked, this, &CardClicks::clicked);
+    // The keys press the same buttons, so they report through buttonClicked too.
+    new RowKeys(list, delegate);
 }
 
 std::optional<std::int64_t> CardClicks::rowAt(QPoint pos) const

@@ -15,7 +15,9 @@ class CardRowDelegate;
 
 // The clicks on a list of cards with row buttons: a button reports its key,
 // a click anywhere else on the card reports `rowKey`. The view's own clicked
-// signal fires for button clicks too, so it cannot tell the two apart.
+// signal fires for button clicks too, so it cannot tell the two apart. The
+// buttons answer the keyboard as a register's do (RowKeys): Tab reaches them,
+// Return or Space presses one, Delete presses the row's "delete" button.
 class CardClicks : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CardClicks)
