@@ -5,6 +5,7 @@
 #include "app/screens/content/multi_select_field.h"
 #include "app/ui/theme.h"
 #include "app/widgets/chip.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -42,18 +43,8 @@ class BuildingChoicesByKeysTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = DatabaseService::instance().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void tabReachesBothInScreenOrder()

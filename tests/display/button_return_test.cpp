@@ -1,6 +1,7 @@
 #include "app/screens/entry_points.h"
 #include "app/ui/dialog_frame.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/support/real_display_widgets.h"
 
 #include <QHBoxLayout>
@@ -19,11 +20,7 @@ class ButtonReturnTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The program's looks and its application-wide filter, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
 
     void returnPressesTheButtonTabReached()
     {

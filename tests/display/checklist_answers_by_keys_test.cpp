@@ -8,6 +8,7 @@
 #include "app/ui/register_view.h"
 #include "app/ui/theme.h"
 #include "app/widgets/checklist_item.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
@@ -29,39 +30,16 @@ class ChecklistAnswersByKeysTest : public QObject {
     std::unique_ptr<test::ShellFixture> f_;
     std::int64_t insp_ = 0;
 
-    SwitchboardDetailView* newSwitchboardEditor(SwitchboardsListPage* page)
-    {
-        auto* fab = page->findChild<FloatingActionButton*>();
-        if (!fab || !QTest::qWaitFor([fab] { return fab->isVisible() && fab->isEnabled(); }))
-            return nullptr;
-        test::clickOn(fab);
-        if (!QTest::qWaitFor([page] { return qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor()); }))
-            return nullptr;
-        auto* editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-        return QTest::qWaitFor([editor] { return editor->isLoaded(); }) ? editor : nullptr;
-    }
-
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = DatabaseService::instance().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void everyLineOfTheSwitchboardChecklistsIsAStop()
     {
         auto* page = f_->open(new SwitchboardsListPage(insp_));
         QTRY_VERIFY(page->layoutView()->isWide());
-        SwitchboardDetailView* editor = newSwitchboardEditor(page);
+        SwitchboardDetailView* editor = test::newSwitchboardEditor(page);
         QVERIFY(editor);
         QList<ChecklistItem*> lines = editor->findChildren<ChecklistItem*>();
         lines.removeIf([](ChecklistItem* line) { return !line->isVisible(); });

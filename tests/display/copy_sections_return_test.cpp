@@ -1,6 +1,7 @@
 #include "app/db/database_service.h"
 #include "app/screens/shell/copy_sections_dialog.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -23,12 +24,7 @@ class CopySectionsReturnTest : public QObject {
     DatabaseService& db() { return DatabaseService::instance(); }
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init()
     {
         f_ = std::make_unique<test::ShellFixture>();

@@ -4,6 +4,7 @@
 #include "app/screens/measurements/reading_edit_dialog.h"
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/held_queue.h"
 #include "tests/support/queue_settled.h"
@@ -140,19 +141,8 @@ class DialogReturnTest : public QObject {
     }
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void returnInAWritingDialogStores_data()

@@ -1,6 +1,7 @@
 #include "app/ui/page.h"
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -24,11 +25,7 @@ class FieldReturnTest : public QObject {
     std::unique_ptr<test::ShellFixture> f_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init() { f_ = std::make_unique<test::ShellFixture>(); }
     void cleanup() { f_.reset(); }
 

@@ -5,6 +5,7 @@
 #include "app/widgets/color_circle_picker.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/text_field.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
@@ -53,18 +54,8 @@ class FittingStatusByKeysTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = DatabaseService::instance().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void aKeyOpensTheDatePicker_data()

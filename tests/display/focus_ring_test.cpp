@@ -4,6 +4,7 @@
 #include "app/screens/drawings/tekeningen_list_page.h"
 #include "app/screens/measurements/meetgegevens_page.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
@@ -46,12 +47,7 @@ class FocusRingTest : public QObject {
     std::int64_t insp_ = 0;
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init()
     {
         FileDialogs::install(std::make_unique<QtFileDialogs>());

@@ -9,6 +9,7 @@
 #include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 #include "app/widgets/text_field.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/held_queue.h"
 #include "tests/support/real_display_widgets.h"
@@ -113,19 +114,8 @@ class FocusRoutesTest : public QObject {
     DatabaseService& db() { return DatabaseService::instance(); }
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     // While the new record loads, the user clicks into the search field: what

@@ -15,6 +15,7 @@
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/text_field.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -105,39 +106,16 @@ class KeyboardFillTest : public QObject {
         return false;
     }
 
-    SwitchboardDetailView* newSwitchboardEditor(SwitchboardsListPage* page)
-    {
-        auto* fab = page->findChild<FloatingActionButton*>();
-        if (!fab || !QTest::qWaitFor([fab] { return fab->isVisible() && fab->isEnabled(); }))
-            return nullptr;
-        test::clickOn(fab);
-        if (!QTest::qWaitFor([page] { return qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor()); }))
-            return nullptr;
-        auto* editor = qobject_cast<SwitchboardDetailView*>(page->layoutView()->editor());
-        return QTest::qWaitFor([editor] { return editor->isLoaded(); }) ? editor : nullptr;
-    }
-
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = db().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void switchboardByKeyboardAlone()
     {
         auto* page = f_->open(new SwitchboardsListPage(insp_));
         QTRY_VERIFY(page->layoutView()->isWide());
-        SwitchboardDetailView* editor = newSwitchboardEditor(page);
+        SwitchboardDetailView* editor = test::newSwitchboardEditor(page);
         QVERIFY(editor);
         // "+ Nieuwe Verdeler" leaves the keyboard in the first field.
         QTRY_COMPARE(focusedName(), QStringLiteral("installation_component"));
@@ -250,7 +228,7 @@ private Q_SLOTS:
         auto* page = f_->open(new SwitchboardsListPage(insp_));
         f_->root->resize(800, 600);
         QTRY_VERIFY(page->layoutView()->isWide());
-        SwitchboardDetailView* editor = newSwitchboardEditor(page);
+        SwitchboardDetailView* editor = test::newSwitchboardEditor(page);
         QVERIFY(editor);
         auto* card = editor->findChild<QWidget*>(QStringLiteral("ElectricalMeasurementsCard"));
         QVERIFY(card);
@@ -376,7 +354,7 @@ private Q_SLOTS:
         if (editorKind == u"switchboard") {
             auto* page = f_->open(new SwitchboardsListPage(insp_));
             QTRY_VERIFY(page->layoutView()->isWide());
-            editor = newSwitchboardEditor(page);
+            editor = test::newSwitchboardEditor(page);
         } else {
             Switchboard board;
             board.inspectionId = insp_;

@@ -5,6 +5,7 @@
 #include "app/ui/register_model.h"
 #include "app/ui/register_view.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -78,12 +79,7 @@ class KeyboardReportTest : public QObject {
     }
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init()
     {
         f_ = std::make_unique<test::ShellFixture>();

@@ -9,6 +9,7 @@
 #include "app/ui/record_list_view.h"
 #include "app/ui/theme.h"
 #include "app/widgets/section_card.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/queue_settled.h"
 #include "tests/support/real_display_widgets.h"
@@ -52,18 +53,8 @@ class MeasurementGroupsByKeysTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
-    void init()
-    {
-        f_ = std::make_unique<test::ShellFixture>();
-        insp_ = DatabaseService::instance().createInspection();
-        f_->open(new Page);
-        QVERIFY(test::showOnDisplay(f_->root.get()));
-    }
+    void initTestCase() { test::applyProgramLooks(); }
+    void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
     void cleanup() { f_.reset(); }
 
     void theGroupsAnswerTheKeys()

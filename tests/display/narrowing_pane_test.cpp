@@ -4,6 +4,7 @@
 #include "app/ui/register_model.h"
 #include "app/ui/save_state.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/record_editor_support.h"
 #include "tests/support/held_database_lock.h"
 #include "tests/support/held_queue.h"
@@ -56,11 +57,7 @@ class NarrowingPaneTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init()
     {
         insp_ = test::openOnANewInspection(f_);

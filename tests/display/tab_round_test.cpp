@@ -6,6 +6,7 @@
 #include "app/screens/remote/herstel_overview_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/theme.h"
+#include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
@@ -62,12 +63,7 @@ class TabRoundTest : public QObject {
     std::int64_t insp_ = 0;
 
 private Q_SLOTS:
-    // The program's looks and its application-wide filters, as runApp sets them.
-    void initTestCase()
-    {
-        EntryPoints::instance();
-        Theme::apply(*qApp);
-    }
+    void initTestCase() { test::applyProgramLooks(); }
     void init()
     {
         f_ = std::make_unique<test::ShellFixture>();
