@@ -320,10 +320,15 @@ QPushButton[destructive="true"] { background: @error; color: @onError; border: n
 /* The keyboard's place is always visible: a 2 px ring, the padding one less so nothing moves */
 /* Only where the keyboard put it (focusRing, set by the theme); a click leaves no ring */
 QPushButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 17px; }
+/* On a ground of the ring's own colour (a filled "Opslaan") the ring is dark */
 QPushButton[flat="true"][focusRing="true"]:focus, QPushButton[destructive="true"][focusRing="true"]:focus,
-QPushButton[warning="true"][focusRing="true"]:focus { border: 2px solid @onSurface; padding: 6px 16px; }
+QPushButton[warning="true"][focusRing="true"]:focus, QPushButton[filled="true"][focusRing="true"]:focus {
+    border: 2px solid @onSurface; padding: 6px 16px; }
 QPushButton[raised="true"][focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
 QToolButton[focusRing="true"]:focus { border: 2px solid @primary; border-radius: 8px; }
+/* The ring is the only mark of the focus: the style's own square focus frame
+   inside a rounded button stays away */
+QPushButton, QToolButton { outline: none; }
 
 /* Outlined inputs: 1 px outline, radius 4, padding 12 */
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
@@ -405,7 +410,7 @@ QListView#ChoiceList::item { min-height: 32px; padding: 0 12px; }
 #Card, #CardRow { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
 #CardRow:hover { border-color: @outline; }
 #CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
-#CardRow[focusRing="true"]:focus { border: 2px solid @primary; }
+#CardRow[focusRing="true"]:focus, QFrame[cardRow="true"][focusRing="true"]:focus { border: 2px solid @primary; }
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
 #CardTitle[tone="accent"] { font-weight: bold; color: @primary; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
@@ -515,6 +520,7 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #TitlePreviewHint { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #TitlePreviewLock { border: none; border-radius: 16px; padding: 4px; background: transparent; }
 #TitlePreviewLock:hover { background: @hoverTint; }
+#TitlePreviewLock[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px; }
 #PositionRowLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #PositionRowLabel[locked="true"] { color: @outline; }
 
@@ -565,7 +571,7 @@ protected:
     // inputs show their focus always (the caret is there).
     static bool takesFocusRing(QObject* object)
     {
-        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow")
+        return qobject_cast<QAbstractButton*>(object) || object->property("cardRow").toBool()
                || object->property("keyboardRing").toBool();
     }
 

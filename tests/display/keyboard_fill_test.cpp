@@ -1,5 +1,6 @@
 #include "app/db/database_service.h"
 #include "app/forms/editable_table.h"
+#include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/measurements/reading_edit_dialog.h"
@@ -8,23 +9,30 @@
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/outlined_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace keyboard_fill_test_unit {
 
@@ -57,6 +65,87 @@ bool inSight(QWidget* widget)
             return false;
     }
     return true;
+}
+
+// How far two colours lie apart: their largest channel difference.
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A ring that shows: along the control's edge (its outer 3 px; anywhere for
+// a control that paints its ring itself, around its track or box) it changes
+// pixels clearly from the look without it, half the perimeter of where it
+// lies at least.
+bool ringIsClear(const QImage& ring, const QImage& plain, bool painted)
+{
+    if (ring.size() != plain.size())
+        return false;
+    int changed = 0;
+    QRect where;
+    for (int y = 0; y < ring.height(); ++y) {
+        for (int x = 0; x < ring.width(); ++x) {
+            const bool edge = painted || x < 3 || y < 3 || x >= ring.width() - 3 || y >= ring.height() - 3;
+            if (edge && colourDistance(ring.pixel(x, y), plain.pixel(x, y)) >= 60) {
+                ++changed;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed > 0 && changed >= where.width() + where.height();
+}
+
+// A thin straight line across the inside of a control (a square focus frame
+// within its ring): a row whose pixels over most of its width differ from
+// those two rows above and below.
+bool hasInnerLine(const QImage& image)
+{
+    const int inset = 3;
+    const int width = image.width() - 2 * inset;
+    for (int y = inset; y < image.height() - inset; ++y) {
+        int run = 0;
+        for (int x = inset; x < image.width() - inset; ++x) {
+            const QRgb here = image.pixel(x, y);
+            const bool line = colourDistance(here, image.pixel(x, y - 2)) > 40
+                              && colourDistance(here, image.pixel(x, y + 2)) > 40;
+            run = line ? run + 1 : 0;
+            if (width > 20 && run * 10 >= width * 6)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What shows the focused `widget`: the outlined field around an editor
+// (its floating label and message line with it), else the widget.
+QWidget* fieldOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* field = qobject_cast<OutlinedField*>(w))
+            return field;
+    }
+    return widget;
+}
+
+// Why `widget` stands too close to an edge of a scroll area around it, by
+// less than `margin` where the area could scroll further; empty when clear.
+QString nearAnEdge(QWidget* widget, int margin)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        const QScrollBar* bar = area->verticalScrollBar();
+        const int height = area->viewport()->height();
+        if (shown.height() + 2 * margin > height)
+            continue;
+        if (shown.top() < margin && bar->value() > bar->minimum())
+            return QStringLiteral("%1 px from the top").arg(shown.top());
+        if (shown.bottom() > height - 1 - margin && bar->value() < bar->maximum())
+            return QStringLiteral("%1 px from the bottom").arg(height - 1 - shown.bottom());
+    }
+    return {};
 }
 
 // The widgets of `window` that show the keyboard's focus ring.
@@ -359,8 +448,14 @@ private Q_SLOTS:
                                                     QStringLiteral("photo1_path"),
                                                     QStringLiteral("include_checklist_in_pdf"),
                                                     QStringLiteral("ChecklistVisibilityButton")};
-        QTest::newRow("defect") << QStringLiteral(
-            "defect") << QStringList{QStringLiteral("PickNaamCodeButton"), QStringLiteral("LocationPickButton")};
+        QTest::newRow("defect") << QStringLiteral("defect")
+                                << QStringList{QStringLiteral("PickNaamCodeButton"),
+                                               QStringLiteral("LocationPickButton"), QStringLiteral("MeldingCard"),
+                                               QStringLiteral("DefectSaveButton")};
+        QTest::newRow("title page") << QStringLiteral(
+            "titlepage") << QStringList{QStringLiteral("TitlePreviewLock"), QStringLiteral("TitlePreviewFold")};
+        QTest::newRow("final assessment")
+            << QStringLiteral("assessment") << QStringList{QStringLiteral("SignatureSaveButton")};
     }
     void ringOnEveryControlTabReaches()
     {
@@ -377,6 +472,10 @@ private Q_SLOTS:
             auto* page = f_->open(new SwitchboardsListPage(insp_));
             QTRY_VERIFY(page->layoutView()->isWide());
             editor = newSwitchboardEditor(page);
+        } else if (editorKind == u"titlepage") {
+            editor = f_->open(new TitlePageScreen(insp_));
+        } else if (editorKind == u"assessment") {
+            editor = f_->open(new EindbeoordelingPage(insp_));
         } else {
             Switchboard board;
             board.inspectionId = insp_;
@@ -384,7 +483,7 @@ private Q_SLOTS:
             db().insertSwitchboard(board);
             Defect d;
             d.inspectionId = insp_;
-            d.classification = QStringLiteral("Ge");
+            d.classification = QStringLiteral("Rd");
             const std::int64_t id = db().insertDefect(d);
             auto* page = f_->open(new DefectsListPage(insp_));
             QTRY_VERIFY(page->layoutView()->isWide());
@@ -397,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         QWidget* window = f_->root.get();
         QStringList seen;
-        for (int i = 0; i < 80 && seen.size() < controls.size(); ++i) {
+        for (int i = 0; i < 120 && seen.size() < controls.size(); ++i) {
             test::xinput::key(QStringLiteral("Tab"));
             QTest::qWait(30);
             QWidget* focused = QApplication::focusWidget();
@@ -421,9 +520,12 @@ private Q_SLOTS:
             const QImage plain = focused->grab().toImage();
             focused->setProperty("focusRing", true);
             Theme::repolish(focused);
-            QVERIFY2(ring != plain, qPrintable(name + QStringLiteral(" draws no ring")));
+            const bool painted = qobject_cast<QCheckBox*>(focused) || focused->property("keyboardRing").toBool();
+            QVERIFY2(ringIsClear(ring, plain, painted), qPrintable(name + QStringLiteral(" draws no clear ring")));
+            // The ring alone marks the focus: no square frame inside it.
+            QVERIFY2(!hasInnerLine(ring), qPrintable(name + QStringLiteral(" shows a frame inside its ring")));
         }
-        QCOMPARE(seen.size(), controls.size());
+        QVERIFY2(seen.size() == controls.size(), qPrintable(seen.join(u',')));
 
         // A click elsewhere ends the keyboard's turn: no ring, also not once
         // the focus moves on by itself.
@@ -439,10 +541,64 @@ private Q_SLOTS:
         test::clickOn(title, 1, QPoint(4 + 7 * int(controls.size()), title->height() / 2));
         QTRY_COMPARE(ringed(window), QStringList());
         auto* first = editor->findChild<QAbstractButton*>(QStringLiteral("OutlinedIconButton"));
+        if (!first)
+            first = editor->findChild<QAbstractButton*>(controls.first());
         QVERIFY(first);
         first->setFocus(Qt::OtherFocusReason);
         QTest::qWait(100);
         QCOMPARE(ringed(window), QStringList());
+    }
+
+    // Tab through a long form at the window's least size: each field it
+    // reaches, with its floating label and its message line, stands clear of
+    // the viewport's edges, not against them or partly below.
+    void focusedFieldClearOfTheEdges_data()
+    {
+        QTest::addColumn<QString>("pageKind");
+        QTest::newRow("switchboard") << QStringLiteral("switchboard");
+        QTest::newRow("defect") << QStringLiteral("defect");
+        QTest::newRow("final assessment") << QStringLiteral("assessment");
+    }
+    void focusedFieldClearOfTheEdges()
+    {
+        QFETCH(QString, pageKind);
+        f_->root->resize(800, 600);
+        QWidget* form = nullptr;
+        if (pageKind == u"switchboard") {
+            auto* page = f_->open(new SwitchboardsListPage(insp_));
+            QTRY_VERIFY(page->layoutView()->isWide());
+            form = newSwitchboardEditor(page);
+        } else if (pageKind == u"defect") {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Ge");
+            const std::int64_t id = db().insertDefect(d);
+            auto* page = f_->open(new DefectsListPage(insp_));
+            page->openRecord(id);
+            QTRY_VERIFY(page->layoutView()->editor());
+            auto* defect = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+            QVERIFY(defect);
+            QTRY_VERIFY(defect->isLoaded());
+            form = defect;
+        } else {
+            form = f_->open(new EindbeoordelingPage(insp_));
+        }
+        QVERIFY(form);
+        int checked = 0;
+        for (int i = 0; i < 60; ++i) {
+            test::xinput::key(QStringLiteral("Tab"));
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || !form->isAncestorOf(focused))
+                continue;
+            QWidget* field = fieldOf(focused);
+            // The page follows the keyboard once the event loop is back.
+            QTRY_VERIFY2(
+                nearAnEdge(field, 16).isEmpty(),
+                qPrintable(
+                    QStringLiteral("%1 after %2 Tabs: %3").arg(focusedName()).arg(i + 1).arg(nearAnEdge(field, 16))));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
     }
 
     // "Kies locatie": Down goes from the search into the list, the row the
