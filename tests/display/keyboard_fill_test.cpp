@@ -95,25 +95,32 @@ bool ringIsClear(const QImage& ring, const QImage& plain, bool painted)
     return changed > 0 && changed >= where.width() + where.height();
 }
 
-// A thin straight line across the inside of a control (a square focus frame
-// within its ring): a row whose pixels over most of its width differ from
-// those two rows above and below.
+// A thin straight line inside a control (a square focus frame within its
+// ring), however faint: a row or column whose pixels over most of its length
+// differ from those two pixels to either side.
 bool hasInnerLine(const QImage& image)
 {
     const int inset = 3;
-    const int width = image.width() - 2 * inset;
-    for (int y = inset; y < image.height() - inset; ++y) {
-        int run = 0;
-        for (int x = inset; x < image.width() - inset; ++x) {
-            const QRgb here = image.pixel(x, y);
-            const bool line = colourDistance(here, image.pixel(x, y - 2)) > 40
-                              && colourDistance(here, image.pixel(x, y + 2)) > 40;
-            run = line ? run + 1 : 0;
-            if (width > 20 && run * 10 >= width * 6)
-                return true;
+    const auto lineAlong = [&](bool rows) {
+        const int across = rows ? image.height() : image.width();
+        const int along = rows ? image.width() : image.height();
+        const int length = along - 2 * inset;
+        if (length < 30)
+            return false;
+        for (int i = inset; i < across - inset; ++i) {
+            int run = 0;
+            for (int j = inset; j < along - inset; ++j) {
+                const auto at = [&](int a, int b) { return rows ? image.pixel(b, a) : image.pixel(a, b); };
+                const QRgb here = at(i, j);
+                const bool line = colourDistance(here, at(i - 2, j)) > 12 && colourDistance(here, at(i + 2, j)) > 12;
+                run = line ? run + 1 : 0;
+                if (run * 10 >= length * 6)
+                    return true;
+            }
         }
-    }
-    return false;
+        return false;
+    };
+    return lineAlong(true) || lineAlong(false);
 }
 
 // What shows the focused `widget`: the outlined field around an editor
@@ -447,7 +454,8 @@ private Q_SLOTS:
                                                     QStringLiteral("RemoveMainSwitchButton"),
                                                     QStringLiteral("photo1_path"),
                                                     QStringLiteral("include_checklist_in_pdf"),
-                                                    QStringLiteral("ChecklistVisibilityButton")};
+                                                    QStringLiteral("ChecklistVisibilityButton"),
+                                                    QStringLiteral("FloatingActionButton")};
         QTest::newRow("defect") << QStringLiteral("defect")
                                 << QStringList{QStringLiteral("PickNaamCodeButton"),
                                                QStringLiteral("LocationPickButton"), QStringLiteral("MeldingCard"),
