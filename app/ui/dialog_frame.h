@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLabel;
@@ -41,6 +42,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The control of the window below that opened the dialog: the one the
+    // keyboard was on, or the one clicked. It has the keyboard again once
+    // the dialog closes, instead of the window's first control.
+    QWidget* opener() const;
+    void handKeyboardBack();
+
+    QPointer<QWidget> opener_;
+    QPointer<QWidget> openedFrom_;
     QLabel* title_ = nullptr;
     QToolButton* close_ = nullptr;
     QVBoxLayout* body_ = nullptr;

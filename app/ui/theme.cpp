@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
@@ -639,6 +640,9 @@ protected:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
+            // What a key opens, the keyboard opened: the last click is history.
+            if (event->type() == QEvent::KeyPress)
+                clicked_ = nullptr;
             if (event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
                 keyboard_ = true;
                 // Controls made after the others (a card added, a row of a
@@ -652,6 +656,12 @@ protected:
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+            if (watched->isWidgetType()) {
+                QWidget* control = static_cast<QWidget*>(watched);
+                while (control && !control->isWindow() && !(control->focusPolicy() & Qt::TabFocus))
+                    control = control->parentWidget();
+                clicked_ = control;
+            }
             if (keyboard_) {
                 keyboard_ = false;
                 if (QWidget* focused = QApplication::focusWidget(); focused && takesFocusRing(focused))
@@ -673,6 +683,7 @@ protected:
             switch (reason) {
             case Qt::ShortcutFocusReason:
                 keyboard_ = true;
+                clicked_ = nullptr;
                 ring = true;
                 break;
             case Qt::MouseFocusReason: ring = false; break;
@@ -689,11 +700,22 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
+public:
+    QWidget* clicked() const { return clicked_.data(); }
+
 private:
     bool keyboard_ = false;
+    QPointer<QWidget> clicked_;
 };
 
 } // namespace
+
+QWidget* Theme::clickedControl()
+{
+    const auto* watcher = qApp->findChild<ThemeInputWatcher*>(QStringLiteral("ThemeInputWatcher"),
+                                                              Qt::FindDirectChildrenOnly);
+    return watcher ? watcher->clicked() : nullptr;
+}
 
 void Theme::apply(QApplication& app)
 {
