@@ -449,6 +449,7 @@ QPushButton#Segment[focusRing="true"]:focus { border: 2px solid @primary; paddin
 #PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
 #PhotoRemove { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
 #PhotoRemove:hover { background: rgba(0, 0, 0, 200); }
+#PhotoRemove[focusRing="true"]:focus { border: 2px solid @onPrimary; }
 
 /* Overflow buttons open their menu without an arrow */
 #AppBarOverflow::menu-indicator, #CardRowOverflow::menu-indicator { image: none; width: 0; }
@@ -493,6 +494,8 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #SnackBarAction { background: transparent; border: none; color: @inversePrimary; font-weight: 600; padding: 6px 10px; }
 #SnackBar[error="true"] #SnackBarAction { color: white; }
 #SnackBarClose { border: none; background: transparent; padding: 4px; }
+#SnackBarAction[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 4px 8px; }
+#SnackBarClose[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 2px; }
 #BusyCard { background: white; border-radius: 16px; }
 
 /* Dialogs */
@@ -500,6 +503,7 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #DialogText { color: @onSurfaceVariant; font-size: 14px; }
 #DialogClose { border: none; border-radius: 18px; padding: 6px; background: transparent; }
 #DialogClose:hover { background: @hoverTint; }
+#DialogClose[focusRing="true"]:focus { border: 2px solid @primary; padding: 4px; }
 #SearchField { border-radius: 18px; padding: 10px 14px; }
 #SearchField:focus { padding: 9px 13px; }
 #PickerList { border: none; background: transparent; outline: none; }

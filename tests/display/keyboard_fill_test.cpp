@@ -609,6 +609,34 @@ private Q_SLOTS:
         QVERIFY(checked > 10);
     }
 
+    // A dialog's close button, reached by keys, shows the ring as a page's buttons do.
+    void dialogCloseShowsItsRing()
+    {
+        QString why = QStringLiteral("no dialog");
+        test::whenModalShows<LocationPickerDialog>(this, [&why](LocationPickerDialog* dialog) {
+            why = [&]() -> QString {
+                for (int i = 0; i < 6 && QApplication::focusWidget()->objectName() != u"DialogClose"; ++i)
+                    test::xinput::key(QStringLiteral("Tab"));
+                QWidget* close = QApplication::focusWidget();
+                if (close->objectName() != u"DialogClose")
+                    return QStringLiteral("Tab never reached the close button");
+                if (!QTest::qWaitFor([close] { return close->property("focusRing").toBool(); }))
+                    return QStringLiteral("the close button has no ring");
+                const QImage ring = close->grab().toImage();
+                close->setProperty("focusRing", false);
+                Theme::repolish(close);
+                const QImage plain = close->grab().toImage();
+                close->setProperty("focusRing", true);
+                Theme::repolish(close);
+                return ringIsClear(ring, plain, false) ? QString()
+                                                       : QStringLiteral("the close button draws no clear ring");
+            }();
+            dialog->reject();
+        });
+        (void)LocationPickerDialog::pick(f_->root.get(), {QStringLiteral("Kelder"), QStringLiteral("Zolder")});
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
     // "Kies locatie": Down goes from the search into the list, the row the
     // keyboard is on is marked, and Return takes it.
     void locationPickerByKeys()
