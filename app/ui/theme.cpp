@@ -576,8 +576,8 @@ protected:
     // inputs show their focus always (the caret is there).
     static bool takesFocusRing(QObject* object)
     {
-        return qobject_cast<QAbstractButton*>(object) || object->property("cardRow").toBool()
-               || object->property("keyboardRing").toBool();
+        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow")
+               || object->property("cardRow").toBool() || object->property("keyboardRing").toBool();
     }
 
     // The frame of a drop-down's list keeps room above and below the list for
