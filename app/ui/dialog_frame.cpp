@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@ namespace dovalek {
 
 DialogFrame::DialogFrame(QWidget* parent, bool closeButton)
     : QDialog(parent ? parent->window() : nullptr)
+    , openedFrom_(parent)
 {
     setObjectName(QStringLiteral("DialogFrame"));
     setModal(true);
@@ -67,6 +69,10 @@ void DialogFrame::setVisible(bool visible)
     // chain the default for good, most often "Annuleren". Kept from that
     // pick, the buttons still take Return while they hold the focus.
     QList<QPushButton*> picked;
+    if (visible && !isVisible())
+        opener_ = opener();
+    else if (!visible && isVisible())
+        handKeyboardBack();
     if (visible && !isVisible()) {
         const QList<QPushButton*> buttons = findChildren<QPushButton*>();
         if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); })) {
@@ -81,6 +87,34 @@ void DialogFrame::setVisible(bool visible)
     QDialog::setVisible(visible);
     for (QPushButton* b : picked)
         b->setAutoDefault(true);
+}
+
+QWidget* DialogFrame::opener() const
+{
+    QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!below)
+        return nullptr;
+    if (QWidget* clicked = Theme::clickedControl(); clicked && below->isAncestorOf(clicked))
+        return clicked;
+    return below->focusWidget();
+}
+
+void DialogFrame::handKeyboardBack()
+{
+    // Set while the window below is not active, this only names its focus
+    // widget: Qt gives that the keyboard when the window is active again,
+    // where it would take the first control of the window for a control that
+    // took no focus (a clicked tool button) or that went meanwhile.
+    QWidget* target = opener_;
+    if (!target || !target->isVisible() || !target->isEnabled()) {
+        target = nullptr;
+        for (QWidget* w = openedFrom_; w && !w->isWindow() && !target; w = w->parentWidget()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                target = w;
+        }
+    }
+    if (target && parentWidget() && target->window() == parentWidget()->window())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void DialogFrame::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLabel;
@@ -48,6 +49,14 @@ private:
     // words in another language).
     void arrangeButtons();
 
+    // The control of the window below that opened the dialog: the one the
+    // keyboard was on, or the one clicked. It has the keyboard again once
+    // the dialog closes, instead of the window's first control.
+    QWidget* opener() const;
+    void handKeyboardBack();
+
+    QPointer<QWidget> opener_;
+    QPointer<QWidget> openedFrom_;
     QLabel* title_ = nullptr;
     QToolButton* close_ = nullptr;
     QVBoxLayout* body_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,19 +59,63 @@ void ScrollColumn::fitAround(QWidget* changed)
     }
 }
 
+namespace {
+
+// What shows a focused editor: the outermost widget that hands its focus on
+// to it (an outlined field, with its floating label and its message line).
+QWidget* shownWhole(QWidget* widget)
+{
+    const auto endOfProxies = [](QWidget* w) {
+        while (w->focusProxy())
+            w = w->focusProxy();
+        return w;
+    };
+    QWidget* whole = widget;
+    for (QWidget* p = widget->parentWidget(); p && !p->isWindow() && p->focusProxy() && endOfProxies(p) == widget;
+         p = p->parentWidget())
+        whole = p;
+    return whole;
+}
+
+// How far to scroll so that [first, last] shows with `margin` on both sides
+// in a view of `view` starting at `shownFrom`; 0 when it does already. A
+// span taller than the view shows its start.
+int scrollShowing(int shownFrom, int view, int first, int last, int margin)
+{
+    margin = std::clamp((view - (last - first + 1)) / 2, 0, margin);
+    if (first - margin < shownFrom || last - first + 1 + 2 * margin > view)
+        return first - margin - shownFrom;
+    if (last + margin > shownFrom + view - 1)
+        return last + margin - (shownFrom + view - 1);
+    return 0;
+}
+
+} // namespace
+
 void ScrollColumn::bringIntoView(QWidget* widget)
 {
     if (!widget)
         return;
     // A field just shown may still wait for its layout: its place counts only once settled.
     fitAround(widget);
+    QWidget* whole = shownWhole(widget);
     // Innermost first: an outer area then finds the field where the inner one moved it.
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = whole->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(whole))
             continue;
-        constexpr int margin = 24;
-        area->ensureWidgetVisible(widget, margin, margin);
+        // Not at the very edge: the field, its label and its message line
+        // stand clear of the viewport's edges. (Qt's ensureWidgetVisible
+        // counts a text field's caret only, and leaves a field at the edge.)
+        const QRect field(whole->mapTo(area->widget(), QPoint(0, 0)), whole->size());
+        const QPoint shown = -area->widget()->pos();
+        const QSize view = area->viewport()->size();
+        QScrollBar* vertical = area->verticalScrollBar();
+        QScrollBar* horizontal = area->horizontalScrollBar();
+        vertical->setValue(vertical->value()
+                           + scrollShowing(shown.y(), view.height(), field.top(), field.bottom(), kViewMargin));
+        horizontal->setValue(horizontal->value()
+                             + scrollShowing(shown.x(), view.width(), field.left(), field.right(), kViewMargin));
     }
 }
 

@@ -26,8 +26,12 @@ public:
 
     // Scrolls every scroll area around `widget` so that it shows whole, with
     // a margin, as far as the areas allow: a field that the page points at
-    // (a number that does not read) is then seen, not only focused.
+    // (a number that does not read) is then seen, not only focused. For an
+    // editor inside an outlined field the whole field counts, its label and
+    // message line too.
     static void bringIntoView(QWidget* widget);
+    // The room kept between such a field and the edges of what shows it.
+    static constexpr int kViewMargin = 20;
     // The keyboard moved the focus to `widget` (Tab, a shortcut, a field
     // opened for typing): once the event loop is back, every scroll area
     // around it shows it, so no one types into a field out of sight.

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
@@ -319,10 +320,15 @@ QPushButton[destructive="true"] { background: @error; color: @onError; border: n
 /* The keyboard's place is always visible: a 2 px ring, the padding one less so nothing moves */
 /* Only where the keyboard put it (focusRing, set by the theme); a click leaves no ring */
 QPushButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 17px; }
+/* On a ground of the ring's own colour (a filled "Opslaan") the ring is dark */
 QPushButton[flat="true"][focusRing="true"]:focus, QPushButton[destructive="true"][focusRing="true"]:focus,
-QPushButton[warning="true"][focusRing="true"]:focus { border: 2px solid @onSurface; padding: 6px 16px; }
+QPushButton[warning="true"][focusRing="true"]:focus, QPushButton[filled="true"][focusRing="true"]:focus {
+    border: 2px solid @onSurface; padding: 6px 16px; }
 QPushButton[raised="true"][focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 12px 22px; }
 QToolButton[focusRing="true"]:focus { border: 2px solid @primary; border-radius: 8px; }
+/* The ring is the only mark of the focus: the style's own square focus frame
+   inside a rounded button stays away */
+QPushButton, QToolButton { outline: none; }
 
 /* Outlined inputs: 1 px outline, radius 4, padding 12 */
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {
@@ -404,7 +410,7 @@ QListView#ChoiceList::item { min-height: 32px; padding: 0 12px; }
 #Card, #CardRow { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
 #CardRow:hover { border-color: @outline; }
 #CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
-#CardRow[focusRing="true"]:focus { border: 2px solid @primary; }
+#CardRow[focusRing="true"]:focus, QFrame[cardRow="true"][focusRing="true"]:focus { border: 2px solid @primary; }
 #CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
 #CardTitle[tone="accent"] { font-weight: bold; color: @primary; }
 #CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
@@ -442,6 +448,7 @@ QPushButton#Segment[focusRing="true"]:focus { border: 2px solid @primary; paddin
 #PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
 #PhotoRemove { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
 #PhotoRemove:hover { background: rgba(0, 0, 0, 200); }
+#PhotoRemove[focusRing="true"]:focus { border: 2px solid @onPrimary; }
 
 /* Overflow buttons open their menu without an arrow */
 #AppBarOverflow::menu-indicator, #CardRowOverflow::menu-indicator { image: none; width: 0; }
@@ -486,6 +493,8 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #SnackBarAction { background: transparent; border: none; color: @inversePrimary; font-weight: 600; padding: 6px 10px; }
 #SnackBar[error="true"] #SnackBarAction { color: white; }
 #SnackBarClose { border: none; background: transparent; padding: 4px; }
+#SnackBarAction[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 4px 8px; }
+#SnackBarClose[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 2px; }
 #BusyCard { background: white; border-radius: 16px; }
 
 /* Dialogs */
@@ -493,6 +502,7 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #DialogText { color: @onSurfaceVariant; font-size: 14px; }
 #DialogClose { border: none; border-radius: 18px; padding: 6px; background: transparent; }
 #DialogClose:hover { background: @hoverTint; }
+#DialogClose[focusRing="true"]:focus { border: 2px solid @primary; padding: 4px; }
 #SearchField { border-radius: 18px; padding: 10px 14px; }
 #SearchField:focus { padding: 9px 13px; }
 #PickerList { border: none; background: transparent; outline: none; }
@@ -514,6 +524,7 @@ QPushButton#Segment[segment="only"] { border-radius: 16px; }
 #TitlePreviewHint { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #TitlePreviewLock { border: none; border-radius: 16px; padding: 4px; background: transparent; }
 #TitlePreviewLock:hover { background: @hoverTint; }
+#TitlePreviewLock[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px; }
 #PositionRowLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
 #PositionRowLabel[locked="true"] { color: @outline; }
 
@@ -565,7 +576,7 @@ protected:
     static bool takesFocusRing(QObject* object)
     {
         return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow")
-               || object->property("keyboardRing").toBool();
+               || object->property("cardRow").toBool() || object->property("keyboardRing").toBool();
     }
 
     // The frame of a drop-down's list keeps room above and below the list for
@@ -630,6 +641,9 @@ protected:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
+            // What a key opens, the keyboard opened: the last click is history.
+            if (event->type() == QEvent::KeyPress)
+                clicked_ = nullptr;
             if (event->type() == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
                 keyboard_ = true;
                 // Controls made after the others (a card added, a row of a
@@ -643,6 +657,12 @@ protected:
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+            if (watched->isWidgetType()) {
+                QWidget* control = static_cast<QWidget*>(watched);
+                while (control && !control->isWindow() && !(control->focusPolicy() & Qt::TabFocus))
+                    control = control->parentWidget();
+                clicked_ = control;
+            }
             if (keyboard_) {
                 keyboard_ = false;
                 if (QWidget* focused = QApplication::focusWidget(); focused && takesFocusRing(focused))
@@ -664,6 +684,7 @@ protected:
             switch (reason) {
             case Qt::ShortcutFocusReason:
                 keyboard_ = true;
+                clicked_ = nullptr;
                 ring = true;
                 break;
             case Qt::MouseFocusReason: ring = false; break;
@@ -680,11 +701,22 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
+public:
+    QWidget* clicked() const { return clicked_.data(); }
+
 private:
     bool keyboard_ = false;
+    QPointer<QWidget> clicked_;
 };
 
 } // namespace
+
+QWidget* Theme::clickedControl()
+{
+    const auto* watcher = qApp->findChild<ThemeInputWatcher*>(QStringLiteral("ThemeInputWatcher"),
+                                                              Qt::FindDirectChildrenOnly);
+    return watcher ? watcher->clicked() : nullptr;
+}
 
 void Theme::apply(QApplication& app)
 {

@@ -98,6 +98,10 @@ public:
     static void apply(QApplication& app);
     // Re-reads the style sheet for `widget` after one of its style properties changed.
     static void repolish(QWidget* widget);
+    // The control the user last pressed with the mouse, with no key pressed
+    // since, also one that takes no focus by a click (a tool button); null
+    // otherwise.
+    static QWidget* clickedControl();
 };
 
 // The tints of the title-page preview: each block has its own colour only so

@@ -53,6 +53,8 @@ CardListRow::CardListRow(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("CardRow"));
+    // Renamed by a page (an inverter's card), still a card to the theme.
+    setProperty("cardRow", true);
     setCursor(Qt::PointingHandCursor);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(16, 12, 8, 12);

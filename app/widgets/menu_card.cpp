@@ -16,6 +16,9 @@ MenuCard::MenuCard(IconKind icon, QWidget* parent)
     , icon_(icon)
 {
     setObjectName(QStringLiteral("CardRow"));
+    // A card given a name of its own (the defect editor's warning card) is
+    // still a card to the theme: it keeps the keyboard's ring.
+    setProperty("cardRow", true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "app/ui/detail_view.h"
 #include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
+#include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/text_field.h"
 #include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QVBoxLayout>
 
@@ -196,6 +199,89 @@ private Q_SLOTS:
         test::xinput::type(QStringLiteral("Jansen"));
         QTRY_COMPARE(field->text(), QStringLiteral("Jansen"));
         QCOMPARE(other->text(), QString());
+    }
+
+    // A dialog opened from a field of an editor scrolled down, answered or
+    // cancelled by keys: the keyboard is back on what opened it, the editor
+    // where it was, and what is typed next goes there, not into the first field.
+    void aClosedDialogGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("click"); // opened by a click, else by Space after Tab
+        QTest::newRow("location chosen") << QStringLiteral("Return") << false;
+        QTest::newRow("location cancelled") << QStringLiteral("Escape") << false;
+        QTest::newRow("location clicked, chosen") << QStringLiteral("Return") << true;
+        QTest::newRow("location clicked, cancelled") << QStringLiteral("Escape") << true;
+    }
+    void aClosedDialogGivesTheKeyboardBack()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, click);
+        for (const QString& category :
+             {QStringLiteral("location"), QStringLiteral("location_a"), QStringLiteral("location_b")}) {
+            Standard s;
+            s.category = category;
+            s.value = QStringLiteral("Kelder");
+            db().insertStandard(s);
+        }
+        Switchboard board;
+        board.inspectionId = insp_;
+        board.name = QStringLiteral("V1");
+        f_->root->resize(800, 600);
+        Page* page = f_->open(SwitchboardDetailView::makePage(db().insertSwitchboard(board), insp_));
+        test::settle(*f_);
+        // The third location's pick button, low on the form.
+        QWidget* opener = nullptr;
+        if (click) {
+            auto* row = page->findChild<QWidget*>(QStringLiteral("location_b"));
+            QVERIFY(row);
+            opener = row->findChild<QWidget*>(QStringLiteral("OutlinedIconButton"));
+        }
+        for (int i = 0; i < 30 && !opener; ++i) {
+            test::xinput::key(QStringLiteral("Tab"));
+            QWidget* focused = QApplication::focusWidget();
+            for (QWidget* w = focused; w; w = w->parentWidget()) {
+                if (w->objectName() == u"location_b" && focused->objectName() == u"OutlinedIconButton")
+                    opener = focused;
+            }
+        }
+        QVERIFY(opener);
+        if (click)
+            test::scrollIntoView(opener);
+        QScrollArea* area = nullptr;
+        for (QWidget* w = opener->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        // Further down, as an inspector who scrolled on before picking.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 40);
+        const int scrolled = area->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+
+        bool answered = false;
+        test::whenModalShows<LocationPickerDialog>(this, [&answered, answer](LocationPickerDialog*) {
+            answered = true;
+            test::xinput::key(answer == u"Return" ? QStringList{QStringLiteral("Down"), answer} : QStringList{answer});
+        });
+        if (click) {
+            const QPoint centre = opener->mapToGlobal(opener->rect().center());
+            test::xinput::click(centre);
+        } else {
+            test::xinput::key(QStringLiteral("space"));
+        }
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(test::waitForKeys(f_->root.get()));
+        test::settle(*f_);
+        test::xinput::sync();
+        QTRY_VERIFY2(QApplication::focusWidget() == opener,
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+        QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        // Typed on, the keys reach no field above.
+        auto* name = page->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(name);
+        test::xinput::type(QStringLiteral("x"));
+        test::settle(*f_);
+        QCOMPARE(name->text(), QStringLiteral("V1"));
     }
 
     // Records made from another take the keyboard in their first field.

@@ -1,5 +1,6 @@
 #include "app/db/database_service.h"
 #include "app/forms/editable_table.h"
+#include "app/screens/assessment/eindbeoordeling_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/measurements/reading_edit_dialog.h"
@@ -8,24 +9,31 @@
 #include "app/screens/switchboards/electrical_measurements_table.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
 #include "app/screens/switchboards/switchboards_list_page.h"
+#include "app/screens/titlepage/title_page_screen.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/theme.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/outlined_field.h"
 #include "app/widgets/text_field.h"
 #include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
 #include "tests/support/real_display_widgets.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace keyboard_fill_test_unit {
 
@@ -58,6 +66,94 @@ bool inSight(QWidget* widget)
             return false;
     }
     return true;
+}
+
+// How far two colours lie apart: their largest channel difference.
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A ring that shows: along the control's edge (its outer 3 px; anywhere for
+// a control that paints its ring itself, around its track or box) it changes
+// pixels clearly from the look without it, half the perimeter of where it
+// lies at least.
+bool ringIsClear(const QImage& ring, const QImage& plain, bool painted)
+{
+    if (ring.size() != plain.size())
+        return false;
+    int changed = 0;
+    QRect where;
+    for (int y = 0; y < ring.height(); ++y) {
+        for (int x = 0; x < ring.width(); ++x) {
+            const bool edge = painted || x < 3 || y < 3 || x >= ring.width() - 3 || y >= ring.height() - 3;
+            if (edge && colourDistance(ring.pixel(x, y), plain.pixel(x, y)) >= 60) {
+                ++changed;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed > 0 && changed >= where.width() + where.height();
+}
+
+// A thin straight line inside a control (a square focus frame within its
+// ring), however faint: a row or column whose pixels over most of its length
+// differ from those two pixels to either side.
+bool hasInnerLine(const QImage& image)
+{
+    const int inset = 3;
+    const auto lineAlong = [&](bool rows) {
+        const int across = rows ? image.height() : image.width();
+        const int along = rows ? image.width() : image.height();
+        const int length = along - 2 * inset;
+        if (length < 30)
+            return false;
+        for (int i = inset; i < across - inset; ++i) {
+            int run = 0;
+            for (int j = inset; j < along - inset; ++j) {
+                const auto at = [&](int a, int b) { return rows ? image.pixel(b, a) : image.pixel(a, b); };
+                const QRgb here = at(i, j);
+                const bool line = colourDistance(here, at(i - 2, j)) > 12 && colourDistance(here, at(i + 2, j)) > 12;
+                run = line ? run + 1 : 0;
+                if (run * 10 >= length * 6)
+                    return true;
+            }
+        }
+        return false;
+    };
+    return lineAlong(true) || lineAlong(false);
+}
+
+// What shows the focused `widget`: the outlined field around an editor
+// (its floating label and message line with it), else the widget.
+QWidget* fieldOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* field = qobject_cast<OutlinedField*>(w))
+            return field;
+    }
+    return widget;
+}
+
+// Why `widget` stands too close to an edge of a scroll area around it, by
+// less than `margin` where the area could scroll further; empty when clear.
+QString nearAnEdge(QWidget* widget, int margin)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        const QScrollBar* bar = area->verticalScrollBar();
+        const int height = area->viewport()->height();
+        if (shown.height() + 2 * margin > height)
+            continue;
+        if (shown.top() < margin && bar->value() > bar->minimum())
+            return QStringLiteral("%1 px from the top").arg(shown.top());
+        if (shown.bottom() > height - 1 - margin && bar->value() < bar->maximum())
+            return QStringLiteral("%1 px from the bottom").arg(height - 1 - shown.bottom());
+    }
+    return {};
 }
 
 // The widgets of `window` that show the keyboard's focus ring.
@@ -336,9 +432,16 @@ private Q_SLOTS:
                                                     QStringLiteral("RemoveMainSwitchButton"),
                                                     QStringLiteral("photo1_path"),
                                                     QStringLiteral("include_checklist_in_pdf"),
-                                                    QStringLiteral("ChecklistVisibilityButton")};
-        QTest::newRow("defect") << QStringLiteral(
-            "defect") << QStringList{QStringLiteral("PickNaamCodeButton"), QStringLiteral("LocationPickButton")};
+                                                    QStringLiteral("ChecklistVisibilityButton"),
+                                                    QStringLiteral("FloatingActionButton")};
+        QTest::newRow("defect") << QStringLiteral("defect")
+                                << QStringList{QStringLiteral("PickNaamCodeButton"),
+                                               QStringLiteral("LocationPickButton"), QStringLiteral("MeldingCard"),
+                                               QStringLiteral("DefectSaveButton")};
+        QTest::newRow("title page") << QStringLiteral(
+            "titlepage") << QStringList{QStringLiteral("TitlePreviewLock"), QStringLiteral("TitlePreviewFold")};
+        QTest::newRow("final assessment")
+            << QStringLiteral("assessment") << QStringList{QStringLiteral("SignatureSaveButton")};
     }
     void ringOnEveryControlTabReaches()
     {
@@ -355,6 +458,10 @@ private Q_SLOTS:
             auto* page = f_->open(new SwitchboardsListPage(insp_));
             QTRY_VERIFY(page->layoutView()->isWide());
             editor = test::newSwitchboardEditor(page);
+        } else if (editorKind == u"titlepage") {
+            editor = f_->open(new TitlePageScreen(insp_));
+        } else if (editorKind == u"assessment") {
+            editor = f_->open(new EindbeoordelingPage(insp_));
         } else {
             Switchboard board;
             board.inspectionId = insp_;
@@ -362,7 +469,7 @@ private Q_SLOTS:
             db().insertSwitchboard(board);
             Defect d;
             d.inspectionId = insp_;
-            d.classification = QStringLiteral("Ge");
+            d.classification = QStringLiteral("Rd");
             const std::int64_t id = db().insertDefect(d);
             auto* page = f_->open(new DefectsListPage(insp_));
             QTRY_VERIFY(page->layoutView()->isWide());
@@ -375,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         QWidget* window = f_->root.get();
         QStringList seen;
-        for (int i = 0; i < 80 && seen.size() < controls.size(); ++i) {
+        for (int i = 0; i < 120 && seen.size() < controls.size(); ++i) {
             test::xinput::key(QStringLiteral("Tab"));
             QTest::qWait(30);
             QWidget* focused = QApplication::focusWidget();
@@ -399,9 +506,12 @@ private Q_SLOTS:
             const QImage plain = focused->grab().toImage();
             focused->setProperty("focusRing", true);
             Theme::repolish(focused);
-            QVERIFY2(ring != plain, qPrintable(name + QStringLiteral(" draws no ring")));
+            const bool painted = qobject_cast<QCheckBox*>(focused) || focused->property("keyboardRing").toBool();
+            QVERIFY2(ringIsClear(ring, plain, painted), qPrintable(name + QStringLiteral(" draws no clear ring")));
+            // The ring alone marks the focus: no square frame inside it.
+            QVERIFY2(!hasInnerLine(ring), qPrintable(name + QStringLiteral(" shows a frame inside its ring")));
         }
-        QCOMPARE(seen.size(), controls.size());
+        QVERIFY2(seen.size() == controls.size(), qPrintable(seen.join(u',')));
 
         // A click elsewhere ends the keyboard's turn: no ring, also not once
         // the focus moves on by itself.
@@ -417,10 +527,92 @@ private Q_SLOTS:
         test::clickOn(title, 1, QPoint(4 + 7 * int(controls.size()), title->height() / 2));
         QTRY_COMPARE(ringed(window), QStringList());
         auto* first = editor->findChild<QAbstractButton*>(QStringLiteral("OutlinedIconButton"));
+        if (!first)
+            first = editor->findChild<QAbstractButton*>(controls.first());
         QVERIFY(first);
         first->setFocus(Qt::OtherFocusReason);
         QTest::qWait(100);
         QCOMPARE(ringed(window), QStringList());
+    }
+
+    // Tab through a long form at the window's least size: each field it
+    // reaches, with its floating label and its message line, stands clear of
+    // the viewport's edges, not against them or partly below.
+    void focusedFieldClearOfTheEdges_data()
+    {
+        QTest::addColumn<QString>("pageKind");
+        QTest::newRow("switchboard") << QStringLiteral("switchboard");
+        QTest::newRow("defect") << QStringLiteral("defect");
+        QTest::newRow("final assessment") << QStringLiteral("assessment");
+    }
+    void focusedFieldClearOfTheEdges()
+    {
+        QFETCH(QString, pageKind);
+        f_->root->resize(800, 600);
+        QWidget* form = nullptr;
+        if (pageKind == u"switchboard") {
+            auto* page = f_->open(new SwitchboardsListPage(insp_));
+            QTRY_VERIFY(page->layoutView()->isWide());
+            form = test::newSwitchboardEditor(page);
+        } else if (pageKind == u"defect") {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Ge");
+            const std::int64_t id = db().insertDefect(d);
+            auto* page = f_->open(new DefectsListPage(insp_));
+            page->openRecord(id);
+            QTRY_VERIFY(page->layoutView()->editor());
+            auto* defect = qobject_cast<DefectDetailView*>(page->layoutView()->editor());
+            QVERIFY(defect);
+            QTRY_VERIFY(defect->isLoaded());
+            form = defect;
+        } else {
+            form = f_->open(new EindbeoordelingPage(insp_));
+        }
+        QVERIFY(form);
+        int checked = 0;
+        for (int i = 0; i < 60; ++i) {
+            test::xinput::key(QStringLiteral("Tab"));
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || !form->isAncestorOf(focused))
+                continue;
+            QWidget* field = fieldOf(focused);
+            // The page follows the keyboard once the event loop is back.
+            QTRY_VERIFY2(
+                nearAnEdge(field, 16).isEmpty(),
+                qPrintable(
+                    QStringLiteral("%1 after %2 Tabs: %3").arg(focusedName()).arg(i + 1).arg(nearAnEdge(field, 16))));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
+    }
+
+    // A dialog's close button, reached by keys, shows the ring as a page's buttons do.
+    void dialogCloseShowsItsRing()
+    {
+        QString why = QStringLiteral("no dialog");
+        test::whenModalShows<LocationPickerDialog>(this, [&why](LocationPickerDialog* dialog) {
+            why = [&]() -> QString {
+                for (int i = 0; i < 6 && QApplication::focusWidget()->objectName() != u"DialogClose"; ++i)
+                    test::xinput::key(QStringLiteral("Tab"));
+                QWidget* close = QApplication::focusWidget();
+                if (close->objectName() != u"DialogClose")
+                    return QStringLiteral("Tab never reached the close button");
+                if (!QTest::qWaitFor([close] { return close->property("focusRing").toBool(); }))
+                    return QStringLiteral("the close button has no ring");
+                const QImage ring = close->grab().toImage();
+                close->setProperty("focusRing", false);
+                Theme::repolish(close);
+                const QImage plain = close->grab().toImage();
+                close->setProperty("focusRing", true);
+                Theme::repolish(close);
+                return ringIsClear(ring, plain, false) ? QString()
+                                                       : QStringLiteral("the close button draws no clear ring");
+            }();
+            dialog->reject();
+        });
+        (void)LocationPickerDialog::pick(f_->root.get(), {QStringLiteral("Kelder"), QStringLiteral("Zolder")});
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // "Kies locatie": Down goes from the search into the list, the row the
