@@ -661,7 +661,13 @@ protected:
                 QWidget* control = static_cast<QWidget*>(watched);
                 while (control && !control->isWindow() && !(control->focusPolicy() & Qt::TabFocus))
                     control = control->parentWidget();
-                clicked_ = control;
+                // A press the control under the mouse leaves goes on to its
+                // parents, up to the window: the control it first reached is
+                // the one clicked.
+                const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
+                if (!(clicked_ && stamp == pressStamp_ && control && control->isAncestorOf(clicked_)))
+                    clicked_ = control;
+                pressStamp_ = stamp;
             }
             if (keyboard_) {
                 keyboard_ = false;
@@ -707,6 +713,7 @@ public:
 private:
     bool keyboard_ = false;
     QPointer<QWidget> clicked_;
+    quint64 pressStamp_ = 0;
 };
 
 } // namespace
