@@ -545,6 +545,41 @@ private slots:
         }
     }
 
+    // The shared strings at the reader's own cap, 64 MiB, with no limit of the
+    // test's making: at the cap they read, one byte past it the workbook is
+    // refused before the strings are scanned.
+    void sharedStringsAtTheirOwnCap_data()
+    {
+        QTest::addColumn<qint64>("over");
+        QTest::newRow("at the cap") << qint64(0);
+        QTest::newRow("one byte over") << qint64(1);
+    }
+    void sharedStringsAtTheirOwnCap()
+    {
+        QFETCH(qint64, over);
+        const qint64 cap = 64LL * 1024 * 1024;
+        const QByteArray head = "<sst><si><t>tekst</t></si>";
+        const QByteArray tail = "</sst>";
+        QByteArray strings = head;
+        strings.append(QByteArray(cap + over - head.size() - tail.size(), ' '));
+        strings.append(tail);
+        QCOMPARE(strings.size(), cap + over);
+        const QByteArray bytes = workbookWithParts(part(QStringLiteral(R"(<row><c t="s"><v>0</v></c></row>)")),
+                                                   {{QStringLiteral("xl/sharedStrings.xml"), strings}});
+        strings.clear();
+        if (!over) {
+            QCOMPARE(XlsxReader::read(bytes).sheets[0].cell(0, 0).toText(), QStringLiteral("tekst"));
+            return;
+        }
+        try {
+            XlsxReader::read(bytes);
+            QFAIL("no failure");
+        } catch (const AppException& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("groter dan toegestaan")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("sharedStrings.xml")), qPrintable(e.message()));
+        }
+    }
+
     // The workbook part and what it and the shared strings list, at their
     // bound and at the first value past it.
     void workbookAndSharedStringBoundsHoldAtTheirLimit_data()
