@@ -6,7 +6,7 @@ namespace dovalek {
 using S = DatabaseService;
 using R = RecordOps;
 
-const R::Table R::titlePages{"title_pages", nullptr, true};
+const R::Table R::titlePages{"title_pages", nullptr, true, {{"inspection_id", "inspections", GoneRecord::Inspection}}};
 const R::Table R::companyDetails{"company_details", &S::ensureCompanySchema_, false};
 const R::Table R::companyInspectors{"company_inspectors", &S::ensureCompanyInspectorsSchema_, false};
 const R::Table R::measurementInstruments{"measurement_instruments", &S::ensureMeasurementInstrumentsSchema_, false};

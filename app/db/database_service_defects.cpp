@@ -9,9 +9,15 @@ namespace dovalek {
 using S = DatabaseService;
 using R = RecordOps;
 
-const R::Table R::defects{"defects", nullptr, true};
-const R::Table R::annotations{"defect_annotations", &S::ensureAnnotationSchema_, false};
-const R::Table R::herstel{"herstel", nullptr, false};
+namespace {
+
+const R::Parent kOfDefect{"defect_id", "defects", GoneRecord::Defect};
+
+} // namespace
+
+const R::Table R::defects{"defects", nullptr, true, {{"inspection_id", "inspections", GoneRecord::Inspection}}};
+const R::Table R::annotations{"defect_annotations", &S::ensureAnnotationSchema_, false, {kOfDefect}};
+const R::Table R::herstel{"herstel", nullptr, false, {kOfDefect}};
 
 std::vector<Defect> S::getDefects(std::int64_t inspectionId)
 {
@@ -176,7 +182,9 @@ std::int64_t S::insertAnnotation(const DefectAnnotation& record)
     R::Use use(*this, R::annotations);
     std::int64_t id = 0;
     use.db().transaction([&] {
-        id = use.db().insert(QStringLiteral("defect_annotations"), record.toMap());
+        const Row row = record.toMap();
+        R::requireParents(use.db(), R::annotations, row);
+        id = use.db().insert(QStringLiteral("defect_annotations"), row);
         updateHasAnnotations(use.db(), record.defectId);
     });
     return id;

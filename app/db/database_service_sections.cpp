@@ -8,24 +8,44 @@ namespace dovalek {
 using S = DatabaseService;
 using R = RecordOps;
 
-const R::Table R::generalData{"general_data", nullptr, true};
-const R::Table R::inspectionDetails{"inspection_details", &S::ensureInspectionDetailMethodeSchema_, true};
-const R::Table R::finalAssessment{"final_assessment", &S::ensureFinalAssessmentSchema_, false};
-const R::Table R::switchboards{"switchboards", nullptr, true};
-const R::Table R::measurementGroups{"measurement_groups", nullptr, false};
-const R::Table R::measurementReadings{"measurement_readings", nullptr, false};
+namespace {
+
+// The rows that records belong to.
+const R::Parent kOfInspection{"inspection_id", "inspections", GoneRecord::Inspection};
+const R::Parent kOfSolarInstallation{"solar_installation_id", "solar_installations", GoneRecord::SolarInstallation};
+
+} // namespace
+
+const R::Table R::generalData{"general_data", nullptr, true, {kOfInspection}};
+const R::Table R::inspectionDetails{
+    "inspection_details", &S::ensureInspectionDetailMethodeSchema_, true, {kOfInspection}};
+const R::Table R::finalAssessment{"final_assessment", &S::ensureFinalAssessmentSchema_, false, {kOfInspection}};
+const R::Table R::switchboards{"switchboards", nullptr, true, {kOfInspection}};
+const R::Table R::measurementGroups{
+    "measurement_groups", nullptr, false, {kOfInspection, {"switchboard_id", "switchboards", GoneRecord::Switchboard}}};
+const R::Table R::measurementReadings{
+    "measurement_readings", nullptr, false, {{"group_id", "measurement_groups", GoneRecord::MeasurementGroup}}};
 // The writes run the guard too: they write the columns that only it adds.
-const R::Table R::solarInstallations{"solar_installations", &S::ensureSolarInstallationSchema_, true};
-const R::Table R::solarInverters{"solar_inverters", &S::ensureSolarInverterSchema_, false};
-const R::Table R::solarStringMeasurements{"solar_string_measurements", &S::ensureSolarStringMeasurementSchema_, false};
-const R::Table R::solarVereffeningsrijen{"solar_vereffeningsrijen", &S::ensureSolarVereffeningSchema_, false};
-const R::Table R::noodverlichting{"noodverlichting_installations", &S::ensureNoodverlichtingSchema_, true};
-const R::Table R::noodverlichtingDefecten{"noodverlichting_defecten", &S::ensureNoodverlichtingSchema_, false};
-const R::Table R::checklists{"checklists", nullptr, false};
-const R::Table R::tekeningen{"tekeningen", nullptr, false};
-const R::Table R::tekeningPins{"tekening_pins", nullptr, false};
-const R::Table R::bijlagen{"bijlagen", nullptr, false};
-const R::Table R::steekproefItems{"steekproef_items", nullptr, false};
+const R::Table R::solarInstallations{"solar_installations", &S::ensureSolarInstallationSchema_, true, {kOfInspection}};
+const R::Table R::solarInverters{"solar_inverters", &S::ensureSolarInverterSchema_, false, {kOfSolarInstallation}};
+const R::Table R::solarStringMeasurements{"solar_string_measurements",
+                                          &S::ensureSolarStringMeasurementSchema_,
+                                          false,
+                                          {{"solar_inverter_id", "solar_inverters", GoneRecord::Inverter}}};
+const R::Table R::solarVereffeningsrijen{
+    "solar_vereffeningsrijen", &S::ensureSolarVereffeningSchema_, false, {kOfSolarInstallation}};
+const R::Table R::noodverlichting{
+    "noodverlichting_installations", &S::ensureNoodverlichtingSchema_, true, {kOfInspection}};
+const R::Table R::noodverlichtingDefecten{
+    "noodverlichting_defecten",
+    &S::ensureNoodverlichtingSchema_,
+    false,
+    {{"noodverlichting_installation_id", "noodverlichting_installations", GoneRecord::Fitting}}};
+const R::Table R::checklists{"checklists", nullptr, false, {kOfInspection}};
+const R::Table R::tekeningen{"tekeningen", nullptr, false, {kOfInspection}};
+const R::Table R::tekeningPins{"tekening_pins", nullptr, false, {{"tekening_id", "tekeningen", GoneRecord::Drawing}}};
+const R::Table R::bijlagen{"bijlagen", nullptr, false, {kOfInspection}};
+const R::Table R::steekproefItems{"steekproef_items", nullptr, false, {kOfInspection}};
 
 namespace {
 

@@ -4,23 +4,65 @@
 // list, get one, insert, update, delete, reorder and a save of changed
 // columns. Internal to app/db.
 #include "app/db/database_service.h"
-#include "app/db/record_gone.h"
 #include "app/db/sql_batch.h"
 #include "app/utils/app_exception.h"
+#include "app/utils/record_gone.h"
 
 namespace dovalek {
 
 struct RecordOps {
     using Guard = void (DatabaseService::*)();
 
+    // A column that names the row a record belongs to (its inspection, its
+    // drawing, ...); NULL where the column may be empty.
+    struct Parent {
+        const char* column;
+        const char* table;
+        GoneRecord what;
+    };
+
     // What the operations of one table share.
     struct Table {
         const char* name;
         Guard guard = nullptr; // run before every statement on the table
         bool stamps = false; // inserts and updates stamp the inspection's updated_at
+        std::vector<Parent> parents = {}; // checked by every insert and update
     };
 
     static QString name(const Table& t) { return QString::fromLatin1(t.name); }
+
+    // Refuses a write whose parent went meanwhile (deleted on another page, or
+    // replaced by a copy of sections): the file's foreign keys are not enforced,
+    // so the row would be stored as a child of nothing and the write would pass
+    // as a save. Runs inside the write's transaction, so the refusal undoes it.
+    static void requireParents(SqlDatabase& db, const Table& t, const Row& values)
+    {
+        for (const Parent& p : t.parents) {
+            const SqlValue& id = values.value(QString::fromLatin1(p.column));
+            if (isNull(id))
+                continue;
+            const QString parent = QString::fromLatin1(p.table);
+            const SqlValue found = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE id = ?)")
+                                                 .arg(SqlDatabase::quoteIdentifier(parent)),
+                                             {id});
+            if (found == SqlValue{std::int64_t{0}})
+                throw RecordGone(name(t), parent, p.what);
+        }
+    }
+
+    // As requireParents, on the parent columns of the row as it is stored.
+    static void requireParentsOfStored(SqlDatabase& db, const Table& t, std::int64_t id)
+    {
+        if (t.parents.empty())
+            return;
+        std::vector<QString> columns;
+        for (const Parent& p : t.parents)
+            columns.push_back(QString::fromLatin1(p.column));
+        const auto stored = db.query(name(t),
+                                     {.where = QStringLiteral("id = ?"), .whereArgs = {id}, .columns = columns});
+        if (!stored.empty())
+            requireParents(db, t, stored.front());
+    }
 
     // Holds the service's lock, runs the table's guard and hands out the database.
     class Use {
@@ -141,6 +183,7 @@ struct RecordOps {
         row.set(QStringLiteral("sort_order"), sortOrder);
         std::int64_t id = 0;
         use.db().transaction([&] {
+            requireParents(use.db(), t, row);
             id = use.db().insert(name(t), std::move(row));
             stamp(s, t, record);
         });
@@ -153,6 +196,7 @@ struct RecordOps {
         Use use(s, t);
         std::int64_t id = 0;
         use.db().transaction([&] {
+            requireParents(use.db(), t, row);
             id = use.db().insert(name(t), row);
             stamp(s, t, record);
         });
@@ -174,7 +218,9 @@ struct RecordOps {
         const std::int64_t id = requireId(t, record);
         Use use(s, t);
         use.db().transaction([&] {
-            use.db().update(name(t), record.toMap(), QStringLiteral("id = ?"), {id});
+            const Row row = record.toMap();
+            requireParents(use.db(), t, row);
+            use.db().update(name(t), row, QStringLiteral("id = ?"), {id});
             stamp(s, t, record);
         });
     }
@@ -206,6 +252,7 @@ struct RecordOps {
             // An update of no row is no save: the record was deleted or replaced meanwhile.
             if (use.db().update(name(t), changed, QStringLiteral("id = ?"), {id}) == 0)
                 throw RecordGone(name(t));
+            requireParentsOfStored(use.db(), t, id);
             stamp(s, t, after);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/db_queue.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/snack_messenger.h"
 
 #include <QLocale>
@@ -69,27 +70,33 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
     };
     const bool keepWhenGone = keepWhenGone_;
     saveStarted();
+    struct Result {
+        Outcome outcome = Outcome::Stored;
+        GoneRecord what = GoneRecord::Itself;
+    };
     queue.run(
         &queue,
         [write = std::move(write)] {
-            // A row that has gone is told apart from other failures: the
-            // editor cannot store anything any more and closes.
+            // A row that has gone, or the record it belongs to, is told apart
+            // from other failures: the editor cannot store anything any more and closes.
             try {
                 write();
-            } catch (const RecordGone&) {
-                return Outcome::Gone;
+            } catch (const RecordGone& gone) {
+                return Result{Outcome::Gone, gone.gone()};
             } catch (const RecordChangedElsewhere&) {
-                return Outcome::ChangedElsewhere;
+                return Result{Outcome::ChangedElsewhere};
             }
-            return Outcome::Stored;
+            return Result{};
         },
-        [self, settled, tell, keepWhenGone](Outcome outcome) {
+        [self, settled, tell, keepWhenGone](const Result& result) {
             if (self)
                 self->saveSettled();
+            const Outcome outcome = result.outcome;
             const AppLocalizations t = AppLocalizations::of();
+            const QString goneText = result.what == GoneRecord::Itself ? t.recordGone() : recordGoneText(result.what);
             if (outcome == Outcome::ChangedElsewhere || (outcome == Outcome::Gone && keepWhenGone)) {
                 // Refused, what was typed kept: the next save (asked for, or after more typing) stores it.
-                const QString text = outcome == Outcome::Gone ? t.recordGone() : t.recordChangedElsewhere();
+                const QString text = outcome == Outcome::Gone ? goneText : t.recordChangedElsewhere();
                 tell(SnackMessage::failure(t.formSaveFailed() + text));
                 if (!self)
                     return;
@@ -100,7 +107,7 @@ void FormBinderBase::runSave(std::function<void()> write, std::function<void(boo
                 return;
             }
             if (outcome == Outcome::Gone)
-                tell(SnackMessage::failure(t.formSaveFailed() + t.recordGone()));
+                tell(SnackMessage::failure(t.formSaveFailed() + goneText));
             if (!self)
                 return;
             if (outcome == Outcome::Gone) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/db/database_service.h"
-#include "app/db/record_gone.h"
 #include "app/forms/record_draft.h"
 #include "app/forms/save_wait_notice.h"
 #include "app/l10n/app_localizations.h"
@@ -11,6 +10,7 @@
 #include "app/utils/host_text.h"
 #include "app/utils/log.h"
 #include "app/utils/number_text.h"
+#include "app/utils/record_gone.h"
 #include "app/widgets/autocomplete_field.h"
 #include "app/widgets/choice_field.h"
 #include "app/widgets/location_row.h"

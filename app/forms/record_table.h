@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/db/database_service.h"
-#include "app/db/record_gone.h"
 #include "app/forms/edit_core.h"
 #include "app/forms/editable_table.h"
 #include "app/forms/save_wait_notice.h"
@@ -9,6 +8,7 @@
 #include "app/ui/db_queue.h"
 #include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
+#include "app/utils/record_gone.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,12 +1,28 @@
 #include "app/ui/failure_texts.h"
 
-#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
 #include "app/utils/app_exception.h"
 #include "app/utils/error_text.h"
 #include "app/utils/log.h"
 
 namespace dovalek {
+
+QString recordGoneText(GoneRecord what)
+{
+    const AppLocalizations t = AppLocalizations::of();
+    switch (what) {
+    case GoneRecord::Itself: break;
+    case GoneRecord::Inspection: return t.parentGoneInspection();
+    case GoneRecord::Defect: return t.parentGoneDefect();
+    case GoneRecord::Drawing: return t.parentGoneDrawing();
+    case GoneRecord::Switchboard: return t.parentGoneSwitchboard();
+    case GoneRecord::MeasurementGroup: return t.parentGoneMeasurementGroup();
+    case GoneRecord::SolarInstallation: return t.parentGoneSolarInstallation();
+    case GoneRecord::Inverter: return t.parentGoneInverter();
+    case GoneRecord::Fitting: return t.parentGoneFitting();
+    }
+    return t.recordGoneAdvice();
+}
 
 namespace {
 
@@ -16,9 +32,10 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     if (!known)
         return std::nullopt;
     const AppLocalizations t = AppLocalizations::of();
-    // A record deleted meanwhile: the name of its table means nothing to the user.
-    if (dynamic_cast<const RecordGone*>(known))
-        return t.recordGoneAdvice();
+    // A record deleted meanwhile, or the one it belongs to: the name of its
+    // table means nothing to the user, what went does.
+    if (const auto* gone = dynamic_cast<const RecordGone*>(known))
+        return recordGoneText(gone->gone());
     // A failure worded in both languages (a file, a ZIP archive) keeps its
     // words; the system's own, which only help a support question, go to the log.
     if (!known->inEnglish().isEmpty()) {

@@ -23,6 +23,13 @@ class WorkbookOperationsTest : public QObject {
         return s_->insertMeasurementGroup(g);
     }
 
+    std::int64_t switchboard(std::int64_t inspectionId)
+    {
+        Switchboard b;
+        b.inspectionId = inspectionId;
+        return s_->insertSwitchboard(b);
+    }
+
 private slots:
     void init()
     {
@@ -71,7 +78,7 @@ private slots:
         QCOMPARE(s_->nextMeasurementGroupVolgorde(inspection), std::int64_t(0));
         group(inspection, 0);
         group(inspection, 4);
-        group(inspection, 9, std::int64_t(1)); // a switchboard's group has its own numbering
+        group(inspection, 9, switchboard(inspection)); // a switchboard's group has its own numbering
         group(other, 7);
         QCOMPARE(s_->nextMeasurementGroupVolgorde(inspection), std::int64_t(5));
     }
@@ -79,11 +86,12 @@ private slots:
     void nextPositionsOfASwitchboardsGroupsAndAGroupsReadings()
     {
         const std::int64_t inspection = s_->createInspection();
-        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(1), std::int64_t(0));
-        group(inspection, 3, std::int64_t(1));
-        group(inspection, 6, std::int64_t(2));
+        const std::int64_t board = switchboard(inspection);
+        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(board), std::int64_t(0));
+        group(inspection, 3, board);
+        group(inspection, 6, switchboard(inspection));
         const std::int64_t own = group(inspection, 8);
-        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(1), std::int64_t(4));
+        QCOMPARE(s_->nextSwitchboardMeasurementGroupVolgorde(board), std::int64_t(4));
         QCOMPARE(s_->nextMeasurementReadingVolgorde(own), std::int64_t(0));
         for (std::int64_t volgorde : {2, 3}) {
             MeasurementReading r;

@@ -1,3 +1,4 @@
+#include "app/db/database_service.h"
 #include "app/db/sql_database.h"
 #include "app/db/sql_exception.h"
 #include "app/l10n/app_language.h"
@@ -8,6 +9,7 @@
 #include "app/utils/error_text.h"
 
 #include "tests/support/refused_path.h"
+#include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +20,10 @@
 namespace failure_texts_test_unit {
 
 using namespace dovalek;
+
+} // namespace failure_texts_test_unit
+Q_DECLARE_METATYPE(dovalek::GoneRecord)
+namespace failure_texts_test_unit {
 
 // A failure reads in the language the program speaks, as a page shows it.
 class FailureTextsTest : public QObject {
@@ -120,6 +126,68 @@ private slots:
             AppLanguage::instance().setCode(QStringLiteral("en"));
             QCOMPARE(errorText(e), QStringLiteral("writing to the database was refused: the database file or its "
                                                   "folder is read-only or protected"));
+        }
+    }
+
+    // A write refused because what it belongs to went names what went, in
+    // the program's language; the table's name never reaches the user.
+    void aWriteWhoseParentWentNamesWhatWent_data()
+    {
+        QTest::addColumn<GoneRecord>("what");
+        QTest::addColumn<QString>("dutch");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("inspection") << GoneRecord::Inspection << "De inspectie waar dit bij hoort"
+                                    << "The inspection this belongs to";
+        QTest::newRow("defect") << GoneRecord::Defect << "Het gebrek waar dit bij hoort"
+                                << "The defect this belongs to";
+        QTest::newRow("drawing") << GoneRecord::Drawing << "De tekening waar dit bij hoort"
+                                 << "The drawing this belongs to";
+        QTest::newRow("switchboard") << GoneRecord::Switchboard << "De verdeler waar dit bij hoort"
+                                     << "The switchboard this belongs to";
+        QTest::newRow("measurement group") << GoneRecord::MeasurementGroup << "De meetgroep waar dit bij hoort"
+                                           << "The measurement group this belongs to";
+        QTest::newRow("solar installation") << GoneRecord::SolarInstallation << "De PV-installatie waar dit bij hoort"
+                                            << "The PV installation this belongs to";
+        QTest::newRow("inverter") << GoneRecord::Inverter << "De omvormer waar dit bij hoort"
+                                  << "The inverter this belongs to";
+        QTest::newRow("fitting") << GoneRecord::Fitting << "De noodverlichting waar dit bij hoort"
+                                 << "The emergency light this belongs to";
+        QTest::newRow("the record itself") << GoneRecord::Itself << "Dit record bestaat niet meer"
+                                           << "This record no longer exists";
+    }
+    void aWriteWhoseParentWentNamesWhatWent()
+    {
+        QFETCH(GoneRecord, what);
+        QFETCH(QString, dutch);
+        QFETCH(QString, english);
+        const RecordGone gone = what == GoneRecord::Itself
+                                    ? RecordGone(QStringLiteral("tekening_pins"))
+                                    : RecordGone(QStringLiteral("tekening_pins"), QStringLiteral("tekeningen"), what);
+        QVERIFY2(errorText(gone).startsWith(dutch + (what == GoneRecord::Itself ? ": " : " bestaat niet meer: ")),
+                 qPrintable(errorText(gone)));
+        QVERIFY(!errorText(gone).contains(QLatin1String("tekening_pins")));
+        AppLanguage::instance().setCode(QStringLiteral("en"));
+        QVERIFY2(errorText(gone).startsWith(english + (what == GoneRecord::Itself ? ": " : " no longer exists: ")),
+                 qPrintable(errorText(gone)));
+    }
+
+    // The same through a real write: a pin stored after its drawing was deleted.
+    void aPinAfterItsDrawingReadsAsTheDrawingGone()
+    {
+        test::TempAppDirs dirs;
+        DatabaseService db(dirs.appData() + QStringLiteral("/databases/inspections.db"));
+        Tekening drawing;
+        drawing.inspectionId = db.createInspection();
+        TekeningPin pin;
+        pin.tekeningId = db.insertTekening(drawing);
+        db.deleteTekening(pin.tekeningId);
+        try {
+            db.insertTekeningPin(pin);
+            QFAIL("no failure");
+        } catch (const std::exception& e) {
+            QCOMPARE(errorText(e), QStringLiteral("De tekening waar dit bij hoort bestaat niet meer: ze is intussen "
+                                                  "verwijderd. Sluit dit venster; wat hier getypt is, kan niet meer "
+                                                  "worden opgeslagen."));
         }
     }
 };

@@ -1,7 +1,6 @@
 #include "app/screens/measurements/measurement_list_view.h"
 
 #include "app/db/database_service.h"
-#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/measurements/group_edit_dialog.h"
 #include "app/screens/measurements/measurement_list_model.h"
@@ -12,6 +11,7 @@
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
+#include "app/utils/record_gone.h"
 
 #include <QEasingCurve>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
 #include "app/screens/remote/herstel_form.h"
 
 #include "app/db/database_service.h"
-#include "app/db/record_gone.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/remote/herstel_records.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
+#include "app/utils/record_gone.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/photo_slot.h"
 #include "app/widgets/section_header.h"
