@@ -117,7 +117,13 @@ void DatabaseService::runGuard_(Guard guard, void (*worker)(DatabaseService&, Sq
     const bool ownsTransaction = !db.inTransaction();
     ++guardDepth_;
     try {
-        db.transaction([&] { worker(*this, db); });
+        try {
+            db.transaction([&] { worker(*this, db); });
+        } catch (const SqlException& failure) {
+            // A guard brings the file up to date as opening does, and would
+            // meet the same refusal at every start.
+            throw SqlException::whileUpgrading(failure);
+        }
     } catch (...) {
         --guardDepth_;
         if (topGuard)

@@ -132,22 +132,33 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
     // written by a newer release keeps its version: lowering it would make
     // that release run its steps on this file again.
     const int current = db->userVersion();
-    if (current < version) {
-        db->runTransaction(
-            [&] {
-                if (current == 0) {
-                    if (callbacks.onCreate)
-                        callbacks.onCreate(*db, version);
-                } else {
-                    if (callbacks.onUpgrade)
-                        callbacks.onUpgrade(*db, current, version);
-                }
-                db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
-            },
-            "BEGIN EXCLUSIVE");
+    const auto onOpen = [&] {
+        if (callbacks.onOpen)
+            callbacks.onOpen(*db);
+    };
+    try {
+        if (current < version) {
+            // The steps and the repair after them commit together: a file that
+            // cannot be brought up to date is left exactly as it was.
+            db->runTransaction(
+                [&] {
+                    if (current == 0) {
+                        if (callbacks.onCreate)
+                            callbacks.onCreate(*db, version);
+                    } else {
+                        if (callbacks.onUpgrade)
+                            callbacks.onUpgrade(*db, current, version);
+                    }
+                    db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+                    onOpen();
+                },
+                "BEGIN EXCLUSIVE");
+        } else {
+            onOpen();
+        }
+    } catch (const SqlException& failure) {
+        throw SqlException::whileUpgrading(failure);
     }
-    if (callbacks.onOpen)
-        callbacks.onOpen(*db);
     return db;
 }
 

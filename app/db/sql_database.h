@@ -45,15 +45,18 @@ public:
         std::function<void(SqlDatabase&, int)> onCreate;
         // An older file: bring it forward. Gets the old and the new version.
         std::function<void(SqlDatabase&, int, int)> onUpgrade;
-        // Every open, after the version step, outside any transaction.
+        // Every open, after the version step and inside its transaction
+        // where one runs, else outside any transaction.
         std::function<void(SqlDatabase&)> onOpen;
     };
 
     // Opens (and creates, with its folder) the file. When its user version
     // differs from `version`, runs onCreate (version 0) or onUpgrade (older)
     // in one EXCLUSIVE transaction that ends by setting the user version; a
-    // newer file is left at its own version. Then runs onOpen. Any failure
-    // rolls back the version step, closes the file and throws.
+    // newer file is left at its own version. Then runs onOpen, in the same
+    // transaction when the version step ran. Any failure rolls back the
+    // version step and onOpen, closes the file and throws; a statement that
+    // the file's tables or rows refuse there is FailureCause::NotUpgradable.
     static std::unique_ptr<SqlDatabase> open(const QString& path, int version, const OpenCallbacks& callbacks);
 
     ~SqlDatabase();

@@ -13,6 +13,11 @@ public:
     // `writeRefused`: the file or the folder of an open database refuses to be
     // written (read-only, immutable), whatever SQLite's code makes of it.
     SqlException(int code, QString sqliteMessage, bool writeRefused = false);
+    // The same failure, met while the file was brought up to date (opening's
+    // steps and repair, a table's guard): a statement refused by the file's
+    // own tables or rows is then no part that a next start adds, but a form
+    // this program cannot bring up to date.
+    static SqlException whileUpgrading(const SqlException& failure);
 
     // SQLite's extended result code (SQLITE_CONSTRAINT_NOTNULL, SQLITE_NOTADB, ...).
     int code() const noexcept { return code_; }
@@ -26,6 +31,7 @@ private:
     int code_;
     QString sqliteMessage_;
     bool writeRefused_;
+    bool opening_ = false;
 };
 
 } // namespace dovalek

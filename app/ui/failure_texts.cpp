@@ -53,6 +53,7 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
     case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
     case FailureCause::Incomplete: cause = t.dbCauseIncomplete(); break;
+    case FailureCause::NotUpgradable: cause = t.dbCauseNotUpgradable(); break;
     case FailureCause::UnreadableImage:
         // The image reader's own words ("Unsupported image format") help a support question only.
         logShownFailure(lcPlatform(), known->detail().isEmpty() ? known->message() : known->detail());

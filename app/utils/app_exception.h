@@ -13,6 +13,8 @@ namespace dovalek {
 // Missing and NoAccess: a file or folder that is not there, or that refuses access.
 // Incomplete: a database that lacks a table or column a statement names.
 // UnreadableImage: a file or data that the image readers cannot decode.
+// NotUpgradable: a database file that opening cannot bring up to date (its
+// tables are not of a form any release wrote); it is left as it was.
 enum class FailureCause {
     Unknown,
     Locked,
@@ -26,6 +28,7 @@ enum class FailureCause {
     NoAccess,
     Incomplete,
     UnreadableImage,
+    NotUpgradable,
 };
 
 // A general failure with a Dutch message. Pages show displayText(), which reads

@@ -767,24 +767,61 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM nen2767_seed_meta")), 1);
     }
 
-    void aFailingStepLeavesTheFileAsItWas()
+    // A file that opening cannot bring up to date fails the same way at every
+    // start, so it is no part that a restart adds: it is named as a form this
+    // program cannot bring up to date, and it stays as it was, byte for byte.
+    void aFileOpeningCannotBringUpToDateStaysAsItWas_data()
     {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("refused");
         // Step 2 adds has_annotations unchecked; a file that has it fails there.
-        buildOldFile(path_, 1, Variant::Lean, [](SqlDatabase& db) {
-            db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
-        });
+        QTest::newRow("version 1 whose defects hold has_annotations") << "has_annotations"
+                                                                      << "has_annotations";
+        // A dump of some tables only: the steps meet a table the dump left out.
+        QTest::newRow("a partial dump") << "partial dump"
+                                        << "no such table";
+        // The steps pass and the repair after them fails: neither is kept.
+        QTest::newRow("version 29 whose repair is refused") << "refused repair"
+                                                            << "view";
+    }
+    void aFileOpeningCannotBringUpToDateStaysAsItWas()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, refused);
+        if (shape == QLatin1String("has_annotations")) {
+            buildOldFile(path_, 1, Variant::Lean, [](SqlDatabase& db) {
+                db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER NOT NULL DEFAULT 0"));
+            });
+        } else if (shape == QLatin1String("partial dump")) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty(),
+                     "sqlite3 is missing (scripts/install-deps.sh)");
+            const QString whole = dirs_->appData() + QStringLiteral("/whole.db");
+            buildOldFile(whole, 30, Variant::Full);
+            QProcess dump;
+            QProcess load;
+            dump.setStandardOutputProcess(&load);
+            QDir().mkpath(QFileInfo(path_).absolutePath());
+            load.start(QStringLiteral("sqlite3"), {path_});
+            dump.start(QStringLiteral("sqlite3"), {whole, QStringLiteral(".dump inspections defects")});
+            QVERIFY(dump.waitForFinished(30000) && load.waitForFinished(30000));
+            QCOMPARE(load.exitCode(), 0);
+        } else {
+            // A view of that name stands where the repair makes a column.
+            buildOldFile(path_, 29, Variant::Lean,
+                         [](SqlDatabase& db) { db.execute(QStringLiteral("CREATE VIEW herstel AS SELECT 1 AS id")); });
+        }
         const QByteArray before = fileHash(path_);
         DatabaseService service(path_);
-        try {
-            service.getInspections();
-            QFAIL("the open should fail");
-        } catch (const SqlException& e) {
-            QVERIFY2(e.message().contains(QLatin1String("has_annotations")), qPrintable(e.message()));
+        for (int start = 0; start < 2; ++start) {
+            try {
+                service.getInspections();
+                QFAIL("the open should fail");
+            } catch (const SqlException& e) {
+                QCOMPARE(e.cause(), FailureCause::NotUpgradable);
+                QVERIFY2(e.message().contains(refused), qPrintable(e.message()));
+            }
+            QCOMPARE(fileHash(path_), before);
         }
-        QCOMPARE(fileHash(path_), before);
-        auto plain = SqlDatabase::open(path_, 1, {});
-        QCOMPARE(plain->userVersion(), 1);
-        QVERIFY(!plain->tableExists(QStringLiteral("defect_annotations")));
     }
 
     void aDamagedFileFailsClearlyAndStaysUntouched_data()

@@ -44,10 +44,12 @@ private slots:
         QTest::addColumn<int>("requested");
         QTest::addColumn<QString>("calls");
         QTest::addColumn<int>("versionAfter");
-        QTest::newRow("new file") << 0 << 3 << QStringLiteral("create(3) open") << 3;
-        QTest::newRow("older") << 1 << 3 << QStringLiteral("upgrade(1,3) open") << 3;
-        QTest::newRow("current") << 3 << 3 << QStringLiteral("open") << 3;
-        QTest::newRow("newer keeps its version") << 5 << 3 << QStringLiteral("open") << 5;
+        // The repair joins a version step, so that both commit or neither does.
+        QTest::addColumn<bool>("openInTransaction");
+        QTest::newRow("new file") << 0 << 3 << QStringLiteral("create(3) open") << 3 << true;
+        QTest::newRow("older") << 1 << 3 << QStringLiteral("upgrade(1,3) open") << 3 << true;
+        QTest::newRow("current") << 3 << 3 << QStringLiteral("open") << 3 << false;
+        QTest::newRow("newer keeps its version") << 5 << 3 << QStringLiteral("open") << 5 << false;
     }
 
     void openRunsTheRightCallbackInsideTheVersionTransaction()
@@ -56,6 +58,7 @@ private slots:
         QFETCH(int, requested);
         QFETCH(QString, calls);
         QFETCH(int, versionAfter);
+        QFETCH(bool, openInTransaction);
         const QString file = path(QStringLiteral("cb%1-%2.db").arg(fileVersion).arg(requested));
         if (fileVersion > 0)
             SqlDatabase::open(file, fileVersion, createTable());
@@ -71,7 +74,7 @@ private slots:
             seen << QStringLiteral("upgrade(%1,%2)").arg(from).arg(to);
         };
         cb.onOpen = [&](SqlDatabase& db) {
-            QVERIFY(!db.inTransaction());
+            QCOMPARE(db.inTransaction(), openInTransaction);
             seen << QStringLiteral("open");
         };
         auto db = SqlDatabase::open(file, requested, cb);

@@ -190,6 +190,30 @@ private slots:
                                                   "worden opgeslagen."));
         }
     }
+
+    // A step of opening that the file's own tables refuse would meet the same
+    // refusal at every start: it says so, and advises no restart.
+    void aFileOpeningCannotBringUpToDateSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("inspections.db"));
+        SqlDatabase::open(path, 1, {})->execute(QStringLiteral("CREATE TABLE defects (has_annotations INTEGER)"));
+        SqlDatabase::OpenCallbacks steps;
+        steps.onUpgrade = [](SqlDatabase& db, int, int) {
+            db.execute(QStringLiteral("ALTER TABLE defects ADD COLUMN has_annotations INTEGER"));
+        };
+        try {
+            SqlDatabase::open(path, 2, steps);
+            QFAIL("no failure");
+        } catch (const SqlException& e) {
+            QCOMPARE(e.cause(), FailureCause::NotUpgradable);
+            QCOMPARE(errorText(e), QStringLiteral("het databasebestand heeft een vorm die dit programma niet kan "
+                                                  "bijwerken; het bestand is gelaten zoals het was"));
+            AppLanguage::instance().setCode(QStringLiteral("en"));
+            QCOMPARE(errorText(e), QStringLiteral("the database file has a form this program cannot bring up to "
+                                                  "date; the file was left as it was"));
+        }
+    }
 };
 
 DOVALEK_TEST_GUILESS_MAIN(FailureTextsTest)
