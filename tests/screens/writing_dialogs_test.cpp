@@ -566,6 +566,89 @@ private Q_SLOTS:
         QTRY_VERIFY(driven);
     }
 
+    // A new record whose parent went while its dialog was open (another page
+    // deleted the drawing, the defect or the inspection) is refused by the name
+    // of what went, the dialog stays, and no row points at nothing.
+    void aNewRecordWhoseParentWentIsRefusedByName_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        const QString lost = QStringLiteral(" Sluit dit venster; wat hier getypt is, kan niet meer worden opgeslagen.");
+        QTest::newRow("pin, its drawing") << int(DialogKind::PinNew) << "tekeningen"
+                                          << "nl"
+                                          << "Opslaan mislukt: De tekening waar dit bij hoort bestaat niet meer: ze is "
+                                             "intussen verwijderd."
+                                                 + lost;
+        QTest::newRow("pin, its drawing, English")
+            << int(DialogKind::PinNew) << "tekeningen"
+            << "en"
+            << "Save failed: The drawing this belongs to no longer exists: it was deleted meanwhile. Close this "
+               "window; what was typed here can no longer be saved.";
+        QTest::newRow("annotation, its defect") << int(DialogKind::AnnotationNew) << "defects"
+                                                << "nl"
+                                                << "Opslaan mislukt: Het gebrek waar dit bij hoort bestaat niet meer: "
+                                                   "het is intussen verwijderd."
+                                                       + lost;
+        QTest::newRow("checklist, its inspection") << int(DialogKind::ChecklistNew) << "inspections"
+                                                   << "nl"
+                                                   << "Opslaan mislukt: De inspectie waar dit bij hoort bestaat niet "
+                                                      "meer: ze is intussen verwijderd."
+                                                          + lost;
+        QTest::newRow("measurement group, its inspection")
+            << int(DialogKind::GroupNew) << "inspections"
+            << "nl"
+            << "Opslaan mislukt: De inspectie waar dit bij hoort bestaat niet meer: ze is intussen verwijderd." + lost;
+        QTest::newRow("sampling line, its inspection")
+            << int(DialogKind::Steekproef) << "inspections"
+            << "nl"
+            << "Toevoegen mislukt: De inspectie waar dit bij hoort bestaat niet meer: ze is intussen verwijderd."
+                   + lost;
+    }
+    void aNewRecordWhoseParentWentIsRefusedByName()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, parent);
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        AppLanguage::instance().setCode(language);
+        const auto dutchAgain = qScopeGuard([] { AppLanguage::instance().setCode(QStringLiteral("nl")); });
+        const Opened c = setUp(DialogKind(kindNumber));
+        test::settleQueue(DbQueue::of(f_->root.get()));
+        const QString before = storedText(c.query);
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            WritingDialog* dialog = nullptr;
+            (void)QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<WritingDialog*>(QApplication::activeModalWidget())) != nullptr; },
+                5000);
+            QPointer<WritingDialog> guard(dialog);
+            auto finish = qScopeGuard([&] {
+                driven = true;
+                if (guard && guard->isVisible())
+                    guard->done(QDialog::Rejected);
+            });
+            QVERIFY(dialog);
+            if (c.prepare)
+                c.prepare(dialog);
+            QWidget* input = c.field ? editorOf(dialog->findChild<TextField*>(QLatin1String(c.field)))
+                                     : static_cast<QWidget*>(qobject_cast<TextValueDialog*>(dialog)->field());
+            typeInto(input, QStringLiteral("getypt"));
+            executeSql(QStringLiteral("DELETE FROM ") + parent);
+            QSignalSpy ended(dialog, &WritingDialog::writeEnded);
+            QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(ended.at(0).at(0).toBool(), false);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->failureMessage()->text(), shown);
+            QCOMPARE(storedText(c.query), before);
+        });
+        c.open();
+        QTRY_VERIFY(driven);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
     // "Opslaan" on the repair page says "Opgeslagen" and closes only after the
     // save landed; refused, the page stays with what was typed and says why.
     void theRepairPageClosesOnlyAfterItsSave()
