@@ -17,11 +17,14 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+
+#include <zlib.h>
 
 namespace dovalek {
 
@@ -231,8 +234,9 @@ ImageLoading::Failure imageLoadingFileFailure(const QFile& file, int code)
     return ImageLoading::Failure{cause.causeText(false), cause.causeText(true), cause.systemText()};
 }
 
-// What tells a file's contents apart while it is open: a write in place
-// moves its size or its times.
+// What tells at once that a file open for reading was left alone: a write
+// moves its size or its change time. Times move for a touch or a chmod too,
+// so a moved stamp only sends readFile to compare what it read.
 struct ImageLoadingStamp {
     qint64 size = -1;
     qint64 modified = 0;
@@ -259,23 +263,145 @@ ImageLoadingStamp imageLoadingStamp(QFile& file)
     return stamp;
 }
 
-// Whether a file held whole reaches its image's end: a JPEG's last scan its
-// end marker (in the coded data a marker byte is always followed by a zero
-// or a restart number), a PNG's last data chunk its end chunk.
-bool imageLoadingEnds(const ImageLayout& layout, const QByteArray& bytes)
+// The stretches of a file a decode read, each with the checksum of its
+// bytes, so that the file can be compared with them once the decode is done.
+class ImageLoadingReadRecord {
+public:
+    void add(qint64 at, const char* data, qint64 length)
+    {
+        if (length <= 0)
+            return;
+        if (stretches_.empty() || stretches_.back().start + stretches_.back().length != at)
+            stretches_.push_back(Stretch{at, 0, crc32(0L, Z_NULL, 0)});
+        Stretch& last = stretches_.back();
+        for (qint64 done = 0; done < length;) {
+            const uInt piece = uInt(std::min<qint64>(length - done, std::numeric_limits<uInt>::max()));
+            last.crc = crc32(last.crc, reinterpret_cast<const Bytef*>(data + done), piece);
+            done += piece;
+        }
+        last.length += length;
+    }
+
+    // Whether `file` holds now, at every stretch, the bytes that were read.
+    bool sameAs(QFile& file) const
+    {
+        std::vector<char> piece(64 * 1024);
+        for (const Stretch& stretch : stretches_) {
+            if (!file.seek(stretch.start))
+                return false;
+            uLong crc = crc32(0L, Z_NULL, 0);
+            for (qint64 left = stretch.length; left > 0;) {
+                const qint64 got = file.read(piece.data(), std::min<qint64>(left, qint64(piece.size())));
+                if (got <= 0)
+                    return false;
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(got));
+                left -= got;
+            }
+            if (crc != stretch.crc)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Stretch {
+        qint64 start;
+        qint64 length;
+        uLong crc;
+    };
+    std::vector<Stretch> stretches_;
+};
+
+// What a decoder reads, passed through from the file or the bytes held as
+// it asks: tells whether it asked for more than there was (libpng asks for
+// just the bytes it needs), and records what it read of a file.
+class ImageLoadingSource : public QIODevice {
+public:
+    explicit ImageLoadingSource(QIODevice* source, ImageLoadingReadRecord* record = nullptr)
+        : source_(source)
+        , record_(record)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QIODevice::seek(source->pos());
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return source_->size(); }
+    bool seek(qint64 pos) override { return source_->seek(pos) && QIODevice::seek(pos); }
+    bool ranOut() const { return ranOut_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 at = source_->pos();
+        const qint64 got = source_->read(data, max);
+        if (got < max)
+            ranOut_ = true;
+        if (got > 0 && record_)
+            record_->add(at, data, got);
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source_;
+    ImageLoadingReadRecord* record_;
+    bool ranOut_ = false;
+};
+
+// What a decode gave: the image, or why there is none.
+struct ImageLoadingDecoded {
+    QImage image;
+    std::optional<ImageLoading::Failure> failure;
+};
+
+// Decodes the image at the device's position by its plan, the one way for a
+// file streamed, held whole or read as it goes and for bytes in memory; the
+// caller holds the lease. Whether the image is whole is the decoder's word:
+// libjpeg's for a JPEG, and for a PNG whether libpng asked for bytes the
+// data did not hold. Bytes searched for an end marker lie when a trailer
+// holds them, or a whole JPEG lacks its last two.
+ImageLoadingDecoded imageLoadingDecode(QIODevice* device, const ImageLoadingProbe& probe, bool sized,
+                                       const ImageLoading::Plan& p, QSize box, Qt::AspectRatioMode mode)
 {
-    switch (layout.format) {
-    case ImageLayout::Format::Jpeg: {
-        const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA"));
-        return scan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9"), scan) > scan;
+    ImageLoadingDecoded decoded;
+    if (sized && JpegStreamDecoder::takes(probe.layout)) {
+        const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
+        JpegStreamDecoder::Problem problem = JpegStreamDecoder::Problem::None;
+        QString detail;
+        QImage image = JpegStreamDecoder::read(device, probe.stored, turned ? p.output.transposed() : p.output,
+                                               &problem, &detail);
+        switch (problem) {
+        case JpegStreamDecoder::Problem::None:
+            decoded.image = imageLoadingTransformed(std::move(image), probe.transformation);
+            break;
+        case JpegStreamDecoder::Problem::Different: decoded.failure = imageLoadingFailure(kImageLoadingChanged); break;
+        case JpegStreamDecoder::Problem::CutShort:
+            decoded.failure = imageLoadingFailure(kImageLoadingCutShort, detail);
+            break;
+        case JpegStreamDecoder::Problem::NoMemory:
+            decoded.failure = imageLoadingFailure(kImageLoadingNoMemory, detail);
+            break;
+        case JpegStreamDecoder::Problem::Damaged:
+            decoded.failure = imageLoadingFailure(kImageLoadingDamagedJpeg, detail);
+            break;
+        }
+        return decoded;
     }
-    case ImageLayout::Format::Png: {
-        const qsizetype data = bytes.lastIndexOf(QByteArrayView("IDAT"));
-        return data >= 0 && bytes.indexOf(QByteArrayView("IEND"), data) > data;
-    }
-    case ImageLayout::Format::Other: break;
-    }
-    return true;
+    ImageLoadingSource source(device);
+    const QByteArray format = probe.layout.format == ImageLayout::Format::Png ? QByteArray("png") : QByteArray();
+    QImageReader reader(&source, format);
+    QString error;
+    QImage image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
+                         : imageLoadingReadUnsized(reader, box, mode, &error);
+    // libpng stops where the data do: Qt's reader then shows what it had,
+    // a PNG read in bands the rest white.
+    if (source.ranOut())
+        decoded.failure = imageLoadingFailure(kImageLoadingCutShort, error);
+    else if (image.isNull() || !error.isEmpty())
+        decoded.failure = imageLoadingFailure(kImageLoadingUnreadable, error);
+    else
+        decoded.image = std::move(image);
+    return decoded;
 }
 
 std::mutex& imageLoadingReadHookMutex()
@@ -419,8 +545,13 @@ QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode m
 
 QImage ImageLoading::read(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
 {
-    QImageReader reader(path);
-    return read(reader, box, mode, error);
+    // As the report reads it: whole or not at all.
+    Failure failure;
+    QImage image = readFile(path, box, mode, &failure);
+    if (image.isNull() && error)
+        *error = failure.detail.isEmpty() ? failure.inEnglish
+                                          : failure.inEnglish + QStringLiteral(": ") + failure.detail;
+    return image;
 }
 
 QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMode mode, Failure* failure)
@@ -466,32 +597,17 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         return refuse(imageLoadingFailure(kImageLoadingChanged));
     if (!file.seek(0))
         return refuse(imageLoadingFileFailure(file, errno));
-    // Whether the file is still the one whose bytes were read.
+    // Whether what was read is the file as it is now: one consistent read.
+    // A stamp that moved is checked against the bytes, since a touch or a
+    // chmod moves it too; a rewrite changes the size or the bytes.
+    ImageLoadingReadRecord record;
     const auto unchanged = [&] {
         imageLoadingReadHook(path);
-        return imageLoadingStamp(file) == before;
+        const ImageLoadingStamp now = imageLoadingStamp(file);
+        return now == before || (now.size == before.size && record.sameAs(file));
     };
 
-    if (streamed) {
-        const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
-        JpegStreamDecoder::Problem problem = JpegStreamDecoder::Problem::None;
-        QString detail;
-        QImage image = JpegStreamDecoder::read(&file, probe.stored, turned ? p.output.transposed() : p.output, &problem,
-                                               &detail);
-        if (!unchanged() || problem == JpegStreamDecoder::Problem::Different)
-            return refuse(imageLoadingFailure(kImageLoadingChanged));
-        switch (problem) {
-        case JpegStreamDecoder::Problem::None: break;
-        case JpegStreamDecoder::Problem::CutShort: return refuse(imageLoadingFailure(kImageLoadingCutShort, detail));
-        case JpegStreamDecoder::Problem::NoMemory: return refuse(imageLoadingFailure(kImageLoadingNoMemory, detail));
-        case JpegStreamDecoder::Problem::Damaged:
-        case JpegStreamDecoder::Problem::Different:
-            return refuse(imageLoadingFailure(kImageLoadingDamagedJpeg, detail));
-        }
-        return imageLoadingTransformed(std::move(image), probe.transformation);
-    }
-    QString error;
-    QImage image;
+    ImageLoadingDecoded decoded;
     if (whole) {
         // Held whole, so that Qt's decoder takes the file in one piece, not
         // 4 kB at a time. readAll, though it reserves up to the next power of
@@ -500,30 +616,23 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return refuse(imageLoadingFileFailure(file, errno));
+        record.add(0, bytes.constData(), bytes.size());
         if (!unchanged())
             return refuse(imageLoadingFailure(kImageLoadingChanged));
         file.close();
-        // Qt's JPEG reader makes the rest of a file cut short grey, and says
-        // nothing; a PNG scaled as it is read shows as far as it got.
-        if (!imageLoadingEnds(probe.layout, bytes))
-            return refuse(imageLoadingFailure(kImageLoadingCutShort));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
-                      : imageLoadingReadUnsized(reader, box, mode, &error);
+        decoded = imageLoadingDecode(&buffer, probe, sized, p, box, mode);
     } else {
-        // Too large to hold: read as it goes.
-        QImageReader reader(&file);
-        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
-                      : imageLoadingReadUnsized(reader, box, mode, &error);
+        // Streamed, or too large to hold: read as it goes.
+        ImageLoadingSource source(&file, &record);
+        decoded = imageLoadingDecode(&source, probe, sized, p, box, mode);
         if (!unchanged())
             return refuse(imageLoadingFailure(kImageLoadingChanged));
     }
-    // A PNG read in bands that ends early gives what it read, with the reason.
-    if (image.isNull() || !error.isEmpty())
-        return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
-    return image;
+    if (decoded.failure)
+        return refuse(std::move(*decoded.failure));
+    return decoded.image;
 }
 
 QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode, Failure* failure)
@@ -536,16 +645,26 @@ QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRat
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!imageLoadingEnds(ImageLayout::of(&buffer), bytes))
-        return refuse(imageLoadingFailure(kImageLoadingCutShort));
-    QImageReader reader(&buffer);
-    QString error;
-    QImage image = read(reader, box, mode, &error);
-    if (!image.isNull() && error.isEmpty())
-        return image;
-    if (error == QString::fromUtf8(kImageLoadingTooLarge.nl))
-        return refuse(imageLoadingFailure(kImageLoadingTooLarge));
-    return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
+    ImageLoadingProbe probe;
+    {
+        QImageReader header(&buffer);
+        probe = imageLoadingProbe(header);
+    }
+    const bool sized = probe.stored.isValid() && !probe.stored.isEmpty();
+    Plan p;
+    if (sized) {
+        p = plan(probe.layout, probe.stored, probe.transformation, box, mode);
+        if (!p.fits)
+            return refuse(imageLoadingFailure(kImageLoadingTooLarge));
+    }
+    const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
+                                                                           : DecodeBudget::kSharedBytes);
+    if (!buffer.seek(0))
+        return refuse(imageLoadingFailure(kImageLoadingUnreadable));
+    ImageLoadingDecoded decoded = imageLoadingDecode(&buffer, probe, sized, p, box, mode);
+    if (decoded.failure)
+        return refuse(std::move(*decoded.failure));
+    return decoded.image;
 }
 
 void ImageLoading::setReadHook(ReadHook hook)

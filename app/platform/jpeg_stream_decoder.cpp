@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -25,6 +26,9 @@ struct JpegStreamState {
     JOCTET chunk[JpegStreamDecoder::kChunkBytes];
     bool created = false;
     bool ranOut = false; // the device ended before libjpeg had what it needed
+    bool shortOfData = false; // libjpeg warned of data missing after the device ended
+    bool scansWhole = true; // every coefficient of a multi-scan image refined to its last bit
+    std::unique_ptr<JSAMPLE[]> cmykRow;
     char message[JMSG_LENGTH_MAX] = {};
     QImage image;
 };
@@ -87,6 +91,42 @@ void jpegStreamMessage(j_common_ptr)
     // Warnings of damaged data: the image shows as far as it reads.
 }
 
+// A warning once the device has ended is libjpeg filling in what it lacked
+// (the scan's remaining blocks); one before it is damaged data, shown as read.
+void jpegStreamEmit(j_common_ptr info, int level)
+{
+    auto* s = static_cast<JpegStreamState*>(info->client_data);
+    if (level < 0) {
+        ++info->err->num_warnings;
+        if (s->ranOut)
+            s->shortOfData = true;
+    }
+}
+
+// Whether every scan a progressive file needs arrived: each coefficient of
+// each component refined down to its last bit.
+bool jpegStreamRefined(const jpeg_decompress_struct& info)
+{
+    if (!info.coef_bits)
+        return false;
+    for (int c = 0; c < info.num_components; ++c) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            if (info.coef_bits[c][k] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// As Qt's reader turns Adobe's inverted CMYK into RGB.
+void jpegStreamCmykRow(const JSAMPLE* in, QRgb* out, JDIMENSION width)
+{
+    for (JDIMENSION i = 0; i < width; ++i, in += 4) {
+        const int k = in[3];
+        out[i] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    }
+}
+
 // The steps between setjmp and the jump back: no object with a destructor
 // is made here.
 bool jpegStreamHeader(JpegStreamState& s)
@@ -107,17 +147,29 @@ bool jpegStreamDecode(JpegStreamState& s, QSize out)
     s.info.scale_denom = 8;
     // Grey stays grey until scaled, as in Qt's reader, to the same level.
     const bool grey = s.info.num_components == 1;
-    s.info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX; // BGRX: Format_RGB32 as it lies in memory
+    const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX; // BGRX: Format_RGB32 in memory
     jpeg_start_decompress(&s.info);
     s.image = QImage(int(s.info.output_width), int(s.info.output_height),
                      grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (s.image.isNull())
         return false;
+    if (cmyk) {
+        s.cmykRow.reset(new (std::nothrow) JSAMPLE[size_t(s.info.output_width) * 4]);
+        if (!s.cmykRow)
+            return false;
+    }
     while (s.info.output_scanline < s.info.output_height) {
-        JSAMPROW row = s.image.scanLine(int(s.info.output_scanline));
+        const int y = int(s.info.output_scanline);
+        JSAMPROW row = cmyk ? s.cmykRow.get() : s.image.scanLine(y);
         if (jpeg_read_scanlines(&s.info, &row, 1) != 1)
             break;
+        if (cmyk)
+            jpegStreamCmykRow(row, reinterpret_cast<QRgb*>(s.image.scanLine(y)), s.info.output_width);
     }
+    // Before the finish frees them: whether the scans read were all there are.
+    if (jpeg_has_multiple_scans(&s.info))
+        s.scansWhole = s.info.progressive_mode && jpegStreamRefined(s.info);
     jpeg_finish_decompress(&s.info);
     return true;
 }
@@ -126,7 +178,7 @@ bool jpegStreamDecode(JpegStreamState& s, QSize out)
 
 bool JpegStreamDecoder::takes(const ImageLayout& layout)
 {
-    return layout.format == ImageLayout::Format::Jpeg && (layout.components == 1 || layout.components == 3);
+    return layout.format == ImageLayout::Format::Jpeg;
 }
 
 QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Problem* problem, QString* detail)
@@ -137,6 +189,7 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
     s->info.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = jpegStreamError;
     s->errors.output_message = jpegStreamMessage;
+    s->errors.emit_message = jpegStreamEmit;
     if (problem)
         *problem = Problem::None;
     auto fail = [&](Problem why) {
@@ -165,7 +218,10 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
     const QSize target = out.boundedTo(stored).expandedTo(QSize(1, 1));
     if (!jpegStreamDecode(*s, target))
         return fail(s->ranOut ? Problem::CutShort : s->message[0] ? Problem::Damaged : Problem::NoMemory);
-    if (s->ranOut)
+    // Ending where libjpeg looks for the next marker leaves the image whole
+    // when the scans read were all there are (a camera that lost the end
+    // marker); ending inside a scan, or before a later one, does not.
+    if (s->ranOut && (s->shortOfData || s->info.arith_code || !s->scansWhole))
         return fail(Problem::CutShort);
     jpeg_destroy_decompress(&s->info);
     QImage image = std::move(s->image);
