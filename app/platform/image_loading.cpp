@@ -6,15 +6,16 @@
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
-#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -23,8 +24,6 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
-
-#include <zlib.h>
 
 namespace dovalek {
 
@@ -236,7 +235,7 @@ ImageLoading::Failure imageLoadingFileFailure(const QFile& file, int code)
 
 // What tells at once that a file open for reading was left alone: a write
 // moves its size or its change time. Times move for a touch or a chmod too,
-// so a moved stamp only sends readFile to compare what it read.
+// so a moved stamp only sends readFile to compare what it read again.
 struct ImageLoadingStamp {
     qint64 size = -1;
     qint64 modified = 0;
@@ -263,63 +262,13 @@ ImageLoadingStamp imageLoadingStamp(QFile& file)
     return stamp;
 }
 
-// The stretches of a file a decode read, each with the checksum of its
-// bytes, so that the file can be compared with them once the decode is done.
-class ImageLoadingReadRecord {
-public:
-    void add(qint64 at, const char* data, qint64 length)
-    {
-        if (length <= 0)
-            return;
-        if (stretches_.empty() || stretches_.back().start + stretches_.back().length != at)
-            stretches_.push_back(Stretch{at, 0, crc32(0L, Z_NULL, 0)});
-        Stretch& last = stretches_.back();
-        for (qint64 done = 0; done < length;) {
-            const uInt piece = uInt(std::min<qint64>(length - done, std::numeric_limits<uInt>::max()));
-            last.crc = crc32(last.crc, reinterpret_cast<const Bytef*>(data + done), piece);
-            done += piece;
-        }
-        last.length += length;
-    }
-
-    // Whether `file` holds now, at every stretch, the bytes that were read.
-    bool sameAs(QFile& file) const
-    {
-        std::vector<char> piece(64 * 1024);
-        for (const Stretch& stretch : stretches_) {
-            if (!file.seek(stretch.start))
-                return false;
-            uLong crc = crc32(0L, Z_NULL, 0);
-            for (qint64 left = stretch.length; left > 0;) {
-                const qint64 got = file.read(piece.data(), std::min<qint64>(left, qint64(piece.size())));
-                if (got <= 0)
-                    return false;
-                crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(got));
-                left -= got;
-            }
-            if (crc != stretch.crc)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    struct Stretch {
-        qint64 start;
-        qint64 length;
-        uLong crc;
-    };
-    std::vector<Stretch> stretches_;
-};
-
 // What a decoder reads, passed through from the file or the bytes held as
 // it asks: tells whether it asked for more than there was (libpng asks for
-// just the bytes it needs), and records what it read of a file.
+// just the bytes it needs).
 class ImageLoadingSource : public QIODevice {
 public:
-    explicit ImageLoadingSource(QIODevice* source, ImageLoadingReadRecord* record = nullptr)
+    explicit ImageLoadingSource(QIODevice* source)
         : source_(source)
-        , record_(record)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QIODevice::seek(source->pos());
@@ -332,19 +281,15 @@ public:
 protected:
     qint64 readData(char* data, qint64 max) override
     {
-        const qint64 at = source_->pos();
         const qint64 got = source_->read(data, max);
         if (got < max)
             ranOut_ = true;
-        if (got > 0 && record_)
-            record_->add(at, data, got);
         return got;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     QIODevice* source_;
-    ImageLoadingReadRecord* record_;
     bool ranOut_ = false;
 };
 
@@ -353,6 +298,48 @@ struct ImageLoadingDecoded {
     QImage image;
     std::optional<ImageLoading::Failure> failure;
 };
+
+// What tells two decodes of a file apart, so that the first image need
+// not be held while the second is made: the pixels' hash, or the reason.
+struct ImageLoadingOutcome {
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    size_t pixels = 0;
+    QString failure;
+    bool operator==(const ImageLoadingOutcome&) const = default;
+};
+
+ImageLoadingOutcome imageLoadingOutcome(const ImageLoadingDecoded& decoded)
+{
+    ImageLoadingOutcome outcome;
+    if (decoded.failure) {
+        outcome.failure = decoded.failure->text;
+        return outcome;
+    }
+    const QImage& image = decoded.image;
+    outcome.size = image.size();
+    outcome.format = image.format();
+    // Row by row: the padding at a row's end is never written.
+    const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        outcome.pixels = qHashBits(image.constScanLine(y), size_t(rowBytes), outcome.pixels);
+    return outcome;
+}
+
+// Whether `file` holds now, from its start, just `bytes`.
+bool imageLoadingHolds(QFile& file, const QByteArray& bytes)
+{
+    if (file.size() != bytes.size() || !file.seek(0))
+        return false;
+    std::vector<char> piece(size_t(JpegStreamDecoder::kChunkBytes));
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 got = file.read(piece.data(), std::min<qint64>(qint64(piece.size()), bytes.size() - at));
+        if (got <= 0 || std::memcmp(piece.data(), bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+    return true;
+}
 
 // Decodes the image at the device's position by its plan, the one way for a
 // file streamed, held whole or read as it goes and for bytes in memory; the
@@ -597,14 +584,10 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         return refuse(imageLoadingFailure(kImageLoadingChanged));
     if (!file.seek(0))
         return refuse(imageLoadingFileFailure(file, errno));
-    // Whether what was read is the file as it is now: one consistent read.
-    // A stamp that moved is checked against the bytes, since a touch or a
-    // chmod moves it too; a rewrite changes the size or the bytes.
-    ImageLoadingReadRecord record;
-    const auto unchanged = [&] {
+    // Whether the file stayed as it was since `since`: one consistent read.
+    const auto unchanged = [&](const ImageLoadingStamp& since) {
         imageLoadingReadHook(path);
-        const ImageLoadingStamp now = imageLoadingStamp(file);
-        return now == before || (now.size == before.size && record.sameAs(file));
+        return imageLoadingStamp(file) == since;
     };
 
     ImageLoadingDecoded decoded;
@@ -616,8 +599,9 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return refuse(imageLoadingFileFailure(file, errno));
-        record.add(0, bytes.constData(), bytes.size());
-        if (!unchanged())
+        // A stamp that moved (a touch, a chmod, a write) sends the bytes held
+        // to be compared with the file: a rewrite changes its size or bytes.
+        if (!unchanged(before) && !imageLoadingHolds(file, bytes))
             return refuse(imageLoadingFailure(kImageLoadingChanged));
         file.close();
         QBuffer buffer(&bytes);
@@ -625,10 +609,20 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         decoded = imageLoadingDecode(&buffer, probe, sized, p, box, mode);
     } else {
         // Streamed, or too large to hold: read as it goes.
-        ImageLoadingSource source(&file, &record);
-        decoded = imageLoadingDecode(&source, probe, sized, p, box, mode);
-        if (!unchanged())
-            return refuse(imageLoadingFailure(kImageLoadingChanged));
+        decoded = imageLoadingDecode(&file, probe, sized, p, box, mode);
+        if (!unchanged(before)) {
+            // Read again: the same image from a file that stayed as it was
+            // meanwhile, or it was written over (a touch or a chmod moved
+            // only its times). Only the first's hash is held meanwhile.
+            const ImageLoadingOutcome first = imageLoadingOutcome(decoded);
+            decoded = ImageLoadingDecoded();
+            const ImageLoadingStamp again = imageLoadingStamp(file);
+            if (!file.seek(0))
+                return refuse(imageLoadingFileFailure(file, errno));
+            decoded = imageLoadingDecode(&file, probe, sized, p, box, mode);
+            if (imageLoadingStamp(file) != again || imageLoadingOutcome(decoded) != first)
+                return refuse(imageLoadingFailure(kImageLoadingChanged));
+        }
     }
     if (decoded.failure)
         return refuse(std::move(*decoded.failure));
