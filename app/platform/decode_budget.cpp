@@ -31,36 +31,48 @@ DecodeBudget& DecodeBudget::shared()
 {
     static DecodeBudget budget = [] {
         decodeBudgetMapLargeBlocks();
-        return DecodeBudget(kSharedBytes);
+        return DecodeBudget(kSharedBytes, kTotalBytes);
     }();
     return budget;
 }
 
-DecodeBudget::DecodeBudget(qint64 capacity)
+DecodeBudget::DecodeBudget(qint64 capacity, qint64 total)
     : capacity_(std::max<qint64>(1, capacity))
+    , total_(std::max(capacity_, total))
 {
 }
 
 DecodeBudget::Lease DecodeBudget::acquire(qint64 bytes)
 {
-    const qint64 wanted = std::clamp<qint64>(bytes, 0, capacity_);
+    const bool shared = bytes <= capacity_;
+    const qint64 wanted = std::clamp<qint64>(bytes, 0, total_);
     std::unique_lock lock(mutex_);
     // Tickets keep the order: a large decode is not overtaken for ever by small ones.
     const quint64 ticket = nextTicket_++;
-    turn_.wait(lock, [&] { return serving_ == ticket && (inUse_ == 0 || inUse_ + wanted <= capacity_); });
+    turn_.wait(lock, [&] {
+        if (serving_ != ticket)
+            return false;
+        if (inUse_ == 0)
+            return true;
+        return inUse_ + wanted <= total_ && (!shared || sharedInUse_ + wanted <= capacity_);
+    });
     ++serving_;
     inUse_ += wanted;
+    if (shared)
+        sharedInUse_ += wanted;
     peak_ = std::max(peak_, inUse_);
     lock.unlock();
     turn_.notify_all();
-    return Lease(this, wanted);
+    return Lease(this, wanted, shared);
 }
 
-void DecodeBudget::give(qint64 bytes)
+void DecodeBudget::give(qint64 bytes, bool shared)
 {
     {
         const std::lock_guard lock(mutex_);
         inUse_ -= bytes;
+        if (shared)
+            sharedInUse_ -= bytes;
     }
     turn_.notify_all();
 }
@@ -83,15 +95,17 @@ void DecodeBudget::resetPeak()
     peak_ = inUse_;
 }
 
-DecodeBudget::Lease::Lease(DecodeBudget* budget, qint64 bytes)
+DecodeBudget::Lease::Lease(DecodeBudget* budget, qint64 bytes, bool shared)
     : budget_(budget)
     , bytes_(bytes)
+    , shared_(shared)
 {
 }
 
 DecodeBudget::Lease::Lease(Lease&& other) noexcept
     : budget_(std::exchange(other.budget_, nullptr))
     , bytes_(std::exchange(other.bytes_, 0))
+    , shared_(other.shared_)
 {
 }
 
@@ -101,6 +115,7 @@ DecodeBudget::Lease& DecodeBudget::Lease::operator=(Lease&& other) noexcept
         release();
         budget_ = std::exchange(other.budget_, nullptr);
         bytes_ = std::exchange(other.bytes_, 0);
+        shared_ = other.shared_;
     }
     return *this;
 }
@@ -113,7 +128,7 @@ DecodeBudget::Lease::~Lease()
 void DecodeBudget::Lease::release()
 {
     if (budget_)
-        std::exchange(budget_, nullptr)->give(std::exchange(bytes_, 0));
+        std::exchange(budget_, nullptr)->give(std::exchange(bytes_, 0), shared_);
 }
 
 } // namespace dovalek

@@ -117,11 +117,12 @@ std::vector<FileCheckFormat> fileCheckFormatsOf(FileCheck::Kind kind)
     return out;
 }
 
-// Decoded at a small size only, by the rule every page and report decodes
-// by: whether anything of the image shows at all.
+// Decoded at a small size only, as far as the data go: whether anything of
+// the image shows at all.
 bool fileCheckDecodesAtAll(const QString& path)
 {
-    return !ImageLoading::read(path, QSize(256, 256)).isNull();
+    QImageReader reader(path);
+    return !ImageLoading::read(reader, QSize(256, 256)).isNull();
 }
 
 FileCheck::Outcome fileCheckPdf(const QString& path, qint64 bytes)
@@ -209,6 +210,10 @@ FileCheck::Outcome fileCheckImage(const QString& path, QFile& file, FileCheck::K
         return outcome;
     }
     if (pixels == FileCheckPixels::Complete)
+        return outcome;
+    // Its bytes lack an end; whether the image is whole is the decoder's
+    // word (a camera that lost a JPEG's end marker after its last scan).
+    if (!ImageLoading::read(path, QSize(256, 256)).isNull())
         return outcome;
     if (!fileCheckDecodesAtAll(path)) {
         outcome.problem = FileCheckProblem::DamagedImage;

@@ -33,13 +33,15 @@ void imageLayoutPng(const QByteArray& head, ImageLayout& layout)
 }
 
 // Walks the segments up to the frame header; an EXIF block or an ICC
-// profile before it can be tens of kilobytes.
+// profile before it can be tens of kilobytes, a camera's maker notes and
+// previews megabytes. Bounded by segments too, which may be four bytes each.
 void imageLayoutJpeg(QIODevice* device, qint64 start, ImageLayout& layout)
 {
     layout.format = ImageLayout::Format::Jpeg;
-    constexpr qint64 kFarthest = 4LL * 1024 * 1024;
+    constexpr qint64 kFarthest = 64LL * 1024 * 1024;
+    constexpr int kMostSegments = 16 * 1024;
     qint64 at = start + 2;
-    while (at - start < kFarthest && device->seek(at)) {
+    for (int segments = 0; segments < kMostSegments && at - start < kFarthest && device->seek(at); ++segments) {
         const QByteArray marker = device->read(4);
         if (marker.size() < 4 || quint8(marker[0]) != 0xFF)
             return;

@@ -6,17 +6,19 @@
 #include "app/platform/png_band_decoder.h"
 
 #include <QBuffer>
-#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -231,8 +233,9 @@ ImageLoading::Failure imageLoadingFileFailure(const QFile& file, int code)
     return ImageLoading::Failure{cause.causeText(false), cause.causeText(true), cause.systemText()};
 }
 
-// What tells a file's contents apart while it is open: a write in place
-// moves its size or its times.
+// What tells at once that a file open for reading was left alone: a write
+// moves its size or its change time. Times move for a touch or a chmod too,
+// so a moved stamp only sends readFile to compare what it read again.
 struct ImageLoadingStamp {
     qint64 size = -1;
     qint64 modified = 0;
@@ -259,23 +262,133 @@ ImageLoadingStamp imageLoadingStamp(QFile& file)
     return stamp;
 }
 
-// Whether a file held whole reaches its image's end: a JPEG's last scan its
-// end marker (in the coded data a marker byte is always followed by a zero
-// or a restart number), a PNG's last data chunk its end chunk.
-bool imageLoadingEnds(const ImageLayout& layout, const QByteArray& bytes)
+// What a decoder reads, passed through from the file or the bytes held as
+// it asks: tells whether it asked for more than there was (libpng asks for
+// just the bytes it needs).
+class ImageLoadingSource : public QIODevice {
+public:
+    explicit ImageLoadingSource(QIODevice* source)
+        : source_(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QIODevice::seek(source->pos());
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return source_->size(); }
+    bool seek(qint64 pos) override { return source_->seek(pos) && QIODevice::seek(pos); }
+    bool ranOut() const { return ranOut_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 got = source_->read(data, max);
+        if (got < max)
+            ranOut_ = true;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* source_;
+    bool ranOut_ = false;
+};
+
+// What a decode gave: the image, or why there is none.
+struct ImageLoadingDecoded {
+    QImage image;
+    std::optional<ImageLoading::Failure> failure;
+};
+
+// What tells two decodes of a file apart, so that the first image need
+// not be held while the second is made: the pixels' hash, or the reason.
+struct ImageLoadingOutcome {
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    size_t pixels = 0;
+    QString failure;
+    bool operator==(const ImageLoadingOutcome&) const = default;
+};
+
+ImageLoadingOutcome imageLoadingOutcome(const ImageLoadingDecoded& decoded)
 {
-    switch (layout.format) {
-    case ImageLayout::Format::Jpeg: {
-        const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA"));
-        return scan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9"), scan) > scan;
+    ImageLoadingOutcome outcome;
+    if (decoded.failure) {
+        outcome.failure = decoded.failure->text;
+        return outcome;
     }
-    case ImageLayout::Format::Png: {
-        const qsizetype data = bytes.lastIndexOf(QByteArrayView("IDAT"));
-        return data >= 0 && bytes.indexOf(QByteArrayView("IEND"), data) > data;
-    }
-    case ImageLayout::Format::Other: break;
+    const QImage& image = decoded.image;
+    outcome.size = image.size();
+    outcome.format = image.format();
+    // Row by row: the padding at a row's end is never written.
+    const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        outcome.pixels = qHashBits(image.constScanLine(y), size_t(rowBytes), outcome.pixels);
+    return outcome;
+}
+
+// Whether `file` holds now, from its start, just `bytes`.
+bool imageLoadingHolds(QFile& file, const QByteArray& bytes)
+{
+    if (file.size() != bytes.size() || !file.seek(0))
+        return false;
+    std::vector<char> piece(size_t(JpegStreamDecoder::kChunkBytes));
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 got = file.read(piece.data(), std::min<qint64>(qint64(piece.size()), bytes.size() - at));
+        if (got <= 0 || std::memcmp(piece.data(), bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
     }
     return true;
+}
+
+// Decodes the image at the device's position by its plan, the one way for a
+// file streamed, held whole or read as it goes and for bytes in memory; the
+// caller holds the lease. Whether the image is whole is the decoder's word:
+// libjpeg's for a JPEG, and for a PNG whether libpng asked for bytes the
+// data did not hold. Bytes searched for an end marker lie when a trailer
+// holds them, or a whole JPEG lacks its last two.
+ImageLoadingDecoded imageLoadingDecode(QIODevice* device, const ImageLoadingProbe& probe, bool sized,
+                                       const ImageLoading::Plan& p, QSize box, Qt::AspectRatioMode mode)
+{
+    ImageLoadingDecoded decoded;
+    if (sized && JpegStreamDecoder::takes(probe.layout)) {
+        const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
+        JpegStreamDecoder::Problem problem = JpegStreamDecoder::Problem::None;
+        QString detail;
+        QImage image = JpegStreamDecoder::read(device, probe.stored, turned ? p.output.transposed() : p.output,
+                                               &problem, &detail);
+        switch (problem) {
+        case JpegStreamDecoder::Problem::None:
+            decoded.image = imageLoadingTransformed(std::move(image), probe.transformation);
+            break;
+        case JpegStreamDecoder::Problem::Different: decoded.failure = imageLoadingFailure(kImageLoadingChanged); break;
+        case JpegStreamDecoder::Problem::CutShort:
+            decoded.failure = imageLoadingFailure(kImageLoadingCutShort, detail);
+            break;
+        case JpegStreamDecoder::Problem::NoMemory:
+            decoded.failure = imageLoadingFailure(kImageLoadingNoMemory, detail);
+            break;
+        case JpegStreamDecoder::Problem::Damaged:
+            decoded.failure = imageLoadingFailure(kImageLoadingDamagedJpeg, detail);
+            break;
+        }
+        return decoded;
+    }
+    ImageLoadingSource source(device);
+    const QByteArray format = probe.layout.format == ImageLayout::Format::Png ? QByteArray("png") : QByteArray();
+    QImageReader reader(&source, format);
+    QString error;
+    QImage image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
+                         : imageLoadingReadUnsized(reader, box, mode, &error);
+    // libpng stops where the data do: Qt's reader then shows what it had,
+    // a PNG read in bands the rest white.
+    if (source.ranOut())
+        decoded.failure = imageLoadingFailure(kImageLoadingCutShort, error);
+    else if (image.isNull() || !error.isEmpty())
+        decoded.failure = imageLoadingFailure(kImageLoadingUnreadable, error);
+    else
+        decoded.image = std::move(image);
+    return decoded;
 }
 
 std::mutex& imageLoadingReadHookMutex()
@@ -419,8 +532,13 @@ QImage ImageLoading::read(QImageReader& reader, QSize box, Qt::AspectRatioMode m
 
 QImage ImageLoading::read(const QString& path, QSize box, Qt::AspectRatioMode mode, QString* error)
 {
-    QImageReader reader(path);
-    return read(reader, box, mode, error);
+    // As the report reads it: whole or not at all.
+    Failure failure;
+    QImage image = readFile(path, box, mode, &failure);
+    if (image.isNull() && error)
+        *error = failure.detail.isEmpty() ? failure.inEnglish
+                                          : failure.inEnglish + QStringLiteral(": ") + failure.detail;
+    return image;
 }
 
 QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMode mode, Failure* failure)
@@ -466,32 +584,13 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         return refuse(imageLoadingFailure(kImageLoadingChanged));
     if (!file.seek(0))
         return refuse(imageLoadingFileFailure(file, errno));
-    // Whether the file is still the one whose bytes were read.
-    const auto unchanged = [&] {
+    // Whether the file stayed as it was since `since`: one consistent read.
+    const auto unchanged = [&](const ImageLoadingStamp& since) {
         imageLoadingReadHook(path);
-        return imageLoadingStamp(file) == before;
+        return imageLoadingStamp(file) == since;
     };
 
-    if (streamed) {
-        const bool turned = probe.transformation.testFlag(QImageIOHandler::TransformationRotate90);
-        JpegStreamDecoder::Problem problem = JpegStreamDecoder::Problem::None;
-        QString detail;
-        QImage image = JpegStreamDecoder::read(&file, probe.stored, turned ? p.output.transposed() : p.output, &problem,
-                                               &detail);
-        if (!unchanged() || problem == JpegStreamDecoder::Problem::Different)
-            return refuse(imageLoadingFailure(kImageLoadingChanged));
-        switch (problem) {
-        case JpegStreamDecoder::Problem::None: break;
-        case JpegStreamDecoder::Problem::CutShort: return refuse(imageLoadingFailure(kImageLoadingCutShort, detail));
-        case JpegStreamDecoder::Problem::NoMemory: return refuse(imageLoadingFailure(kImageLoadingNoMemory, detail));
-        case JpegStreamDecoder::Problem::Damaged:
-        case JpegStreamDecoder::Problem::Different:
-            return refuse(imageLoadingFailure(kImageLoadingDamagedJpeg, detail));
-        }
-        return imageLoadingTransformed(std::move(image), probe.transformation);
-    }
-    QString error;
-    QImage image;
+    ImageLoadingDecoded decoded;
     if (whole) {
         // Held whole, so that Qt's decoder takes the file in one piece, not
         // 4 kB at a time. readAll, though it reserves up to the next power of
@@ -500,30 +599,34 @@ QImage ImageLoading::readFile(const QString& path, QSize box, Qt::AspectRatioMod
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return refuse(imageLoadingFileFailure(file, errno));
-        if (!unchanged())
+        // A stamp that moved (a touch, a chmod, a write) sends the bytes held
+        // to be compared with the file: a rewrite changes its size or bytes.
+        if (!unchanged(before) && !imageLoadingHolds(file, bytes))
             return refuse(imageLoadingFailure(kImageLoadingChanged));
         file.close();
-        // Qt's JPEG reader makes the rest of a file cut short grey, and says
-        // nothing; a PNG scaled as it is read shows as far as it got.
-        if (!imageLoadingEnds(probe.layout, bytes))
-            return refuse(imageLoadingFailure(kImageLoadingCutShort));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
-                      : imageLoadingReadUnsized(reader, box, mode, &error);
+        decoded = imageLoadingDecode(&buffer, probe, sized, p, box, mode);
     } else {
-        // Too large to hold: read as it goes.
-        QImageReader reader(&file);
-        image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
-                      : imageLoadingReadUnsized(reader, box, mode, &error);
-        if (!unchanged())
-            return refuse(imageLoadingFailure(kImageLoadingChanged));
+        // Streamed, or too large to hold: read as it goes.
+        decoded = imageLoadingDecode(&file, probe, sized, p, box, mode);
+        if (!unchanged(before)) {
+            // Read again: the same image from a file that stayed as it was
+            // meanwhile, or it was written over (a touch or a chmod moved
+            // only its times). Only the first's hash is held meanwhile.
+            const ImageLoadingOutcome first = imageLoadingOutcome(decoded);
+            decoded = ImageLoadingDecoded();
+            const ImageLoadingStamp again = imageLoadingStamp(file);
+            if (!file.seek(0))
+                return refuse(imageLoadingFileFailure(file, errno));
+            decoded = imageLoadingDecode(&file, probe, sized, p, box, mode);
+            if (imageLoadingStamp(file) != again || imageLoadingOutcome(decoded) != first)
+                return refuse(imageLoadingFailure(kImageLoadingChanged));
+        }
     }
-    // A PNG read in bands that ends early gives what it read, with the reason.
-    if (image.isNull() || !error.isEmpty())
-        return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
-    return image;
+    if (decoded.failure)
+        return refuse(std::move(*decoded.failure));
+    return decoded.image;
 }
 
 QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode, Failure* failure)
@@ -536,16 +639,26 @@ QImage ImageLoading::readBytes(const QByteArray& bytes, QSize box, Qt::AspectRat
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!imageLoadingEnds(ImageLayout::of(&buffer), bytes))
-        return refuse(imageLoadingFailure(kImageLoadingCutShort));
-    QImageReader reader(&buffer);
-    QString error;
-    QImage image = read(reader, box, mode, &error);
-    if (!image.isNull() && error.isEmpty())
-        return image;
-    if (error == QString::fromUtf8(kImageLoadingTooLarge.nl))
-        return refuse(imageLoadingFailure(kImageLoadingTooLarge));
-    return refuse(imageLoadingFailure(kImageLoadingUnreadable, error));
+    ImageLoadingProbe probe;
+    {
+        QImageReader header(&buffer);
+        probe = imageLoadingProbe(header);
+    }
+    const bool sized = probe.stored.isValid() && !probe.stored.isEmpty();
+    Plan p;
+    if (sized) {
+        p = plan(probe.layout, probe.stored, probe.transformation, box, mode);
+        if (!p.fits)
+            return refuse(imageLoadingFailure(kImageLoadingTooLarge));
+    }
+    const DecodeBudget::Lease lease = DecodeBudget::shared().acquire(sized ? p.workingBytes
+                                                                           : DecodeBudget::kSharedBytes);
+    if (!buffer.seek(0))
+        return refuse(imageLoadingFailure(kImageLoadingUnreadable));
+    ImageLoadingDecoded decoded = imageLoadingDecode(&buffer, probe, sized, p, box, mode);
+    if (decoded.failure)
+        return refuse(std::move(*decoded.failure));
+    return decoded.image;
 }
 
 void ImageLoading::setReadHook(ReadHook hook)

@@ -61,10 +61,14 @@ public:
     // of its size that fits.
     static QSize decodeSize(QSize upright, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
-    // Decodes by the rule; a null image, with the reason in `error`, when the
-    // data are no image or do not fit.
+    // Decodes as far as the data go (Qt's reader shows a file cut short with
+    // the rest grey): only for asking whether anything of an image shows at
+    // all, never for showing or printing it.
     static QImage read(QImageReader& reader, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
+    // Decodes the file by the rule, as readFile does (the screen's way to a
+    // photo or a drawing); a null image, with the reason in English in
+    // `error`, when it is no image, does not fit, or is not whole.
     static QImage read(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                        QString* error = nullptr);
     // Why readFile gave no image: in Dutch and in English, and what the
@@ -74,15 +78,17 @@ public:
         QString inEnglish;
         QString detail;
     };
-    // As read, for a file decoded as fast as it can be (the report's photos):
-    // a colour or grey JPEG streams through JpegStreamDecoder, any other file
-    // up to kWholeFileBytes is read into memory whole first. What the file
+    // Decodes by the rule, as fast as it can be (the report's photos): a
+    // JPEG streams through JpegStreamDecoder, any other file up to
+    // kWholeFileBytes is read into memory whole first. What the file
     // costs counts in the decode's lease, which is taken before it is read.
     // The image is the file as one read saw it: a file written over while it
-    // was read, or cut short, or damaged part way, gives no image at all.
+    // was read, or cut short, or damaged part way, gives no image at all;
+    // whether it is whole is the decoder's word. A change of the file's
+    // times alone (a touch, a chmod) is no change.
     static QImage readFile(const QString& path, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                            Failure* failure = nullptr);
-    // As read, for an image held in memory (a logo, a drawing's picture):
+    // As readFile, for an image held in memory (a logo, a drawing's picture):
     // one cut short is refused, as readFile refuses a file.
     static QImage readBytes(const QByteArray& bytes, QSize box, Qt::AspectRatioMode mode = Qt::KeepAspectRatio,
                             Failure* failure = nullptr);

@@ -6,17 +6,33 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace dovalek {
 
 namespace {
 
+// A whole-image array of coefficients (a progressive or multi-scan file's),
+// kept for libjpeg in place of its own: calloc gives a large block as fresh
+// pages, zero already, where libjpeg's own zeroed every row again before
+// its first scan (a fifth of a progressive decode's time).
+struct JpegStreamBlocks {
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rows = 0;
+    JBLOCK* data = nullptr;
+    JBLOCKROW* rowStarts = nullptr;
+};
+
 // Everything a decode holds lives here, outside the frames that libjpeg's
 // error jump leaves, so that no destructor is ever skipped.
 struct JpegStreamState {
+    ~JpegStreamState();
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
@@ -25,9 +41,70 @@ struct JpegStreamState {
     JOCTET chunk[JpegStreamDecoder::kChunkBytes];
     bool created = false;
     bool ranOut = false; // the device ended before libjpeg had what it needed
+    bool shortOfData = false; // libjpeg warned of data missing after the device ended
+    bool scansWhole = true; // every coefficient of a multi-scan image refined to its last bit
+    std::unique_ptr<JSAMPLE[]> cmykRow;
     char message[JMSG_LENGTH_MAX] = {};
     QImage image;
+    JpegStreamBlocks blocks[MAX_COMPONENTS];
+    int blockArrays = 0;
+    void (*realizeOwn)(j_common_ptr) = nullptr; // libjpeg's, for its other arrays
+    void freeBlocks();
 };
+
+void JpegStreamState::freeBlocks()
+{
+    for (int i = 0; i < blockArrays; ++i) {
+        std::free(blocks[i].data);
+        std::free(blocks[i].rowStarts);
+        blocks[i] = JpegStreamBlocks();
+    }
+    blockArrays = 0;
+}
+
+JpegStreamState::~JpegStreamState()
+{
+    freeBlocks();
+}
+
+jvirt_barray_ptr jpegStreamRequestBlocks(j_common_ptr info, int, boolean, JDIMENSION blocksPerRow, JDIMENSION rows,
+                                         JDIMENSION)
+{
+    auto* s = static_cast<JpegStreamState*>(info->client_data);
+    if (s->blockArrays >= MAX_COMPONENTS)
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    JpegStreamBlocks& blocks = s->blocks[s->blockArrays++];
+    blocks.blocksPerRow = blocksPerRow;
+    blocks.rows = rows;
+    return reinterpret_cast<jvirt_barray_ptr>(&blocks);
+}
+
+void jpegStreamRealizeBlocks(j_common_ptr info)
+{
+    auto* s = static_cast<JpegStreamState*>(info->client_data);
+    s->realizeOwn(info);
+    for (int i = 0; i < s->blockArrays; ++i) {
+        JpegStreamBlocks& blocks = s->blocks[i];
+        if (blocks.data)
+            continue;
+        blocks.data = static_cast<JBLOCK*>(std::calloc(size_t(blocks.blocksPerRow) * blocks.rows, sizeof(JBLOCK)));
+        blocks.rowStarts = static_cast<JBLOCKROW*>(
+            std::malloc(sizeof(JBLOCKROW) * std::max<JDIMENSION>(1, blocks.rows)));
+        if (!blocks.data || !blocks.rowStarts)
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
+        for (JDIMENSION row = 0; row < blocks.rows; ++row)
+            blocks.rowStarts[row] = blocks.data + size_t(row) * blocks.blocksPerRow;
+    }
+}
+
+JBLOCKARRAY jpegStreamAccessBlocks(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
+                                   boolean)
+{
+    auto* blocks = reinterpret_cast<JpegStreamBlocks*>(array);
+    if (!blocks->data || start + count > blocks->rows)
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    return blocks->rowStarts + start;
+}
 
 JpegStreamState* jpegStreamState(j_decompress_ptr info)
 {
@@ -87,6 +164,42 @@ void jpegStreamMessage(j_common_ptr)
     // Warnings of damaged data: the image shows as far as it reads.
 }
 
+// A warning once the device has ended is libjpeg filling in what it lacked
+// (the scan's remaining blocks); one before it is damaged data, shown as read.
+void jpegStreamEmit(j_common_ptr info, int level)
+{
+    auto* s = static_cast<JpegStreamState*>(info->client_data);
+    if (level < 0) {
+        ++info->err->num_warnings;
+        if (s->ranOut)
+            s->shortOfData = true;
+    }
+}
+
+// Whether every scan a progressive file needs arrived: each coefficient of
+// each component refined down to its last bit.
+bool jpegStreamRefined(const jpeg_decompress_struct& info)
+{
+    if (!info.coef_bits)
+        return false;
+    for (int c = 0; c < info.num_components; ++c) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            if (info.coef_bits[c][k] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// As Qt's reader turns Adobe's inverted CMYK into RGB.
+void jpegStreamCmykRow(const JSAMPLE* in, QRgb* out, JDIMENSION width)
+{
+    for (JDIMENSION i = 0; i < width; ++i, in += 4) {
+        const int k = in[3];
+        out[i] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    }
+}
+
 // The steps between setjmp and the jump back: no object with a destructor
 // is made here.
 bool jpegStreamHeader(JpegStreamState& s)
@@ -107,18 +220,31 @@ bool jpegStreamDecode(JpegStreamState& s, QSize out)
     s.info.scale_denom = 8;
     // Grey stays grey until scaled, as in Qt's reader, to the same level.
     const bool grey = s.info.num_components == 1;
-    s.info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX; // BGRX: Format_RGB32 as it lies in memory
+    const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX; // BGRX: Format_RGB32 in memory
     jpeg_start_decompress(&s.info);
     s.image = QImage(int(s.info.output_width), int(s.info.output_height),
                      grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (s.image.isNull())
         return false;
+    if (cmyk) {
+        s.cmykRow.reset(new (std::nothrow) JSAMPLE[size_t(s.info.output_width) * 4]);
+        if (!s.cmykRow)
+            return false;
+    }
     while (s.info.output_scanline < s.info.output_height) {
-        JSAMPROW row = s.image.scanLine(int(s.info.output_scanline));
+        const int y = int(s.info.output_scanline);
+        JSAMPROW row = cmyk ? s.cmykRow.get() : s.image.scanLine(y);
         if (jpeg_read_scanlines(&s.info, &row, 1) != 1)
             break;
+        if (cmyk)
+            jpegStreamCmykRow(row, reinterpret_cast<QRgb*>(s.image.scanLine(y)), s.info.output_width);
     }
+    // Before the finish frees them: whether the scans read were all there are.
+    if (jpeg_has_multiple_scans(&s.info))
+        s.scansWhole = s.info.progressive_mode && jpegStreamRefined(s.info);
     jpeg_finish_decompress(&s.info);
+    s.freeBlocks();
     return true;
 }
 
@@ -126,7 +252,7 @@ bool jpegStreamDecode(JpegStreamState& s, QSize out)
 
 bool JpegStreamDecoder::takes(const ImageLayout& layout)
 {
-    return layout.format == ImageLayout::Format::Jpeg && (layout.components == 1 || layout.components == 3);
+    return layout.format == ImageLayout::Format::Jpeg;
 }
 
 QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Problem* problem, QString* detail)
@@ -137,6 +263,7 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
     s->info.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = jpegStreamError;
     s->errors.output_message = jpegStreamMessage;
+    s->errors.emit_message = jpegStreamEmit;
     if (problem)
         *problem = Problem::None;
     auto fail = [&](Problem why) {
@@ -152,6 +279,10 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
         return fail(Problem::NoMemory);
     jpeg_create_decompress(&s->info);
     s->created = true;
+    s->realizeOwn = s->info.mem->realize_virt_arrays;
+    s->info.mem->request_virt_barray = jpegStreamRequestBlocks;
+    s->info.mem->realize_virt_arrays = jpegStreamRealizeBlocks;
+    s->info.mem->access_virt_barray = jpegStreamAccessBlocks;
     s->source.init_source = jpegStreamInit;
     s->source.fill_input_buffer = jpegStreamFill;
     s->source.skip_input_data = jpegStreamSkip;
@@ -165,7 +296,10 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
     const QSize target = out.boundedTo(stored).expandedTo(QSize(1, 1));
     if (!jpegStreamDecode(*s, target))
         return fail(s->ranOut ? Problem::CutShort : s->message[0] ? Problem::Damaged : Problem::NoMemory);
-    if (s->ranOut)
+    // Ending where libjpeg looks for the next marker leaves the image whole
+    // when the scans read were all there are (a camera that lost the end
+    // marker); ending inside a scan, or before a later one, does not.
+    if (s->ranOut && (s->shortOfData || s->info.arith_code || !s->scansWhole))
         return fail(Problem::CutShort);
     jpeg_destroy_decompress(&s->info);
     QImage image = std::move(s->image);

@@ -11,7 +11,12 @@
 
 #include "tests/runner/test_main.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -58,6 +63,93 @@ private Q_SLOTS:
         QVERIFY(aloneWasAlone);
         QCOMPARE(budget.peak(), qint64(100));
         QCOMPARE(budget.inUse(), qint64(0));
+    }
+
+    // Decodes larger than the shared allowance (progressive photos) run as
+    // many at once as the total holds, beside the small ones, which stay
+    // within the allowance; past the total the next waits its turn.
+    void largeDecodesRunTogetherWithinTheTotal()
+    {
+        DecodeBudget budget(100, 250);
+        DecodeBudget::Lease first = budget.acquire(120);
+        DecodeBudget::Lease second = budget.acquire(120);
+        QCOMPARE(budget.inUse(), qint64(240));
+        std::atomic<bool> thirdIn = false;
+        std::thread third([&] {
+            const DecodeBudget::Lease lease = budget.acquire(120);
+            thirdIn = true;
+        });
+        // A failed check must not leave a thread waiting.
+        const auto settle = qScopeGuard([&] {
+            first.release();
+            second.release();
+            if (third.joinable())
+                third.join();
+        });
+        QTest::qWait(100);
+        QVERIFY(!thirdIn);
+        first.release();
+        QTRY_VERIFY(thirdIn);
+        third.join();
+        second.release();
+        QCOMPARE(budget.peak(), qint64(240));
+        // Small ones beside a large one, within the allowance together.
+        DecodeBudget::Lease large = budget.acquire(120);
+        DecodeBudget::Lease a = budget.acquire(60);
+        std::atomic<bool> bIn = false;
+        std::thread b([&] {
+            const DecodeBudget::Lease lease = budget.acquire(60);
+            bIn = true;
+        });
+        const auto settleB = qScopeGuard([&] {
+            a.release();
+            if (b.joinable())
+                b.join();
+        });
+        QTest::qWait(100);
+        QVERIFY(!bIn);
+        a.release();
+        QTRY_VERIFY(bIn);
+        b.join();
+        QCOMPARE(budget.peak(), qint64(240));
+        // One larger than the total runs alone.
+        large.release();
+        const DecodeBudget::Lease huge = budget.acquire(1000);
+        QCOMPARE(budget.inUse(), qint64(250));
+    }
+
+    // The shared budget fixes glibc's mapping threshold: blocks from
+    // kMappedBytes up are mapped for themselves and given back as they are
+    // freed, however large a block freed before (glibc would otherwise
+    // raise its threshold to it), and smaller ones stay in the pools.
+    void largeBlocksAreMappedForThemselves()
+    {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DECODE_BUDGET_TEST_SANITIZED
+#endif
+#endif
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(DECODE_BUDGET_TEST_SANITIZED)
+        QSKIP("glibc's own allocator only");
+#else
+        (void)DecodeBudget::shared();
+        const auto mapped = [] { return qint64(mallinfo2().hblkhd); };
+        const auto mappedFor = [&](qint64 bytes) {
+            const qint64 before = mapped();
+            // Volatile, or the compiler drops the unused block.
+            void* volatile block = std::malloc(size_t(bytes));
+            const qint64 grew = mapped() - before;
+            std::free(block);
+            return grew;
+        };
+        QVERIFY(mappedFor(DecodeBudget::kMappedBytes) >= DecodeBudget::kMappedBytes);
+        // A 12-megapixel progressive photo's luma coefficients (glibc raises its
+        // threshold to a freed block of up to 32 MB), then a smaller block past ours.
+        QVERIFY(mappedFor(24LL * 1024 * 1024) >= 24LL * 1024 * 1024);
+        QVERIFY(mappedFor(DecodeBudget::kMappedBytes + 4096) >= DecodeBudget::kMappedBytes);
+        QCOMPARE(mappedFor(DecodeBudget::kMappedBytes - 64 * 1024), qint64(0));
+#endif
+#undef DECODE_BUDGET_TEST_SANITIZED
     }
 
     // Pages, thumbnails and the report all wait for the one allowance of the

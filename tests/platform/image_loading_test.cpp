@@ -50,6 +50,91 @@ QByteArray exifOrientation(int orientation)
     return segment(0xE1, QByteArray("Exif\x00\x00", 6) + tiff);
 }
 
+// CRC-32 as PNG chunks carry it.
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG chunk: its length, type and data, then their CRC.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const quint32 length = quint32(data.size());
+    const char head[4] = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+    const quint32 crc = pngCrc(type + data);
+    const char tail[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    return QByteArray(head, 4) + type + data + QByteArray(tail, 4);
+}
+
+// The photo with metadata before its image data until the file passes the
+// size up to which files are held whole: a JPEG's comments before its frame
+// header (more than 4 MB of them), a PNG's text after its header chunk.
+QByteArray padded(const QByteArray& bytes)
+{
+    const qint64 wanted = ImageLoading::kWholeFileBytes + 256 * 1024;
+    QByteArray metadata;
+    if (bytes.startsWith("\x89PNG")) {
+        // In chunks of a megabyte: libpng passes over a text larger than 8 MB with a warning.
+        while (bytes.size() + metadata.size() < wanted)
+            metadata += pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(1024 * 1024, 'c'));
+        return bytes.left(33) + metadata + bytes.mid(33);
+    }
+    const qsizetype afterFirst = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
+    while (bytes.size() + metadata.size() < wanted)
+        metadata += segment(0xFE, QByteArray(65533 - 2, 'c'));
+    return bytes.left(afterFirst) + metadata + bytes.mid(afterFirst);
+}
+
+// Where the image data start: a JPEG's first scan, a PNG's first data chunk.
+qsizetype imageDataStart(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG") ? bytes.indexOf("IDAT") - 4 : bytes.indexOf("\xFF\xDA");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The ways a photo is read: the report's (from the file, or held in memory,
+// as a drawing's picture or a logo), and the screen's (the thumbnail cache
+// behind lists and the photo slot, the drawing page).
+enum class Route { Report, Memory, Screen };
+
+QImage readBy(Route route, const QString& path, QSize box, ImageLoading::Failure* failure)
+{
+    switch (route) {
+    case Route::Report: return ImageLoading::readFile(path, box, Qt::KeepAspectRatio, failure);
+    case Route::Memory: return ImageLoading::readBytes(readBytesOf(path), box, Qt::KeepAspectRatio, failure);
+    case Route::Screen: {
+        QString error;
+        QImage image = ImageLoading::read(path, box, Qt::KeepAspectRatio, &error);
+        failure->detail = error;
+        return image;
+    }
+    }
+    return QImage();
+}
+
+} // namespace image_loading_test_unit
+
+Q_DECLARE_METATYPE(image_loading_test_unit::Route)
+
+namespace image_loading_test_unit {
+
 class ImageLoadingTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -221,9 +306,9 @@ private Q_SLOTS:
 
     // The report's photos stream through libjpeg a chunk at a time; what it
     // prints is what Qt's reader makes of the file held whole, at every
-    // eighth, for files ImageMagick wrote (a CMYK file is left to Qt's
-    // reader): turned by an EXIF orientation written into them, and past
-    // metadata that lies across the decoder's first chunk.
+    // eighth, for files ImageMagick wrote (CMYK too): turned by an EXIF
+    // orientation written into them, and past metadata skipped inside the
+    // decoder's first chunk or lying across its end.
     void aJpegFileStreamsAsQtReadsItWhole_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -242,6 +327,9 @@ private Q_SLOTS:
         QTest::newRow("mirrored by EXIF") << colour << QSize(300, 300) << 2 << 0;
         QTest::newRow("mirrored and turned by EXIF") << colour << QSize(300, 300) << 5 << 0;
         QTest::newRow("CMYK") << QStringList{"-colorspace", "CMYK"} << QSize(250, 250) << 0 << 0;
+        // Skipped inside the first chunk, with the rest of it read on.
+        QTest::newRow("a comment inside the first chunk") << colour << QSize(400, 400) << 0 << 1000;
+        QTest::newRow("EXIF after a comment inside the first chunk") << colour << QSize(300, 300) << 6 << 1000;
         // The largest segment there is, from byte 20 to past the chunk's end.
         QTest::newRow("a comment across the first chunk") << colour << QSize(400, 400) << 0 << 65533;
         QTest::newRow("a comment ending just past the first chunk") << colour << QSize(400, 400) << 0 << 65520;
@@ -268,7 +356,7 @@ private Q_SLOTS:
         if (orientation > 0)
             inserted += exifOrientation(orientation);
         bytes.insert(afterJfif, inserted);
-        if (comment > 0)
+        if (comment > 1000)
             QVERIFY(afterJfif + comment + 2 > 64 * 1024);
         QVERIFY(file.seek(0));
         QCOMPARE(file.write(bytes), bytes.size());
@@ -337,46 +425,134 @@ private Q_SLOTS:
 
     // A file cut short is refused, never printed with the rest grey (Qt's
     // JPEG reader does that and says it succeeded) or white: streamed, held
-    // whole for Qt's reader, read in bands.
+    // whole, read in bands, read as it goes past the size held whole, on
+    // screen as in the report.
     void aFileCutShortIsRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<bool>("inMemory");
-        QTest::addColumn<QString>("reason");
-        const QString cutShort = QStringLiteral("het bestand houdt op voordat de afbeelding af is");
-        QTest::newRow("JPEG") << "foto.jpg" << QStringList{"-sampling-factor", "2x2"} << false << cutShort;
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<bool>("large"); // padded past the size held whole
+        QTest::addColumn<bool>("atScan"); // cut where the fourth scan starts, not at six tenths of the data
+        const QStringList colour{"-sampling-factor", "2x2"};
+        const QStringList progressive{"-interlace", "JPEG"};
+        const QStringList cmyk{"-colorspace", "CMYK"};
+        QTest::newRow("JPEG") << "foto.jpg" << colour << Route::Report << false << false;
         QTest::newRow("progressive JPEG, its later scans missing")
-            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << false << cutShort;
-        QTest::newRow("CMYK JPEG") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << false << cutShort;
-        QTest::newRow("PNG") << "foto.png" << QStringList() << false << cutShort;
+            << "foto.jpg" << progressive << Route::Report << false << false;
+        // Every scan there is ends whole: only libjpeg's coefficients tell.
+        QTest::newRow("progressive JPEG, cut where a scan starts")
+            << "foto.jpg" << progressive << Route::Report << false << true;
+        QTest::newRow("CMYK JPEG") << "foto.jpg" << cmyk << Route::Report << false << false;
+        QTest::newRow("PNG") << "foto.png" << QStringList() << Route::Report << false << false;
         QTest::newRow("interlaced 16-bit PNG, in bands")
-            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false << cutShort;
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << Route::Report << false << false;
+        QTest::newRow("CMYK JPEG over 16 MiB") << "foto.jpg" << cmyk << Route::Report << true << false;
+        QTest::newRow("JPEG over 16 MiB, its frame header past 4 MB")
+            << "foto.jpg" << colour << Route::Report << true << false;
+        QTest::newRow("PNG over 16 MiB") << "foto.png" << QStringList() << Route::Report << true << false;
+        QTest::newRow("interlaced 16-bit PNG over 16 MiB, in bands")
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << Route::Report << true << false;
         // A drawing's picture or a logo, read before the report is written.
-        QTest::newRow("JPEG held in memory") << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true << cutShort;
-        QTest::newRow("PNG held in memory") << "foto.png" << QStringList() << true << cutShort;
+        QTest::newRow("JPEG held in memory") << "foto.jpg" << progressive << Route::Memory << false << false;
+        QTest::newRow("PNG held in memory") << "foto.png" << QStringList() << Route::Memory << false << false;
+        QTest::newRow("JPEG on screen") << "foto.jpg" << colour << Route::Screen << false << false;
+        QTest::newRow("CMYK JPEG on screen") << "foto.jpg" << cmyk << Route::Screen << false << false;
+        QTest::newRow("PNG on screen") << "foto.png" << QStringList() << Route::Screen << false << false;
+        QTest::newRow("CMYK JPEG over 16 MiB on screen") << "foto.jpg" << cmyk << Route::Screen << true << false;
     }
     void aFileCutShortIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, options);
-        QFETCH(bool, inMemory);
-        QFETCH(QString, reason);
+        QFETCH(Route, route);
+        QFETCH(bool, large);
+        QFETCH(bool, atScan);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QVERIFY(makePhoto(path, options));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(file.size() * 6 / 10));
-        const QByteArray bytes = file.readAll();
-        file.close();
+        QByteArray bytes = readBytesOf(path);
+        qsizetype start = 0;
+        if (large) {
+            bytes = padded(bytes);
+            start = imageDataStart(bytes);
+        }
+        qsizetype cut = start + (bytes.size() - start) * 6 / 10;
+        if (atScan) {
+            cut = bytes.indexOf("\xFF\xDA");
+            for (int scan = 1; scan < 4 && cut > 0; ++scan)
+                cut = bytes.indexOf("\xFF\xDA", cut + 2);
+            QVERIFY(cut > 0);
+        }
+        QVERIFY(writeBytes(path, bytes.left(cut)));
 
         ImageLoading::Failure failure;
-        const QImage shown = inMemory ? ImageLoading::readBytes(bytes, QSize(500, 500), Qt::KeepAspectRatio, &failure)
-                                      : ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure);
+        const QImage shown = readBy(route, path, QSize(500, 500), &failure);
         QVERIFY(shown.isNull());
-        QCOMPARE(failure.text, reason);
-        QVERIFY(!failure.inEnglish.isEmpty());
+        if (route == Route::Screen) {
+            QVERIFY2(failure.detail.startsWith(QStringLiteral("the file ends before the image does")),
+                     qPrintable(failure.detail));
+            return;
+        }
+        QCOMPARE(failure.text, QStringLiteral("het bestand houdt op voordat de afbeelding af is"));
+        QCOMPARE(failure.inEnglish, QStringLiteral("the file ends before the image does"));
+    }
+
+    // A photo whose image the decoder read to its last row is printed, on
+    // every path, as it is with nothing missing: a JPEG whose end marker was
+    // lost after its last scan (cameras and transfers lose the last two
+    // bytes), bytes after the image's end that look like a scan's marker or
+    // a PNG's data chunk.
+    void aWholePhotoPrintsOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QByteArray>("cut"); // its last bytes, which must be these
+        QTest::addColumn<QByteArray>("trailer"); // after the image's end
+        const QByteArray end("\xFF\xD9");
+        const QByteArray scan("\xFF\xDA\x00\x0C");
+        const QByteArray data = pngChunk("tEXt", QByteArray("Comment\0IDAT", 12));
+        const QStringList colour{"-sampling-factor", "2x2"};
+        const QStringList progressive{"-interlace", "JPEG"};
+        const QStringList cmyk{"-colorspace", "CMYK"};
+        QTest::newRow("JPEG without its end marker") << "foto.jpg" << colour << Route::Report << end << QByteArray();
+        QTest::newRow("progressive JPEG without its end marker")
+            << "foto.jpg" << progressive << Route::Report << end << QByteArray();
+        QTest::newRow("restart markers, without the end marker")
+            << "foto.jpg" << colour + QStringList{"-define", "jpeg:restart-interval=1"} << Route::Report << end
+            << QByteArray();
+        QTest::newRow("CMYK JPEG without its end marker") << "foto.jpg" << cmyk << Route::Report << end << QByteArray();
+        QTest::newRow("CMYK JPEG, a scan's marker after its end")
+            << "foto.jpg" << cmyk << Route::Report << QByteArray() << scan;
+        QTest::newRow("PNG, a text chunk naming data after its end")
+            << "foto.png" << QStringList() << Route::Report << QByteArray() << data;
+        QTest::newRow("JPEG held in memory without its end marker")
+            << "foto.jpg" << colour << Route::Memory << end << QByteArray();
+        QTest::newRow("PNG held in memory, a text chunk naming data after its end")
+            << "foto.png" << QStringList() << Route::Memory << QByteArray() << data;
+    }
+    void aWholePhotoPrintsOnEveryPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(Route, route);
+        QFETCH(QByteArray, cut);
+        QFETCH(QByteArray, trailer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(makePhoto(path, options));
+        ImageLoading::Failure failure;
+        const QImage intact = readBy(route, path, QSize(500, 500), &failure);
+        QVERIFY2(!intact.isNull(), qPrintable(failure.text));
+        QByteArray bytes = readBytesOf(path);
+        QVERIFY(bytes.endsWith(cut));
+        bytes.chop(cut.size());
+        QVERIFY(writeBytes(path, bytes + trailer));
+
+        const QImage shown = readBy(route, path, QSize(500, 500), &failure);
+        QCOMPARE(failure.text, QString());
+        QCOMPARE(shown, intact);
     }
 
     // A photo written over while it is read is refused by name, never
@@ -387,23 +563,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<bool>("large"); // padded past the size held whole: read as it goes
+        QTest::addColumn<Route>("route");
         const QStringList colour{"-sampling-factor", "2x2"};
-        QTest::newRow("JPEG, in place") << "foto.jpg" << colour << true;
-        QTest::newRow("JPEG, cut and written again") << "foto.jpg" << colour << false;
-        QTest::newRow("progressive JPEG, in place") << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true;
-        QTest::newRow("CMYK JPEG, in place") << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << true;
-        QTest::newRow("PNG, in place") << "foto.png" << QStringList() << true;
+        QTest::newRow("JPEG, in place") << "foto.jpg" << colour << true << false << Route::Report;
+        QTest::newRow("JPEG, cut and written again") << "foto.jpg" << colour << false << false << Route::Report;
+        QTest::newRow("progressive JPEG, in place")
+            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << true << false << Route::Report;
+        QTest::newRow("CMYK JPEG, in place")
+            << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << true << false << Route::Report;
+        QTest::newRow("PNG, in place") << "foto.png" << QStringList() << true << false << Route::Report;
         QTest::newRow("interlaced 16-bit PNG, cut and written again")
-            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false;
+            << "foto.png" << QStringList{"-depth", "16", "-interlace", "PNG"} << false << false << Route::Report;
+        QTest::newRow("CMYK JPEG over 16 MiB, in place")
+            << "foto.jpg" << QStringList{"-colorspace", "CMYK"} << true << true << Route::Report;
+        QTest::newRow("PNG over 16 MiB, in place") << "foto.png" << QStringList() << true << true << Route::Report;
+        QTest::newRow("PNG over 16 MiB, cut and written again")
+            << "foto.png" << QStringList() << false << true << Route::Report;
+        QTest::newRow("JPEG on screen, in place") << "foto.jpg" << colour << true << false << Route::Screen;
+        QTest::newRow("PNG on screen, in place") << "foto.png" << QStringList() << true << false << Route::Screen;
     }
     void aFileWrittenOverWhileReadIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, options);
         QFETCH(bool, sameSize);
+        QFETCH(bool, large);
+        QFETCH(Route, route);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QVERIFY(makePhoto(path, options));
+        if (large)
+            QVERIFY(writeBytes(path, padded(readBytesOf(path))));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray bytes = file.readAll();
@@ -428,12 +619,119 @@ private Q_SLOTS:
             QCOMPARE(over.write(now), now.size());
         });
         ImageLoading::Failure failure;
-        const QImage shown = ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure);
+        const QImage shown = readBy(route, path, QSize(500, 500), &failure);
         ImageLoading::setReadHook({});
         QCOMPARE(writes, 1);
         QVERIFY(shown.isNull());
+        if (route == Route::Screen) {
+            QCOMPARE(failure.detail, QStringLiteral("the file changed while it was being read"));
+            return;
+        }
         QCOMPARE(failure.text, QStringLiteral("het bestand is gewijzigd tijdens het lezen"));
         QCOMPARE(failure.inEnglish, QStringLiteral("the file changed while it was being read"));
+    }
+
+    // A change of the file's times or mode alone while it is read (a backup
+    // tool's touch, a chmod) leaves its bytes as they were: the photo prints,
+    // on every path.
+    void aFileTouchedWhileReadPrints_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("large"); // padded past the size held whole: read as it goes
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<bool>("mode"); // its mode changed, not its time
+        const QStringList colour{"-sampling-factor", "2x2"};
+        const QStringList cmyk{"-colorspace", "CMYK"};
+        QTest::newRow("JPEG, touched") << "foto.jpg" << colour << false << Route::Report << false;
+        QTest::newRow("progressive JPEG, its mode changed")
+            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << false << Route::Report << true;
+        QTest::newRow("CMYK JPEG, touched") << "foto.jpg" << cmyk << false << Route::Report << false;
+        QTest::newRow("PNG held whole, its mode changed")
+            << "foto.png" << QStringList() << false << Route::Report << true;
+        QTest::newRow("CMYK JPEG over 16 MiB, touched") << "foto.jpg" << cmyk << true << Route::Report << false;
+        QTest::newRow("PNG over 16 MiB, its mode changed")
+            << "foto.png" << QStringList() << true << Route::Report << true;
+        QTest::newRow("JPEG on screen, touched") << "foto.jpg" << colour << false << Route::Screen << false;
+    }
+    void aFileTouchedWhileReadPrints()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(bool, large);
+        QFETCH(Route, route);
+        QFETCH(bool, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(makePhoto(path, options));
+        if (large)
+            QVERIFY(writeBytes(path, padded(readBytesOf(path))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        // Stored long ago, as photos are, so that the touch moves its time.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        ImageLoading::Failure failure;
+        const QImage before = readBy(route, path, QSize(500, 500), &failure);
+        QVERIFY2(!before.isNull(), qPrintable(failure.text));
+        int changes = 0;
+        ImageLoading::setReadHook([&](const QString& read) {
+            if (read != path || changes++ > 0)
+                return;
+            QFile again(path);
+            if (mode)
+                QVERIFY(again.setPermissions(QFileDevice::ReadOwner));
+            else
+                QVERIFY(again.open(QIODevice::ReadWrite)
+                        && again.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+        });
+        const QImage shown = readBy(route, path, QSize(500, 500), &failure);
+        ImageLoading::setReadHook({});
+        QCOMPARE(changes, 1);
+        QCOMPARE(failure.text, QString());
+        QCOMPARE(failure.detail, QString());
+        QCOMPARE(shown, before);
+    }
+
+    // A photo past the size held whole, damaged part way through its image
+    // data, is refused with the reason, never printed as far as it read.
+    void aLargeFileDamagedPartWayIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("progressive JPEG over 16 MiB")
+            << "foto.jpg" << QStringList{"-interlace", "JPEG"} << QStringLiteral("the JPEG data cannot be read");
+        QTest::newRow("PNG over 16 MiB") << "foto.png" << QStringList()
+                                         << QStringLiteral("the file is damaged or not an image this program reads; "
+                                                           "replace it with a JPEG or PNG file");
+    }
+    void aLargeFileDamagedPartWayIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(makePhoto(path, options));
+        QByteArray bytes = padded(readBytesOf(path));
+        const qsizetype start = imageDataStart(bytes);
+        if (bytes.startsWith("\x89PNG")) {
+            // Halfway through the data: its checksum no longer holds.
+            bytes[start + (bytes.size() - start) / 2] = char(~bytes[start + (bytes.size() - start) / 2]);
+        } else {
+            // The second scan's spectral selection made to end past 63.
+            const qsizetype second = bytes.indexOf("\xFF\xDA", start + 2);
+            QVERIFY(second > start);
+            const int components = quint8(bytes.at(second + 4));
+            bytes[second + 5 + 2 * components + 1] = char(0xFF);
+        }
+        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(bytes.size() > ImageLoading::kWholeFileBytes);
+
+        ImageLoading::Failure failure;
+        QVERIFY(ImageLoading::readFile(path, QSize(500, 500), Qt::KeepAspectRatio, &failure).isNull());
+        QCOMPARE(failure.inEnglish, reason);
     }
 
     void smallImagesAreNeverEnlarged()

@@ -248,6 +248,9 @@ private Q_SLOTS:
         QTest::newRow("photo: a JPEG cut in half")
             << photo << "half.jpg" << bytes(jpeg.left(jpeg.size() / 2)) << true
             << "\"half.jpg\" is beschadigd of onvolledig; het is toegevoegd zoals het te lezen is.";
+        // Every scan there, only the end marker lost (as cameras and transfers lose it): whole.
+        QTest::newRow("photo: a JPEG without its end marker")
+            << photo << "eind.jpg" << bytes(jpeg.chopped(2)) << true << "";
         QTest::newRow("photo: a PNG header without pixels")
             << photo << "kop.png" << bytes(pngHeader(64, 48)) << false << refused("kop.png", noData);
         // Its headers up to the scan, and not a byte of the scan: it would show as an even grey.
