@@ -60,10 +60,9 @@ private:
     QPointer<QValidator> inner_;
 };
 
-// QLineEdit copies what it is handed once per unit it keeps, which costs a
-// paste of the bound and more a good part of a second; cut to what fits
-// first, the paste by keys costs what typing it would. Other routes (the
-// context menu, a drop) still end at the bound, only slower.
+// A paste QLineEdit cuts itself costs it a copy of what it keeps for every
+// unit it keeps; cut to what fits first, the paste by keys takes half the
+// time. Other routes (the context menu, a drop) end at the bound all the same.
 class PasteCut final : public QObject {
 public:
     explicit PasteCut(QLineEdit* edit)
