@@ -1,9 +1,11 @@
 #include "app/forms/editable_table.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 #include "app/utils/number_text.h"
+#include "app/utils/text_characters.h"
 #include "app/widgets/choice_list.h"
 #include "app/widgets/wheel_pass_through.h"
 
@@ -248,11 +250,8 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !(index.isValid() && checkIndex(index)) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const TableColumn& c = columns_.at(std::size_t(index.column()));
-    QString text = value.toString().left(maxCellLength);
-    // A cut at the cap (here or in the editor) may split a character of two
-    // units (an emoji): its first half alone is no character to store.
-    if (text.size() == maxCellLength && text.back().isHighSurrogate())
-        text.chop(1);
+    // A character of two units (an emoji) across the cap is left out whole.
+    const QString text = leftWholeUnits(value.toString(), maxCellLength).toString();
     if (c.kind == TableColumn::Kind::Choice && !(c.options && c.options(index.row()).contains(text)))
         return false;
     QString& held = rows_[std::size_t(index.row())].cells[index.column()];
@@ -347,10 +346,10 @@ public:
         line->setObjectName(c.key);
         line->setProperty("tableEditor", true);
         line->setFrame(false);
-        // A cell holds a value, not a document: QLineEdit cuts whatever comes
-        // in (typed, pasted, dropped) at the cap before it copies or lays it
-        // out, so a paste of megabytes costs what a paste of the cap does.
-        line->setMaxLength(EditableTableModel::maxCellLength);
+        // A cell holds a value, not a document: whatever comes in (typed,
+        // pasted, dropped) is cut at the cap before it is copied or laid out,
+        // so a paste of megabytes costs what a paste of the cap does.
+        boundInput(line, EditableTableModel::maxCellLength);
         if (c.isNumber()) {
             line->setAlignment(Qt::AlignCenter);
             line->setInputMethodHints(c.kind == TableColumn::Kind::Integer ? Qt::ImhDigitsOnly
@@ -371,7 +370,7 @@ public:
             // Never under the cursor: the model hands each keystroke back.
             if (line->text() == text || line->hasFocus())
                 return;
-            line->setText(text);
+            setBoundedText(line, text);
             markReading(line, index.column(), text);
             return;
         }

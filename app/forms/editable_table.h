@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -82,9 +83,9 @@ class EditableTableModel : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EditableTableModel)
 public:
-    // The most characters a cell takes; an edit beyond it is cut there (a
-    // workbook cell holds no more either).
-    static constexpr int maxCellLength = 32767;
+    // The most characters a cell takes, the bound of every long text a user
+    // types; an edit beyond it is cut there (a workbook cell holds no more).
+    static constexpr int maxCellLength = InputBound::kText;
 
     explicit EditableTableModel(std::vector<TableColumn> columns, QObject* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/ui/app_bar.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/spinner.h"
 #include "app/ui/theme.h"
 
@@ -84,6 +85,7 @@ AppBar::AppBar(QWidget* parent)
     auto* searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(4, 0, 4, 0);
     searchField_ = new QLineEdit(searchBox);
+    boundInput(searchField_, InputBound::kSearch);
     searchField_->setFixedHeight(42);
     searchLayout->addWidget(searchField_, 0, Qt::AlignVCenter);
     searchField_->setObjectName(QStringLiteral("AppBarSearch"));

@@ -1,5 +1,7 @@
 #include "app/ui/sentence_capitals.h"
 
+#include "app/ui/input_bound.h"
+
 #include <QLineEdit>
 #include <QStringView>
 #include <QValidator>
@@ -44,7 +46,7 @@ private:
 
 void capitaliseSentences(QLineEdit* edit)
 {
-    edit->setValidator(new SentenceCapitalsValidator(edit->text().size(), edit));
+    setInputValidator(edit, new SentenceCapitalsValidator(edit->text().size(), edit));
 }
 
 } // namespace dovalek

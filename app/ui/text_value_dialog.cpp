@@ -1,6 +1,7 @@
 #include "app/ui/text_value_dialog.h"
 
 #include "app/l10n/app_localizations.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/sentence_capitals.h"
 
@@ -38,7 +39,9 @@ TextValueDialog::TextValueDialog(QWidget* parent, std::function<Texts()> texts, 
     setObjectName(QStringLiteral("TextValueDialog"));
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("TextValueCaption"));
-    field_ = new QLineEdit(initial, this);
+    field_ = new QLineEdit(this);
+    boundInput(field_);
+    setBoundedText(field_, initial);
     caption_->setBuddy(field_);
     bodyLayout()->addWidget(caption_);
     bodyLayout()->addWidget(field_);

@@ -29,4 +29,14 @@ QStringView leftCharacters(QStringView text, qsizetype count)
     return text.first(end);
 }
 
+QStringView leftWholeUnits(QStringView text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    qsizetype end = units < 0 ? 0 : units;
+    if (end > 0 && pairStartsAt(text, end - 1))
+        --end;
+    return text.first(end);
+}
+
 } // namespace dovalek

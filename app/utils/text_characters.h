@@ -13,4 +13,8 @@ qsizetype characterCount(QStringView text);
 // pair, so what is cut is still a valid text.
 QStringView leftCharacters(QStringView text, qsizetype count);
 
+// The longest start of the text of at most `units` UTF-16 units that ends
+// between two characters: a pair the limit falls inside is left out whole.
+QStringView leftWholeUnits(QStringView text, qsizetype units);
+
 } // namespace dovalek

@@ -1,5 +1,6 @@
 #include "app/widgets/autocomplete_field.h"
 
+#include "app/ui/input_bound.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractItemView>
@@ -9,8 +10,6 @@
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
-
-#include <limits>
 
 namespace dovalek {
 
@@ -22,8 +21,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
     line_->setMinimumHeight(36);
-    // Like TextField: no silent cut of a long paste at QLineEdit's 32767.
-    line_->setMaxLength(std::numeric_limits<int>::max());
+    boundInput(line_);
     model_ = new QStringListModel(this);
     // We filter ourselves (empty text offers everything), so the completer shows the model as it is.
     completer_ = new QCompleter(model_, this);
@@ -41,7 +39,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     });
     connect(line_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& chosen) {
-        line_->setText(chosen);
+        setBoundedText(line_, chosen);
         updateSuggestions(false);
         Q_EMIT edited(chosen);
     });
@@ -68,7 +66,7 @@ QString AutocompleteField::text() const
 
 void AutocompleteField::setText(const QString& text)
 {
-    line_->setText(text);
+    setBoundedText(line_, text);
     updateSuggestions(false);
 }
 

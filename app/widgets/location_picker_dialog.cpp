@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
@@ -35,6 +36,7 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
     setTitle(l10n.chooseLocation());
     setRelativeWidth(0.4, 380, 520);
     search_ = new QLineEdit(this);
+    boundInput(search_, InputBound::kSearch);
     search_->setObjectName(QStringLiteral("SearchField"));
     search_->setPlaceholderText(l10n.locationSearchHint());
     search_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);

@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -16,8 +17,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
-
-#include <limits>
 
 namespace dovalek {
 
@@ -56,7 +55,7 @@ void TextField::build()
 {
     QWidget* editor = nullptr;
     if (isMultiLine()) {
-        multi_ = new QPlainTextEdit(this);
+        multi_ = new BoundedTextEdit(this);
         multi_->setObjectName(QStringLiteral("OutlinedEditor"));
         multi_->setTabChangesFocus(true);
         multi_->setReadOnly(options_.readOnly);
@@ -86,9 +85,7 @@ void TextField::build()
         line_->setObjectName(QStringLiteral("OutlinedEditor"));
         line_->setReadOnly(options_.readOnly);
         line_->setMinimumHeight(36);
-        // QLineEdit keeps 32767 characters by default and drops the rest of a
-        // paste without a word; a field keeps all that was pasted.
-        line_->setMaxLength(std::numeric_limits<int>::max());
+        boundInput(line_);
         switch (options_.keyboardType) {
         case KeyboardType::Phone: line_->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
         case KeyboardType::Email: line_->setInputMethodHints(Qt::ImhEmailCharactersOnly); break;
@@ -144,7 +141,7 @@ void TextField::setText(const QString& text)
         return;
     settingText_ = true;
     if (line_)
-        line_->setText(text);
+        setBoundedText(line_, text);
     else
         multi_->setPlainText(text);
     settingText_ = false;

@@ -1,4 +1,6 @@
 #include "app/forms/editable_table.h"
+#include "app/l10n/app_localizations.h"
+#include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
 #include "tests/support/editable_table_driver.h"
 
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "tests/runner/test_main.h"
+#include <algorithm>
 #include <memory>
 
 namespace editable_table_test_unit {
@@ -97,6 +100,20 @@ QTableView* frozenPart(EditableTableView* view)
 {
     return view->findChild<QTableView*>(QStringLiteral("EditableTableFrozen"));
 }
+
+// Notes the longest text handed to it before its own cut, so that what the
+// cell editor lets through shows.
+class RecordingModel : public EditableTableModel {
+public:
+    using EditableTableModel::EditableTableModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role == Qt::EditRole)
+            longest = std::max(longest, value.toString().size());
+        return EditableTableModel::setData(index, value, role);
+    }
+    qsizetype longest = 0;
+};
 
 } // namespace
 
@@ -232,6 +249,35 @@ private Q_SLOTS:
         QCOMPARE(model_->cell(0, 0).size(), stored);
         QCOMPARE(edited.count(), 1);
         QCOMPARE(edited.at(0).at(2).toString().size(), stored);
+    }
+
+    // The editor cuts a paste itself, before the model could: the model is
+    // handed no more than the cap, and the window says that the rest is left out.
+    void theCellEditorCutsAPasteItself()
+    {
+        QWidget window;
+        auto* messenger = new SnackMessenger(&window);
+        auto* layout = new QVBoxLayout(&window);
+        RecordingModel model(sampleColumns());
+        model.setRows({sampleRow(11, QStringLiteral("S1"))});
+        auto* view = new EditableTableView(&model, &window);
+        layout->addWidget(view);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy shown(messenger, &SnackMessenger::messageShown);
+        auto* line = qobject_cast<QLineEdit*>(view->openEditor(0, 0));
+        QVERIFY(line);
+        QGuiApplication::clipboard()->setText(QString(100'000, QLatin1Char('x')));
+        line->selectAll();
+        QTest::keySequence(line, QKeySequence::Paste);
+        const int cap = EditableTableModel::maxCellLength;
+        QCOMPARE(line->text().size(), cap);
+        QCOMPARE(model.longest, cap);
+        QCOMPARE(model.cell(0, 0).size(), cap);
+        QCOMPARE(shown.count(), 1);
+        const AppLocalizations texts = AppLocalizations::of();
+        QCOMPARE(shown.at(0).at(0).toString(), texts.inputCut().arg(texts.locale().toString(cap)));
     }
 
     void anEditorIsNeverRewrittenWhileItHasFocus()

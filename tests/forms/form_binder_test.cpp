@@ -7,6 +7,7 @@
 #include "app/models/switchboard.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/snack_messenger.h"
 #include "app/widgets/location_picker_dialog.h"
 #include "app/widgets/section_header.h"
@@ -324,11 +325,12 @@ private Q_SLOTS:
         QTest::newRow("pasted integer") << "short_circuit_current"
                                         << "12500"
                                         << "int:12500" << false << true;
-        // QLineEdit would keep 32767 characters of it.
+        // A paste past a field's bound is stored as far as the bound, never more.
         const QString longText(40000, QLatin1Char('x'));
-        QTest::newRow("long paste") << "name" << longText << QStringLiteral("text:") + longText << false << true;
+        const QString bounded = QStringLiteral("text:") + longText.left(InputBound::kText);
+        QTest::newRow("long paste") << "name" << longText << bounded << false << true;
         QTest::newRow("long paste, suggestion field")
-            << "installation_component" << longText << QStringLiteral("text:") + longText << false << true;
+            << "installation_component" << longText << bounded << false << true;
         QTest::newRow("optional text") << "cable_type"
                                        << "XMvK 3x2,5"
                                        << "text:XMvK 3x2,5" << false << false;

@@ -40,6 +40,31 @@ private Q_SLOTS:
         QCOMPARE(characterCount(text), qsizetype(count));
         QCOMPARE(leftCharacters(text, cutAt).toString(), cut);
     }
+
+    // A bound in units, as the editors count: a pair it falls inside goes whole.
+    void cutsAtUnitsBetweenCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("cut");
+        const QString plug = QStringLiteral("\U0001F50C");
+        QTest::newRow("within the bound") << QStringLiteral("Ver") << 3 << QStringLiteral("Ver");
+        QTest::newRow("one past the bound") << QStringLiteral("Verd") << 3 << QStringLiteral("Ver");
+        QTest::newRow("pair across the bound") << QStringLiteral("ab") + plug << 3 << QStringLiteral("ab");
+        QTest::newRow("pair up to the bound")
+            << QStringLiteral("a") + plug + QStringLiteral("b") << 3 << QStringLiteral("a") + plug;
+        QTest::newRow("lone high surrogate at the bound")
+            << QStringLiteral("ab") + QString(QChar(0xD83D)) + QStringLiteral("c") << 3
+            << QStringLiteral("ab") + QString(QChar(0xD83D));
+        QTest::newRow("no room") << QStringLiteral("ab") << 0 << QString();
+    }
+    void cutsAtUnitsBetweenCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(QString, cut);
+        QCOMPARE(leftWholeUnits(text, units).toString(), cut);
+    }
 };
 
 DOVALEK_TEST_APPLESS_MAIN(TextCharactersTest)

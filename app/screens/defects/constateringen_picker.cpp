@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/models/classification.h"
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
@@ -248,6 +249,7 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
 {
     setObjectName(QStringLiteral("ConstateringenPicker"));
     search_ = new QLineEdit(this);
+    boundInput(search_, InputBound::kSearch);
     search_->setObjectName(QStringLiteral("ConstateringenSearch"));
     search_->addAction(Icons::icon(IconKind::Search, {}, 18), QLineEdit::LeadingPosition);
     bodyLayout()->addWidget(search_);

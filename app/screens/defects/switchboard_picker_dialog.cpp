@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/next_answer.h"
 #include "app/ui/theme.h"
 
@@ -166,6 +167,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(QWidget* parent, std::vector<Sw
 {
     setObjectName(QStringLiteral("SwitchboardPickerDialog"));
     search_ = new QLineEdit(this);
+    boundInput(search_, InputBound::kSearch);
     search_->setObjectName(QStringLiteral("SwitchboardPickerSearch"));
     search_->addAction(Icons::icon(IconKind::Search, {}, 18), QLineEdit::LeadingPosition);
     bodyLayout()->addWidget(search_);

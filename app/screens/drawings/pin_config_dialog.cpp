@@ -7,6 +7,7 @@
 #include "app/screens/entry_points.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/icons.h"
+#include "app/ui/input_bound.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
@@ -283,8 +284,9 @@ void PinConfigDialog::build()
     // The values take what a measured value is written with: digits, one
     // decimal comma or point, and "<" or ">" for a value beyond the range.
     for (TextField* number : {valueField_, zsField_}) {
-        number->lineEdit()->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[<>]?[0-9]*([.,][0-9]*)?")), number->lineEdit()));
+        setInputValidator(number->lineEdit(),
+                          new QRegularExpressionValidator(
+                              QRegularExpression(QStringLiteral("[<>]?[0-9]*([.,][0-9]*)?")), number->lineEdit()));
     }
     unitField_ = new TextField(QString(), measure);
     unitField_->setObjectName(QStringLiteral("PinUnitField"));
