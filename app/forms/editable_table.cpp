@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -658,13 +659,14 @@ QColor groundBehind(const QWidget* widget)
 }
 
 // The tables keep no selection (its fill would stay on a cell the focus has
-// left), so Qt sees no click on a selected cell: a click on the current cell,
+// left), so Qt sees no click on a selected cell: a press on the current cell,
 // whose editor was closed, opens it again as that click would.
 QAbstractItemView::EditTrigger reopenTrigger(const QAbstractItemView* view, const QModelIndex& index,
                                              QAbstractItemView::EditTrigger trigger, const QEvent* event)
 {
-    if (trigger == QAbstractItemView::NoEditTriggers && event && event->type() == QEvent::MouseButtonRelease
-        && index.isValid() && index == view->currentIndex())
+    if (trigger == QAbstractItemView::NoEditTriggers && event && event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && index.isValid()
+        && index == view->currentIndex())
         return QAbstractItemView::AllEditTriggers;
     return trigger;
 }

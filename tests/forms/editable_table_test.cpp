@@ -401,6 +401,33 @@ private Q_SLOTS:
         QCOMPARE(model_->cell(0, 3), QStringLiteral("Cu"));
     }
 
+    // The table keeps no selection, yet a click on the current cell whose
+    // editor was closed (Esc) opens it again, as on any other cell.
+    void aClickOpensTheCurrentCellAgain_data()
+    {
+        QTest::addColumn<int>("frozen");
+        QTest::addColumn<int>("column");
+        QTest::newRow("a cell of the table") << 0 << 1;
+        QTest::newRow("a cell of the frozen part") << 2 << 1;
+    }
+    void aClickOpensTheCurrentCellAgain()
+    {
+        QFETCH(int, frozen);
+        QFETCH(int, column);
+        view_->setFrozenColumns(frozen);
+        QWidget* editor = view_->openEditor(0, column);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTableView* part = view_->viewOfColumn(column);
+        const QModelIndex cell = model_->index(0, column);
+        QTRY_VERIFY(!part->indexWidget(cell));
+        QCOMPARE(part->currentIndex(), cell);
+        QTest::mouseClick(part->viewport(), Qt::LeftButton, {}, part->visualRect(cell).center());
+        QTRY_VERIFY(part->indexWidget(cell));
+        QTRY_VERIFY(part->indexWidget(cell)->hasFocus());
+    }
+
     void disabledCellsAndButtons()
     {
         model_->setCellEnabled([](int row, int column) { return !(row == 1 && column == 2); });
