@@ -148,6 +148,40 @@ private Q_SLOTS:
     }
     void cleanup() { f_.reset(); }
 
+    // A cell in the error colour says why, in its tool tip and its open
+    // editor's, in the program's language: Rlow and Uoc take measured values.
+    void anUnreadCellSaysWhy_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bonding Rlow, Dutch")
+            << int(SolarTable::Bonding) << "nl"
+            << QStringLiteral("Alleen een meetwaarde (bijv. 0,35 of >500), zonder eenheid");
+        QTest::newRow("string Uoc, English")
+            << int(SolarTable::Strings) << "en"
+            << QStringLiteral("A measured value only (e.g. 0.35 or >500), without a unit");
+    }
+    void anUnreadCellSaysWhy()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        f_->root->setLocale(language);
+        const auto dutch = qScopeGuard([this] { f_->root->setLocale(QStringLiteral("nl")); });
+        const auto kind = SolarTable(kindNumber);
+        RecordPage* page = nullptr;
+        RecordTableBase* records = nullptr;
+        EditableTableView* view = openWithOneRow(kind, page, records);
+        QVERIFY(view);
+        const QString key = QLatin1String(solarTableCase(kind).key);
+        QLineEdit* line = test::typeInCell(view, 0, key, QStringLiteral("abc"));
+        QVERIFY(line);
+        const QModelIndex cell = view->tableModel()->index(0, view->tableModel()->columnOf(key));
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(line->toolTip(), reason);
+    }
+
     // A table's headings come in one size, in both languages: the headings'
     // own 12 px, or one smaller size for all of them when a word of one is
     // wider than its column. The bonding rows' group line ("Leiding") too.
