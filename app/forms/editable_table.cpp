@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,14 @@ bool TableColumn::readsAsMeasurement(const QString& text)
     if (t.startsWith(QLatin1Char('<')) || t.startsWith(QLatin1Char('>')))
         t.remove(0, 1);
     return readDecimal(t).valid;
+}
+
+TableColumn& TableColumn::takesMeasurements()
+{
+    kind = Kind::Decimal;
+    validator = &TableColumn::readsAsMeasurement;
+    reason = [] { return AppLocalizations::of().numberMeasurementOnly(); };
+    return *this;
 }
 
 // --- Model --------------------------------------------------------------------
@@ -179,6 +188,18 @@ bool EditableTableModel::reads(int column, const QString& text) const
     return true;
 }
 
+QString EditableTableModel::unreadReason(int column) const
+{
+    const TableColumn& c = columns_.at(std::size_t(column));
+    if (c.reason)
+        return c.reason();
+    if (c.kind == TableColumn::Kind::Integer)
+        return AppLocalizations::of().numberWholeOnly();
+    if (c.kind == TableColumn::Kind::Decimal)
+        return AppLocalizations::of().numberDecimalOnly();
+    return {};
+}
+
 void EditableTableModel::trigger(const QModelIndex& index)
 {
     if (!index.isValid() || columns_.at(std::size_t(index.column())).kind != TableColumn::Kind::Action)
@@ -230,9 +251,16 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (c.kind == TableColumn::Kind::Action)
             return c.toolTip ? QVariant(c.toolTip()) : QVariant();
-        if (notStored_.count(rows_[std::size_t(index.row())].id))
-            return AppLocalizations::of().fieldNotStored();
-        return {};
+        {
+            // The red of a cell says why: what the column takes, and whether it was stored.
+            QStringList why;
+            if (enabled && !reads(index.column(), text))
+                why << unreadReason(index.column());
+            if (notStored_.count(rows_[std::size_t(index.row())].id))
+                why << AppLocalizations::of().fieldNotStored();
+            why.removeAll(QString());
+            return why.isEmpty() ? QVariant() : QVariant(why.join(QLatin1Char('\n')));
+        }
     case Qt::ForegroundRole:
         if (!reads(index.column(), text) || notStored_.count(rows_[std::size_t(index.row())].id))
             return Theme::colors().error;
@@ -293,15 +321,25 @@ namespace {
 
 constexpr int kEditableTableButton = 32;
 
-void paintRoundButton(QPainter* painter, const QRect& cell, IconKind icon, const QColor& colour)
+// A row's button; `ring`: the keyboard is on it, marked as on any button, by
+// a 2 px ring round its edge (dark on a button of the ring's own colour).
+void paintRoundButton(QPainter* painter, const QRect& cell, IconKind icon, const QColor& colour, bool ring = false)
 {
     const QRect circle(cell.center().x() - kEditableTableButton / 2 + 1,
                        cell.center().y() - kEditableTableButton / 2 + 1, kEditableTableButton, kEditableTableButton);
+    const QColor fill = colour.isValid() ? colour : Theme::colors().primary;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(colour.isValid() ? colour : Theme::colors().primary);
+    painter->setBrush(fill);
     painter->drawEllipse(circle);
+    if (ring) {
+        const QColor edge = fill == Theme::colors().primary ? Theme::colors().onSurface : Theme::colors().primary;
+        painter->setPen(QPen(edge, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(QRectF(circle).adjusted(-1, -1, 1, 1));
+        painter->setPen(Qt::NoPen);
+    }
     const int size = 20;
     painter->drawPixmap(QRect(circle.center().x() - size / 2 + 1, circle.center().y() - size / 2 + 1, size, size),
                         Icons::pixmap(icon, Theme::colors().onPrimary, size, painter->device()->devicePixelRatioF()));
@@ -403,7 +441,7 @@ public:
         const TableColumn& c = model_->columns().at(std::size_t(index.column()));
         const ThemeColors& colours = Theme::colors();
         if (c.kind == TableColumn::Kind::Action) {
-            paintRoundButton(painter, option.rect, c.icon, c.iconColour);
+            paintRoundButton(painter, option.rect, c.icon, c.iconColour, keyboardOn(option));
             return;
         }
         QStyleOptionViewItem opt(option);
@@ -445,9 +483,19 @@ public:
         }
     }
 
+    // The cell is the view's current one, and the keyboard put the focus there
+    // (the theme's `focusRing`, which a click takes off).
+    static bool keyboardOn(const QStyleOptionViewItem& option)
+    {
+        return (option.state & QStyle::State_HasFocus) && option.widget
+               && option.widget->property("focusRing").toBool();
+    }
+
     void markReading(QLineEdit* line, int column, const QString& text) const
     {
         const bool unread = !model_->reads(column, text);
+        // The editor covers the cell: it says why, as the cell does.
+        line->setToolTip(unread ? model_->unreadReason(column) : QString());
         if (line->property("invalid").toBool() == unread)
             return;
         line->setProperty("invalid", unread);
@@ -500,7 +548,8 @@ protected:
         QPainter p(viewport());
         if (ground_)
             p.fillRect(viewport()->rect(), ground_());
-        p.setFont(font());
+        const QFont headings = headingFont();
+        p.setFont(headings);
         const ThemeColors& colours = Theme::colors();
         const int lineHeight = fontMetrics().lineSpacing();
         const int n = model_->columnCount();
@@ -523,7 +572,7 @@ protected:
                 continue;
             }
             const QString group = groupOf(c);
-            QRect headingRect = section.adjusted(2, 2, -2, -2);
+            QRect headingRect = textRectFor(c, section);
             if (!group.isEmpty()) {
                 headingRect.setTop(lineHeight + 4);
                 if (c == 0 || !sameGroup(c - 1, c)) {
@@ -533,42 +582,62 @@ protected:
                     const QRect groupRect(section.left(), 2,
                                           sectionViewportPosition(last) + sectionSize(last) - section.left(),
                                           lineHeight);
-                    QFont f = font();
+                    QFont f = headings;
                     f.setUnderline(column.groupUnderlined);
                     p.setFont(f);
                     p.setPen(colours.onSurfaceVariant);
                     p.drawText(groupRect, Qt::AlignCenter, group);
-                    p.setFont(font());
+                    p.setFont(headings);
                 }
             }
             p.setPen(colours.onSurfaceVariant);
             const QString heading = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const Qt::Alignment align = column.kind == TableColumn::Kind::Text
-                                                || column.kind == TableColumn::Kind::Label
-                                            ? Qt::AlignLeft | Qt::AlignVCenter
-                                            : Qt::AlignCenter;
-            const QRect textRect = headingRect.adjusted(align & Qt::AlignLeft ? 4 : 0, 0, 0, 0);
-            p.setFont(fittingFont(heading, textRect.width()));
-            p.drawText(textRect, int(align) | Qt::TextWordWrap, heading);
-            p.setFont(font());
+            p.drawText(headingRect, int(alignmentOf(c)) | Qt::TextWordWrap, heading);
         }
         p.setPen(colours.outlineVariant);
         p.drawLine(0, full - 1, viewport()->width(), full - 1);
     }
 
-private:
-    // The heading's font, made smaller when one of its words is wider than
-    // the column ("Instraling" over 72 px), so that no word is cut.
-    QFont fittingFont(const QString& text, int width) const
+public:
+    // The font of every heading of the table, one size for all: the header's,
+    // made smaller when a word of some heading is wider than its column
+    // ("Instraling" over 72 px), so that no word is cut.
+    QFont headingFont() const
     {
         QFont f = font();
-        int widest = 0;
         const QFontMetrics metrics(f);
-        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        if (widest > width && widest > 0)
-            f.setPixelSize(std::max(9, f.pixelSize() * width / widest));
+        int size = f.pixelSize();
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const TableColumn& column = model_->columns()[std::size_t(c)];
+            if (column.headerIcon)
+                continue;
+            // The column's own width, so that the frozen part, which hides
+            // the other columns, takes the same size as the rest.
+            const int width = textRectFor(c, QRect(0, 0, column.width, 100)).width();
+            const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                const int wide = metrics.horizontalAdvance(word);
+                if (wide > width && wide > 0)
+                    size = std::min(size, std::max(9, f.pixelSize() * width / wide));
+            }
+        }
+        f.setPixelSize(size);
         return f;
+    }
+
+private:
+    Qt::Alignment alignmentOf(int c) const
+    {
+        const TableColumn::Kind kind = model_->columns()[std::size_t(c)].kind;
+        return kind == TableColumn::Kind::Text || kind == TableColumn::Kind::Label ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                                   : Qt::AlignCenter;
+    }
+
+    // Where a column's heading text stands in its section.
+    QRect textRectFor(int c, const QRect& section) const
+    {
+        const QRect headingRect = section.adjusted(2, 2, -2, -2);
+        return headingRect.adjusted(alignmentOf(c) & Qt::AlignLeft ? 4 : 0, 0, 0, 0);
     }
 
     EditableTableModel* model_;
@@ -586,6 +655,19 @@ QColor groundBehind(const QWidget* widget)
             return colour;
     }
     return widget->palette().color(QPalette::Window);
+}
+
+// The tables keep no selection (its fill would stay on a cell the focus has
+// left), so Qt sees no click on a selected cell: a press on the current cell,
+// whose editor was closed, opens it again as that click would.
+QAbstractItemView::EditTrigger reopenTrigger(const QAbstractItemView* view, const QModelIndex& index,
+                                             QAbstractItemView::EditTrigger trigger, const QEvent* event)
+{
+    if (trigger == QAbstractItemView::NoEditTriggers && event && event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && index.isValid()
+        && index == view->currentIndex())
+        return QAbstractItemView::AllEditTriggers;
+    return trigger;
 }
 
 // The frozen first columns of an EditableTableView: a view of the same model
@@ -624,8 +706,8 @@ public:
         setShowGrid(false);
         setFrameShape(QFrame::NoFrame);
         setWordWrap(false);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setProperty("keyboardRing", true);
         setEditTriggers(owner->editTriggers());
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -657,6 +739,11 @@ protected:
     {
         owner_->tabFrom(currentIndex(), next);
         return true;
+    }
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        return QTableView::edit(index, reopenTrigger(this, index, trigger, event), event);
     }
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
@@ -699,8 +786,10 @@ EditableTableView::EditableTableView(EditableTableModel* model, QWidget* parent)
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
     setWordWrap(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The keyboard's place is its ring (a row's button) or the open editor:
+    // no selection fill, which would stay where the focus has left.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setProperty("keyboardRing", true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                     | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -846,6 +935,11 @@ void EditableTableView::leaveTable(bool forward)
     setFocus(Qt::OtherFocusReason);
 }
 
+bool EditableTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    return QTableView::edit(index, reopenTrigger(this, index, trigger, event), event);
+}
+
 void EditableTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
@@ -883,6 +977,17 @@ void EditableTableView::setFrozenColumns(int count)
         connect(ours, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
         connect(theirs, &QScrollBar::valueChanged, ours, &QScrollBar::setValue);
         connect(theirs, &QScrollBar::rangeChanged, ours, [ours, theirs] { theirs->setValue(ours->value()); });
+        connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, frozen_,
+                [this](int action) { snapSideways(action); });
+        // Any other move (a program's, a cell brought into sight) ends at a stop too.
+        connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, frozen_, [this](int value) {
+            QScrollBar* bar = horizontalScrollBar();
+            if (bar->isSliderDown())
+                return;
+            const int stop = std::min(sidewaysStop(value, Stop::Nearest), bar->maximum());
+            if (stop != value)
+                bar->setValue(stop);
+        });
         connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_, [this](int column, int, int size) {
             frozen_->horizontalHeader()->resizeSection(column, size);
             placeFrozen();
@@ -901,10 +1006,8 @@ void EditableTableView::placeFrozen()
 {
     if (!frozen_)
         return;
-    int width = 0;
-    for (int c = 0; c < frozenCount_; ++c)
-        width += horizontalHeader()->sectionSize(c);
-    frozen_->setGeometry(frameWidth(), frameWidth(), width, horizontalHeader()->height() + viewport()->height());
+    frozen_->setGeometry(frameWidth(), frameWidth(), frozenPartWidth(),
+                         horizontalHeader()->height() + viewport()->height());
 }
 
 void EditableTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
@@ -912,13 +1015,75 @@ void EditableTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
     QTableView::scrollTo(index, hint);
     if (!frozen_ || !index.isValid() || index.column() < frozenCount_)
         return;
-    // A cell under the frozen columns comes out to their right.
-    int frozenWidth = 0;
+    // A cell under the frozen columns comes out to their right, one beyond
+    // the right edge comes in whole; either way at a column's edge.
+    const int frozenWidth = frozenPartWidth();
+    const int left = horizontalHeader()->sectionPosition(index.column());
+    const int right = left + horizontalHeader()->sectionSize(index.column());
+    QScrollBar* bar = horizontalScrollBar();
+    int value = bar->value();
+    if (left - value < frozenWidth)
+        value = left - frozenWidth;
+    else if (right - value > viewport()->width())
+        value = sidewaysStop(right - viewport()->width(), Stop::AtOrAfter);
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+int EditableTableView::frozenPartWidth() const
+{
+    int width = 0;
     for (int c = 0; c < frozenCount_; ++c)
-        frozenWidth += horizontalHeader()->sectionSize(c);
-    const int left = columnViewportPosition(index.column());
-    if (left < frozenWidth)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenWidth - left));
+        width += horizontalHeader()->sectionSize(c);
+    return width;
+}
+
+int EditableTableView::sidewaysStop(int value, Stop which) const
+{
+    // The stops: each value column's left edge at the frozen part's right edge.
+    int before = 0;
+    int stop = 0;
+    for (int c = frozenCount_; c < model_->columnCount(); ++c) {
+        if (stop >= value)
+            break;
+        before = stop;
+        stop += horizontalHeader()->sectionSize(c);
+    }
+    if (stop < value)
+        return stop;
+    switch (which) {
+    case Stop::AtOrBefore: return stop == value ? stop : before;
+    case Stop::AtOrAfter: return stop;
+    case Stop::Nearest: return value - before < stop - value ? before : stop;
+    }
+    return stop;
+}
+
+void EditableTableView::snapSideways(int action)
+{
+    // A scroll sideways moves by whole columns, so that no value column lies
+    // half under the frozen part: a step or a page at least one column on,
+    // a drag to the nearest column's edge.
+    QScrollBar* bar = horizontalScrollBar();
+    const int position = bar->sliderPosition();
+    const int from = bar->value();
+    Stop which = Stop::Nearest;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderPageStepAdd: which = Stop::AtOrAfter; break;
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepSub: which = Stop::AtOrBefore; break;
+    case QAbstractSlider::SliderMove:
+        if (!bar->isSliderDown())
+            which = position > from ? Stop::AtOrAfter : Stop::AtOrBefore;
+        break;
+    default: break;
+    }
+    int stop = sidewaysStop(position, which);
+    if (which == Stop::AtOrAfter && stop == from && position > from)
+        stop = sidewaysStop(from + 1, Stop::AtOrAfter);
+    if (which == Stop::AtOrBefore && stop == from && position < from)
+        stop = sidewaysStop(from - 1, Stop::AtOrBefore);
+    bar->setSliderPosition(std::clamp(stop, bar->minimum(), bar->maximum()));
 }
 
 void EditableTableView::resizeEvent(QResizeEvent* event)
@@ -930,6 +1095,16 @@ void EditableTableView::resizeEvent(QResizeEvent* event)
 void EditableTableView::updateGeometries()
 {
     QTableView::updateGeometries();
+    if (frozen_) {
+        // Scrolled all the way, the last column stands whole and the first
+        // one beside the frozen part starts at its edge.
+        QScrollBar* bar = horizontalScrollBar();
+        if (bar->maximum() > 0) {
+            const int value = bar->value();
+            bar->setRange(0, sidewaysStop(bar->maximum(), Stop::AtOrAfter));
+            bar->setValue(sidewaysStop(value, Stop::Nearest));
+        }
+    }
     placeFrozen();
 }
 

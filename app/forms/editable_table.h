@@ -42,8 +42,10 @@ struct TableColumn {
     std::function<QStringList(int row)> options;
     // Text, number and Choice columns: whether a text reads as this column's
     // value. Number columns read through readInteger / readDecimal unless set.
-    // A text that does not read is shown in the error colour.
+    // A text that does not read is shown in the error colour, with `reason`
+    // as the cell's tool tip (number columns have one unless set).
     std::function<bool(const QString&)> validator;
+    std::function<QString()> reason;
     // Action: the button, and the same icon in the heading when `headerIcon`.
     IconKind icon = IconKind::Add;
     QColor iconColour;
@@ -56,6 +58,8 @@ struct TableColumn {
     // A measured value as an inspector writes it: a decimal number, or one
     // beyond the instrument's range with "<" or ">" before it (">500").
     static bool readsAsMeasurement(const QString& text);
+    // Makes this a column of measured values: read, and refused, as above.
+    TableColumn& takesMeasurements();
 
     static TableColumn of(QString key, std::function<QString()> header, Kind kind, int width)
     {
@@ -114,8 +118,9 @@ public:
     int rowOf(std::int64_t id) const;
     std::int64_t idAt(int row) const;
     QString cell(int row, int column) const;
-    // Whether the text reads as the column's value.
+    // Whether the text reads as the column's value, and why it does not.
     bool reads(int column, const QString& text) const;
+    QString unreadReason(int column) const;
     // Asks the model to report the Action cell's button as pressed.
     void trigger(const QModelIndex& index);
     void triggerHeader(int column);
@@ -189,13 +194,21 @@ protected:
     void updateGeometries() override;
     // Tab and Backtab pass over the greyed cells and the headings, which take no input.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 protected Q_SLOTS:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    enum class Stop { AtOrBefore, AtOrAfter, Nearest };
+
     void fitHeight();
     void placeFrozen();
+    int frozenPartWidth() const;
+    // The scroll position nearest `value` at which a value column starts at
+    // the frozen part's edge.
+    int sidewaysStop(int value, Stop which) const;
+    void snapSideways(int action);
     QModelIndex tabStop(const QModelIndex& from, bool forward) const;
     void leaveTable(bool forward);
 

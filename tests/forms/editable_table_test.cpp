@@ -1,4 +1,5 @@
 #include "app/forms/editable_table.h"
+#include "app/l10n/app_language.h"
 #include "app/l10n/app_localizations.h"
 #include "app/ui/snack_messenger.h"
 #include "app/ui/theme.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "tests/runner/test_main.h"
 #include <algorithm>
@@ -48,7 +50,7 @@ std::vector<TableColumn> sampleColumns()
             QStringLiteral("material"), [] { return QStringLiteral("Type"); }, Kind::Choice, 80),
         TableColumn::of(QStringLiteral("delete"), {}, Kind::Action, 40),
     };
-    columns[2].validator = &TableColumn::readsAsMeasurement;
+    columns[2].takesMeasurements();
     columns[3].options = [](int) { return QStringList{QStringLiteral("Cu"), QStringLiteral("Al")}; };
     columns[4].icon = IconKind::Delete;
     columns[4].headerIcon = IconKind::Add;
@@ -113,6 +115,89 @@ public:
         return EditableTableModel::setData(index, value, role);
     }
     qsizetype longest = 0;
+};
+
+int frozenWidth(EditableTableView* view)
+{
+    int width = 0;
+    for (int c = 0; c < view->frozenColumns(); ++c)
+        width += view->columnWidth(c);
+    return width;
+}
+
+// The first column right of the frozen part that shows any of itself.
+int firstScrolledColumn(EditableTableView* view)
+{
+    for (int c = view->frozenColumns(); c < view->tableModel()->columnCount(); ++c) {
+        if (view->columnViewportPosition(c) + view->columnWidth(c) > frozenWidth(view))
+            return c;
+    }
+    return -1;
+}
+
+// Whether the cell stands whole between the frozen part and the right edge.
+bool wholeInSight(EditableTableView* view, int column)
+{
+    const int left = view->columnViewportPosition(column);
+    return left >= frozenWidth(view) && left + view->columnWidth(column) <= view->viewport()->width();
+}
+
+// The program's look, with the theme's marks of the keyboard, for one test.
+auto programLook()
+{
+    Theme::apply(*qApp);
+    return qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        qApp->setPalette(qApp->style()->standardPalette());
+        delete qApp->findChild<QObject*>(QStringLiteral("ThemeInputWatcher"), Qt::FindDirectChildrenOnly);
+    });
+}
+
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == colour.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
+// A field, the table, and a field: a table on a form.
+struct TableForm {
+    explicit TableForm(EditableTableModel* model, int frozen = 0, int width = 400)
+    {
+        auto* layout = new QVBoxLayout(&form);
+        before = new QLineEdit(&form);
+        layout->addWidget(before);
+        view = new EditableTableView(model, &form);
+        view->setFrozenColumns(frozen);
+        layout->addWidget(view);
+        after = new QLineEdit(&form);
+        layout->addWidget(after);
+        form.resize(width, view->height() + 120);
+    }
+    bool show()
+    {
+        form.show();
+        return QTest::qWaitForWindowActive(&form);
+    }
+    // Where the keyboard is: the part of the table that holds it, or nullptr.
+    QTableView* focusedPart() const
+    {
+        for (QTableView* part : {static_cast<QTableView*>(view), view->viewOfColumn(0)}) {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused
+                && (focused == part || (part->isAncestorOf(focused) && focused->parentWidget() == part->viewport())))
+                return part;
+        }
+        return nullptr;
+    }
+
+    QWidget form;
+    QLineEdit* before = nullptr;
+    EditableTableView* view = nullptr;
+    QLineEdit* after = nullptr;
 };
 
 } // namespace
@@ -362,6 +447,33 @@ private Q_SLOTS:
         QCOMPARE(model_->cell(0, 3), QStringLiteral("Cu"));
     }
 
+    // The table keeps no selection, yet a click on the current cell whose
+    // editor was closed (Esc) opens it again, as on any other cell.
+    void aClickOpensTheCurrentCellAgain_data()
+    {
+        QTest::addColumn<int>("frozen");
+        QTest::addColumn<int>("column");
+        QTest::newRow("a cell of the table") << 0 << 1;
+        QTest::newRow("a cell of the frozen part") << 2 << 1;
+    }
+    void aClickOpensTheCurrentCellAgain()
+    {
+        QFETCH(int, frozen);
+        QFETCH(int, column);
+        view_->setFrozenColumns(frozen);
+        QWidget* editor = view_->openEditor(0, column);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTableView* part = view_->viewOfColumn(column);
+        const QModelIndex cell = model_->index(0, column);
+        QTRY_VERIFY(!part->indexWidget(cell));
+        QCOMPARE(part->currentIndex(), cell);
+        QTest::mouseClick(part->viewport(), Qt::LeftButton, {}, part->visualRect(cell).center());
+        QTRY_VERIFY(part->indexWidget(cell));
+        QTRY_VERIFY(part->indexWidget(cell)->hasFocus());
+    }
+
     void disabledCellsAndButtons()
     {
         model_->setCellEnabled([](int row, int column) { return !(row == 1 && column == 2); });
@@ -574,6 +686,402 @@ private Q_SLOTS:
         const QImage shown = host.grab().toImage();
         const QPoint blank = view->mapTo(&host, part.topLeft() + QPoint(90, view->horizontalHeader()->height() + 4));
         QCOMPARE(QColor(shown.pixel(blank)), QColor(0xFA, 0xF0, 0xE6));
+    }
+
+    // Tab and Backtab to a cell that the frozen columns cover, or that lies
+    // beyond the right edge, bring it whole into sight beside them; from the
+    // frozen part, or into it, Tab keeps the table's one order.
+    void tabBringsACellWholeIntoSight_data()
+    {
+        QTest::addColumn<bool>("scrolledToEnd");
+        QTest::addColumn<QPoint>("from"); // column, row
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QPoint>("to");
+        const int last = kFrozenCount + kValueColumns - 1;
+        QTest::newRow("from the unit to the first value, under the frozen part")
+            << true << QPoint(1, 1) << false << QPoint(kFrozenCount, 1);
+        QTest::newRow("back from a row's first value into its unit")
+            << false << QPoint(kFrozenCount, 1) << true << QPoint(1, 1);
+        QTest::newRow("from a row's last value into the next row's unit")
+            << true << QPoint(last, 0) << false << QPoint(1, 1);
+        QTest::newRow("back from the unit to the row before's last value")
+            << false << QPoint(1, 1) << true << QPoint(last, 0);
+    }
+    void tabBringsACellWholeIntoSight()
+    {
+        QFETCH(bool, scrolledToEnd);
+        QFETCH(QPoint, from);
+        QFETCH(bool, backwards);
+        QFETCH(QPoint, to);
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        TableForm table(&model, kFrozenCount);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QWidget* editor = view->openEditor(from.y(), from.x());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QScrollBar* bar = view->horizontalScrollBar();
+        bar->setValue(scrolledToEnd ? bar->maximum() : 0);
+        QCOMPARE(bar->value() > 0, scrolledToEnd);
+        QTest::keyClick(editor, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QTableView* part = view->viewOfColumn(to.x());
+        QTRY_COMPARE(table.focusedPart(), part);
+        QCOMPARE(part->currentIndex(), model.index(to.y(), to.x()));
+        QTRY_VERIFY(part->indexWidget(model.index(to.y(), to.x())));
+        QVERIFY(part->indexWidget(model.index(to.y(), to.x()))->hasFocus());
+        if (part == view)
+            QVERIFY2(wholeInSight(view, to.x()), qPrintable(QString::number(view->columnViewportPosition(to.x()))));
+    }
+
+    // Tab in the frozen part, from an editor there or from the part itself,
+    // goes on through the table's order, across both parts.
+    void tabInsideTheFrozenColumns_data()
+    {
+        QTest::addColumn<QPoint>("from"); // column, row
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QPoint>("to");
+        // Three frozen columns: the row heading, the unit and the first value.
+        const int last = kFrozenCount + kValueColumns - 1;
+        QTest::newRow("from the unit's editor to the frozen value") << QPoint(1, 0) << true << false << QPoint(2, 0);
+        QTest::newRow("from the frozen value's editor out to the first scrolled one")
+            << QPoint(2, 0) << true << false << QPoint(3, 0);
+        QTest::newRow("from the frozen part itself, its editor closed")
+            << QPoint(2, 0) << false << false << QPoint(3, 0);
+        QTest::newRow("back from the first scrolled value into the frozen part")
+            << QPoint(3, 0) << true << true << QPoint(2, 0);
+        QTest::newRow("back in the frozen part, over the row heading")
+            << QPoint(1, 1) << true << true << QPoint(last, 0);
+        QTest::newRow("back from the frozen part itself") << QPoint(1, 1) << false << true << QPoint(last, 0);
+    }
+    void tabInsideTheFrozenColumns()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(bool, editing);
+        QFETCH(bool, backwards);
+        QFETCH(QPoint, to);
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        TableForm table(&model, kFrozenCount + 1);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QWidget* editor = view->openEditor(from.y(), from.x());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QWidget* target = editor;
+        if (!editing) {
+            // Esc closes the editor; the keyboard stays on the part that held it.
+            QTest::keyClick(editor, Qt::Key_Escape);
+            target = view->viewOfColumn(from.x());
+            QTRY_VERIFY(target->hasFocus());
+            QVERIFY(!view->viewOfColumn(from.x())->indexWidget(model.index(from.y(), from.x())));
+        }
+        QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QTableView* part = view->viewOfColumn(to.x());
+        QTRY_COMPARE(table.focusedPart(), part);
+        QCOMPARE(part->currentIndex(), model.index(to.y(), to.x()));
+        QTRY_VERIFY(part->indexWidget(model.index(to.y(), to.x())));
+    }
+
+    // The frozen part's headings lie over the scrolled ones: they show the
+    // ground of the headings beside them, not the scrolled texts nor a ground
+    // of their own.
+    void frozenHeadingsShowTheGroundOfTheHeadingsBeside()
+    {
+        const auto look = programLook();
+        std::vector<TableColumn> columns = gridColumns();
+        for (std::size_t c = kFrozenCount; c < columns.size(); ++c)
+            columns[c].group = [] { return QStringLiteral("L1"); };
+        EditableTableModel model(std::move(columns));
+        model.setRows(gridRows(2));
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette ground = host.palette();
+        ground.setColor(QPalette::Window, QColor(0xFA, 0xF0, 0xE6));
+        host.setPalette(ground);
+        auto* layout = new QVBoxLayout(&host);
+        auto* view = new EditableTableView(&model, &host);
+        view->setFrozenColumns(kFrozenCount);
+        layout->addWidget(view);
+        host.resize(400, view->height() + 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        QVERIFY(view->horizontalScrollBar()->value() > 0);
+        QHeaderView* headings = view->horizontalHeader();
+        const QImage shown = host.grab().toImage();
+        // A heading line's empty corner: in the frozen part (over the empty
+        // row heading) and beside it (left in a scrolled value's section).
+        const int y = headings->height() - 4;
+        const int beside = headings->sectionViewportPosition(firstScrolledColumn(view)) + 3;
+        const QColor besideColour(shown.pixel(headings->mapTo(&host, QPoint(beside, y))));
+        const QColor frozenColour(shown.pixel(headings->mapTo(&host, QPoint(4, y))));
+        QCOMPARE(frozenColour, besideColour);
+        // And no text of the scrolled headings shows through anywhere over the empty row heading.
+        const QRect overEmpty(headings->mapTo(&host, QPoint(1, 1)), QSize(90, headings->height() - 3));
+        QCOMPARE(pixelsOf(shown, overEmpty, besideColour), overEmpty.width() * overEmpty.height());
+    }
+
+    // The table's height, and the frozen part's, follow the rows after each
+    // kind of change to them: every row shows, nothing scrolls up and down.
+    void rowsAndHeightKeepInStep_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("read again, more rows") << "reset" << 5;
+        QTest::newRow("read again, fewer rows") << "reset" << 1;
+        QTest::newRow("read again, none") << "reset" << 0;
+        QTest::newRow("a row inserted") << "insert" << 4;
+        QTest::newRow("a row removed") << "remove" << 2;
+    }
+    void rowsAndHeightKeepInStep()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, rows);
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        TableForm table(&model, kFrozenCount);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QTableView* frozen = frozenPart(view);
+        QVERIFY(frozen);
+        if (change == u"reset")
+            model.setRows(gridRows(rows));
+        else if (change == u"insert")
+            model.insertRow(1, gridRow(9));
+        else
+            model.removeRowById(2);
+        QCOMPARE(model.rowCount(), rows);
+        const int headings = view->horizontalHeader()->height();
+        QTRY_COMPARE(view->height(),
+                     headings + rows * EditableTableView::rowHeight + view->horizontalScrollBar()->sizeHint().height());
+        QTRY_COMPARE(frozen->height(), headings + view->viewport()->height());
+        QTRY_COMPARE(view->verticalScrollBar()->maximum(), 0);
+        QTRY_COMPARE(frozen->verticalScrollBar()->maximum(), 0);
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(frozen->rowViewportPosition(r), view->rowViewportPosition(r));
+            QVERIFY(view->rowViewportPosition(r) + EditableTableView::rowHeight <= view->viewport()->height());
+        }
+    }
+
+    // No mark stays where the focus has left: neither a selection's fill on
+    // a cell (a value, a choice in the frozen part, a row's button) nor a
+    // ring, however the keyboard left it.
+    void noMarkStaysWhereTheFocusLeft_data()
+    {
+        QTest::addColumn<QPoint>("cell"); // column, row
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("a value, left by Tab") << QPoint(3, 1) << "tab";
+        QTest::newRow("the unit, a choice in the frozen part, left by Tab") << QPoint(1, 1) << "tab";
+        QTest::newRow("the unit, left by a click on a value") << QPoint(1, 1) << "click value";
+        QTest::newRow("a value, left by a click on the field after") << QPoint(4, 2) << "click field";
+        QTest::newRow("a value, left by Esc, then Tab") << QPoint(4, 2) << "escape";
+    }
+    void noMarkStaysWhereTheFocusLeft()
+    {
+        QFETCH(QPoint, cell);
+        QFETCH(QString, leave);
+        const auto look = programLook();
+        std::vector<TableColumn> columns = gridColumns();
+        columns[1].kind = TableColumn::Kind::Choice;
+        columns[1].options = [](int) { return QStringList{QStringLiteral("kA"), QStringLiteral("A")}; };
+        EditableTableModel model(std::move(columns));
+        model.setRows(gridRows(3));
+        TableForm table(&model, kFrozenCount, 600);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QTableView* part = view->viewOfColumn(cell.x());
+        const QModelIndex index = model.index(cell.y(), cell.x());
+        table.before->setFocus(Qt::TabFocusReason);
+        QWidget* editor = view->openEditor(cell.y(), cell.x());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        if (leave == u"tab") {
+            QTest::keyClick(editor, Qt::Key_Tab);
+        } else if (leave == u"click value") {
+            const QRect value = view->visualRect(model.index(0, 6));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, value.center());
+        } else if (leave == u"click field") {
+            QTest::mouseClick(table.after, Qt::LeftButton);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTRY_VERIFY(part->hasFocus());
+            QTest::keyClick(part, Qt::Key_Tab);
+        }
+        QTRY_VERIFY(!part->indexWidget(index));
+        const QImage shown = table.form.grab().toImage();
+        QRect area = part->visualRect(index);
+        area.moveTopLeft(part->viewport()->mapTo(&table.form, area.topLeft()));
+        const ThemeColors& colours = Theme::colors();
+        for (const QColor& mark : {colours.primary, part->palette().color(QPalette::Highlight),
+                                   part->palette().color(QPalette::Inactive, QPalette::Highlight)})
+            QVERIFY2(pixelsOf(shown, area, mark) == 0, qPrintable(mark.name()));
+    }
+
+    // A row's button shows where the keyboard is by the ring every button
+    // shows, round it; a click leaves no ring; no filled square in its cell.
+    void aRowsButtonTakesTheRing_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<bool>("ring");
+        QTest::newRow("by Tab from the cell before") << "tab" << true;
+        QTest::newRow("by Backtab from the next row") << "backtab" << true;
+        QTest::newRow("by a click") << "click" << false;
+        QTest::newRow("by Tab, then a click on it") << "tab, click" << false;
+    }
+    void aRowsButtonTakesTheRing()
+    {
+        QFETCH(QString, reach);
+        QFETCH(bool, ring);
+        const auto look = programLook();
+        const ThemeColors& colours = Theme::colors();
+        std::vector<TableColumn> columns = sampleColumns();
+        columns[4].iconColour = colours.danger;
+        EditableTableModel model(std::move(columns));
+        model.setRows({sampleRow(11, QStringLiteral("S1")), sampleRow(12, QStringLiteral("S2"))});
+        TableForm table(&model);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        const QModelIndex button = model.index(0, 4);
+        const QRect cell = view->visualRect(button);
+        if (reach.startsWith(u"tab") || reach == u"backtab") {
+            QWidget* editor = view->openEditor(reach == u"backtab" ? 1 : 0, reach == u"backtab" ? 0 : 3);
+            QVERIFY(editor);
+            QTRY_VERIFY(editor->hasFocus());
+            QTest::keyClick(editor, reach == u"backtab" ? Qt::Key_Backtab : Qt::Key_Tab,
+                            reach == u"backtab" ? Qt::ShiftModifier : Qt::NoModifier);
+            QTRY_VERIFY(view->hasFocus());
+        }
+        if (reach.endsWith(u"click"))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(view->currentIndex(), button);
+        QTRY_COMPARE(view->property("focusRing").toBool(), ring);
+        const QImage shown = view->viewport()->grab(cell).toImage();
+        const int ringPixels = pixelsOf(shown, shown.rect(), colours.primary);
+        if (ring)
+            QVERIFY2(ringPixels > 60, qPrintable(QString::number(ringPixels)));
+        else
+            QCOMPARE(ringPixels, 0);
+        // The cell's corners, outside the round button, stay the ground.
+        for (const QPoint corner : {QPoint(1, 1), QPoint(shown.width() - 2, shown.height() - 2)}) {
+            const QRgb at = shown.pixel(corner);
+            QVERIFY2(at != colours.primary.rgb() && at != view->palette().color(QPalette::Highlight).rgb(),
+                     qPrintable(QColor(at).name()));
+        }
+    }
+
+    // Scrolled sideways, by any means, the first value column beside the
+    // frozen part starts at its edge: none lies half under it. Scrolled all
+    // the way, the last one shows whole.
+    void scrollingSidewaysStopsAtAColumnsEdge_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("value"); // what the user asked for, before the stop
+        QTest::newRow("a program, halfway a column") << "set" << 30;
+        QTest::newRow("a drag, short of halfway back") << "drag" << 30;
+        QTest::newRow("a drag, past halfway on") << "drag" << 140;
+        QTest::newRow("the arrow, one step on") << "step on" << 0;
+        QTest::newRow("the arrow, one step back") << "step back" << 0;
+        QTest::newRow("a page on") << "page on" << 0;
+        QTest::newRow("the wheel, sideways") << "wheel" << 0;
+        QTest::newRow("all the way") << "end" << 0;
+    }
+    void scrollingSidewaysStopsAtAColumnsEdge()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, value);
+        EditableTableModel model(gridColumns());
+        model.setRows(gridRows(3));
+        // So wide that the values' own end is no column's edge.
+        TableForm table(&model, kFrozenCount, 380);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QScrollBar* bar = view->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(2 * 52);
+        const int before = bar->value();
+        QCOMPARE(before, 2 * 52);
+        if (how == u"set") {
+            bar->setValue(value);
+        } else if (how == u"drag") {
+            bar->setSliderDown(true);
+            bar->setSliderPosition(value);
+            bar->setSliderDown(false);
+        } else if (how == u"step on" || how == u"step back") {
+            bar->triggerAction(how == u"step on" ? QAbstractSlider::SliderSingleStepAdd
+                                                 : QAbstractSlider::SliderSingleStepSub);
+        } else if (how == u"page on") {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        } else if (how == u"wheel") {
+            const QPointF at = bar->rect().center();
+            QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+        } else {
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        }
+        const int first = firstScrolledColumn(view);
+        QVERIFY(first >= kFrozenCount);
+        QCOMPARE(view->columnViewportPosition(first), frozenWidth(view));
+        if (how == u"step on" || how == u"page on" || how == u"wheel")
+            QVERIFY2(bar->value() > before, qPrintable(QString::number(bar->value())));
+        if (how == u"step back")
+            QVERIFY2(bar->value() < before, qPrintable(QString::number(bar->value())));
+        if (how == u"end") {
+            const int last = model.columnCount() - 1;
+            QVERIFY(wholeInSight(view, last));
+        }
+    }
+
+    // A cell in the error colour says why, in the program's language: in its
+    // tool tip, and in its open editor's.
+    void anUnreadCellSaysWhy_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a measurement, Dutch")
+            << "nl"
+            << "riso"
+            << "abc" << QStringLiteral("Alleen een meetwaarde (bijv. 0,35 of >500), zonder eenheid");
+        QTest::newRow("a measurement, English")
+            << "en"
+            << "riso"
+            << "abc" << QStringLiteral("A measured value only (e.g. 0.35 or >500), without a unit");
+        QTest::newRow("a count, Dutch") << "nl"
+                                        << "count"
+                                        << "1,5" << QStringLiteral("Alleen een geheel getal, zonder eenheid");
+        QTest::newRow("a count, English") << "en"
+                                          << "count"
+                                          << "2 st" << QStringLiteral("Whole numbers only, without a unit");
+        QTest::newRow("a measurement that reads") << "nl"
+                                                  << "riso"
+                                                  << ">500" << QString();
+    }
+    void anUnreadCellSaysWhy()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        AppLanguage::instance().setCode(language);
+        const auto dutch = qScopeGuard([] { AppLanguage::instance().setCode(QStringLiteral("nl")); });
+        auto* line = test::typeInCell(view_.get(), 0, key, text);
+        QVERIFY(line);
+        const QModelIndex cell = model_->index(0, model_->columnOf(key));
+        QCOMPARE(cell.data(Qt::ForegroundRole).isValid(), !reason.isEmpty());
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(line->toolTip(), reason);
+        // A row that was not stored says that too.
+        model_->setRowNotStored(model_->idAt(0), true);
+        const QString notStored = language == u"nl" ? QStringLiteral("Niet opgeslagen") : QStringLiteral("Not saved");
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(),
+                 reason.isEmpty() ? notStored : reason + QLatin1Char('\n') + notStored);
     }
 
 private:

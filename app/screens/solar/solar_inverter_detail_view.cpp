@@ -305,7 +305,7 @@ void SolarInverterDetailView::buildStringsTable()
         c.kind = i == 0 ? Kind::Text : i == 1 ? Kind::Integer : Kind::Decimal;
         c.width = kStringWidths[i];
         if (c.kind == Kind::Decimal)
-            c.validator = &TableColumn::readsAsMeasurement;
+            c.takesMeasurements();
         columns.push_back(std::move(c));
     }
     TableColumn copy;

@@ -67,7 +67,7 @@ SolarVereffeningTable::SolarVereffeningTable(std::int64_t installationId, EditCo
     }
     columns[kVereffeningRlow] = TableColumn::of(QStringLiteral("rlow"), text(&AppLocalizations::solarVereffeningRlow),
                                                 Kind::Decimal, 80);
-    columns[kVereffeningRlow].validator = &TableColumn::readsAsMeasurement;
+    columns[kVereffeningRlow].takesMeasurements();
     TableColumn& copy = columns[6];
     copy = TableColumn::of(QStringLiteral("DuplicateVereffeningButton"), {}, Kind::Action, 44);
     copy.icon = IconKind::Copy;

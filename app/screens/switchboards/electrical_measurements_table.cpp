@@ -108,7 +108,7 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(const OrderedStringMap&
         TableColumn cell;
         cell.key = pair;
         cell.kind = Kind::Decimal;
-        cell.validator = &TableColumn::readsAsMeasurement;
+        cell.takesMeasurements();
         cell.width = cellWidth;
         cell.group = [first] { return first; };
         cell.groupRun = run;

@@ -9,10 +9,14 @@
 #include "tests/support/database_service_test_access.h"
 #include "tests/support/editable_table_driver.h"
 #include "tests/support/held_queue.h"
+#include "tests/support/painted_texts.h"
 
 #include "tests/runner/test_main.h"
 #include "tests/support/find_child.h"
+#include <QHeaderView>
 #include <QPointer>
+#include <QScopeGuard>
+#include <set>
 
 namespace solar_tables_test_unit {
 
@@ -143,6 +147,77 @@ private Q_SLOTS:
         f_->open(new Page);
     }
     void cleanup() { f_.reset(); }
+
+    // A cell in the error colour says why, in its tool tip and its open
+    // editor's, in the program's language: Rlow and Uoc take measured values.
+    void anUnreadCellSaysWhy_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bonding Rlow, Dutch")
+            << int(SolarTable::Bonding) << "nl"
+            << QStringLiteral("Alleen een meetwaarde (bijv. 0,35 of >500), zonder eenheid");
+        QTest::newRow("string Uoc, English")
+            << int(SolarTable::Strings) << "en"
+            << QStringLiteral("A measured value only (e.g. 0.35 or >500), without a unit");
+    }
+    void anUnreadCellSaysWhy()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        f_->root->setLocale(language);
+        const auto dutch = qScopeGuard([this] { f_->root->setLocale(QStringLiteral("nl")); });
+        const auto kind = SolarTable(kindNumber);
+        RecordPage* page = nullptr;
+        RecordTableBase* records = nullptr;
+        EditableTableView* view = openWithOneRow(kind, page, records);
+        QVERIFY(view);
+        const QString key = QLatin1String(solarTableCase(kind).key);
+        QLineEdit* line = test::typeInCell(view, 0, key, QStringLiteral("abc"));
+        QVERIFY(line);
+        const QModelIndex cell = view->tableModel()->index(0, view->tableModel()->columnOf(key));
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(line->toolTip(), reason);
+    }
+
+    // A table's headings come in one size, in both languages: the headings'
+    // own 12 px, or one smaller size for all of them when a word of one is
+    // wider than its column. The bonding rows' group line ("Leiding") too.
+    void headingsComeInOneSize_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("texts"); // headings and group lines drawn
+        QTest::newRow("bonding rows, Dutch") << int(SolarTable::Bonding) << "nl" << 6;
+        QTest::newRow("bonding rows, English") << int(SolarTable::Bonding) << "en" << 6;
+        QTest::newRow("string rows, Dutch") << int(SolarTable::Strings) << "nl" << 7;
+        QTest::newRow("string rows, English") << int(SolarTable::Strings) << "en" << 7;
+    }
+    void headingsComeInOneSize()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, language);
+        QFETCH(int, texts);
+        f_->root->setLocale(language);
+        const auto dutch = qScopeGuard([this] { f_->root->setLocale(QStringLiteral("nl")); });
+        RecordPage* page = nullptr;
+        RecordTableBase* records = nullptr;
+        EditableTableView* view = openWithOneRow(SolarTable(kindNumber), page, records);
+        QVERIFY(view);
+        QHeaderView* headings = view->horizontalHeader();
+        QTRY_VERIFY(headings->isVisible());
+        std::set<int> sizes;
+        QStringList drawn;
+        for (const test::PaintedText& text : test::paintedTexts(headings->viewport())) {
+            sizes.insert(text.font.pixelSize());
+            drawn << text.text;
+        }
+        QVERIFY2(drawn.size() >= texts, qPrintable(drawn.join(QLatin1Char('|'))));
+        QCOMPARE(int(sizes.size()), 1);
+        QVERIFY(*sizes.begin() <= 12 && *sizes.begin() >= 9);
+    }
 
     // The row's table refuses updates: after the pause the failure shows, the
     // typed cell stays (also through a reload), Back asks, "Opslaan" keeps the

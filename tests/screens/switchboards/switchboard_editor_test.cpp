@@ -1,5 +1,6 @@
 #include "app/forms/form_column.h"
 #include "app/forms/record_page.h"
+#include "app/l10n/app_language.h"
 #include "app/platform/photo_service.h"
 #include "app/screens/switchboards/checklist_header.h"
 #include "app/screens/switchboards/electrical_measurements_table.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -505,6 +507,52 @@ private Q_SLOTS:
         QCOMPARE(table.text(QStringLiteral("zcir_unit")), QStringLiteral("mΩ"));
     }
 
+    // A grid cell in the error colour says why, where the user looks: in its
+    // tool tip and its open editor's, in the program's language.
+    void anUnreadGridCellSaysWhy_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("Zcir, letters, Dutch")
+            << "nl"
+            << "zcir_l1_n"
+            << "abc" << QStringLiteral("Alleen een meetwaarde (bijv. 0,35 of >500), zonder eenheid");
+        QTest::newRow("Zcir, letters, English")
+            << "en"
+            << "zcir_l1_n"
+            << "abc" << QStringLiteral("A measured value only (e.g. 0.35 or >500), without a unit");
+        QTest::newRow("Un with its unit")
+            << "nl"
+            << "un_l1_n"
+            << "230 V" << QStringLiteral("Alleen een meetwaarde (bijv. 0,35 of >500), zonder eenheid");
+        QTest::newRow("Riso beyond the range reads") << "nl"
+                                                     << "riso_l1_pe"
+                                                     << ">500" << QString();
+    }
+    void anUnreadGridCellSaysWhy()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        AppLanguage::instance().setCode(language);
+        const auto dutch = qScopeGuard([] { AppLanguage::instance().setCode(QStringLiteral("nl")); });
+        ElectricalMeasurementsTable table({});
+        table.resize(700, 400);
+        table.show();
+        const QModelIndex cell = table.indexOf(key);
+        QVERIFY(cell.isValid());
+        const QString column = key.section(QLatin1Char('_'), 1);
+        QLineEdit* line = test::typeInCell(table.view(), cell.row(), column, text);
+        QVERIFY(line);
+        QCOMPARE(table.text(key), text);
+        QCOMPARE(cell.data(Qt::ForegroundRole).isValid(), !reason.isEmpty());
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(line->toolTip(), reason);
+    }
+
     void theGridScrollsSidewaysInANarrowPane()
     {
         // The register's editor pane is 380 wide: every column stays reachable.
@@ -521,6 +569,11 @@ private Q_SLOTS:
         const QModelIndex last = table.indexOf(QStringLiteral("riso_n_pe"));
         grid->scrollTo(last);
         QVERIFY(grid->viewport()->rect().contains(grid->visualRect(last)));
+        // No value column lies half under the row headings and units.
+        const int frozen = ElectricalMeasurementsTable::labelWidth + ElectricalMeasurementsTable::unitWidth;
+        const int offset = grid->horizontalScrollBar()->value();
+        QCOMPARE(offset % ElectricalMeasurementsTable::cellWidth, 0);
+        QCOMPARE(grid->columnViewportPosition(2 + offset / ElectricalMeasurementsTable::cellWidth), frozen);
         QSignalSpy changed(&table, &ElectricalMeasurementsTable::changed);
         QVERIFY(test::typeInCell(grid, last.row(), QStringLiteral("n_pe"), QStringLiteral(">500")));
         QCOMPARE(changed.last(), (QVariantList{QStringLiteral("riso_n_pe"), QStringLiteral(">500")}));
