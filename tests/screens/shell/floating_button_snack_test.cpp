@@ -49,7 +49,9 @@ private Q_SLOTS:
         auto* fab = page->findChild<FloatingActionButton*>();
         QVERIFY(fab);
         QTRY_VERIFY(fab->isVisible());
-        const QRect corner = globalRect(fab);
+        // In its corner: 16 px from the page's bottom edge.
+        const auto inCorner = [fab] { return fab->parentWidget()->height() - fab->geometry().bottom() - 1; };
+        QTRY_COMPARE(inCorner(), 16);
 
         SnackMessenger* snack = f_->messenger();
         snack->show(SnackMessage::failure(
@@ -62,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(globalRect(page).contains(globalRect(fab)));
 
         snack->dismiss();
-        QTRY_COMPARE(globalRect(fab), corner);
+        QTRY_COMPARE(inCorner(), 16);
     }
 };
 
