@@ -4,10 +4,13 @@
 #include "app/ui/icons.h"
 #include "app/ui/theme.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -129,14 +132,117 @@ void DialogFrame::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+bool DialogFrame::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        refitLater();
+    return handled;
+}
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched->property("dialogFrameContent").toBool())
+        refitLater();
+    return QDialog::eventFilter(watched, event);
+}
+
 void DialogFrame::showEvent(QShowEvent* event)
 {
     const int windowWidth = parentWidget() ? parentWidget()->window()->width() : 1280;
     setFixedWidth(std::clamp(int(windowWidth * share_), minWidth_, maxWidth_));
-    arrangeButtons();
-    adjustSize();
-    placeInWindow();
+    watchContent();
+    refit();
     QDialog::showEvent(event);
+}
+
+void DialogFrame::watchContent()
+{
+    for (QScrollArea* area : findChildren<QScrollArea*>()) {
+        if (QWidget* content = area->widget()) {
+            content->setProperty("dialogFrameContent", true);
+            content->removeEventFilter(this);
+            content->installEventFilter(this);
+        }
+    }
+    for (QListView* list : findChildren<QListView*>()) {
+        if (QAbstractItemModel* model = list->model()) {
+            connect(model, &QAbstractItemModel::rowsInserted, this, &DialogFrame::refitLater, Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &DialogFrame::refitLater, Qt::UniqueConnection);
+            connect(model, &QAbstractItemModel::modelReset, this, &DialogFrame::refitLater, Qt::UniqueConnection);
+        }
+    }
+}
+
+void DialogFrame::refitLater()
+{
+    if (refitPosted_)
+        return;
+    refitPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refitPosted_ = false;
+            if (isVisible())
+                refit();
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+
+// Whether `area` takes the room the dialog gains: no fixed height on it or
+// around it, and not itself inside another scrolled area.
+bool dialogFrameAreaGrows(const QWidget* area, const QWidget* dialog)
+{
+    for (const QWidget* w = area; w && w != dialog; w = w->parentWidget()) {
+        if (w->maximumHeight() < QWIDGETSIZE_MAX)
+            return false;
+        if (w != area && qobject_cast<const QAbstractScrollArea*>(w))
+            return false;
+    }
+    return true;
+}
+
+// The height `area` would need to show its column or list whole, less what
+// the dialog's layout gives it now.
+int dialogFrameHiddenHeight(const QAbstractScrollArea* area)
+{
+    const int given = std::max(area->sizeHint().height(), area->minimumHeight());
+    const int chrome = area->viewport()->height() > 0 ? area->height() - area->viewport()->height()
+                                                      : 2 * area->frameWidth();
+    int whole = 0;
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(area);
+        scroll && scroll->widget() && scroll->widgetResizable()) {
+        const QWidget* content = scroll->widget();
+        const int width = scroll->viewport()->width();
+        whole = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width)
+                                                          : content->sizeHint().height();
+    } else if (const auto* list = qobject_cast<const QListView*>(area);
+               list && list->model() && list->flow() == QListView::TopToBottom && !list->isWrapping()) {
+        const int rows = list->model()->rowCount(list->rootIndex());
+        whole = list->spacing();
+        for (int row = 0; row < rows; ++row) {
+            if (!list->isRowHidden(row))
+                whole += list->sizeHintForRow(row) + list->spacing();
+        }
+    } else {
+        return 0;
+    }
+    return std::max(0, whole + chrome - given);
+}
+
+} // namespace
+
+int DialogFrame::neededHeight() const
+{
+    QLayout* l = layout();
+    int height = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    for (const QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisibleTo(this) && dialogFrameAreaGrows(area, this))
+            height += dialogFrameHiddenHeight(area);
+    }
+    return std::max(height, l->totalMinimumSize().height());
 }
 
 void DialogFrame::arrangeButtons()
@@ -160,7 +266,12 @@ void DialogFrame::arrangeButtons()
 void DialogFrame::refit()
 {
     arrangeButtons();
-    adjustSize();
+    // The first pass lays the content out at the dialog's width, so the
+    // second reads its scrolled columns at the width they really have.
+    for (int pass = 0; pass < 2; ++pass) {
+        layout()->activate();
+        resize(width(), std::min(neededHeight(), heightInWindow()));
+    }
     placeInWindow();
 }
 
@@ -169,13 +280,20 @@ void DialogFrame::placeInWindow()
     QWidget* p = parentWidget();
     if (!p)
         return;
+    if (height() > heightInWindow())
+        resize(width(), heightInWindow());
     const QRect frame = p->window()->geometry();
+    move(frame.center() - QPoint(width() / 2, height() / 2));
+}
+
+int DialogFrame::heightInWindow() const
+{
+    const QWidget* p = parentWidget();
+    if (!p)
+        return QWIDGETSIZE_MAX;
     // A little of the window shows around the dialog, as around a sheet.
     constexpr int windowMargin = 16;
-    const int room = frame.height() - 2 * windowMargin;
-    if (height() > room)
-        resize(width(), std::max(room, minimumSizeHint().height()));
-    move(frame.center() - QPoint(width() / 2, height() / 2));
+    return std::max(p->window()->height() - 2 * windowMargin, minimumSizeHint().height());
 }
 
 } // namespace dovalek

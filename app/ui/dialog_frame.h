@@ -10,15 +10,17 @@ class QVBoxLayout;
 
 namespace dovalek {
 
-// The common form of the program's dialogs: modal to the main window, sized
-// relative to it, a bold title (with an optional close button), a body and a
+// The common form of the program's dialogs: modal to the main window, its
+// width relative to it and its height what its content needs at that width
+// (up to the window's), a bold title (with an optional close button), a body and a
 // row of buttons at the bottom right. Subclasses set their texts in
 // retranslate(), which also runs when the language changes. Return presses
 // the dialog's primary button, the one a subclass made the default, and no
 // other: a dialog without one is not given Qt's first button in its place.
 // A button that holds the focus takes Return itself and does its own work
 // (the theme's filter presses it as Space does). Buttons that do not fit side
-// by side stand one above the other, each with its whole text.
+// by side stand one above the other, the primary on top, each with its
+// whole text.
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
@@ -32,14 +34,22 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The height the dialog's layout needs at its width, with the buttons as
+    // they stand and every list or scrolled column in it shown whole.
+    int neededHeight() const;
+
 protected:
     virtual void retranslate() {}
-    // The content changed while shown: the dialog takes the height it needs
-    // now and stands inside the window again (placeInWindow).
+    // The dialog takes the height it needs now, up to the window, and stands
+    // inside the window again (placeInWindow). It runs by itself after a show
+    // and whenever the content's layout changes (a row added, a failure line,
+    // a list filled); a subclass calls it only for a change no layout sees.
     void refit();
     // Centred on the main window, never taller than it as far as the content
     // lets it shrink (a list in it scrolls), so its buttons stay in sight.
     void placeInWindow();
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -48,6 +58,12 @@ private:
     // stacked, the primary on top, when they do not (a narrow window, longer
     // words in another language).
     void arrangeButtons();
+    // Watches the columns of the dialog's scroll areas and its lists, whose
+    // growth its own layout does not see, and refits once for a burst of changes.
+    void watchContent();
+    void refitLater();
+    // The tallest the dialog stands in the window, unless its content cannot shrink so far.
+    int heightInWindow() const;
 
     // The control of the window below that opened the dialog: the one the
     // keyboard was on, or the one clicked. It has the keyboard again once
@@ -64,6 +80,7 @@ private:
     double share_ = 0.4;
     int minWidth_ = 360;
     int maxWidth_ = 560;
+    bool refitPosted_ = false;
 };
 
 } // namespace dovalek

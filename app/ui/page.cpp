@@ -213,7 +213,16 @@ void Page::placeFloatingButton()
     fab_->adjustSize();
     const QSize s = fab_->isExtended() ? fab_->sizeHint().expandedTo(QSize(0, 56)) : QSize(56, 56);
     fab_->resize(s);
-    fab_->move(width() - s.width() - 16, height() - s.height() - 16);
+    QRect place(QPoint(width() - s.width() - 16, height() - s.height() - 16), s);
+    // A message at the bottom of the window would cover the button: it stands above it meanwhile.
+    if (SnackMessenger* snack = SnackMessenger::of(this)) {
+        connect(snack, &SnackMessenger::placed, this, &Page::placeFloatingButton, Qt::UniqueConnection);
+        const QRect bar(mapFromGlobal(snack->mapToGlobal(QPoint(0, 0))), snack->size());
+        if (snack->isVisible() && bar.left() <= place.right() && bar.right() >= place.left()
+            && bar.top() - 16 < place.bottom())
+            place.moveBottom(bar.top() - 16);
+    }
+    fab_->move(place.topLeft());
     fab_->raise();
 }
 

@@ -101,6 +101,7 @@ void SnackMessenger::dismiss()
     current_.reset();
     watchOwner();
     hide();
+    Q_EMIT placed();
     // A short gap, so that two messages read as two.
     QTimer::singleShot(150, this, [this] {
         if (!current_)
@@ -129,6 +130,7 @@ void SnackMessenger::showNext()
     place();
     QWidget::show();
     raise();
+    Q_EMIT placed();
     if (current_->duration)
         timer_.start(*current_->duration);
     Q_EMIT messageShown(current_->text);
@@ -176,8 +178,10 @@ bool SnackMessenger::eventFilter(QObject* watched, QEvent* event)
                 dismiss();
         });
     }
-    if (watched == parentWidget() && event->type() == QEvent::Resize && current_)
+    if (watched == parentWidget() && event->type() == QEvent::Resize && current_) {
         place();
+        Q_EMIT placed();
+    }
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded && current_)
         QTimer::singleShot(0, this, [this] { raise(); });
     return QWidget::eventFilter(watched, event);

@@ -68,6 +68,8 @@ public:
 
 Q_SIGNALS:
     void messageShown(const QString& text);
+    // The bar came, went or moved: what stands at the window's bottom makes room.
+    void placed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/ui/theme.h"
 
 #include "app/ui/icons.h"
+#include "app/ui/popup_placement.h"
 #include "app/ui/scroll_column.h"
 #include "app/ui/style_fragments.h"
 #include "app/ui/tab_order.h"
@@ -679,6 +680,7 @@ protected:
                 label->setTextFormat(Qt::PlainText);
         } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
             fitDropDownList(static_cast<QWidget*>(watched));
+            keepMenuInWindow(static_cast<QWidget*>(watched));
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()
                    && followsFocus(static_cast<QFocusEvent*>(event)->reason())) {
             ScrollColumn::followFocus(static_cast<QWidget*>(watched));

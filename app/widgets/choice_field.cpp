@@ -21,7 +21,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
     setObjectName(QStringLiteral("ChoiceField"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("OutlinedEditor"));
-    useChoiceList(combo_);
+    useChoiceList(combo_, this);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
     combo_->setMinimumHeight(36);

@@ -1,11 +1,14 @@
 #include "app/db/database_service.h"
 #include "app/screens/entry_points.h"
+#include "app/screens/measurements/reading_edit_dialog.h"
 #include "app/screens/shell/copy_sections_dialog.h"
 #include "app/ui/db_queue.h"
 #include "app/ui/language_scope.h"
+#include "app/ui/leave_question.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
 #include "app/veltrano.h"
+#include "app/widgets/choice_list.h"
 #include "host/host_window.h"
 #include "tests/support/held_database_lock.h"
 #include "tests/support/memory_settings_store.h"
@@ -14,8 +17,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +79,12 @@ std::int64_t withSwitchboards(int count)
         db.insertSwitchboard(board);
     }
     return id;
+}
+
+// The rectangle of `w` in `dialog`'s coordinates.
+QRect inDialog(const QWidget* w, const QWidget* dialog)
+{
+    return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
 }
 
 } // namespace
@@ -164,6 +176,120 @@ private Q_SLOTS:
         LanguageScope::apply(QStringLiteral("nl"));
         QVERIFY(test::queueSettled(*f_->root->queue()));
         QCOMPARE(DatabaseService::instance().getSwitchboards(target).size(), std::size_t(2));
+    }
+
+    // A source whose name is longer than the closed list has room for ends
+    // in "…", not cut off at the box's edge.
+    void aLongSourceEndsInAnEllipsis()
+    {
+        f_->window->resize(600, 720);
+        QTRY_COMPARE(f_->window->width(), 600);
+        DatabaseService& db = DatabaseService::instance();
+        const std::int64_t source = db.createInspection();
+        const std::int64_t target = db.createInspection();
+        CopySectionsDialog dialog(
+            f_->page, target,
+            {{source, QStringLiteral("2026-0117"),
+              QStringLiteral("Bedrijfsverzamelgebouw De Lange Vonder, Industrieweg 114-118, Nieuwegein"),
+              QStringLiteral("Periodieke inspectie NEN 3140")}});
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QComboBox* sources = dialog.sourceChoice();
+        const QString whole = sources->currentText();
+        QVERIFY(sources->fontMetrics().horizontalAdvance(whole) > sources->width());
+        const QString shown = closedChoiceText(sources);
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
+        QVERIFY(whole.startsWith(shown.chopped(1)));
+        QVERIFY(sources->fontMetrics().horizontalAdvance(shown) < sources->width());
+        dialog.reject();
+    }
+
+    // The question that guards unsaved text, in the window the program
+    // builds: where its buttons do not fit side by side they stand one above
+    // the other, the primary on top, each whole inside the dialog.
+    void theLeaveQuestionsStackedButtonsStandApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kind");
+        for (const int width : {600, 800, 1000}) {
+            for (const char* language : {"nl", "en"}) {
+                QTest::addRow("failed save, %d, %s", width, language)
+                    << width << QString::fromLatin1(language) << int(LeaveQuestion::Kind::SaveFailed);
+                QTest::addRow("unsaved, %d, %s", width, language)
+                    << width << QString::fromLatin1(language) << int(LeaveQuestion::Kind::Unsaved);
+            }
+        }
+    }
+    void theLeaveQuestionsStackedButtonsStandApart()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        QFETCH(int, kind);
+        LanguageScope::apply(language);
+        f_->window->resize(width, 720);
+        QTRY_COMPARE(f_->window->width(), width);
+        LeaveQuestion question(f_->page, LeaveQuestion::Kind(kind));
+        question.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        const QRect save = inDialog(question.saveButton(), &question);
+        const QRect discard = inDialog(question.discardButton(), &question);
+        const QRect stay = inDialog(question.stayButton(), &question);
+        LanguageScope::apply(QStringLiteral("nl"));
+        for (const QRect& button : {save, discard, stay})
+            QVERIFY2(question.rect().contains(button),
+                     qPrintable(QStringLiteral("a button at y %1–%2 in a dialog %3 high")
+                                    .arg(button.top())
+                                    .arg(button.bottom())
+                                    .arg(question.height())));
+        QVERIFY(!save.intersects(discard) && !discard.intersects(stay) && !save.intersects(stay));
+        if (save.top() == stay.top()) {
+            QVERIFY(stay.right() < discard.left() && discard.right() < save.left());
+        } else {
+            QVERIFY(save.bottom() < discard.top() && discard.bottom() < stay.top());
+        }
+        question.reject();
+    }
+
+    // "Meting toevoegen" grows with every value added, as far as the window
+    // lets it: nothing scrolls inside it and its first fields stay in view.
+    void aNewReadingGrowsWithItsValues()
+    {
+        f_->window->resize(1100, 800);
+        ReadingEditDialog dialog(f_->page, std::nullopt);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int before = dialog.height();
+        auto* add = dialog.findChild<QPushButton*>(QStringLiteral("AddValueButton"));
+        auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("ReadingScroll"));
+        QVERIFY(add && scroll);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(dialog.freeRowCount(), 4);
+        QTRY_VERIFY(dialog.height() > before);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        // What the user sees once the dialog has settled: the first fields whole in view.
+        const auto outOfView = [&dialog, scroll] {
+            QStringList out;
+            for (const char* name : {"PuntnummerField", "CategoryField"}) {
+                auto* field = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+                const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+                if (!scroll->viewport()->rect().contains(shown))
+                    out << QStringLiteral("%1 at %2,%3 %4×%5 in a view %6×%7")
+                               .arg(QString::fromLatin1(name))
+                               .arg(shown.x())
+                               .arg(shown.y())
+                               .arg(shown.width())
+                               .arg(shown.height())
+                               .arg(scroll->viewport()->width())
+                               .arg(scroll->viewport()->height());
+            }
+            return out.join(QStringLiteral("; "));
+        };
+        QTRY_COMPARE(outOfView(), QString());
+        QVERIFY(dialog.rect().contains(inDialog(dialog.saveButton(), &dialog)));
+        QVERIFY(f_->window->geometry().contains(dialog.geometry()));
+        dialog.reject();
     }
 };
 

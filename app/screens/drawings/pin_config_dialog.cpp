@@ -164,7 +164,7 @@ PinConfigDialog::PinConfigDialog(QWidget* parent, Input input, Write write)
 
 void PinConfigDialog::build()
 {
-    auto* scroll = scroll_ = new QScrollArea(this);
+    auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PinDialogScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -384,8 +384,6 @@ void PinConfigDialog::updateKind()
     noteField_->setLabel(finding  ? t.pinDialogDefectNote()
                          : meting ? t.pinDialogMeasureNote()
                                   : t.pinDialogNoteField());
-    if (scroll_)
-        fitHeight();
 }
 
 void PinConfigDialog::loadDefects(std::optional<std::int64_t> link)
@@ -479,21 +477,6 @@ void PinConfigDialog::createNewDefect()
             SnackMessenger::post(parentWidget(),
                                  SnackMessage::failure(AppLocalizations::of(this).drawingsFailed() + error));
         });
-}
-
-void PinConfigDialog::fitHeight()
-{
-    // As tall as the content, within most of the window; the rest scrolls.
-    const int room = parentWidget() ? parentWidget()->height() * 6 / 10 : 480;
-    scroll_->setMinimumHeight(std::min(column_->sizeHint().height(), room));
-    if (isVisible())
-        refit();
-}
-
-void PinConfigDialog::showEvent(QShowEvent* event)
-{
-    fitHeight();
-    WritingDialog::showEvent(event);
 }
 
 PinConfigDialog::Draft PinConfigDialog::draft() const

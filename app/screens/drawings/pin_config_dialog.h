@@ -15,7 +15,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 
 namespace dovalek {
@@ -88,14 +87,12 @@ Q_SIGNALS:
 
 protected:
     void retranslate() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
     void loadDefects(std::optional<std::int64_t> link);
     void showDefects();
     void updateKind();
-    void fitHeight();
     void submit();
 
     // The page that opened the dialog: its navigator shows the defect page.
@@ -107,7 +104,6 @@ private:
     bool loadingDefects_ = true;
     bool creating_ = false;
 
-    QScrollArea* scroll_ = nullptr;
     QWidget* column_ = nullptr;
     QLabel* kleurHeading_ = nullptr;
     ColorCirclePicker* colours_ = nullptr;

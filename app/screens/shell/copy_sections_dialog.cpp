@@ -521,10 +521,8 @@ void CopySectionsDialog::showStepTwo()
     }
     entryLayout_->addStretch(1);
     step_ = 2;
-    if (QWidget* w = parentWidget() ? parentWidget()->window() : nullptr)
-        resize(width(), std::min(int(w->height() * 0.85), 680));
     // Grown from the first step's height: centred on the window again, its buttons in sight.
-    placeInWindow();
+    refit();
     updateControls();
     // The step's first choice, not whichever button the hidden "Overnemen" left the focus to.
     allAction_->setFocus(Qt::OtherFocusReason);
