@@ -524,6 +524,8 @@ public:
 
     // The frozen part's headings lie over the scrolled ones: they paint a ground.
     void setGround(std::function<QColor()> ground) { ground_ = std::move(ground); }
+    // The width at the left that the frozen part covers.
+    void setCovered(std::function<int()> covered) { covered_ = std::move(covered); }
 
     QSize sizeHint() const override
     {
@@ -579,9 +581,11 @@ protected:
                     int last = c;
                     while (last + 1 < n && sameGroup(last + 1, c))
                         ++last;
-                    const QRect groupRect(section.left(), 2,
-                                          sectionViewportPosition(last) + sectionSize(last) - section.left(),
-                                          lineHeight);
+                    // Over the part of its run in sight: a run whose first
+                    // columns passed under the frozen part keeps its text.
+                    const int right = sectionViewportPosition(last) + sectionSize(last);
+                    const int left = covered_ ? std::min(std::max(section.left(), covered_()), right) : section.left();
+                    const QRect groupRect(left, 2, right - left, lineHeight);
                     QFont f = headings;
                     f.setUnderline(column.groupUnderlined);
                     p.setFont(f);
@@ -642,6 +646,7 @@ private:
 
     EditableTableModel* model_;
     std::function<QColor()> ground_;
+    std::function<int()> covered_;
 };
 
 // What shows behind a widget that paints no ground of its own: the nearest
@@ -981,6 +986,9 @@ void EditableTableView::setFrozenColumns(int count)
                 [this](int action) { snapSideways(action); });
         // Any other move (a program's, a cell brought into sight) ends at a stop too.
         connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, frozen_, [this](int value) {
+            // The group lines stand over the part of their run in sight: the
+            // headings are drawn again, not moved.
+            horizontalHeader()->viewport()->update();
             QScrollBar* bar = horizontalScrollBar();
             if (bar->isSliderDown())
                 return;
@@ -994,6 +1002,7 @@ void EditableTableView::setFrozenColumns(int count)
         });
         frozen_->show();
     }
+    static_cast<EditableTableHeader*>(horizontalHeader())->setCovered([this] { return frozenPartWidth(); });
     placeFrozen();
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -823,6 +824,50 @@ private Q_SLOTS:
         // And no text of the scrolled headings shows through anywhere over the empty row heading.
         const QRect overEmpty(headings->mapTo(&host, QPoint(1, 1)), QSize(90, headings->height() - 3));
         QCOMPARE(pixelsOf(shown, overEmpty, besideColour), overEmpty.width() * overEmpty.height());
+    }
+
+    // A group line whose run's first columns passed under the frozen part
+    // stands over the part of the run in sight.
+    void aGroupLineStaysOverItsRunInSight()
+    {
+        const auto look = programLook();
+        std::vector<TableColumn> columns = gridColumns();
+        for (std::size_t c = kFrozenCount; c < columns.size(); ++c) {
+            const int run = int(c - kFrozenCount) / 4;
+            columns[c].group = [run] { return QStringLiteral("L%1").arg(run + 1); };
+            columns[c].groupRun = run;
+        }
+        EditableTableModel model(std::move(columns));
+        model.setRows(gridRows(2));
+        TableForm table(&model, kFrozenCount);
+        QVERIFY(table.show());
+        EditableTableView* view = table.view;
+        QScrollBar* bar = view->horizontalScrollBar();
+        QHeaderView* headings = view->horizontalHeader();
+        // What the window shows, painted as it went (a scroll moves what was
+        // drawn and paints only the strip that comes in).
+        const auto onScreen = [&] {
+            const QImage window = table.form.screen()->grabWindow(table.form.winId()).toImage();
+            const QPoint at = headings->viewport()->mapTo(&table.form, QPoint(0, 0));
+            return window.copy(QRect(at, headings->viewport()->size()));
+        };
+        // The run's last column, alone in sight beside the frozen part.
+        bar->setValue(3 * 52);
+        QCOMPARE(bar->value(), 3 * 52);
+        const int left = headings->sectionViewportPosition(kFrozenCount + 3);
+        const QRect groupLine(left, 2, 52, headings->fontMetrics().lineSpacing());
+        QVERIFY(groupLine.left() >= frozenWidth(view));
+        const auto ink = [&] {
+            const QImage shown = onScreen();
+            const QRgb ground = shown.pixel(left + 1, headings->height() - 3);
+            int count = 0;
+            for (int y = groupLine.top(); y <= groupLine.bottom(); ++y) {
+                for (int x = groupLine.left(); x <= groupLine.right(); ++x)
+                    count += shown.pixel(x, y) != ground ? 1 : 0;
+            }
+            return count;
+        };
+        QTRY_VERIFY2(ink() > 10, qPrintable(QString::number(ink())));
     }
 
     // The table's height, and the frozen part's, follow the rows after each
