@@ -174,6 +174,20 @@ void DialogFrame::watchContent()
     }
 }
 
+// The lists and scrolled parts are deleted after this part of the dialog, and
+// a list's model says it was reset as it goes: nothing may reach the dialog then.
+DialogFrame::~DialogFrame()
+{
+    for (QScrollArea* area : findChildren<QScrollArea*>()) {
+        if (QWidget* content = area->widget())
+            content->removeEventFilter(this);
+    }
+    for (QListView* list : findChildren<QListView*>()) {
+        if (QAbstractItemModel* model = list->model())
+            disconnect(model, nullptr, this, nullptr);
+    }
+}
+
 void DialogFrame::refitLater()
 {
     if (refitPosted_)

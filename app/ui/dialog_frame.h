@@ -25,6 +25,7 @@ class DialogFrame : public QDialog {
     Q_OBJECT
 public:
     explicit DialogFrame(QWidget* parent, bool closeButton = false);
+    ~DialogFrame() override;
 
     void setTitle(const QString& title);
     QVBoxLayout* bodyLayout() const { return body_; }

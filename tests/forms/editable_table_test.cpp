@@ -341,10 +341,11 @@ private Q_SLOTS:
     // handed no more than the cap, and the window says that the rest is left out.
     void theCellEditorCutsAPasteItself()
     {
+        // The model outlives the window, whose table reads it as it goes.
+        RecordingModel model(sampleColumns());
         QWidget window;
         auto* messenger = new SnackMessenger(&window);
         auto* layout = new QVBoxLayout(&window);
-        RecordingModel model(sampleColumns());
         model.setRows({sampleRow(11, QStringLiteral("S1"))});
         auto* view = new EditableTableView(&model, &window);
         layout->addWidget(view);
