@@ -527,6 +527,8 @@ private Q_SLOTS:
             << "foto.jpg" << cmyk << Route::Report << QByteArray() << scan;
         QTest::newRow("PNG, a text chunk naming data after its end")
             << "foto.png" << QStringList() << Route::Report << QByteArray() << data;
+        // Read by Qt's reader, which asks for whole chunks; the last comes short.
+        QTest::newRow("GIF") << "foto.gif" << QStringList() << Route::Report << QByteArray() << QByteArray();
         QTest::newRow("JPEG held in memory without its end marker")
             << "foto.jpg" << colour << Route::Memory << end << QByteArray();
         QTest::newRow("PNG held in memory, a text chunk naming data after its end")
