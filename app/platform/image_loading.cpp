@@ -381,8 +381,9 @@ ImageLoadingDecoded imageLoadingDecode(QIODevice* device, const ImageLoadingProb
     QImage image = sized ? imageLoadingReadPlanned(reader, imageLoadingProbe(reader), p, &error)
                          : imageLoadingReadUnsized(reader, box, mode, &error);
     // libpng stops where the data do: Qt's reader then shows what it had,
-    // a PNG read in bands the rest white.
-    if (source.ranOut())
+    // a PNG read in bands the rest white. (Other formats' readers ask for
+    // whole chunks, and the last comes short.)
+    if (probe.layout.format == ImageLayout::Format::Png && source.ranOut())
         decoded.failure = imageLoadingFailure(kImageLoadingCutShort, error);
     else if (image.isNull() || !error.isEmpty())
         decoded.failure = imageLoadingFailure(kImageLoadingUnreadable, error);

@@ -6,33 +6,18 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include <jpeglib.h>
-// After jpeglib.h, which it needs.
-#include <jerror.h>
 
 namespace dovalek {
 
 namespace {
 
-// A whole-image array of coefficients (a progressive or multi-scan file's),
-// kept for libjpeg in place of its own: calloc gives a large block as fresh
-// pages, zero already, where libjpeg's own zeroed every row again before
-// its first scan (a fifth of a progressive decode's time).
-struct JpegStreamBlocks {
-    JDIMENSION blocksPerRow = 0;
-    JDIMENSION rows = 0;
-    JBLOCK* data = nullptr;
-    JBLOCKROW* rowStarts = nullptr;
-};
-
 // Everything a decode holds lives here, outside the frames that libjpeg's
 // error jump leaves, so that no destructor is ever skipped.
 struct JpegStreamState {
-    ~JpegStreamState();
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
@@ -46,65 +31,7 @@ struct JpegStreamState {
     std::unique_ptr<JSAMPLE[]> cmykRow;
     char message[JMSG_LENGTH_MAX] = {};
     QImage image;
-    JpegStreamBlocks blocks[MAX_COMPONENTS];
-    int blockArrays = 0;
-    void (*realizeOwn)(j_common_ptr) = nullptr; // libjpeg's, for its other arrays
-    void freeBlocks();
 };
-
-void JpegStreamState::freeBlocks()
-{
-    for (int i = 0; i < blockArrays; ++i) {
-        std::free(blocks[i].data);
-        std::free(blocks[i].rowStarts);
-        blocks[i] = JpegStreamBlocks();
-    }
-    blockArrays = 0;
-}
-
-JpegStreamState::~JpegStreamState()
-{
-    freeBlocks();
-}
-
-jvirt_barray_ptr jpegStreamRequestBlocks(j_common_ptr info, int, boolean, JDIMENSION blocksPerRow, JDIMENSION rows,
-                                         JDIMENSION)
-{
-    auto* s = static_cast<JpegStreamState*>(info->client_data);
-    if (s->blockArrays >= MAX_COMPONENTS)
-        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    JpegStreamBlocks& blocks = s->blocks[s->blockArrays++];
-    blocks.blocksPerRow = blocksPerRow;
-    blocks.rows = rows;
-    return reinterpret_cast<jvirt_barray_ptr>(&blocks);
-}
-
-void jpegStreamRealizeBlocks(j_common_ptr info)
-{
-    auto* s = static_cast<JpegStreamState*>(info->client_data);
-    s->realizeOwn(info);
-    for (int i = 0; i < s->blockArrays; ++i) {
-        JpegStreamBlocks& blocks = s->blocks[i];
-        if (blocks.data)
-            continue;
-        blocks.data = static_cast<JBLOCK*>(std::calloc(size_t(blocks.blocksPerRow) * blocks.rows, sizeof(JBLOCK)));
-        blocks.rowStarts = static_cast<JBLOCKROW*>(
-            std::malloc(sizeof(JBLOCKROW) * std::max<JDIMENSION>(1, blocks.rows)));
-        if (!blocks.data || !blocks.rowStarts)
-            ERREXIT(info, JERR_OUT_OF_MEMORY);
-        for (JDIMENSION row = 0; row < blocks.rows; ++row)
-            blocks.rowStarts[row] = blocks.data + size_t(row) * blocks.blocksPerRow;
-    }
-}
-
-JBLOCKARRAY jpegStreamAccessBlocks(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION count,
-                                   boolean)
-{
-    auto* blocks = reinterpret_cast<JpegStreamBlocks*>(array);
-    if (!blocks->data || start + count > blocks->rows)
-        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    return blocks->rowStarts + start;
-}
 
 JpegStreamState* jpegStreamState(j_decompress_ptr info)
 {
@@ -244,7 +171,6 @@ bool jpegStreamDecode(JpegStreamState& s, QSize out)
     if (jpeg_has_multiple_scans(&s.info))
         s.scansWhole = s.info.progressive_mode && jpegStreamRefined(s.info);
     jpeg_finish_decompress(&s.info);
-    s.freeBlocks();
     return true;
 }
 
@@ -279,10 +205,6 @@ QImage JpegStreamDecoder::read(QIODevice* device, QSize stored, QSize out, Probl
         return fail(Problem::NoMemory);
     jpeg_create_decompress(&s->info);
     s->created = true;
-    s->realizeOwn = s->info.mem->realize_virt_arrays;
-    s->info.mem->request_virt_barray = jpegStreamRequestBlocks;
-    s->info.mem->realize_virt_arrays = jpegStreamRealizeBlocks;
-    s->info.mem->access_virt_barray = jpegStreamAccessBlocks;
     s->source.init_source = jpegStreamInit;
     s->source.fill_input_buffer = jpegStreamFill;
     s->source.skip_input_data = jpegStreamSkip;

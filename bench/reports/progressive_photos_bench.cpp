@@ -2,9 +2,10 @@
 // 24-megapixel progressive JPEG (4:2:0, as cjpeg writes it): the decoder
 // holds the coefficients of the whole image, about 72 MB, until its last
 // scan. Prints the peak memory of the report above the program's footprint
-// before any report, and its time (best of three), on 2 and 8 decoding
-// threads and on every core: what the decodes hold together must not grow
-// with the number of threads.
+// before any report, and its time (best of three), on 2 and 6 decoding
+// threads and on every core: as many such decodes run at once as the decode
+// budget's total holds, so the time falls with the threads while what they
+// hold together stays within the bound (256 MB above the footprint).
 //
 // Usage: bench_progressive_photos [defects] [threads...]
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         threadCounts.push_back(std::max(0, QString::fromLocal8Bit(argv[i]).toInt()));
     if (threadCounts.empty())
-        threadCounts = {2, 8, 0};
+        threadCounts = {2, 6, 0};
 
     test::TempAppDirs dirs;
     DatabaseService::resetInstance(QDir(dirs.appData()).filePath(QStringLiteral("inspections.db")));

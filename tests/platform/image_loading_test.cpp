@@ -352,7 +352,8 @@ private Q_SLOTS:
         const qsizetype afterJfif = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
         QByteArray inserted;
         if (comment > 0)
-            inserted += segment(0xFE, QByteArray(comment - 2, 'c'));
+            // Opening with an end marker: read, not skipped, it ends the file there.
+            inserted += segment(0xFE, QByteArray("\xFF\xD9", 2) + QByteArray(comment - 4, 'c'));
         if (orientation > 0)
             inserted += exifOrientation(orientation);
         bytes.insert(afterJfif, inserted);
@@ -527,6 +528,8 @@ private Q_SLOTS:
             << "foto.jpg" << cmyk << Route::Report << QByteArray() << scan;
         QTest::newRow("PNG, a text chunk naming data after its end")
             << "foto.png" << QStringList() << Route::Report << QByteArray() << data;
+        // Read by Qt's reader, which asks for whole chunks; the last comes short.
+        QTest::newRow("GIF") << "foto.gif" << QStringList() << Route::Report << QByteArray() << QByteArray();
         QTest::newRow("JPEG held in memory without its end marker")
             << "foto.jpg" << colour << Route::Memory << end << QByteArray();
         QTest::newRow("PNG held in memory, a text chunk naming data after its end")
