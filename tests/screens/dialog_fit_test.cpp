@@ -20,6 +20,7 @@
 #include "app/ui/language_scope.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/text_value_dialog.h"
+#include "app/ui/theme.h"
 #include "app/utils/multi_select_options.h"
 #include "app/widgets/credentials_dialog.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -28,6 +29,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -307,6 +311,8 @@ class DialogFitTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program's looks, as runApp sets them: the buttons' padding decides what fits.
+        Theme::apply(*qApp);
         f_ = std::make_unique<test::ShellFixture>();
         inspection_ = DatabaseService::instance().createInspection();
     }
@@ -348,6 +354,16 @@ private Q_SLOTS:
                 QTest::mouseClick(add, Qt::LeftButton);
         }
         QTRY_COMPARE(fitProblems(shown.get(), f_->root.get()).join(QStringLiteral("; ")), QString());
+        // DOVALEK_SCREENSHOTS=<folder> leaves the window with the dialog over it there, to look at.
+        if (const QString folder = qEnvironmentVariable("DOVALEK_SCREENSHOTS"); !folder.isEmpty()) {
+            QPixmap shot = f_->root->grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(shown->geometry().topLeft() - f_->root->geometry().topLeft(), shown->grab());
+            painter.end();
+            QString name = QString::fromLatin1(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            shot.save(folder + QStringLiteral("/dialog-") + name + QStringLiteral(".png"));
+        }
         shown->reject();
     }
 };
