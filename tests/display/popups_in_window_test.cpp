@@ -82,8 +82,9 @@ class PopupsInWindowTest : public QObject {
             edge_->model = std::make_unique<EditableTableModel>(columns);
             edge_->model->setRows({{1, {QStringLiteral("S1"), QStringLiteral("Cu")}}});
             edge_->table = new EditableTableView(edge_->model.get(), &edge_->window);
-            edge_->table->setFixedSize(190, 160);
-            row->addWidget(edge_->table, 0, Qt::AlignTop);
+            // Low in the window: its list has no room below the cell.
+            edge_->table->setFixedSize(190, 90);
+            row->addWidget(edge_->table, 0, Qt::AlignBottom);
         }
         return test::showOnDisplay(&edge_->window) ? &edge_->window : nullptr;
     }

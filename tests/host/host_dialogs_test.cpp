@@ -7,6 +7,7 @@
 #include "app/ui/leave_question.h"
 #include "app/ui/page.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/theme.h"
 #include "app/veltrano.h"
 #include "app/widgets/choice_list.h"
 #include "host/host_window.h"
@@ -98,6 +99,8 @@ class HostDialogsTest : public QObject {
     std::unique_ptr<HostFixture> f_;
 
 private Q_SLOTS:
+    // The program's looks, as runApp sets them: the buttons' padding decides what fits.
+    void initTestCase() { Theme::apply(*qApp); }
     void init() { f_ = std::make_unique<HostFixture>(); }
     void cleanup() { f_.reset(); }
 

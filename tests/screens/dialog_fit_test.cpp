@@ -20,6 +20,7 @@
 #include "app/ui/language_scope.h"
 #include "app/ui/leave_question.h"
 #include "app/ui/text_value_dialog.h"
+#include "app/ui/theme.h"
 #include "app/utils/multi_select_options.h"
 #include "app/widgets/credentials_dialog.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -28,6 +29,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -272,16 +277,39 @@ QStringList fitProblems(const QDialog* dialog, const QWidget* window)
         const QRect at(w->mapTo(dialog, QPoint(0, 0)), w->size());
         const QAbstractScrollArea* scrolled = fitScrolledIn(w, dialog);
         if (const auto* list = qobject_cast<const QAbstractScrollArea*>(w); list && !scrolled) {
-            if (list->verticalScrollBar()->maximum() > 0 && canGrow)
+            const QScrollBar* bar = list->verticalScrollBar();
+            if (bar->maximum() > 0 && canGrow)
                 problems << QStringLiteral("%1 scrolls while the dialog could grow").arg(fitName(w));
+            if (bar->maximum() == 0 && bar->isVisible())
+                problems << QStringLiteral("%1 shows a scroll bar with nothing to scroll").arg(fitName(w));
+            if (const auto* column = qobject_cast<const QScrollArea*>(list);
+                column && column->widget() && column->widget()->width() > column->viewport()->width()
+                && column->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                problems << QStringLiteral("%1 is cut at its right edge").arg(fitName(w));
         }
-        if (scrolled)
+        // A control of its own, not a part of one (a line edit's clear button).
+        const QWidget* holder = w->parentWidget();
+        const bool part = holder && (holder->inherits("QLineEdit") || holder->inherits("QComboBox"));
+        const bool control = !part && ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QAbstractButton*>(w));
+        if (scrolled) {
+            if (control && qobject_cast<const QScrollArea*>(scrolled) && !qobject_cast<const QAbstractScrollArea*>(w)
+                && w->height() < w->sizeHint().height())
+                problems << QStringLiteral("%1 is %2 px high for %3")
+                                .arg(fitName(w))
+                                .arg(w->height())
+                                .arg(w->sizeHint().height());
             continue;
-        const bool control = (w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QAbstractButton*>(w);
+        }
         if (control && !area.contains(at))
             problems << QStringLiteral("%1 lies outside the dialog").arg(fitName(w));
-        if (qobject_cast<const QAbstractButton*>(w) && w->parentWidget()
-            && !w->parentWidget()->inherits("QCalendarWidget") && !w->parentWidget()->inherits("QComboBox"))
+        // A control pressed flatter than it asks to be shows half its text or none.
+        if (control && !qobject_cast<const QAbstractScrollArea*>(w) && w->height() < w->sizeHint().height()
+            && w->sizePolicy().verticalPolicy() != QSizePolicy::Ignored)
+            problems << QStringLiteral("%1 is %2 px high for %3")
+                            .arg(fitName(w))
+                            .arg(w->height())
+                            .arg(w->sizeHint().height());
+        if (control && qobject_cast<const QAbstractButton*>(w) && !holder->inherits("QCalendarWidget"))
             buttons << w;
     }
     for (int i = 0; i < buttons.size(); ++i) {
@@ -296,6 +324,14 @@ QStringList fitProblems(const QDialog* dialog, const QWidget* window)
     return problems;
 }
 
+int fitShownRows(const QWidget* dialog)
+{
+    int shown = 0;
+    for (const QWidget* row : dialog->findChildren<QWidget*>(QStringLiteral("FreeRow")))
+        shown += row->isVisible() ? 1 : 0;
+    return shown;
+}
+
 } // namespace
 
 class DialogFitTest : public QObject {
@@ -307,6 +343,8 @@ class DialogFitTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program's looks, as runApp sets them: the buttons' padding decides what fits.
+        Theme::apply(*qApp);
         f_ = std::make_unique<test::ShellFixture>();
         inspection_ = DatabaseService::instance().createInspection();
     }
@@ -345,9 +383,22 @@ private Q_SLOTS:
             auto* add = shown->findChild<QPushButton*>(QStringLiteral("AddValueButton"));
             QVERIFY(add);
             for (int i = 0; i < 3; ++i)
-                QTest::mouseClick(add, Qt::LeftButton);
+                add->click();
+            QCOMPARE(static_cast<ReadingEditDialog*>(shown.get())->freeRowCount(), 4);
+            // Rows made while the dialog is shown show a moment later.
+            QTRY_COMPARE(fitShownRows(shown.get()), 4);
         }
         QTRY_COMPARE(fitProblems(shown.get(), f_->root.get()).join(QStringLiteral("; ")), QString());
+        // DOVALEK_SCREENSHOTS=<folder> leaves the window with the dialog over it there, to look at.
+        if (const QString folder = qEnvironmentVariable("DOVALEK_SCREENSHOTS"); !folder.isEmpty()) {
+            QPixmap shot = f_->root->grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(shown->geometry().topLeft() - f_->root->geometry().topLeft(), shown->grab());
+            painter.end();
+            QString name = QString::fromLatin1(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            shot.save(folder + QStringLiteral("/dialog-") + name + QStringLiteral(".png"));
+        }
         shown->reject();
     }
 };
