@@ -5,6 +5,7 @@
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/remote/herstelverklaring_page.h"
@@ -83,6 +84,20 @@ bool anySaveFailed(const QWidget* editor)
 
 // How a record's page is opened while the register's pane holds the record.
 enum class PageRoute { EditBesidePane, EditOnNarrowTile, InverterFromInstallationPage };
+
+// The editor below that a register is opened over: the record's own page, or
+// the pane of the same register below.
+enum class Below { RecordPage, RegisterPane };
+
+// How the lower editor's save fails: a refusing trigger, or another program
+// holding the database until its save has failed.
+enum class Fault { Refused, HeldLock };
+
+// The buttons of the navigation bar pressed on the way to the register.
+QStringList buttonsTo(const QString& last, bool byMenu)
+{
+    return byMenu ? QStringList{QStringLiteral("Inspectie"), last} : QStringList{last};
+}
 
 } // namespace
 
@@ -959,6 +974,185 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         QCOMPARE(rowsOf(test::textColumnOf(kind).table), before + 2);
+    }
+
+    // A register opened over an editor of one of its records (by the
+    // navigation bar of the record's own page, of a register over itself, or
+    // through the inspection's menu) shows that record in its pane only once
+    // the editor below passed its gate: its refused save is asked about.
+    // "Opnieuw proberen" stores what was typed below and the pane shows it;
+    // "Verwerpen" lets it go and the pane shows what is stored; "Annuleren"
+    // opens nothing. What is typed in the pane then stays: going back asks
+    // nothing more and no retry below writes over it.
+    void aRegisterOverAnEditorOfTheRecordShowsItAfterThatEditor_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<int>("below");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("narrow");
+        using A = LeaveQuestion::Answer;
+        const int page = int(Below::RecordPage);
+        const int pane = int(Below::RegisterPane);
+        const int refused = int(Fault::Refused);
+        QTest::newRow("defect page, Gebreken") << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false
+                                               << refused << int(A::Save) << false;
+        QTest::newRow("switchboard page, Verdelers")
+            << int(RecordKind::Switchboard) << page << QStringLiteral("Verdelers") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("fitting page, Noodverlichting")
+            << int(RecordKind::Fitting) << page << QStringLiteral("Noodverlichting") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("inverter page, Zonnestroom")
+            << int(RecordKind::Inverter) << page << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("solar installation page, Zonnestroom")
+            << int(RecordKind::SolarInstallation) << page << QStringLiteral("Zonnestroom") << false << refused
+            << int(A::Save) << false;
+        QTest::newRow("defect page under a held lock, Gebreken")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << int(Fault::HeldLock)
+            << int(A::Save) << false;
+        QTest::newRow("defect page, Inspectie then the menu's Gebreken")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << true << refused << int(A::Save)
+            << false;
+        QTest::newRow("defects register over itself") << int(RecordKind::Defect) << pane << QStringLiteral("Gebreken")
+                                                      << false << refused << int(A::Save) << false;
+        QTest::newRow("switchboards register over itself")
+            << int(RecordKind::Switchboard) << pane << QStringLiteral("Verdelers") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("fittings register over itself")
+            << int(RecordKind::Fitting) << pane << QStringLiteral("Noodverlichting") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("inverters register over itself")
+            << int(RecordKind::Inverter) << pane << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("defect page, Gebreken, the row tapped while narrow")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Save)
+            << true;
+        QTest::newRow("inverter page, Zonnestroom, the row tapped while narrow")
+            << int(RecordKind::Inverter) << page << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << true;
+        QTest::newRow("defect page, Gebreken, Verwerpen")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Discard)
+            << false;
+        QTest::newRow("switchboards register over itself, Annuleren")
+            << int(RecordKind::Switchboard) << pane << QStringLiteral("Verdelers") << false << refused << int(A::Stay)
+            << false;
+        QTest::newRow("defect page, Gebreken, Annuleren")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Stay)
+            << false;
+    }
+    void aRegisterOverAnEditorOfTheRecordShowsItAfterThatEditor()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(int, below);
+        QFETCH(QString, button);
+        QFETCH(bool, byMenu);
+        QFETCH(int, fault);
+        QFETCH(int, answer);
+        QFETCH(bool, narrow);
+        const auto kind = RecordKind(kindNumber);
+        const auto reply = LeaveQuestion::Answer(answer);
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        Page* lower = nullptr;
+        QPointer<DetailView> lowerEditor;
+        if (Below(below) == Below::RecordPage) {
+            RecordPage* page = test::makeRecordPage(kind, id, insp_);
+            lowerEditor = test::openLoadedEditor(*f_, page);
+            lower = page;
+        } else {
+            RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+            lowerEditor = openInPane(page, key);
+            lower = page;
+        }
+        QVERIFY(lowerEditor);
+        auto* typedBelow = lowerEditor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(typedBelow);
+        settle();
+
+        auto refused = std::make_unique<test::RefusedWrites>(db(), Fault(fault) == Fault::Refused);
+        std::unique_ptr<test::HeldDatabaseLock> lock;
+        if (Fault(fault) == Fault::HeldLock)
+            lock = std::make_unique<test::HeldDatabaseLock>(db().path());
+        typeAtEnd(typedBelow, QStringLiteral("Pagina"));
+        QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(lowerEditor), 20000);
+        lock.reset();
+        settle();
+        if (narrow)
+            f_->root->resize(700, 720);
+
+        for (const QString& label : buttonsTo(button, byMenu)) {
+            Page* from = f_->nav()->top();
+            auto* bar = from->findChild<PageNavigationBar*>();
+            QVERIFY(bar);
+            QToolButton* pressed = bar->button(label);
+            QVERIFY2(pressed, qPrintable(label));
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            QTRY_VERIFY(f_->nav()->top() != from);
+            settle();
+            // A page that has just come takes no click for a double-click interval.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        auto* upper = qobject_cast<RegisterPage*>(f_->nav()->top());
+        QVERIFY(upper && upper != lower);
+        QTRY_COMPARE(upper->layoutView()->isWide(), !narrow);
+        QTRY_VERIFY(upper->list()->model()->rowOf(key) >= 0);
+        settle();
+        QCOMPARE(storedText(c, id), QString());
+
+        // The fault goes once the question is asked: nothing below is written before.
+        const int asked = LeaveQuestion::askedCount();
+        test::RefusedWrites* lifting = refused.get();
+        LeaveQuestion::setNextAnswer(reply, [lifting] { lifting->lift(); });
+        pick(upper, key);
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        settle();
+        refused.reset();
+
+        if (reply == LeaveQuestion::Answer::Stay) {
+            QCOMPARE(f_->nav()->top(), static_cast<Page*>(upper));
+            QCOMPARE(upper->shownId(), std::optional<std::int64_t>());
+            QCOMPARE(upper->list()->currentId(), std::optional<std::int64_t>());
+            QCOMPARE(typedBelow->text(), QStringLiteral("Pagina"));
+            QCOMPARE(storedText(c, id), QString());
+            return;
+        }
+        const QString kept = reply == LeaveQuestion::Answer::Save ? QStringLiteral("Pagina") : QString();
+        QCOMPARE(storedText(c, id), kept);
+        // Wide the pane shows the record, narrow a page of its own.
+        QPointer<DetailView> pane;
+        if (narrow) {
+            QTRY_VERIFY(f_->nav()->top() != upper);
+            auto* opened = qobject_cast<RecordPage*>(f_->nav()->top());
+            QVERIFY(opened && opened != lower);
+            pane = opened->editor();
+        } else {
+            QTRY_COMPARE(upper->shownId(), std::optional<std::int64_t>(key));
+            pane = upper->layoutView()->editor();
+        }
+        QVERIFY(pane && pane != lowerEditor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(pane.data())->isLoaded());
+        auto* typedInPane = pane->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(typedInPane);
+        QCOMPARE(typedInPane->text(), kept);
+
+        typeAtEnd(typedInPane, QStringLiteral("Paneel"));
+        while (f_->nav()->top() != lower) {
+            f_->nav()->back();
+            settle();
+        }
+        QCOMPARE(storedText(c, id), kept + QStringLiteral("Paneel"));
+        if (lowerEditor && !lowerEditor->isFinished())
+            QTRY_COMPARE(typedBelow->text(), kept + QStringLiteral("Paneel"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(storedText(c, id), kept + QStringLiteral("Paneel"));
     }
 };
 
