@@ -76,6 +76,20 @@ void secondClickOfADoubleClick(QWidget* widget)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
+// The stored value of a column as SQL writes it (NULL, 12, 'text').
+QString storedValue(const char* table, const QString& column, std::int64_t id)
+{
+    QString value;
+    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+        const auto rows = sql.rawQuery(
+            QStringLiteral("SELECT quote(%1) AS v FROM %2 WHERE id = ?").arg(column, QLatin1String(table)),
+            {SqlValue(id)});
+        if (rows.size() == 1)
+            value = std::get<QString>(rows.front().value(QStringLiteral("v")));
+    });
+    return value;
+}
+
 bool anySaveFailed(const QWidget* editor)
 {
     const auto states = editor->findChildren<SaveState*>();
@@ -1153,6 +1167,78 @@ private Q_SLOTS:
         settle();
         QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
         QCOMPARE(storedText(c, id), kept + QStringLiteral("Paneel"));
+    }
+
+    // A number typed into the pane's editor that does not read is never
+    // dropped by what the window does around it: narrowed, the editor stays
+    // hidden with its text (Back asks about it, naming the field, and
+    // "Annuleren" keeps it) and widening shows the same editor with the text
+    // still marked; the register read again when the page above it ends
+    // keeps the text too. The stored value stays as it was throughout.
+    void anUnreadNumberOutlivesWhatTheWindowDoes_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("narrowing");
+        QTest::newRow("switchboard, narrowed")
+            << int(RecordKind::Switchboard) << QStringLiteral("short_circuit_current") << true;
+        QTest::newRow("solar installation, narrowed")
+            << int(RecordKind::SolarInstallation) << QStringLiteral("panel_count") << true;
+        QTest::newRow("fitting, narrowed") << int(RecordKind::Fitting) << QStringLiteral("component_nr") << true;
+        QTest::newRow("switchboard, a page above ended")
+            << int(RecordKind::Switchboard) << QStringLiteral("short_circuit_current") << false;
+        QTest::newRow("fitting, a page above ended")
+            << int(RecordKind::Fitting) << QStringLiteral("component_nr") << false;
+    }
+    void anUnreadNumberOutlivesWhatTheWindowDoes()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, column);
+        QFETCH(bool, narrowing);
+        const auto kind = RecordKind(kindNumber);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        auto* number = editor->findChild<TextField*>(column);
+        QVERIFY(number);
+        const char* table = test::textColumnOf(kind).table;
+        const QString stored = storedValue(table, column, id);
+        typeAtEnd(number, QStringLiteral("12a"));
+        settle();
+        QVERIFY(number->isInvalid());
+        const int depth = f_->nav()->depth();
+        const int asked = LeaveQuestion::askedCount();
+
+        if (narrowing) {
+            f_->root->resize(700, 720);
+            QTRY_VERIFY(!page->layoutView()->isWide());
+            settle();
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(editor && !editor->isFinished());
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+            f_->nav()->back();
+            QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+            settle();
+            QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
+            QCOMPARE(LeaveQuestion::lastAskedFields().size(), 1);
+            QCOMPARE(f_->nav()->depth(), depth);
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            QTRY_VERIFY(editor && editor->isVisible());
+        } else {
+            f_->nav()->push(new Page);
+            settle();
+            f_->nav()->back();
+            QTRY_COMPARE(f_->nav()->top(), static_cast<Page*>(page));
+            settle();
+            QCOMPARE(LeaveQuestion::askedCount(), asked);
+        }
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(number->text(), QStringLiteral("12a"));
+        QVERIFY(number->isInvalid());
+        QCOMPARE(storedValue(table, column, id), stored);
     }
 };
 
