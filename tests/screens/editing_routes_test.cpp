@@ -1,6 +1,7 @@
 #include "app/forms/record_editor.h"
 #include "app/forms/record_page.h"
 #include "app/screens/content/inleiding_page.h"
+#include "app/screens/content/inspection_details_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
@@ -17,12 +18,14 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_page.h"
 #include "app/ui/register_proxy.h"
 #include "app/ui/save_state.h"
+#include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
@@ -1239,6 +1242,78 @@ private Q_SLOTS:
         QCOMPARE(number->text(), QStringLiteral("12a"));
         QVERIFY(number->isInvalid());
         QCOMPARE(storedValue(table, column, id), stored);
+    }
+
+    // The inspection's details opened again from the inspection menu, which
+    // the page's own navigation bar opened over it while its save was
+    // refused: the page below is asked about first, and "Opnieuw proberen"
+    // stores what it held, so the new page shows it; what is typed there then
+    // stays, and going back asks nothing more.
+    void theDetailsPageOpenedAgainFromTheMenuAsksThePageBelowFirst()
+    {
+        const auto storedScope = [this] {
+            QString value;
+            DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+                const auto rows = sql.rawQuery(
+                    QStringLiteral("SELECT scope_description FROM inspection_details WHERE inspection_id = ?"),
+                    {SqlValue(insp_)});
+                if (rows.size() != 1)
+                    return;
+                const SqlValue stored = rows.front().value(QStringLiteral("scope_description"));
+                if (const auto* text = std::get_if<QString>(&stored))
+                    value = *text;
+            });
+            return value;
+        };
+        auto* lower = f_->open(new InspectionDetailsPage(insp_));
+        auto* typedBelow = lower->findChild<TextField*>(QStringLiteral("scope_description"));
+        QVERIFY(typedBelow);
+        settle();
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        typeAtEnd(typedBelow, QStringLiteral("Pagina"));
+        QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(lower), 20000);
+        settle();
+
+        QToolButton* inspection = lower->findChild<PageNavigationBar*>()->button(QStringLiteral("Inspectie"));
+        QVERIFY(inspection);
+        QTest::mouseClick(inspection, Qt::LeftButton);
+        QTRY_COMPARE(f_->nav()->top()->objectName(), QStringLiteral("InspectionMenuPage"));
+        Page* menu = f_->nav()->top();
+        settle();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        MenuCard* details = nullptr;
+        for (MenuCard* card : menu->findChildren<MenuCard*>())
+            if (card->title() == QStringLiteral("Inspectie Details"))
+                details = card;
+        QVERIFY(details);
+
+        const int asked = LeaveQuestion::askedCount();
+        test::RefusedWrites* lifting = refused.get();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save, [lifting] { lifting->lift(); });
+        QTest::mouseClick(details, Qt::LeftButton);
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QTRY_VERIFY(f_->nav()->top() != menu);
+        auto* upper = qobject_cast<InspectionDetailsPage*>(f_->nav()->top());
+        QVERIFY(upper && upper != lower);
+        QTRY_VERIFY(upper->states()->state() != LoadStateView::State::Loading);
+        settle();
+        refused.reset();
+        QCOMPARE(storedScope(), QStringLiteral("Pagina"));
+        auto* typedAbove = upper->findChild<TextField*>(QStringLiteral("scope_description"));
+        QVERIFY(typedAbove);
+        QCOMPARE(typedAbove->text(), QStringLiteral("Pagina"));
+
+        typeAtEnd(typedAbove, QStringLiteral("Paneel"));
+        while (f_->nav()->top() != lower) {
+            f_->nav()->back();
+            settle();
+        }
+        QTRY_COMPARE(typedBelow->text(), QStringLiteral("PaginaPaneel"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(storedScope(), QStringLiteral("PaginaPaneel"));
     }
 };
 
