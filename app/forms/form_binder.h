@@ -431,11 +431,12 @@ public:
     // A reload while the editor is open: the record as read replaces the
     // draft only when nothing is waiting to be stored. Edits of a failed or
     // running save stay in the draft and in the fields, and the next save
-    // writes them; a reload never drops what was typed. True when the record
-    // read was taken.
+    // writes them; so does a number field's text that does not read, which
+    // the record as read would wipe from its field. A reload never drops what
+    // was typed. True when the record read was taken.
     bool refresh(const R& read)
     {
-        if (isDirty() || isSaving())
+        if (isDirty() || isSaving() || !unreadFields().isEmpty())
             return false;
         replaceRecord(read);
         return true;

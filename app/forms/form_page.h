@@ -2,6 +2,9 @@
 
 #include "app/forms/edit_core.h"
 #include "app/ui/data_page.h"
+#include "app/ui/pane_gate.h"
+
+#include <optional>
 
 namespace dovalek {
 
@@ -17,7 +20,11 @@ namespace dovalek {
 //       void reload() override { load(read, [this](InspectionDetail d) { binder_.refresh(d); }); }
 //       FormBinder<InspectionDetail> binder_;
 //   };
-class FormPage : public DataPage {
+//
+// A page whose record another route can open a second time (the inspection
+// menu reached from the page's navigation bar) names it (setEditedRecord):
+// that route asks this page's saves first (whenRecordFree).
+class FormPage : public DataPage, public RecordHolder {
     Q_OBJECT
 public:
     explicit FormPage(QWidget* parent = nullptr);
@@ -27,8 +34,14 @@ public:
 
     EditCore* core() const { return core_; }
 
+    bool holdsEditorOf(const RecordRef& record) const override { return record_ == record; }
+    // The page stays; once what it held is stored or let go, it only reads
+    // the record again when it is back on top.
+    void releaseEditorOf(const RecordRef& record, std::function<void()> then) override;
+
 protected:
     void setBinder(FormBinderBase* binder) { core_->setBinder(binder); }
+    void setEditedRecord(const RecordRef& record) { record_ = record; }
     // Every other write of the page, with the editors' failure policy.
     template <typename Job, typename Done>
     void write(Job job, Done done)
@@ -38,6 +51,8 @@ protected:
 
 private:
     EditCore* core_;
+    std::optional<RecordRef> record_;
+    PaneGate* gate_ = nullptr;
 };
 
 } // namespace dovalek

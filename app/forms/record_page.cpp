@@ -6,8 +6,10 @@
 
 namespace dovalek {
 
-RecordPage::RecordPage(RecordEditor* editor, Title title, QWidget* belowAppBar, QWidget* parent)
+RecordPage::RecordPage(const RecordRef& record, RecordEditor* editor, Title title, QWidget* belowAppBar,
+                       QWidget* parent)
     : Page(parent)
+    , record_(record)
     , editor_(editor)
     , title_(title)
 {
@@ -48,6 +50,18 @@ void RecordPage::leave()
 void RecordPage::resumed()
 {
     editor_->resumed();
+}
+
+bool RecordPage::holdsEditorOf(const RecordRef& record) const
+{
+    return record == record_ && !editor_->isFinished();
+}
+
+void RecordPage::releaseEditorOf(const RecordRef& /*record*/, std::function<void()> then)
+{
+    // The editor stays: once it holds nothing unsaved, it only reads the
+    // record again when this page is back on top.
+    editor_->whenMayMakeWay(std::move(then));
 }
 
 void RecordPage::retranslate()

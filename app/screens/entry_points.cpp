@@ -46,6 +46,7 @@ EntryPoints::DocumentBuilder pdfDocument(GeneratedReport (PdfExportService::*gen
 void EntryPoints::reset()
 {
     pages_.clear();
+    pageRecords_.clear();
     defectDetail_ = {};
     herstel_ = {};
     defectAnnotation_ = {};
@@ -84,9 +85,10 @@ void EntryPoints::reset()
     registerRemotePages(*this);
 }
 
-void EntryPoints::setPage(PageEntry entry, PageFactory factory)
+void EntryPoints::setPage(PageEntry entry, PageFactory factory, PageRecord record)
 {
     pages_[entry] = std::move(factory);
+    pageRecords_[entry] = std::move(record);
 }
 
 bool EntryPoints::hasPage(PageEntry entry) const
@@ -106,12 +108,20 @@ Page* EntryPoints::makePage(PageEntry entry, std::int64_t inspectionId) const
 void EntryPoints::openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId,
                            std::optional<FocusIntent> firstField) const
 {
-    if (Navigator* navigator = Navigator::of(context)) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        return;
+    const auto make = [this, entry, inspectionId, firstField] {
         Page* page = makePage(entry, inspectionId);
         if (firstField)
             page->focusFirstFieldWhenShown(*firstField);
-        navigator->push(page);
+        return page;
+    };
+    if (const auto record = pageRecords_.find(entry); record != pageRecords_.end() && record->second) {
+        openRecordPage(context, record->second(inspectionId), make);
+        return;
     }
+    navigator->push(make());
 }
 
 Page* EntryPoints::makeDefectDetailPage(std::int64_t defectId, std::int64_t inspectionId) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/focus_intent.h"
+#include "app/ui/pane_gate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -97,17 +98,21 @@ struct BuiltDocument {
 class EntryPoints {
 public:
     using PageFactory = std::function<Page*(std::int64_t inspectionId)>;
+    // The record a page of the entry edits, as that page names it (RecordHolder).
+    using PageRecord = std::function<RecordRef(std::int64_t inspectionId)>;
     using DocumentBuilder = std::function<BuiltDocument(std::int64_t inspectionId)>;
     using ZipImporter = std::function<std::int64_t(const QByteArray& zipBytes)>;
 
     static EntryPoints& instance();
 
-    void setPage(PageEntry entry, PageFactory factory);
+    // With `record`, the page opens only once every other editor of that
+    // record in the window passed its gate (openRecordPage): one editor per record.
+    void setPage(PageEntry entry, PageFactory factory, PageRecord record = {});
     bool hasPage(PageEntry entry) const;
     // A new page for the entry; the placeholder page when none is registered.
     Page* makePage(PageEntry entry, std::int64_t inspectionId = 0) const;
-    // Pushes the entry's page onto the navigator of `context`; waits for
-    // nothing. With `firstField`, the page opens with the keyboard in its
+    // Pushes the entry's page onto the navigator of `context`, for a page of
+    // one record through openRecordPage; waits for nothing. With `firstField`, the page opens with the keyboard in its
     // first field unless the user moved the focus since then.
     void openPage(QWidget* context, PageEntry entry, std::int64_t inspectionId = 0,
                   std::optional<FocusIntent> firstField = std::nullopt) const;
@@ -165,6 +170,7 @@ private:
     EntryPoints();
 
     std::map<PageEntry, PageFactory> pages_;
+    std::map<PageEntry, PageRecord> pageRecords_;
     DefectDetailFactory defectDetail_;
     HerstelFactory herstel_;
     DefectAnnotationFactory defectAnnotation_;

@@ -35,6 +35,9 @@ public:
     // in its first field, so that what the inspector types next lands there,
     // unless they moved the focus since `asked`.
     void focusFirstFieldWhenShown(FocusIntent asked = FocusIntent::now());
+    // Runs `then` once what the editor holds is stored or the user let it go:
+    // a save still waiting is settled first, a failed one asked about.
+    void whenMayMakeWay(std::function<void()> then);
 
 Q_SIGNALS:
     // After the last save was queued.
@@ -43,9 +46,6 @@ Q_SIGNALS:
 protected:
     // The last save; runs once, from finish().
     virtual void finishing() {}
-    // Runs `then` once what the editor holds is stored or the user let it go:
-    // a save still waiting is settled first, a failed one asked about.
-    void whenMayMakeWay(std::function<void()> then);
     // The subclass shows its record now.
     void contentShown();
 

@@ -28,16 +28,15 @@ bool paneGateAny(const QList<SaveState*>& states, bool (SaveState::*test)() cons
     return std::any_of(states.begin(), states.end(), [test](const SaveState* s) { return (s->*test)(); });
 }
 
-// The holders still to pass, top first, then the push.
-struct RecordPageRoute {
+// The holders still to pass, top first, then what waits for them.
+struct RecordRoute {
     QPointer<QWidget> from;
     RecordRef record;
-    std::function<Page*()> make;
-    std::function<void()> ended;
+    std::function<void()> then;
     std::vector<QPointer<Page>> holders;
 };
 
-void continueRecordPageRoute(const std::shared_ptr<RecordPageRoute>& route)
+void continueRecordRoute(const std::shared_ptr<RecordRoute>& route)
 {
     if (!route->from)
         return;
@@ -47,32 +46,42 @@ void continueRecordPageRoute(const std::shared_ptr<RecordPageRoute>& route)
         auto* holder = dynamic_cast<RecordHolder*>(page.data());
         if (!holder || !holder->holdsEditorOf(route->record))
             continue;
-        holder->releaseEditorOf(route->record, [route] { continueRecordPageRoute(route); });
+        holder->releaseEditorOf(route->record, [route] { continueRecordRoute(route); });
         return;
     }
-    Navigator* nav = Navigator::of(route->from);
-    Page* page = nav ? route->make() : nullptr;
-    if (!page)
-        return;
-    nav->push(page, std::move(route->ended));
+    std::exchange(route->then, {})();
 }
 
 } // namespace
 
-void openRecordPage(QWidget* from, const RecordRef& record, std::function<Page*()> make, std::function<void()> ended)
+void whenRecordFree(QWidget* from, const RecordRef& record, std::function<void()> then)
 {
     Navigator* nav = Navigator::of(from);
-    if (!nav)
+    if (!nav || record.table.isEmpty()) {
+        then();
         return;
-    auto route = std::make_shared<RecordPageRoute>();
+    }
+    auto route = std::make_shared<RecordRoute>();
     route->from = from;
     route->record = record;
-    route->make = std::move(make);
-    route->ended = std::move(ended);
+    route->then = std::move(then);
     // Taken from the back: the page on top first.
     for (int i = 0; i < nav->depth(); ++i)
         route->holders.emplace_back(nav->pageAt(i));
-    continueRecordPageRoute(route);
+    continueRecordRoute(route);
+}
+
+void openRecordPage(QWidget* from, const RecordRef& record, std::function<Page*()> make, std::function<void()> ended)
+{
+    if (!Navigator::of(from))
+        return;
+    const QPointer<QWidget> origin(from);
+    whenRecordFree(from, record, [origin, make = std::move(make), ended = std::move(ended)]() mutable {
+        Navigator* nav = origin ? Navigator::of(origin) : nullptr;
+        Page* page = nav ? make() : nullptr;
+        if (page)
+            nav->push(page, std::move(ended));
+    });
 }
 
 bool PaneGate::holdsUnsaved(const QWidget* editor)

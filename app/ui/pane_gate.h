@@ -65,25 +65,34 @@ struct RecordRef {
     bool operator==(const RecordRef&) const = default;
 };
 
-// A page that may hold an editor of a record beside its list (a register's
-// pane), also while it lies below other pages.
+// A page that may hold an editor of a record (a register's pane, a record's
+// own page), also while it lies below other pages.
 class RecordHolder {
 public:
     virtual bool holdsEditorOf(const RecordRef& record) const = 0;
     // Runs `then` once the editor of `record` went through the page's gate:
-    // its waiting save stored, or its failed one retried or let go. Nothing
-    // runs when the user stays.
+    // its waiting save stored, or its failed one retried or let go. A pane
+    // gives the record up; a page keeps its editor, which holds nothing
+    // unsaved then and reads the record again when it is back on top.
+    // Nothing runs when the user stays.
     virtual void releaseEditorOf(const RecordRef& record, std::function<void()> then) = 0;
 
 protected:
     ~RecordHolder() = default;
 };
 
-// Pushes the page of one record over `from`'s page, one editor per record:
-// every page of the window that holds an editor of it (RecordHolder) lets
-// that editor go through its gate first, so the page reads what was typed
-// there and no later retry writes over what the page stores. `ended` runs
-// when the page has ended. Nothing opens when the user stays.
+// Runs `then` once no other editor of `record` in `from`'s window holds
+// what is not stored: every page that holds an editor of it (RecordHolder: a
+// register's pane, the record's own page), top first, lets that editor go
+// through its gate (a waiting save settled, a failed one asked about). Every
+// route that shows a record in an editor passes here first, so that editor
+// reads what was typed in the other one and no later retry of the other
+// writes over what it stores. Nothing runs when the user stays.
+void whenRecordFree(QWidget* from, const RecordRef& record, std::function<void()> then);
+
+// Pushes the page of one record over `from`'s page once the record is free
+// (whenRecordFree). `ended` runs when the page has ended. Nothing opens when
+// the user stays.
 void openRecordPage(QWidget* from, const RecordRef& record, std::function<Page*()> make,
                     std::function<void()> ended = {});
 

@@ -206,12 +206,27 @@ void RegisterPage::showInPane(std::int64_t id)
         gate_->cancel();
         return;
     }
-    whenPaneMayChange([this, id] {
+    const int request = ++paneRequest_;
+    whenPaneMayChange([this, id, request] {
         if (selecting_)
             return;
-        layout_->showKey(QString::number(id));
-        if (list_->currentId() != id)
-            list_->open(id);
+        // The row stays on what the pane shows while another page's editor
+        // of the record is asked about.
+        if (shownId() && layout_->editor())
+            markShown();
+        else
+            list_->clearCurrent();
+        // Another page of the window may hold the record (its own page below,
+        // a register below): that editor passes its gate first, so the pane
+        // reads what was typed there and no retry of it writes over the pane.
+        whenRecordFree(this, recordOf(id), [self = QPointer<RegisterPage>(this), id, request] {
+            // A newer pick, or selection mode, came meanwhile.
+            if (!self || self->paneRequest_ != request || self->selecting_)
+                return;
+            self->layout_->showKey(QString::number(id));
+            if (self->list_->currentId() != id)
+                self->list_->open(id);
+        });
     });
 }
 

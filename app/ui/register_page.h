@@ -28,7 +28,9 @@ class RecordListView;
 // One record has one editor at a time: every route that opens a record's
 // page (a row tapped while narrow, a row's edit button, a link from another
 // page) goes through openRecordPage, which lets the pane's editor of that
-// record pass the pane's gate and go first.
+// record pass the pane's gate and go first; and the pane shows a record only
+// once every other editor of it in the window (its own page below, the pane
+// of a register below) passed its gate (whenRecordFree).
 class RegisterPage : public DataPage, public RecordHolder {
     Q_OBJECT
 public:
@@ -92,7 +94,8 @@ private:
     // Pushes the record's page through the shared route (openRecordPage).
     void pushRecordPage(std::int64_t key);
     // Shows the record in the pane. An editor whose last save failed is asked
-    // about first; its retried save, once stored, lets the record come.
+    // about first; its retried save, once stored, lets the record come. So is
+    // every other editor of the record in the window (whenRecordFree).
     void showInPane(std::int64_t id);
     // Beside an editor the "new" button stands in the list's corner, so it
     // never covers the editor's fields (a checklist's last column); the page
@@ -107,6 +110,9 @@ private:
     RecordListView* list_ = nullptr;
     bool selecting_ = false;
     PaneGate* gate_ = nullptr;
+    // The newest record asked for in the pane: an older one still passing
+    // the gates does not come after it.
+    int paneRequest_ = 0;
     // The record made by "+ Nieuw …" whose editor is still to come.
     std::optional<std::int64_t> created_;
     FocusIntent createdAsked_;

@@ -1,10 +1,12 @@
 #include "app/forms/record_editor.h"
 #include "app/forms/record_page.h"
 #include "app/screens/content/inleiding_page.h"
+#include "app/screens/content/inspection_details_page.h"
 #include "app/screens/defects/defect_detail_view.h"
 #include "app/screens/defects/defects_list_page.h"
 #include "app/screens/defects/melding_gevaarlijke_situatie_page.h"
 #include "app/screens/lighting/noodverlichting_list_page.h"
+#include "app/screens/page_navigation_bar.h"
 #include "app/screens/remote/herstel_form.h"
 #include "app/screens/remote/herstel_page.h"
 #include "app/screens/remote/herstelverklaring_page.h"
@@ -16,12 +18,14 @@
 #include "app/ui/card_row_delegate.h"
 #include "app/ui/floating_action_button.h"
 #include "app/ui/leave_question.h"
+#include "app/ui/load_state_view.h"
 #include "app/ui/master_detail_layout.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
 #include "app/ui/register_page.h"
 #include "app/ui/register_proxy.h"
 #include "app/ui/save_state.h"
+#include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/record_editor_support.h"
 #include "tests/screens/shell_test_support.h"
@@ -75,6 +79,20 @@ void secondClickOfADoubleClick(QWidget* widget)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
+// The stored value of a column as SQL writes it (NULL, 12, 'text').
+QString storedValue(const char* table, const QString& column, std::int64_t id)
+{
+    QString value;
+    DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+        const auto rows = sql.rawQuery(
+            QStringLiteral("SELECT quote(%1) AS v FROM %2 WHERE id = ?").arg(column, QLatin1String(table)),
+            {SqlValue(id)});
+        if (rows.size() == 1)
+            value = std::get<QString>(rows.front().value(QStringLiteral("v")));
+    });
+    return value;
+}
+
 bool anySaveFailed(const QWidget* editor)
 {
     const auto states = editor->findChildren<SaveState*>();
@@ -83,6 +101,20 @@ bool anySaveFailed(const QWidget* editor)
 
 // How a record's page is opened while the register's pane holds the record.
 enum class PageRoute { EditBesidePane, EditOnNarrowTile, InverterFromInstallationPage };
+
+// The editor below that a register is opened over: the record's own page, or
+// the pane of the same register below.
+enum class Below { RecordPage, RegisterPane };
+
+// How the lower editor's save fails: a refusing trigger, or another program
+// holding the database until its save has failed.
+enum class Fault { Refused, HeldLock };
+
+// The buttons of the navigation bar pressed on the way to the register.
+QStringList buttonsTo(const QString& last, bool byMenu)
+{
+    return byMenu ? QStringList{QStringLiteral("Inspectie"), last} : QStringList{last};
+}
 
 } // namespace
 
@@ -959,6 +991,329 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         QCOMPARE(rowsOf(test::textColumnOf(kind).table), before + 2);
+    }
+
+    // A register opened over an editor of one of its records (by the
+    // navigation bar of the record's own page, of a register over itself, or
+    // through the inspection's menu) shows that record in its pane only once
+    // the editor below passed its gate: its refused save is asked about.
+    // "Opnieuw proberen" stores what was typed below and the pane shows it;
+    // "Verwerpen" lets it go and the pane shows what is stored; "Annuleren"
+    // opens nothing. What is typed in the pane then stays: going back asks
+    // nothing more and no retry below writes over it.
+    void aRegisterOverAnEditorOfTheRecordShowsItAfterThatEditor_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<int>("below");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("narrow");
+        using A = LeaveQuestion::Answer;
+        const int page = int(Below::RecordPage);
+        const int pane = int(Below::RegisterPane);
+        const int refused = int(Fault::Refused);
+        QTest::newRow("defect page, Gebreken") << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false
+                                               << refused << int(A::Save) << false;
+        QTest::newRow("switchboard page, Verdelers")
+            << int(RecordKind::Switchboard) << page << QStringLiteral("Verdelers") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("fitting page, Noodverlichting")
+            << int(RecordKind::Fitting) << page << QStringLiteral("Noodverlichting") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("inverter page, Zonnestroom")
+            << int(RecordKind::Inverter) << page << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("solar installation page, Zonnestroom")
+            << int(RecordKind::SolarInstallation) << page << QStringLiteral("Zonnestroom") << false << refused
+            << int(A::Save) << false;
+        QTest::newRow("defect page under a held lock, Gebreken")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << int(Fault::HeldLock)
+            << int(A::Save) << false;
+        QTest::newRow("defect page, Inspectie then the menu's Gebreken")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << true << refused << int(A::Save)
+            << false;
+        QTest::newRow("defects register over itself") << int(RecordKind::Defect) << pane << QStringLiteral("Gebreken")
+                                                      << false << refused << int(A::Save) << false;
+        QTest::newRow("switchboards register over itself")
+            << int(RecordKind::Switchboard) << pane << QStringLiteral("Verdelers") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("fittings register over itself")
+            << int(RecordKind::Fitting) << pane << QStringLiteral("Noodverlichting") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("inverters register over itself")
+            << int(RecordKind::Inverter) << pane << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << false;
+        QTest::newRow("defect page, Gebreken, the row tapped while narrow")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Save)
+            << true;
+        QTest::newRow("inverter page, Zonnestroom, the row tapped while narrow")
+            << int(RecordKind::Inverter) << page << QStringLiteral("Zonnestroom") << false << refused << int(A::Save)
+            << true;
+        QTest::newRow("defect page, Gebreken, Verwerpen")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Discard)
+            << false;
+        QTest::newRow("switchboards register over itself, Annuleren")
+            << int(RecordKind::Switchboard) << pane << QStringLiteral("Verdelers") << false << refused << int(A::Stay)
+            << false;
+        QTest::newRow("defect page, Gebreken, Annuleren")
+            << int(RecordKind::Defect) << page << QStringLiteral("Gebreken") << false << refused << int(A::Stay)
+            << false;
+    }
+    void aRegisterOverAnEditorOfTheRecordShowsItAfterThatEditor()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(int, below);
+        QFETCH(QString, button);
+        QFETCH(bool, byMenu);
+        QFETCH(int, fault);
+        QFETCH(int, answer);
+        QFETCH(bool, narrow);
+        const auto kind = RecordKind(kindNumber);
+        const auto reply = LeaveQuestion::Answer(answer);
+        const test::RecordColumn c = test::textColumnOf(kind);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        Page* lower = nullptr;
+        QPointer<DetailView> lowerEditor;
+        if (Below(below) == Below::RecordPage) {
+            RecordPage* page = test::makeRecordPage(kind, id, insp_);
+            lowerEditor = test::openLoadedEditor(*f_, page);
+            lower = page;
+        } else {
+            RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+            lowerEditor = openInPane(page, key);
+            lower = page;
+        }
+        QVERIFY(lowerEditor);
+        auto* typedBelow = lowerEditor->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(typedBelow);
+        settle();
+
+        auto refused = std::make_unique<test::RefusedWrites>(db(), Fault(fault) == Fault::Refused);
+        std::unique_ptr<test::HeldDatabaseLock> lock;
+        if (Fault(fault) == Fault::HeldLock)
+            lock = std::make_unique<test::HeldDatabaseLock>(db().path());
+        typeAtEnd(typedBelow, QStringLiteral("Pagina"));
+        QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(lowerEditor), 20000);
+        lock.reset();
+        settle();
+        if (narrow)
+            f_->root->resize(700, 720);
+
+        for (const QString& label : buttonsTo(button, byMenu)) {
+            Page* from = f_->nav()->top();
+            auto* bar = from->findChild<PageNavigationBar*>();
+            QVERIFY(bar);
+            QToolButton* pressed = bar->button(label);
+            QVERIFY2(pressed, qPrintable(label));
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            QTRY_VERIFY(f_->nav()->top() != from);
+            settle();
+            // A page that has just come takes no click for a double-click interval.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        auto* upper = qobject_cast<RegisterPage*>(f_->nav()->top());
+        QVERIFY(upper && upper != lower);
+        QTRY_COMPARE(upper->layoutView()->isWide(), !narrow);
+        QTRY_VERIFY(upper->list()->model()->rowOf(key) >= 0);
+        settle();
+        QCOMPARE(storedText(c, id), QString());
+
+        // The fault goes once the question is asked: nothing below is written before.
+        const int asked = LeaveQuestion::askedCount();
+        test::RefusedWrites* lifting = refused.get();
+        LeaveQuestion::setNextAnswer(reply, [lifting] { lifting->lift(); });
+        pick(upper, key);
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        settle();
+        refused.reset();
+
+        if (reply == LeaveQuestion::Answer::Stay) {
+            QCOMPARE(f_->nav()->top(), static_cast<Page*>(upper));
+            QCOMPARE(upper->shownId(), std::optional<std::int64_t>());
+            QCOMPARE(upper->list()->currentId(), std::optional<std::int64_t>());
+            QCOMPARE(typedBelow->text(), QStringLiteral("Pagina"));
+            QCOMPARE(storedText(c, id), QString());
+            return;
+        }
+        const QString kept = reply == LeaveQuestion::Answer::Save ? QStringLiteral("Pagina") : QString();
+        QCOMPARE(storedText(c, id), kept);
+        // Wide the pane shows the record, narrow a page of its own.
+        QPointer<DetailView> pane;
+        if (narrow) {
+            QTRY_VERIFY(f_->nav()->top() != upper);
+            auto* opened = qobject_cast<RecordPage*>(f_->nav()->top());
+            QVERIFY(opened && opened != lower);
+            pane = opened->editor();
+        } else {
+            QTRY_COMPARE(upper->shownId(), std::optional<std::int64_t>(key));
+            pane = upper->layoutView()->editor();
+        }
+        QVERIFY(pane && pane != lowerEditor);
+        QTRY_VERIFY(static_cast<RecordEditor*>(pane.data())->isLoaded());
+        auto* typedInPane = pane->findChild<TextField*>(QLatin1String(c.column));
+        QVERIFY(typedInPane);
+        QCOMPARE(typedInPane->text(), kept);
+
+        typeAtEnd(typedInPane, QStringLiteral("Paneel"));
+        while (f_->nav()->top() != lower) {
+            f_->nav()->back();
+            settle();
+        }
+        QCOMPARE(storedText(c, id), kept + QStringLiteral("Paneel"));
+        if (lowerEditor && !lowerEditor->isFinished())
+            QTRY_COMPARE(typedBelow->text(), kept + QStringLiteral("Paneel"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(storedText(c, id), kept + QStringLiteral("Paneel"));
+    }
+
+    // A number typed into the pane's editor that does not read is never
+    // dropped by what the window does around it: narrowed, the editor stays
+    // hidden with its text (Back asks about it, naming the field, and
+    // "Annuleren" keeps it) and widening shows the same editor with the text
+    // still marked; the register read again when the page above it ends
+    // keeps the text too. The stored value stays as it was throughout.
+    void anUnreadNumberOutlivesWhatTheWindowDoes_data()
+    {
+        QTest::addColumn<int>("kindNumber");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("narrowing");
+        QTest::newRow("switchboard, narrowed")
+            << int(RecordKind::Switchboard) << QStringLiteral("short_circuit_current") << true;
+        QTest::newRow("solar installation, narrowed")
+            << int(RecordKind::SolarInstallation) << QStringLiteral("panel_count") << true;
+        QTest::newRow("fitting, narrowed") << int(RecordKind::Fitting) << QStringLiteral("component_nr") << true;
+        QTest::newRow("switchboard, a page above ended")
+            << int(RecordKind::Switchboard) << QStringLiteral("short_circuit_current") << false;
+        QTest::newRow("fitting, a page above ended")
+            << int(RecordKind::Fitting) << QStringLiteral("component_nr") << false;
+    }
+    void anUnreadNumberOutlivesWhatTheWindowDoes()
+    {
+        QFETCH(int, kindNumber);
+        QFETCH(QString, column);
+        QFETCH(bool, narrowing);
+        const auto kind = RecordKind(kindNumber);
+        const auto [id, key] = insert(kind);
+        f_->root->resize(1200, 720);
+        RegisterPage* page = f_->open(test::makeRegister(kind, insp_));
+        QPointer<DetailView> editor(openInPane(page, key));
+        QVERIFY(editor);
+        auto* number = editor->findChild<TextField*>(column);
+        QVERIFY(number);
+        const char* table = test::textColumnOf(kind).table;
+        const QString stored = storedValue(table, column, id);
+        typeAtEnd(number, QStringLiteral("12a"));
+        settle();
+        QVERIFY(number->isInvalid());
+        const int depth = f_->nav()->depth();
+        const int asked = LeaveQuestion::askedCount();
+
+        if (narrowing) {
+            f_->root->resize(700, 720);
+            QTRY_VERIFY(!page->layoutView()->isWide());
+            settle();
+            QCOMPARE(page->layoutView()->editor(), editor.data());
+            QVERIFY(editor && !editor->isFinished());
+            LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Stay);
+            f_->nav()->back();
+            QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+            settle();
+            QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::Unread);
+            QCOMPARE(LeaveQuestion::lastAskedFields().size(), 1);
+            QCOMPARE(f_->nav()->depth(), depth);
+            f_->root->resize(1200, 720);
+            QTRY_VERIFY(page->layoutView()->isWide());
+            QTRY_VERIFY(editor && editor->isVisible());
+        } else {
+            f_->nav()->push(new Page);
+            settle();
+            f_->nav()->back();
+            QTRY_COMPARE(f_->nav()->top(), static_cast<Page*>(page));
+            settle();
+            QCOMPARE(LeaveQuestion::askedCount(), asked);
+        }
+        QCOMPARE(page->layoutView()->editor(), editor.data());
+        QCOMPARE(number->text(), QStringLiteral("12a"));
+        QVERIFY(number->isInvalid());
+        QCOMPARE(storedValue(table, column, id), stored);
+    }
+
+    // The inspection's details opened again from the inspection menu, which
+    // the page's own navigation bar opened over it while its save was
+    // refused: the page below is asked about first, and "Opnieuw proberen"
+    // stores what it held, so the new page shows it; what is typed there then
+    // stays, and going back asks nothing more.
+    void theDetailsPageOpenedAgainFromTheMenuAsksThePageBelowFirst()
+    {
+        const auto storedScope = [this] {
+            QString value;
+            DatabaseServiceTestAccess::transaction(db(), [&](SqlDatabase& sql) {
+                const auto rows = sql.rawQuery(
+                    QStringLiteral("SELECT scope_description FROM inspection_details WHERE inspection_id = ?"),
+                    {SqlValue(insp_)});
+                if (rows.size() != 1)
+                    return;
+                const SqlValue stored = rows.front().value(QStringLiteral("scope_description"));
+                if (const auto* text = std::get_if<QString>(&stored))
+                    value = *text;
+            });
+            return value;
+        };
+        auto* lower = f_->open(new InspectionDetailsPage(insp_));
+        auto* typedBelow = lower->findChild<TextField*>(QStringLiteral("scope_description"));
+        QVERIFY(typedBelow);
+        settle();
+        auto refused = std::make_unique<test::RefusedWrites>(db());
+        typeAtEnd(typedBelow, QStringLiteral("Pagina"));
+        QTRY_VERIFY_WITH_TIMEOUT(anySaveFailed(lower), 20000);
+        settle();
+
+        QToolButton* inspection = lower->findChild<PageNavigationBar*>()->button(QStringLiteral("Inspectie"));
+        QVERIFY(inspection);
+        QTest::mouseClick(inspection, Qt::LeftButton);
+        QTRY_COMPARE(f_->nav()->top()->objectName(), QStringLiteral("InspectionMenuPage"));
+        Page* menu = f_->nav()->top();
+        settle();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        MenuCard* details = nullptr;
+        for (MenuCard* card : menu->findChildren<MenuCard*>())
+            if (card->title() == QStringLiteral("Inspectie Details"))
+                details = card;
+        QVERIFY(details);
+
+        const int asked = LeaveQuestion::askedCount();
+        test::RefusedWrites* lifting = refused.get();
+        LeaveQuestion::setNextAnswer(LeaveQuestion::Answer::Save, [lifting] { lifting->lift(); });
+        QTest::mouseClick(details, Qt::LeftButton);
+        QTRY_COMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(LeaveQuestion::lastAskedKind(), LeaveQuestion::Kind::SaveFailed);
+        QTRY_VERIFY(f_->nav()->top() != menu);
+        auto* upper = qobject_cast<InspectionDetailsPage*>(f_->nav()->top());
+        QVERIFY(upper && upper != lower);
+        QTRY_VERIFY(upper->states()->state() != LoadStateView::State::Loading);
+        settle();
+        refused.reset();
+        QCOMPARE(storedScope(), QStringLiteral("Pagina"));
+        auto* typedAbove = upper->findChild<TextField*>(QStringLiteral("scope_description"));
+        QVERIFY(typedAbove);
+        QCOMPARE(typedAbove->text(), QStringLiteral("Pagina"));
+
+        typeAtEnd(typedAbove, QStringLiteral("Paneel"));
+        while (f_->nav()->top() != lower) {
+            f_->nav()->back();
+            settle();
+        }
+        QTRY_COMPARE(typedBelow->text(), QStringLiteral("PaginaPaneel"));
+        f_->nav()->back();
+        settle();
+        QCOMPARE(LeaveQuestion::askedCount(), asked + 1);
+        QCOMPARE(storedScope(), QStringLiteral("PaginaPaneel"));
     }
 };
 

@@ -12,8 +12,9 @@ void registerContentPages(EntryPoints& entries)
 {
     StyleFragments::add(QStringLiteral(":/styles/content.qss"));
     entries.setPage(PageEntry::GeneralData, [](std::int64_t id) -> Page* { return new GeneralDataPage(id); });
-    entries.setPage(PageEntry::InspectionDetails,
-                    [](std::int64_t id) -> Page* { return new InspectionDetailsPage(id); });
+    entries.setPage(
+        PageEntry::InspectionDetails, [](std::int64_t id) -> Page* { return new InspectionDetailsPage(id); },
+        &InspectionDetailsPage::recordOf);
     entries.setPage(PageEntry::Inleiding, [](std::int64_t id) -> Page* { return new InleidingPage(id); });
 }
 

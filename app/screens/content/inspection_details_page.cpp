@@ -113,6 +113,8 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     , binder_(this)
 {
     setBinder(&binder_);
+    // Its navigation bar reaches the inspection menu, which opens this record again.
+    setEditedRecord(recordOf(inspectionId));
     setObjectName(QStringLiteral("InspectionDetailsPage"));
     // Under the app bar, outside the body: it shows while the page loads too.
     navBar_ = new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId, this);

@@ -48,6 +48,11 @@ public:
         std::vector<SteekproefItem> steekproef;
     };
 
+    // The record as the pages that edit it name it: the inspection's row of its details.
+    static RecordRef recordOf(std::int64_t inspectionId)
+    {
+        return {QStringLiteral("inspection_details"), inspectionId};
+    }
     static Data read(DatabaseService& db, std::int64_t inspectionId);
 
     // Where the building lookup's client comes from (tests point it at a fake server).

@@ -64,7 +64,8 @@ DefectDetailView::DefectDetailView(std::int64_t defectId, std::int64_t inspectio
 
 RecordPage* DefectDetailView::makePage(std::int64_t defectId, std::int64_t inspectionId)
 {
-    auto* page = new RecordPage(new DefectDetailView(defectId, inspectionId), &AppLocalizations::defect,
+    auto* page = new RecordPage(recordOf(defectId), new DefectDetailView(defectId, inspectionId),
+                                &AppLocalizations::defect,
                                 new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
     page->setObjectName(QStringLiteral("DefectDetailPage"));
     page->setSuccessor([inspectionId](std::int64_t id) { return makePage(id, inspectionId); });

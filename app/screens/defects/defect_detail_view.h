@@ -5,6 +5,7 @@
 #include "app/models/defect.h"
 #include "app/models/rapport_constatering.h"
 #include "app/screens/defects/switchboard_picker_dialog.h"
+#include "app/ui/pane_gate.h"
 
 #include <QStringList>
 
@@ -40,6 +41,8 @@ public:
 
     DefectDetailView(std::int64_t defectId, std::int64_t inspectionId, QWidget* parent = nullptr);
     // "Gebrek" as a page of its own; a follow-up defect takes its place.
+    // The record as the pages that edit it name it.
+    static RecordRef recordOf(std::int64_t defectId) { return {QStringLiteral("defects"), defectId}; }
     static RecordPage* makePage(std::int64_t defectId, std::int64_t inspectionId);
 
     std::int64_t defectId() const { return defectId_; }

@@ -333,4 +333,9 @@ Page* DefectsListPage::makeRecordPage(std::int64_t id)
     return DefectDetailView::makePage(id, inspectionId_);
 }
 
+RecordRef DefectsListPage::recordOf(std::int64_t key) const
+{
+    return DefectDetailView::recordOf(key);
+}
+
 } // namespace dovalek

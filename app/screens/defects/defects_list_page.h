@@ -41,7 +41,7 @@ public:
 protected:
     DetailView* makeEditor(std::int64_t id) override;
     Page* makeRecordPage(std::int64_t id) override;
-    RecordRef recordOf(std::int64_t key) const override { return {QStringLiteral("defects"), key}; }
+    RecordRef recordOf(std::int64_t key) const override;
     void selectionModeChanged(bool on) override;
 
 private:

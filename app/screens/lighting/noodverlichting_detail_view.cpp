@@ -107,7 +107,8 @@ NoodverlichtingDetailView::NoodverlichtingDetailView(std::int64_t fittingId, QWi
 
 RecordPage* NoodverlichtingDetailView::makePage(std::int64_t fittingId, std::int64_t inspectionId)
 {
-    auto* page = new RecordPage(new NoodverlichtingDetailView(fittingId), &AppLocalizations::lightingTitle,
+    auto* page = new RecordPage(recordOf(fittingId), new NoodverlichtingDetailView(fittingId),
+                                &AppLocalizations::lightingTitle,
                                 new PageNavigationBar(PageNavigationBar::Variant::EmergencyLighting, inspectionId));
     page->setObjectName(QStringLiteral("NoodverlichtingDetailPage"));
     return page;

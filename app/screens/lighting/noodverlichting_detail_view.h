@@ -4,6 +4,7 @@
 #include "app/forms/record_editor.h"
 #include "app/models/noodverlichting_installation.h"
 #include "app/models/rapport_constatering.h"
+#include "app/ui/pane_gate.h"
 
 #include <QStringList>
 
@@ -46,6 +47,11 @@ public:
 
     explicit NoodverlichtingDetailView(std::int64_t fittingId, QWidget* parent = nullptr);
     // "Noodverlichting" as a page of its own.
+    // The record as the pages that edit it name it.
+    static RecordRef recordOf(std::int64_t fittingId)
+    {
+        return {QStringLiteral("noodverlichting_installations"), fittingId};
+    }
     static RecordPage* makePage(std::int64_t fittingId, std::int64_t inspectionId);
 
     std::int64_t fittingId() const { return fittingId_; }

@@ -302,4 +302,9 @@ Page* NoodverlichtingListPage::makeRecordPage(std::int64_t id)
     return NoodverlichtingDetailView::makePage(id, inspectionId_);
 }
 
+RecordRef NoodverlichtingListPage::recordOf(std::int64_t key) const
+{
+    return NoodverlichtingDetailView::recordOf(key);
+}
+
 } // namespace dovalek

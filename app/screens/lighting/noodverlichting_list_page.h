@@ -49,10 +49,7 @@ Q_SIGNALS:
 protected:
     DetailView* makeEditor(std::int64_t id) override;
     Page* makeRecordPage(std::int64_t id) override;
-    RecordRef recordOf(std::int64_t key) const override
-    {
-        return {QStringLiteral("noodverlichting_installations"), key};
-    }
+    RecordRef recordOf(std::int64_t key) const override;
 
 private:
     void show(std::vector<NoodverlichtingInstallation> fittings);

@@ -59,7 +59,7 @@ SolarInstallationDetailView::SolarInstallationDetailView(std::int64_t installati
 
 RecordPage* SolarInstallationDetailView::makePage(std::int64_t installationId, std::int64_t inspectionId)
 {
-    auto* page = new RecordPage(new SolarInstallationDetailView(installationId, inspectionId),
+    auto* page = new RecordPage(recordOf(installationId), new SolarInstallationDetailView(installationId, inspectionId),
                                 &AppLocalizations::solarInstallation,
                                 new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
     page->setObjectName(QStringLiteral("SolarInstallationDetailPage"));
@@ -266,7 +266,7 @@ void SolarInstallationDetailView::pushInverterPage(std::int64_t id, std::optiona
     // Back on top, the editor reads its inverters again with its record. A
     // register below that holds the inverter in its pane lets it go first.
     binder_.save();
-    openRecordPage(this, {QStringLiteral("solar_inverters"), id}, [id, inspection = inspectionId_, firstField] {
+    openRecordPage(this, SolarInverterDetailView::recordOf(id), [id, inspection = inspectionId_, firstField] {
         Page* page = SolarInverterDetailView::makePage(id, inspection);
         if (firstField)
             page->focusFirstFieldWhenShown(*firstField);

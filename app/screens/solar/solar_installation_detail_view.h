@@ -5,6 +5,7 @@
 #include "app/models/solar_installation.h"
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_vereffening.h"
+#include "app/ui/pane_gate.h"
 
 #include <QStringList>
 
@@ -37,6 +38,11 @@ class SolarInstallationDetailView : public RecordEditor {
 public:
     SolarInstallationDetailView(std::int64_t installationId, std::int64_t inspectionId, QWidget* parent = nullptr);
     // "Zonnestroominstallatie" as a page of its own.
+    // The record as the pages that edit it name it.
+    static RecordRef recordOf(std::int64_t installationId)
+    {
+        return {QStringLiteral("solar_installations"), installationId};
+    }
     static RecordPage* makePage(std::int64_t installationId, std::int64_t inspectionId);
 
     std::int64_t installationId() const { return installationId_; }

@@ -250,8 +250,8 @@ RecordRef SolarInstallationsListPage::recordOf(std::int64_t itemId) const
 {
     const std::int64_t id = SolarItems::recordIdOf(itemId);
     switch (SolarItems::kindOf(itemId)) {
-    case Kind::Installation: return {QStringLiteral("solar_installations"), id};
-    case Kind::Inverter: return {QStringLiteral("solar_inverters"), id};
+    case Kind::Installation: return SolarInstallationDetailView::recordOf(id);
+    case Kind::Inverter: return SolarInverterDetailView::recordOf(id);
     case Kind::Note:
     case Kind::Actions: break;
     }

@@ -73,7 +73,8 @@ SolarInverterDetailView::SolarInverterDetailView(std::int64_t inverterId, std::i
 
 RecordPage* SolarInverterDetailView::makePage(std::int64_t inverterId, std::int64_t inspectionId)
 {
-    auto* page = new RecordPage(new SolarInverterDetailView(inverterId, inspectionId), &AppLocalizations::solarInverter,
+    auto* page = new RecordPage(recordOf(inverterId), new SolarInverterDetailView(inverterId, inspectionId),
+                                &AppLocalizations::solarInverter,
                                 new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
     page->setObjectName(QStringLiteral("SolarInverterDetailPage"));
     return page;

@@ -6,6 +6,7 @@
 #include "app/models/solar_inverter.h"
 #include "app/models/solar_string_measurement.h"
 #include "app/models/standard.h"
+#include "app/ui/pane_gate.h"
 
 #include <QStringList>
 
@@ -42,6 +43,8 @@ public:
 
     SolarInverterDetailView(std::int64_t inverterId, std::int64_t inspectionId, QWidget* parent = nullptr);
     // "Omvormer" as a page of its own.
+    // The record as the pages that edit it name it.
+    static RecordRef recordOf(std::int64_t inverterId) { return {QStringLiteral("solar_inverters"), inverterId}; }
     static RecordPage* makePage(std::int64_t inverterId, std::int64_t inspectionId);
 
     std::int64_t inverterId() const { return inverterId_; }

@@ -106,7 +106,8 @@ SwitchboardDetailView::SwitchboardDetailView(std::int64_t switchboardId, std::in
 
 RecordPage* SwitchboardDetailView::makePage(std::int64_t switchboardId, std::int64_t inspectionId)
 {
-    auto* page = new RecordPage(new SwitchboardDetailView(switchboardId, inspectionId), &AppLocalizations::switchboard,
+    auto* page = new RecordPage(recordOf(switchboardId), new SwitchboardDetailView(switchboardId, inspectionId),
+                                &AppLocalizations::switchboard,
                                 new PageNavigationBar(PageNavigationBar::Variant::Standard, inspectionId));
     page->setObjectName(QStringLiteral("SwitchboardDetailPage"));
     return page;

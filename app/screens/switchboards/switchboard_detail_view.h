@@ -5,6 +5,7 @@
 #include "app/models/hoofdschakelaar_entry.h"
 #include "app/models/switchboard.h"
 #include "app/screens/switchboards/hoofdschakelaar_card.h"
+#include "app/ui/pane_gate.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -53,6 +54,8 @@ public:
 
     SwitchboardDetailView(std::int64_t switchboardId, std::int64_t inspectionId, QWidget* parent = nullptr);
     // "Verdeler" as a page of its own.
+    // The record as the pages that edit it name it.
+    static RecordRef recordOf(std::int64_t switchboardId) { return {QStringLiteral("switchboards"), switchboardId}; }
     static RecordPage* makePage(std::int64_t switchboardId, std::int64_t inspectionId);
 
     std::int64_t switchboardId() const { return switchboardId_; }

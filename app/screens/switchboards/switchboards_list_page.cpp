@@ -187,4 +187,9 @@ Page* SwitchboardsListPage::makeRecordPage(std::int64_t id)
     return SwitchboardDetailView::makePage(id, inspectionId_);
 }
 
+RecordRef SwitchboardsListPage::recordOf(std::int64_t key) const
+{
+    return SwitchboardDetailView::recordOf(key);
+}
+
 } // namespace dovalek

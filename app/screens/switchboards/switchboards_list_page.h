@@ -31,7 +31,7 @@ public:
 protected:
     DetailView* makeEditor(std::int64_t id) override;
     Page* makeRecordPage(std::int64_t id) override;
-    RecordRef recordOf(std::int64_t key) const override { return {QStringLiteral("switchboards"), key}; }
+    RecordRef recordOf(std::int64_t key) const override;
 
 private:
     void show(std::vector<Switchboard> boards);
