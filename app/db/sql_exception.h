@@ -12,7 +12,8 @@ class SqlException : public AppException {
 public:
     // `writeRefused`: the file or the folder of an open database refuses to be
     // written (read-only, immutable), whatever SQLite's code makes of it.
-    SqlException(int code, QString sqliteMessage, bool writeRefused = false);
+    // `file`: the database file the statement ran on, named to the user beside the cause.
+    SqlException(int code, QString sqliteMessage, bool writeRefused = false, QString file = {});
 
     // SQLite's extended result code (SQLITE_CONSTRAINT_NOTNULL, SQLITE_NOTADB, ...).
     int code() const noexcept { return code_; }
@@ -21,11 +22,13 @@ public:
     const QString& sqliteMessage() const noexcept { return sqliteMessage_; }
     FailureCause cause() const noexcept override;
     int causeCode() const noexcept override { return code_; }
+    QString file() const override { return file_; }
 
 private:
     int code_;
     QString sqliteMessage_;
     bool writeRefused_;
+    QString file_;
 };
 
 } // namespace dovalek
