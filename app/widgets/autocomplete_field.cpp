@@ -21,6 +21,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     setObjectName(QStringLiteral("AutocompleteField"));
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
+    line_->setProperty("outlinedEditor", true);
     line_->setMinimumHeight(36);
     // Like TextField: no silent cut of a long paste at QLineEdit's 32767.
     line_->setMaxLength(std::numeric_limits<int>::max());
@@ -30,6 +31,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setWidget(line_);
     completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
+    completer_->popup()->setProperty("suggestionList", true);
     // The completer's own delegate ignores the style sheet's item rules.
     completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
     FieldTheme::styleSuggestionPopup(completer_->popup());
