@@ -47,6 +47,15 @@ ScrollColumn::ScrollColumn(const QMargins& margins, int spacing, int maxWidth, Q
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollColumn::noteFocusInSight);
 }
 
+ScrollColumn::~ScrollColumn()
+{
+    // The focus moves on while the children go: nothing here follows it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    if (widget())
+        widget()->removeEventFilter(this);
+}
+
 void ScrollColumn::noteFocusInSight()
 {
     QWidget* focused = QApplication::focusWidget();

@@ -14,6 +14,7 @@ class ScrollColumn : public QScrollArea {
     Q_OBJECT
 public:
     ScrollColumn(const QMargins& margins, int spacing, int maxWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
+    ~ScrollColumn() override;
 
     QWidget* column() const { return column_; }
     QVBoxLayout* columnLayout() const { return layout_; }
