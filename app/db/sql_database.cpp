@@ -122,7 +122,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString& path, int version,
         const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         const int code = handle ? sqlite3_extended_errcode(handle) : rc;
         sqlite3_close_v2(handle);
-        throw SqlException(code, message);
+        throw SqlException(code, message, false, info.absoluteFilePath());
     }
     sqlite3_extended_result_codes(handle, 1);
     std::unique_ptr<SqlDatabase> db(new SqlDatabase(handle, info.absoluteFilePath()));
@@ -180,7 +180,7 @@ void SqlDatabase::fail() const
     }
     default: break;
     }
-    throw SqlException(code, QString::fromUtf8(sqlite3_errmsg(db_)), refused);
+    throw SqlException(code, QString::fromUtf8(sqlite3_errmsg(db_)), refused, path_);
 }
 
 sqlite3_stmt* SqlDatabase::prepare(const QString& sql, const SqlArgs& args, std::vector<QByteArray>& texts,

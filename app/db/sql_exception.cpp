@@ -4,11 +4,12 @@
 
 namespace dovalek {
 
-SqlException::SqlException(int code, QString sqliteMessage, bool writeRefused)
+SqlException::SqlException(int code, QString sqliteMessage, bool writeRefused, QString file)
     : AppException(QStringLiteral("Databasefout (%1): %2").arg(QString::number(code), sqliteMessage))
     , code_(code)
     , sqliteMessage_(std::move(sqliteMessage))
     , writeRefused_(writeRefused)
+    , file_(std::move(file))
 {
 }
 

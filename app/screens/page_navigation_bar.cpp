@@ -12,6 +12,8 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace dovalek {
 
 namespace {
@@ -49,6 +51,16 @@ bool shows(PageNavigationBar::Variant variant, T target)
     }
 }
 
+bool compactOf(PageNavigationBar::Variant variant)
+{
+    return variant != PageNavigationBar::Variant::Standard;
+}
+
+int iconSizeOf(PageNavigationBar::Variant variant)
+{
+    return compactOf(variant) ? 20 : 22;
+}
+
 } // namespace
 
 PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId, QWidget* parent)
@@ -57,6 +69,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
     , inspectionId_(inspectionId)
 {
     setObjectName(QStringLiteral("PageNavigationBar"));
+    setProperty("pageNavigationBar", true);
     setFixedHeight(56);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(6);
@@ -65,7 +78,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
     setGraphicsEffect(shadow);
 
     const bool compact = isCompact();
-    const int iconSize = compact ? 20 : 22;
+    const int iconSize = iconSizeOf(variant);
     const auto t = AppLocalizations::of(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
@@ -76,6 +89,7 @@ PageNavigationBar::PageNavigationBar(Variant variant, std::int64_t inspectionId,
             continue;
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("NavBarButton"));
+        b->setProperty("navBarButton", true);
         b->setProperty("compact", compact);
         b->setText((t.*button.label)());
         b->setIcon(Icons::icon(button.icon, Theme::colors().accent, iconSize));
@@ -97,22 +111,40 @@ QSize PageNavigationBar::minimumSizeHint() const
     return {0, height()};
 }
 
-int PageNavigationBar::labelledWidth() const
+// The width the fullest of the bars needs for its labels, in the window's
+// language: a button like each of its own measures every label.
+int PageNavigationBar::widestLabelledWidth() const
 {
+    if (widestLabelledWidth_ >= 0)
+        return widestLabelledWidth_;
     const QMargins margins = contentsMargins() + layout()->contentsMargins();
-    int width = margins.left() + margins.right();
-    for (QToolButton* b : buttons_) {
-        const Qt::ToolButtonStyle style = b->toolButtonStyle();
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        width += b->sizeHint().width();
-        b->setToolButtonStyle(style);
+    const auto t = AppLocalizations::of(this);
+    QToolButton probe(const_cast<PageNavigationBar*>(this));
+    probe.hide();
+    probe.setProperty("navBarButton", true);
+    probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    int widest = 0;
+    for (const Variant variant : {Variant::Standard, Variant::EmergencyLighting, Variant::Menu}) {
+        probe.setProperty("compact", compactOf(variant));
+        probe.setIconSize(QSize(iconSizeOf(variant), iconSizeOf(variant)));
+        probe.setIcon(Icons::icon(IconKind::List, Theme::colors().accent, iconSizeOf(variant)));
+        Theme::repolish(&probe);
+        int width = margins.left() + margins.right();
+        for (const NavButton& button : kButtons) {
+            if (!shows(variant, button.target))
+                continue;
+            probe.setText((t.*button.label)());
+            width += probe.sizeHint().width();
+        }
+        widest = std::max(widest, width);
     }
-    return width;
+    widestLabelledWidth_ = widest;
+    return widest;
 }
 
 void PageNavigationBar::fitButtons()
 {
-    const bool narrow = labelledWidth() > width();
+    const bool narrow = widestLabelledWidth() > width();
     if (narrow == iconsOnly_ && !buttons_.empty()
         && buttons_.front()->toolButtonStyle() == (narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon))
         return;

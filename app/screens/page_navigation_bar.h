@@ -45,8 +45,9 @@ public:
         Tekeningen
     };
 
-    // True while the row is too narrow for the labels: the buttons show their
-    // icons only, each label as its tooltip.
+    // True while the row is too narrow for the labels of the fullest bar of
+    // any page: the buttons show their icons only, each label as its tooltip.
+    // One width decides on every page, whichever buttons its bar holds.
     bool iconsOnly() const { return iconsOnly_; }
 
     // The bar never widens the window: it gives up its labels instead.
@@ -58,12 +59,13 @@ protected:
 private:
     void activate(Target target);
     void fitButtons();
-    int labelledWidth() const;
+    int widestLabelledWidth() const;
 
     Variant variant_;
     std::int64_t inspectionId_;
     std::vector<QToolButton*> buttons_;
     bool iconsOnly_ = false;
+    mutable int widestLabelledWidth_ = -1;
 };
 
 } // namespace dovalek

@@ -25,6 +25,7 @@ QToolButton* iconButton(QWidget* parent, IconKind icon, const QString& toolTip)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("AppBarAction"));
+    b->setProperty("appBarAction", true);
     b->setIcon(Icons::icon(icon, Theme::colors().onSurfaceVariant));
     b->setIconSize(QSize(24, 24));
     b->setToolTip(toolTip);
@@ -39,6 +40,7 @@ AppBar::AppBar(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("AppBar"));
+    setProperty("appBar", true);
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(64);
 
@@ -51,6 +53,7 @@ AppBar::AppBar(QWidget* parent)
     left->setContentsMargins(0, 0, 0, 0);
     leadingButton_ = iconButton(leftSide_, IconKind::Back, {});
     leadingButton_->setObjectName(QStringLiteral("AppBarLeading"));
+    leadingButton_->setProperty("appBarLeading", true);
     leadingButton_->hide();
     left->addWidget(leadingButton_);
     left->addStretch(1);
@@ -71,12 +74,14 @@ AppBar::AppBar(QWidget* parent)
     titles->addStretch(1);
     title_ = new QLabel(titleBox_);
     title_->setObjectName(QStringLiteral("AppBarTitle"));
+    title_->setProperty("appBarTitle", true);
     title_->setAlignment(Qt::AlignCenter);
     // A long title never widens the window: it is shortened with an ellipsis.
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->installEventFilter(this);
     subtitle_ = new QLabel(titleBox_);
     subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
+    subtitle_->setProperty("appBarSubtitle", true);
     subtitle_->hide();
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
@@ -89,10 +94,12 @@ AppBar::AppBar(QWidget* parent)
     searchField_->setFixedHeight(42);
     searchLayout->addWidget(searchField_, 0, Qt::AlignVCenter);
     searchField_->setObjectName(QStringLiteral("AppBarSearch"));
+    searchField_->setProperty("appBarSearch", true);
     searchField_->setClearButtonEnabled(true);
     searchField_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);
     selectionLabel_ = new QLabel(centre_);
     selectionLabel_->setObjectName(QStringLiteral("AppBarTitle"));
+    selectionLabel_->setProperty("appBarTitle", true);
     selectionLabel_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     centre_->addWidget(titleBox_);
     centre_->addWidget(searchBox);
@@ -193,6 +200,7 @@ QPushButton* AppBar::addTextAction(const QString& text, std::function<void()> on
 {
     auto* b = new QPushButton(text, actions_);
     b->setObjectName(QStringLiteral("AppBarTextAction"));
+    b->setProperty("appBarTextAction", true);
     b->setProperty("flat", true);
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
@@ -209,6 +217,7 @@ QMenu* AppBar::overflowMenu()
     if (!overflowMenu_) {
         overflowButton_ = iconButton(actions_, IconKind::More, {});
         overflowButton_->setObjectName(QStringLiteral("AppBarOverflow"));
+        overflowButton_->setProperty("appBarOverflow", true);
         overflowMenu_ = new QMenu(overflowButton_);
         overflowButton_->setMenu(overflowMenu_);
         overflowButton_->setPopupMode(QToolButton::InstantPopup);

@@ -45,6 +45,7 @@ BusyOverlay::BusyOverlay(QWidget* window, const QString& text)
     layout->addStretch(1);
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("BusyCard"));
+    card->setProperty("busyCard", true);
     card->setAttribute(Qt::WA_StyledBackground);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(32, 24, 32, 24);

@@ -463,7 +463,7 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // The keyboard's row shows a clear ring, so Enter and the menu key never
     // act on a row nobody can see; on a focused button of the row the ring
     // goes round that button instead.
-    const bool focused = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active);
+    const bool focused = Theme::ringsRow(option);
     const QRect focusedPart = focused ? partRect(option.rect, item, focusedPartKey(item.id)) : QRect();
     QColor border = c.outlineVariant;
     qreal borderWidth = 1.0;

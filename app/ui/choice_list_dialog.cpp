@@ -92,6 +92,7 @@ ChoiceListDialog::ChoiceListDialog(QWidget* parent, std::function<QString()> tit
     }
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("ChoiceList"));
+    list_->setProperty("choiceList", true);
     list_->setModel(model_);
     list_->setItemDelegate(new EntryDelegate(list_));
     list_->setMouseTracking(true);

@@ -27,6 +27,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, std::function<Texts()> texts, bool
     setObjectName(QStringLiteral("ConfirmDialog"));
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("DialogText"));
+    text_->setProperty("dialogText", true);
     text_->setWordWrap(true);
     bodyLayout()->addWidget(text_);
     cancel_ = new QPushButton(this);

@@ -31,11 +31,13 @@ DialogFrame::DialogFrame(QWidget* parent, bool closeButton)
     auto* head = new QHBoxLayout;
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("DialogTitle"));
+    title_->setProperty("dialogTitle", true);
     title_->setWordWrap(true);
     head->addWidget(title_, 1);
     if (closeButton) {
         close_ = new QToolButton(this);
         close_->setObjectName(QStringLiteral("DialogClose"));
+        close_->setProperty("dialogClose", true);
         close_->setAutoRaise(true);
         close_->setIcon(Icons::icon(IconKind::Close));
         close_->setIconSize(QSize(22, 22));

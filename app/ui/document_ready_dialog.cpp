@@ -50,6 +50,7 @@ DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePat
     // What the document could not hold stays in view until the dialog closes.
     leftOut_ = new QLabel(this);
     leftOut_->setObjectName(QStringLiteral("ShareSheetLeftOut"));
+    leftOut_->setProperty("shareSheetLeftOut", true);
     leftOut_->setWordWrap(true);
     leftOut_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!leftOut.isEmpty()) {
@@ -70,6 +71,7 @@ DocumentReadyDialog::DocumentReadyDialog(QWidget* parent, const QString& filePat
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("ShareSheetStatus"));
+    status_->setProperty("shareSheetStatus", true);
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status_->hide();

@@ -23,6 +23,7 @@ EmptyStatePanel::EmptyStatePanel(IconKind icon, Button button, QWidget* parent)
     icon_->setPixmap(Icons::pixmap(icon, Theme::colors().outline, 64, devicePixelRatioF()));
     icon_->setAlignment(Qt::AlignCenter);
     text_->setObjectName(QStringLiteral("EmptyText"));
+    text_->setProperty("emptyText", true);
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
     hint_->setObjectName(QStringLiteral("EmptyHint"));

@@ -5,6 +5,8 @@
 #include "app/utils/error_text.h"
 #include "app/utils/log.h"
 
+#include <QDir>
+
 namespace dovalek {
 
 QString recordGoneText(GoneRecord what)
@@ -44,14 +46,29 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
         return t.isNl() ? std::nullopt : std::optional<QString>(QStringLiteral("Exception: ") + known->inEnglish());
     }
     QString cause;
+    // A cause that lies in the database's file names that file, so the user
+    // knows which one to look at (a copy on a stick, a folder made read-only).
+    bool inFile = false;
     switch (known->cause()) {
     case FailureCause::Locked: cause = t.dbCauseLocked(); break;
     case FailureCause::DiskFull: cause = t.dbCauseFull(); break;
-    case FailureCause::ReadOnly: cause = t.dbCauseReadOnly(); break;
-    case FailureCause::WriteRefused: cause = t.dbCauseWriteRefused(); break;
-    case FailureCause::Damaged: cause = t.dbCauseDamaged(); break;
+    case FailureCause::ReadOnly:
+        cause = t.dbCauseReadOnly();
+        inFile = true;
+        break;
+    case FailureCause::WriteRefused:
+        cause = t.dbCauseWriteRefused();
+        inFile = true;
+        break;
+    case FailureCause::Damaged:
+        cause = t.dbCauseDamaged();
+        inFile = true;
+        break;
     case FailureCause::DiskError: cause = t.dbCauseDisk(); break;
-    case FailureCause::CannotOpen: cause = t.dbCauseCannotOpen(); break;
+    case FailureCause::CannotOpen:
+        cause = t.dbCauseCannotOpen();
+        inFile = true;
+        break;
     case FailureCause::Incomplete: cause = t.dbCauseIncomplete(); break;
     case FailureCause::NotUpgradable: cause = t.dbCauseNotUpgradable(); break;
     case FailureCause::UnreadableImage:
@@ -67,6 +84,8 @@ std::optional<QString> failureTextsDescription(const std::exception& failure)
     logShownFailure(
         lcDb(),
         QStringLiteral("SQLite %1: %2").arg(QString::number(known->causeCode()), QString::fromUtf8(failure.what())));
+    if (inFile && !known->file().isEmpty())
+        return t.dbCauseFile().arg(cause, QDir::toNativeSeparators(known->file()));
     return cause;
 }
 

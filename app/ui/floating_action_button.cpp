@@ -36,6 +36,7 @@ FloatingActionButton::FloatingActionButton(IconKind icon, const QString& label, 
     : QPushButton(parent)
 {
     setObjectName(QStringLiteral("FloatingActionButton"));
+    setProperty("floatingActionButton", true);
     setIcon(Icons::icon(icon, Theme::colors().onPrimaryContainer));
     setIconSize(QSize(24, 24));
     setCursor(Qt::PointingHandCursor);

@@ -41,6 +41,7 @@ LeaveQuestion::LeaveQuestion(QWidget* parent, Kind kind, const QStringList& fiel
     setObjectName(QStringLiteral("LeaveQuestion"));
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("DialogText"));
+    text_->setProperty("dialogText", true);
     text_->setWordWrap(true);
     bodyLayout()->addWidget(text_);
     stay_ = new QPushButton(this);

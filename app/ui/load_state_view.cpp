@@ -65,6 +65,7 @@ LoadStateView::LoadStateView(QWidget* parent)
 
     emptyText_ = new QLabel(this);
     emptyText_->setObjectName(QStringLiteral("EmptyText"));
+    emptyText_->setProperty("emptyText", true);
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setWordWrap(true);
     addWidget(emptyText_);

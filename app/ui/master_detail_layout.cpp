@@ -41,6 +41,7 @@ MasterDetailLayout::MasterDetailLayout(QWidget* parent)
     paneLayout_->setContentsMargins(paneMargin, paneMargin, paneMargin, paneMargin);
     hint_ = new QLabel(pane_);
     hint_->setObjectName(QStringLiteral("MasterDetailHint"));
+    hint_->setProperty("masterDetailHint", true);
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setWordWrap(true);
     paneLayout_->addWidget(hint_);

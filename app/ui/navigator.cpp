@@ -32,6 +32,7 @@ Navigator::Navigator(QWidget* parent)
     , stack_(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("Navigator"));
+    setProperty("navigator", true);
     clock_.start();
     // Every press is seen, so that a page pushed by the first click of a
     // double click does not take the second one.

@@ -45,6 +45,7 @@ RegisterView::RegisterView(QWidget* parent)
 
     list_ = new ClearanceListView(this);
     list_->setObjectName(QStringLiteral("RegisterList"));
+    list_->setProperty("registerList", true);
     list_->setModel(proxy_);
     list_->setItemDelegate(delegate_);
     // Rows are laid out once per change at their own heights; the list
@@ -70,6 +71,7 @@ RegisterView::RegisterView(QWidget* parent)
 
     emptyLabel_ = new QLabel(this);
     emptyLabel_->setObjectName(QStringLiteral("RegisterEmptyText"));
+    emptyLabel_->setProperty("registerEmptyText", true);
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setWordWrap(true);
     emptyLabel_->hide();

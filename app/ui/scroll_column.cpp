@@ -1,5 +1,6 @@
 #include "app/ui/scroll_column.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -41,6 +42,43 @@ ScrollColumn::ScrollColumn(const QMargins& margins, int spacing, int maxWidth, Q
     centre->addWidget(column_, columnStretch);
     centre->addStretch(1);
     setWidget(content);
+    content->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &ScrollColumn::noteFocusInSight);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollColumn::noteFocusInSight);
+}
+
+ScrollColumn::~ScrollColumn()
+{
+    // The focus moves on while the children go: nothing here follows it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    if (widget())
+        widget()->removeEventFilter(this);
+}
+
+void ScrollColumn::noteFocusInSight()
+{
+    QWidget* focused = QApplication::focusWidget();
+    const bool inside = focused && widget() && widget()->isAncestorOf(focused) && focused->isVisible();
+    const QRect shown = inside ? QRect(focused->mapTo(viewport(), QPoint(0, 0)), focused->size()) : QRect();
+    focusInSight_ = inside && shown.intersects(viewport()->rect()) ? focused : nullptr;
+}
+
+bool ScrollColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Resize && focusInSight_
+        && focusInSight_ == QApplication::focusWidget()) {
+        // Once the column's layouts placed everything anew.
+        QTimer::singleShot(0, this, [this, focused = focusInSight_] {
+            if (!focused || !focused->hasFocus())
+                return;
+            const QRect shown(focused->mapTo(viewport(), QPoint(0, 0)), focused->size());
+            if (!viewport()->rect().contains(shown))
+                bringIntoView(focused);
+            noteFocusInSight();
+        });
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ScrollColumn::fitAround(QWidget* changed)

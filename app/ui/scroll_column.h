@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -13,6 +14,7 @@ class ScrollColumn : public QScrollArea {
     Q_OBJECT
 public:
     ScrollColumn(const QMargins& margins, int spacing, int maxWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
+    ~ScrollColumn() override;
 
     QWidget* column() const { return column_; }
     QVBoxLayout* columnLayout() const { return layout_; }
@@ -41,8 +43,16 @@ protected:
     // Tab passes through to the column's controls: the area itself is a stop
     // (that shows no focus) only on a page of text, to scroll it by keys.
     void focusInEvent(QFocusEvent* event) override;
+    // The column grew or shrank around the focused control (a list above it
+    // reloaded after a dialog stored): a control that was in sight comes
+    // wholly into sight again where the column moved it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void noteFocusInSight();
+
+    // The focused control while it shows in the area, at least in part.
+    QPointer<QWidget> focusInSight_;
     QWidget* column_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
 };

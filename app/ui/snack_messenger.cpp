@@ -19,18 +19,22 @@ SnackMessenger::SnackMessenger(QWidget* window)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("SnackBar"));
+    setProperty("snackBar", true);
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 8, 6);
     row->setSpacing(8);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("SnackBarText"));
+    label_->setProperty("snackBarText", true);
     label_->setWordWrap(true);
     action_ = new QPushButton(this);
     action_->setObjectName(QStringLiteral("SnackBarAction"));
+    action_->setProperty("snackBarAction", true);
     action_->setCursor(Qt::PointingHandCursor);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("SnackBarClose"));
+    close_->setProperty("snackBarClose", true);
     close_->setAutoRaise(true);
     close_->setIcon(Icons::icon(IconKind::Close, Theme::colors().surface, 18));
     row->addWidget(label_, 1);

@@ -17,11 +17,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
@@ -298,9 +300,9 @@ QString Theme::styleSheet()
 QWidget { font-size: 14px; }
 
 /* App bar: elevated surface with a centred title */
-#AppBar { background: @surface; border-bottom: 1px solid @outlineVariant; }
-#AppBarTitle { font-size: 22px; color: @onSurface; }
-#AppBarSubtitle { font-size: 12px; color: @onSurfaceVariant; }
+[appBar="true"] { background: @surface; border-bottom: 1px solid @outlineVariant; }
+[appBarTitle="true"] { font-size: 22px; color: @onSurface; }
+[appBarSubtitle="true"] { font-size: 12px; color: @onSurfaceVariant; }
 
 /* Raised buttons: padding 24 by 14, 16-point labels */
 QPushButton[raised="true"] {
@@ -348,14 +350,15 @@ QMenu::item { padding: 8px 24px; }
 QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
 
 /* Page frame */
-dovalek--Page, #Navigator { background: @surface; }
-#AppBarAction, #AppBarLeading, #AppBarOverflow { border: none; border-radius: 20px; padding: 8px; background: transparent; }
-#AppBarAction:hover, #AppBarLeading:hover, #AppBarOverflow:hover { background: @hoverTint; }
-#AppBarAction[focusRing="true"]:focus, #AppBarLeading[focusRing="true"]:focus, #AppBarOverflow[focusRing="true"]:focus {
-    border: 2px solid @primary; padding: 6px; }
-#AppBarSearch { border: none; background: @surfaceContainer; border-radius: 20px; padding: 8px 12px; }
-#AppBarSearch:focus { border: none; padding: 8px 12px; }
-QPushButton#AppBarTextAction { padding: 8px 14px; }
+dovalek--Page, [navigator="true"] { background: @surface; }
+[appBarAction="true"], [appBarLeading="true"], [appBarOverflow="true"] { border: none; border-radius: 20px; padding: 8px; background: transparent; }
+[appBarAction="true"]:hover, [appBarLeading="true"]:hover, [appBarOverflow="true"]:hover { background: @hoverTint; }
+[appBarAction="true"][focusRing="true"]:focus, [appBarLeading="true"][focusRing="true"]:focus, [appBarOverflow="true"][focusRing="true"]:focus {
+    border: 2px solid @primary; border-radius: 20px; padding: 6px; }
+[appBarSearch="true"] { border: none; background: @surfaceContainer; border-radius: 20px; padding: 8px 12px; }
+[appBarSearch="true"]:focus { border: none; padding: 8px 12px; }
+QPushButton[appBarTextAction="true"] { padding: 8px 14px; }
+QPushButton[appBarTextAction="true"][focusRing="true"]:focus { padding: 6px 12px; }
 
 /* Filled, flat and destructive buttons */
 QPushButton[filled="true"] { background: @primary; color: @onPrimary; border: none; }
@@ -374,91 +377,91 @@ QPushButton[destructiveOutlined="true"]:hover { background: @errorContainer; }
 QPushButton[destructiveOutlined="true"]:disabled { color: @outline; border-color: @outline; }
 
 /* Floating button: round, or extended with a label */
-#FloatingActionButton {
+[floatingActionButton="true"] {
     background: @primaryContainer; color: @onPrimaryContainer; border: none; border-radius: 16px;
     padding: 0 20px; font-size: 15px; font-weight: 600;
 }
-#FloatingActionButton[extended="false"] { padding: 0; }
-#FloatingActionButton:hover { background: @primaryContainerHover; }
+[floatingActionButton="true"][extended="false"] { padding: 0; }
+[floatingActionButton="true"]:hover { background: @primaryContainerHover; }
 
 /* Outlined fields: the frame is painted by the field, the editor inside is bare */
-#OutlinedEditor, QLineEdit#OutlinedEditor:focus, QPlainTextEdit#OutlinedEditor:focus, QComboBox#OutlinedEditor:focus {
+[outlinedEditor="true"], QLineEdit[outlinedEditor="true"]:focus, QPlainTextEdit[outlinedEditor="true"]:focus, QComboBox[outlinedEditor="true"]:focus {
     border: none; background: transparent; padding: 0; font-size: 14px;
 }
 /* The choices drop below the field, all of them up to ten: a list placed over
    the field with scroll arrows moves under the pointer and takes the wrong click */
-QComboBox#OutlinedEditor { padding-right: 4px; }
+QComboBox[outlinedEditor="true"] { padding-right: 4px; }
 /* Every choice list opens as a list under its box, whole (useChoiceList),
    instead of over the current entry, where a dialog's list was cut. */
 QComboBox { combobox-popup: 0; }
-QComboBox#OutlinedEditor::drop-down { width: 0; border: none; }
-QComboBox#OutlinedEditor::down-arrow { image: none; width: 0; }
-QListView#ChoiceList { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
+QComboBox[outlinedEditor="true"]::drop-down { width: 0; border: none; }
+QComboBox[outlinedEditor="true"]::down-arrow { image: none; width: 0; }
+QListView[choiceList="true"] { background: white; border: 1px solid @outlineVariant; padding: 4px 0;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none; }
-QListView#ChoiceList::item { min-height: 32px; padding: 0 12px; }
-#SuggestionList { background: white; border: 1px solid @outlineVariant; border-radius: 4px; padding: 4px 0; outline: none; }
-#SuggestionList::item { min-height: 30px; padding: 0 12px; font-size: 14px; }
-#SuggestionList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
-#ClearButton { border: none; border-radius: 14px; padding: 4px; background: transparent; }
-#ClearButton:hover { background: @hoverTint; }
-#OutlinedIconButton { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
-#OutlinedIconButton:hover { background: @primaryContainer; border-color: @primary; }
-#OutlinedIconButton:disabled { border-color: @outlineVariant; background: transparent; }
-#OutlinedIconButton[focusRing="true"]:focus { border: 2px solid @primary; padding: 11px; }
-#SectionHeaderTitle { font-size: 16px; font-weight: bold; color: @primary; }
+QListView[choiceList="true"]::item { min-height: 32px; padding: 0 12px; }
+[suggestionList="true"] { background: white; border: 1px solid @outlineVariant; border-radius: 4px; padding: 4px 0; outline: none; }
+[suggestionList="true"]::item { min-height: 30px; padding: 0 12px; font-size: 14px; }
+[suggestionList="true"]::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+[clearButton="true"] { border: none; border-radius: 14px; padding: 4px; background: transparent; }
+[clearButton="true"]:hover { background: @hoverTint; }
+[clearButton="true"][focusRing="true"]:focus { border: 2px solid @primary; border-radius: 14px; padding: 2px; }
+[outlinedIconButton="true"] { border: 1px solid @outline; border-radius: 4px; background: white; padding: 12px; }
+[outlinedIconButton="true"]:hover { background: @primaryContainer; border-color: @primary; }
+[outlinedIconButton="true"]:disabled { border-color: @outlineVariant; background: transparent; }
+[outlinedIconButton="true"][focusRing="true"]:focus { border: 2px solid @primary; border-radius: 4px; padding: 11px; }
+[sectionHeaderTitle="true"] { font-size: 16px; font-weight: bold; color: @primary; }
 
 /* Cards, list rows, badges */
-#Card, #CardRow { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
-#CardRow:hover { border-color: @outline; }
-#CardRow[selected="true"] { background: @primaryContainer; border-color: @primary; }
-#CardRow[focusRing="true"]:focus, QFrame[cardRow="true"][focusRing="true"]:focus { border: 2px solid @primary; }
-#CardTitle { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
-#CardTitle[tone="accent"] { font-weight: bold; color: @primary; }
-#CardSubtitle { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
-#Badge { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
+[card="true"], [cardRow="true"] { background: white; border: 1px solid @outlineVariant; border-radius: 12px; }
+[cardRow="true"]:hover { border-color: @outline; }
+[cardRow="true"][selected="true"] { background: @primaryContainer; border-color: @primary; }
+[cardRow="true"][focusRing="true"]:focus { border: 2px solid @primary; }
+[cardTitle="true"] { font-size: 15px; font-weight: 600; color: @onSurface; background: transparent; }
+[cardTitle="true"][tone="accent"] { font-weight: bold; color: @primary; }
+[cardSubtitle="true"] { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
+[rowBadge="true"] { border-radius: 8px; font-weight: bold; font-size: 13px; padding: 0 6px; }
 
 /* Status chips */
 
 /* Chips */
-QPushButton#Chip { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
+QPushButton[chip="true"] { background: white; color: @onSurfaceVariant; border: 1px solid @outline; border-radius: 8px;
     padding: 6px 12px; font-size: 13px; }
-QPushButton#Chip:hover { background: @surfaceContainer; }
-QPushButton#Chip:checked { background: @secondaryContainer; color: @onSecondaryContainer; border-color: @secondaryContainer; }
-QPushButton#Chip[chipKind="input"] { padding-right: 30px; background: @surfaceContainer; border-color: @outlineVariant; }
-QPushButton#Chip[focusRing="true"]:focus { border: 2px solid @primary; padding: 5px 11px; }
-QPushButton#Chip[chipKind="input"][focusRing="true"]:focus { padding-right: 29px; }
+QPushButton[chip="true"]:hover { background: @surfaceContainer; }
+QPushButton[chip="true"]:checked { background: @secondaryContainer; color: @onSecondaryContainer; border-color: @secondaryContainer; }
+QPushButton[chip="true"][chipKind="input"] { padding-right: 30px; background: @surfaceContainer; border-color: @outlineVariant; }
+QPushButton[chip="true"][focusRing="true"]:focus { border: 2px solid @primary; padding: 5px 11px; }
+QPushButton[chip="true"][chipKind="input"][focusRing="true"]:focus { padding-right: 29px; }
 
 /* Segmented selector */
-QPushButton#Segment { background: white; color: @onSurface; border: 1px solid @outline; border-radius: 0;
+QPushButton[segmentButton="true"] { background: white; color: @onSurface; border: 1px solid @outline; border-radius: 0;
     padding: 8px 16px; }
-QPushButton#Segment:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
-QPushButton#Segment[focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 15px; }
+QPushButton[segmentButton="true"]:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
+QPushButton[segmentButton="true"][focusRing="true"]:focus { border: 2px solid @primary; padding: 7px 15px; }
 
 /* Tinted info cards */
-#InfoCard { border-radius: 12px; border: none; }
-#InfoCard[tone="info"] { background: @infoContainer; }
-#InfoCard[tone="info"] #InfoCardText { color: @info; }
-#InfoCard[tone="warning"] { background: @warningContainer; }
-#InfoCard[tone="warning"] #InfoCardText { color: @onWarningContainer; }
-#InfoCard[tone="error"] { background: @errorContainer; }
-#InfoCard[tone="error"] #InfoCardText { color: @onErrorContainer; }
-#InfoCard[tone="success"] { background: @successContainer; }
-#InfoCard[tone="success"] #InfoCardText { color: @onSuccessContainer; }
+[infoCard="true"] { border-radius: 12px; border: none; }
+[infoCard="true"][tone="info"] { background: @infoContainer; }
+[infoCard="true"][tone="info"] [infoCardText="true"] { color: @info; }
+[infoCard="true"][tone="warning"] { background: @warningContainer; }
+[infoCard="true"][tone="warning"] [infoCardText="true"] { color: @onWarningContainer; }
+[infoCard="true"][tone="error"] { background: @errorContainer; }
+[infoCard="true"][tone="error"] [infoCardText="true"] { color: @onErrorContainer; }
+[infoCard="true"][tone="success"] { background: @successContainer; }
+[infoCard="true"][tone="success"] [infoCardText="true"] { color: @onSuccessContainer; }
 
 /* Photo slot */
-#PhotoLabel { font-size: 12px; color: @onSurfaceVariant; }
-#PhotoRemove { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
-#PhotoRemove:hover { background: rgba(0, 0, 0, 200); }
-#PhotoRemove[focusRing="true"]:focus { border: 2px solid @onPrimary; }
+[photoLabel="true"] { font-size: 12px; color: @onSurfaceVariant; }
+[photoRemove="true"] { background: rgba(0, 0, 0, 150); border: none; border-radius: 16px; }
+[photoRemove="true"]:hover { background: rgba(0, 0, 0, 200); }
+[photoRemove="true"][focusRing="true"]:focus { border: 2px solid @onPrimary; border-radius: 16px; }
 
 /* Overflow buttons open their menu without an arrow */
-#AppBarOverflow::menu-indicator, #CardRowOverflow::menu-indicator { image: none; width: 0; }
+[appBarOverflow="true"]::menu-indicator, [cardRowOverflow="true"]::menu-indicator { image: none; width: 0; }
 
 /* Lines and empty faces */
 QFrame[divider="true"] { color: @divider; }
-QLabel#EmptyText { color: @mutedText; font-size: 16px; }
+QLabel[emptyText="true"] { color: @mutedText; font-size: 16px; }
 QLabel[muted="true"] { color: @mutedText; font-size: 13px; }
-QLabel[tableHeading="true"] { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; }
 QLineEdit[compact="true"], QComboBox[compact="true"] { font-size: 13px; padding: 0px 6px; }
 /* The editable tables: cells edited in place, an unreadable number in the error colour */
 QTableView[editableTable="true"] { background: transparent; border: none; font-size: 13px; }
@@ -469,69 +472,69 @@ QLineEdit[tableEditor="true"][invalid="true"] { color: @error; border-bottom-col
 QComboBox[tableEditor="true"] { font-size: 13px; padding: 0px 4px; }
 
 /* Inspection menu: section cards with their badges */
-#MenuCardIcon, #MenuCardChevron { background: transparent; }
-dovalek--MenuCard #CardTitle { font-weight: 500; }
-#MenuCardBadge { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
-#MenuCardBadge[badge="warning"] { background: @attention; }
-#MenuCardBadge[badge="empty"] { background: @warningStrong; }
+[menuCardIcon="true"], [menuCardChevron="true"] { background: transparent; }
+dovalek--MenuCard [cardTitle="true"] { font-weight: 500; }
+[menuCardBadge="true"] { border-radius: 8px; padding: 1px 8px; font-size: 11px; font-weight: 600; color: @onPrimary; }
+[menuCardBadge="true"][badge="warning"] { background: @attention; }
+[menuCardBadge="true"][badge="empty"] { background: @warningStrong; }
 /* A button styled by its name would lose the keyboard's ring to that rule: it
    comes back here, the padding one less per side so nothing moves */
-#FloatingActionButton[focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }
-#FloatingActionButton[extended="false"][focusRing="true"]:focus { padding: 0; }
+[floatingActionButton="true"][focusRing="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 0 18px; }
+[floatingActionButton="true"][extended="false"][focusRing="true"]:focus { padding: 0; }
 
 /* Segments: round outer ends, square joints, neighbours share one border line */
-QPushButton#Segment[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
-QPushButton#Segment[segment="middle"] { border-left: none; }
-QPushButton#Segment[segment="last"] {
+QPushButton[segmentButton="true"][segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
+QPushButton[segmentButton="true"][segment="middle"] { border-left: none; }
+QPushButton[segmentButton="true"][segment="last"] {
     border-left: none; border-top-right-radius: 16px; border-bottom-right-radius: 16px;
 }
-QPushButton#Segment[segment="only"] { border-radius: 16px; }
+QPushButton[segmentButton="true"][segment="only"] { border-radius: 16px; }
 
 /* Snack bars and the busy overlay */
-#SnackBar { background: @inverseSurface; border-radius: 8px; }
-#SnackBar[error="true"] { background: @error; }
-#SnackBarText { color: @inverseOnSurface; font-size: 14px; background: transparent; }
-#SnackBarAction { background: transparent; border: none; color: @inversePrimary; font-weight: 600; padding: 6px 10px; }
-#SnackBar[error="true"] #SnackBarAction { color: white; }
-#SnackBarClose { border: none; background: transparent; padding: 4px; }
-#SnackBarAction[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 4px 8px; }
-#SnackBarClose[focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 2px; }
-#BusyCard { background: white; border-radius: 16px; }
+[snackBar="true"] { background: @inverseSurface; border-radius: 8px; }
+[snackBar="true"][error="true"] { background: @error; }
+[snackBarText="true"] { color: @inverseOnSurface; font-size: 14px; background: transparent; }
+QPushButton[snackBarAction="true"] { background: transparent; border: none; color: @inversePrimary; font-weight: 600; padding: 6px 10px; }
+[snackBar="true"][error="true"] [snackBarAction="true"] { color: white; }
+[snackBarClose="true"] { border: none; background: transparent; padding: 4px; }
+[snackBarAction="true"][focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 4px 8px; }
+[snackBarClose="true"][focusRing="true"]:focus { border: 2px solid @inverseOnSurface; border-radius: 8px; padding: 2px; }
+[busyCard="true"] { background: white; border-radius: 16px; }
 
 /* Dialogs */
-#DialogTitle { font-size: 20px; font-weight: 600; color: @onSurface; }
-#DialogText { color: @onSurfaceVariant; font-size: 14px; }
-#DialogClose { border: none; border-radius: 18px; padding: 6px; background: transparent; }
-#DialogClose:hover { background: @hoverTint; }
-#DialogClose[focusRing="true"]:focus { border: 2px solid @primary; padding: 4px; }
-#SearchField { border-radius: 18px; padding: 10px 14px; }
-#SearchField:focus { padding: 9px 13px; }
-#PickerList { border: none; background: transparent; outline: none; }
-#PickerList::item { padding: 10px 8px; border-radius: 8px; }
-#PickerList::item:hover { background: @surfaceContainer; }
-#PickerList::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
-#PickerEmptyText { color: @onSurfaceVariant; font-size: 14px; }
-#RegisterEmptyText { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
-#MasterDetailHint { color: @onSurfaceVariant; font-size: 14px; padding: 24px; }
-#RegisterList { border: none; background: transparent; outline: none; }
+[dialogTitle="true"] { font-size: 20px; font-weight: 600; color: @onSurface; }
+[dialogText="true"] { color: @onSurfaceVariant; font-size: 14px; }
+[dialogClose="true"] { border: none; border-radius: 18px; padding: 6px; background: transparent; }
+[dialogClose="true"]:hover { background: @hoverTint; }
+[dialogClose="true"][focusRing="true"]:focus { border: 2px solid @primary; border-radius: 18px; padding: 4px; }
+[searchField="true"] { border-radius: 18px; padding: 10px 14px; }
+[searchField="true"]:focus { padding: 9px 13px; }
+[pickerList="true"] { border: none; background: transparent; outline: none; }
+[pickerList="true"]::item { padding: 10px 8px; border-radius: 8px; }
+[pickerList="true"]::item:hover { background: @surfaceContainer; }
+[pickerList="true"]::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+[pickerEmptyText="true"] { color: @onSurfaceVariant; font-size: 14px; }
+[registerEmptyText="true"] { color: @onSurfaceVariant; font-size: 16px; padding: 24px; }
+[masterDetailHint="true"] { color: @onSurfaceVariant; font-size: 14px; padding: 24px; }
+[registerList="true"] { border: none; background: transparent; outline: none; }
 
 /* The document-ready dialog */
-#ShareSheetLeftOut { color: @onWarningContainer; background: @warningContainer; padding: 8px; border-radius: 6px; }
-#ShareSheetStatus { color: @onSurfaceVariant; }
-#ShareSheetStatus[failure="true"] { color: @error; }
+[shareSheetLeftOut="true"] { color: @onWarningContainer; background: @warningContainer; padding: 8px; border-radius: 6px; }
+[shareSheetStatus="true"] { color: @onSurfaceVariant; }
+[shareSheetStatus="true"][failure="true"] { color: @error; }
 
 /* The title-page preview and its position rows */
-#TitlePreviewHeading { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
-#TitlePreviewHint { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
-#TitlePreviewLock { border: none; border-radius: 16px; padding: 4px; background: transparent; }
-#TitlePreviewLock:hover { background: @hoverTint; }
-#TitlePreviewLock[focusRing="true"]:focus { border: 2px solid @primary; padding: 2px; }
-#PositionRowLabel { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
-#PositionRowLabel[locked="true"] { color: @outline; }
+[titlePreviewHeading="true"] { font-size: 13px; color: @onSurfaceVariant; background: transparent; }
+[titlePreviewHint="true"] { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
+[titlePreviewLock="true"] { border: none; border-radius: 16px; padding: 4px; background: transparent; }
+[titlePreviewLock="true"]:hover { background: @hoverTint; }
+[titlePreviewLock="true"][focusRing="true"]:focus { border: 2px solid @primary; border-radius: 16px; padding: 2px; }
+[positionRowLabel="true"] { font-size: 12px; color: @onSurfaceVariant; background: transparent; }
+[positionRowLabel="true"][locked="true"] { color: @outline; }
 
 /* A write that failed, and the note under a signature */
-#WriteFailure { color: @error; }
-#SignatureNotice { color: @onSurfaceVariant; }
+[writeFailure="true"] { color: @error; }
+[signatureNotice="true"] { color: @onSurfaceVariant; }
 )");
     QString resolved = resolveRoles(css, QStringLiteral("of the toolkit"));
     // A styled drop-down loses the platform's arrow: plain drop-downs get the
@@ -572,11 +575,11 @@ public:
     }
 
 protected:
-    // Buttons, cards and the controls that ask for it (`keyboardRing`);
-    // inputs show their focus always (the caret is there).
+    // Buttons, cards, lists whose rows a delegate rings and the controls that
+    // ask for it (`keyboardRing`); inputs show their focus always (the caret is there).
     static bool takesFocusRing(QObject* object)
     {
-        return qobject_cast<QAbstractButton*>(object) || object->objectName() == QLatin1String("CardRow")
+        return qobject_cast<QAbstractButton*>(object) || qobject_cast<QAbstractItemView*>(object)
                || object->property("cardRow").toBool() || object->property("keyboardRing").toBool();
     }
 
@@ -718,6 +721,22 @@ private:
     quint64 pressStamp_ = 0;
 };
 
+// Fusion draws its square focus frame on a button without a look of its own
+// once the window saw a Tab, after a click too: the style sheet's ring, only
+// where the keyboard is, is the one mark of a button's focus.
+class RingOnlyStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton*>(widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 QWidget* Theme::clickedControl()
@@ -727,9 +746,15 @@ QWidget* Theme::clickedControl()
     return watcher ? watcher->clicked() : nullptr;
 }
 
+bool Theme::ringsRow(const QStyleOptionViewItem& option)
+{
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active) && option.widget
+           && option.widget->property("focusRing").toBool();
+}
+
 void Theme::apply(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new RingOnlyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
     StyleFragments::restyleOnChange(&app);

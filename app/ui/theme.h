@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QStyleOptionViewItem;
 class QWidget;
 
 namespace dovalek {
@@ -102,6 +103,9 @@ public:
     // since, also one that takes no focus by a click (a tool button); null
     // otherwise.
     static QWidget* clickedControl();
+    // Whether a row a delegate paints shows the keyboard's ring: its view has
+    // the focus and the keyboard put it there (a click leaves no ring).
+    static bool ringsRow(const QStyleOptionViewItem& option);
 };
 
 // The tints of the title-page preview: each block has its own colour only so

@@ -15,6 +15,7 @@ WritingDialog::WritingDialog(QWidget* parent, bool closeButton)
 {
     failure_ = new QLabel(this);
     failure_->setObjectName(QStringLiteral("WriteFailure"));
+    failure_->setProperty("writeFailure", true);
     failure_->setWordWrap(true);
     failure_->setTextFormat(Qt::PlainText);
     failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);

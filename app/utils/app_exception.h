@@ -51,6 +51,9 @@ public:
     // languages (empty otherwise); the toolkit shows it where the program speaks English.
     const QString& inEnglish() const noexcept { return english_; }
     const QString& detail() const noexcept { return detail_; }
+    // The file the failure is about, where it knows one (a database's own
+    // file); the toolkit names it beside the cause. Empty otherwise.
+    virtual QString file() const { return {}; }
 
 private:
     QString message_;

@@ -20,6 +20,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     setObjectName(QStringLiteral("AutocompleteField"));
     line_ = new QLineEdit(this);
     line_->setObjectName(QStringLiteral("OutlinedEditor"));
+    line_->setProperty("outlinedEditor", true);
     line_->setMinimumHeight(36);
     boundInput(line_);
     model_ = new QStringListModel(this);
@@ -28,6 +29,7 @@ AutocompleteField::AutocompleteField(const QString& label, const QStringList& op
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setWidget(line_);
     completer_->popup()->setObjectName(QStringLiteral("SuggestionList"));
+    completer_->popup()->setProperty("suggestionList", true);
     // The completer's own delegate ignores the style sheet's item rules.
     completer_->popup()->setItemDelegate(new QStyledItemDelegate(completer_->popup()));
     FieldTheme::styleSuggestionPopup(completer_->popup());

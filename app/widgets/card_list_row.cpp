@@ -61,6 +61,7 @@ CardListRow::CardListRow(QWidget* parent)
     row_->setSpacing(14);
     badge_ = new BadgeLabel(this);
     badge_->setObjectName(QStringLiteral("Badge"));
+    badge_->setProperty("rowBadge", true);
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setMinimumSize(40, 40);
     badge_->hide();
@@ -69,8 +70,10 @@ CardListRow::CardListRow(QWidget* parent)
     texts->setSpacing(2);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("CardTitle"));
+    title_->setProperty("cardTitle", true);
     subtitle_ = new QLabel(this);
     subtitle_->setObjectName(QStringLiteral("CardSubtitle"));
+    subtitle_->setProperty("cardSubtitle", true);
     subtitle_->setWordWrap(true);
     subtitle_->hide();
     texts->addWidget(title_);
@@ -137,6 +140,7 @@ QMenu* CardListRow::overflowMenu()
     if (!overflowMenu_) {
         overflowButton_ = new QToolButton(this);
         overflowButton_->setObjectName(QStringLiteral("CardRowOverflow"));
+        overflowButton_->setProperty("cardRowOverflow", true);
         overflowButton_->setAutoRaise(true);
         overflowButton_->setIcon(Icons::icon(IconKind::More));
         overflowButton_->setIconSize(QSize(22, 22));

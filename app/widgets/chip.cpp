@@ -14,6 +14,7 @@ Chip::Chip(Kind kind, const QString& text, QWidget* parent)
     , kind_(kind)
 {
     setObjectName(QStringLiteral("Chip"));
+    setProperty("chip", true);
     setProperty("chipKind", kind == Kind::Filter  ? QStringLiteral("filter")
                             : kind == Kind::Input ? QStringLiteral("input")
                                                   : QStringLiteral("choice"));

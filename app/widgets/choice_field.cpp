@@ -21,6 +21,7 @@ ChoiceField::ChoiceField(const QString& label, QWidget* parent)
     setObjectName(QStringLiteral("ChoiceField"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("OutlinedEditor"));
+    combo_->setProperty("outlinedEditor", true);
     useChoiceList(combo_, this);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(8);
@@ -65,6 +66,7 @@ void ChoiceField::setClearable(bool clearable)
     if (clearable && !clear_) {
         clear_ = new QToolButton(this);
         clear_->setObjectName(QStringLiteral("ClearButton"));
+        clear_->setProperty("clearButton", true);
         clear_->setAutoRaise(true);
         clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
         clear_->setIconSize(QSize(18, 18));

@@ -105,6 +105,7 @@ void useChoiceList(QComboBox* combo, QWidget* field)
     // A QListView (not the style's own list) takes the style sheet's rows.
     auto* view = new QListView(combo);
     view->setObjectName(QStringLiteral("ChoiceList"));
+    view->setProperty("choiceList", true);
     view->setTextElideMode(Qt::ElideRight);
     combo->setView(view);
     combo->setMaxVisibleItems(kChoiceListRows);

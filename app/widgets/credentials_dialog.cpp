@@ -92,6 +92,7 @@ CredentialsDialog::CredentialsDialog(QWidget* parent, Form form)
         container_->setChecked(true);
         containerHint_ = new QLabel(this);
         containerHint_->setObjectName(QStringLiteral("CardSubtitle"));
+        containerHint_->setProperty("cardSubtitle", true);
         body->addWidget(container_);
         body->addWidget(containerHint_);
         connect(container_, &ToggleSwitch::toggled, this, &CredentialsDialog::retranslate);

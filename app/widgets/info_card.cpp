@@ -35,6 +35,7 @@ InfoCard::InfoCard(Tone tone, const QString& text, QWidget* parent)
 {
     const ToneStyle style = styleOf(tone);
     setObjectName(QStringLiteral("InfoCard"));
+    setProperty("infoCard", true);
     setProperty("tone", QLatin1StringView(style.name));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
@@ -44,6 +45,7 @@ InfoCard::InfoCard(Tone tone, const QString& text, QWidget* parent)
     icon->setFixedSize(22, 22);
     text_ = new QLabel(text, this);
     text_->setObjectName(QStringLiteral("InfoCardText"));
+    text_->setProperty("infoCardText", true);
     text_->setWordWrap(true);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text_, 1);

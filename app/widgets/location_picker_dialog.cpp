@@ -38,15 +38,18 @@ LocationPickerDialog::LocationPickerDialog(const QStringList& options, QWidget* 
     search_ = new QLineEdit(this);
     boundInput(search_, InputBound::kSearch);
     search_->setObjectName(QStringLiteral("SearchField"));
+    search_->setProperty("searchField", true);
     search_->setPlaceholderText(l10n.locationSearchHint());
     search_->addAction(Icons::icon(IconKind::Search), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PickerList"));
+    list_->setProperty("pickerList", true);
     list_->setIconSize(QSize(20, 20));
     list_->setMinimumHeight(320);
     empty_ = new QLabel(this);
     empty_->setObjectName(QStringLiteral("PickerEmptyText"));
+    empty_->setProperty("pickerEmptyText", true);
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setWordWrap(true);
     empty_->setMinimumHeight(320);

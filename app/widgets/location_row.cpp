@@ -22,6 +22,7 @@ LocationRow::LocationRow(const QString& label, QWidget* parent)
     field_ = new TextField(label, this);
     pick_ = new QToolButton(this);
     pick_->setObjectName(QStringLiteral("OutlinedIconButton"));
+    pick_->setProperty("outlinedIconButton", true);
     pick_->setIcon(Icons::icon(IconKind::Pin, Theme::colors().primary));
     pick_->setIconSize(QSize(22, 22));
     pick_->setCursor(Qt::PointingHandCursor);

@@ -174,6 +174,10 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPixmap photo;
         const Display shown = display(&photo);
+        // What the box paints is what the slot says it is doing (its busy
+        // sign, its buttons): told once this paint is over.
+        if ((shown == Display::Decoding) != owner_->isDecoding())
+            QMetaObject::invokeMethod(owner_, &PhotoSlot::updateDecoding, Qt::QueuedConnection);
         const bool dragging = shown == Display::Dragging;
         const qreal border = dragging ? 2.5 : 1.0;
         const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
@@ -229,8 +233,11 @@ private:
 
     void photoArrived(const QString& path)
     {
-        if (path == path_)
+        if (path == path_) {
             update();
+            if (owner_->isDecoding())
+                owner_->updateDecoding();
+        }
     }
 
     // An icon with a line of text under it, centred.
@@ -276,6 +283,7 @@ PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
     layout->setSpacing(6);
     label_ = new QLabel(label, this);
     label_->setObjectName(QStringLiteral("PhotoLabel"));
+    label_->setProperty("photoLabel", true);
     label_->setVisible(!label.isEmpty());
     box_ = new Box(this);
     box_->setToolTip(AppLocalizations::of(this).photoSlotGallery());
@@ -284,6 +292,7 @@ PhotoSlot::PhotoSlot(const QString& label, QWidget* parent)
 
     remove_ = new QToolButton(box_);
     remove_->setObjectName(QStringLiteral("PhotoRemove"));
+    remove_->setProperty("photoRemove", true);
     remove_->setIcon(Icons::icon(IconKind::Delete, FieldTheme::onPhotoScrim(), 18));
     remove_->setIconSize(QSize(18, 18));
     remove_->setFixedSize(32, 32);
@@ -478,8 +487,21 @@ void PhotoSlot::refresh()
     const bool shown = hasPhoto();
     box_->setPhoto(shown ? *photoPath_ : QString());
     remove_->setVisible(shown && removable_ && !dragging_ && !copying_);
-    spinner_->setVisible(copying_);
+    remove_->setEnabled(!decoding_);
+    spinner_->setVisible(copying_ || decoding_);
     box_->update();
+}
+
+void PhotoSlot::updateDecoding()
+{
+    // Asked only once the box was painted at its size, so the decode asked
+    // for is the one it shows.
+    const bool decoding = box_->isVisible() && box_->display() == Display::Decoding;
+    if (decoding == decoding_)
+        return;
+    decoding_ = decoding;
+    refresh();
+    Q_EMIT decodingChanged(decoding);
 }
 
 bool PhotoSlot::eventFilter(QObject* watched, QEvent* event)

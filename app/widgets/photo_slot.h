@@ -53,12 +53,17 @@ public:
     void pick();
     bool isDragging() const { return dragging_; }
     bool isCopying() const { return copying_; }
+    // True while the photo shown is still being decoded: the slot shows its
+    // busy sign and its remove button waits (a large photo takes seconds).
+    bool isDecoding() const { return decoding_; }
     Display display() const;
     QToolButton* removeButton() const { return remove_; }
 
 Q_SIGNALS:
     void photoChosen(const QString& storedPath);
     void removeRequested();
+    // The photo began or finished decoding; what acts on it waits meanwhile.
+    void decodingChanged(bool decoding);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +74,7 @@ private:
     struct PendingCopy;
     void setDragging(bool dragging);
     void refresh();
+    void updateDecoding();
     void startCopy(const QString& source);
     void showFailure(const QString& error);
 
@@ -80,6 +86,7 @@ private:
     bool removable_ = false;
     bool dragging_ = false;
     bool copying_ = false;
+    bool decoding_ = false;
     std::shared_ptr<PendingCopy> pending_;
 };
 

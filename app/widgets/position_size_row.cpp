@@ -23,6 +23,7 @@ PositionSizeRow::PositionSizeRow(const QString& label, QWidget* parent)
     row->setSpacing(6);
     label_ = new QLabel(label, this);
     label_->setObjectName(QStringLiteral("PositionRowLabel"));
+    label_->setProperty("positionRowLabel", true);
     label_->setFixedWidth(labelWidth);
     label_->setWordWrap(true);
     row->addWidget(label_);

@@ -30,6 +30,7 @@ SavedSignatureCard::SavedSignatureCard(QWidget* parent)
     auto* boxLayout = new QVBoxLayout(box_);
     notice_ = new QLabel(box_);
     notice_->setObjectName(QStringLiteral("SignatureNotice"));
+    notice_->setProperty("signatureNotice", true);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setWordWrap(true);
     notice_->hide();

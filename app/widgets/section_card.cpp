@@ -40,6 +40,7 @@ SectionCard::SectionCard(const QString& title, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("Card"));
+    setProperty("card", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(8);
@@ -50,8 +51,10 @@ SectionCard::SectionCard(const QString& title, QWidget* parent)
     titles->setSpacing(2);
     title_ = new QLabel(title, header);
     title_->setObjectName(QStringLiteral("CardTitle"));
+    title_->setProperty("cardTitle", true);
     subtitle_ = new QLabel(header);
     subtitle_->setObjectName(QStringLiteral("CardSubtitle"));
+    subtitle_->setProperty("cardSubtitle", true);
     subtitle_->hide();
     titles->addWidget(title_);
     titles->addWidget(subtitle_);

@@ -13,6 +13,7 @@ SectionHeader::SectionHeader(const QString& title, QWidget* trailing, QWidget* p
     row->setContentsMargins(0, 16, 0, 8);
     title_ = new QLabel(title, this);
     title_->setObjectName(QStringLiteral("SectionHeaderTitle"));
+    title_->setProperty("sectionHeaderTitle", true);
     row->addWidget(title_, 1);
     if (trailing) {
         trailing->setParent(this);

@@ -25,6 +25,7 @@ int SegmentedSelector::addSegment(const QString& text, std::optional<IconKind> i
 {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QStringLiteral("Segment"));
+    b->setProperty("segmentButton", true);
     b->setCheckable(true);
     b->setCursor(Qt::PointingHandCursor);
     if (icon) {

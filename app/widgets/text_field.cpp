@@ -57,6 +57,7 @@ void TextField::build()
     if (isMultiLine()) {
         multi_ = new BoundedTextEdit(this);
         multi_->setObjectName(QStringLiteral("OutlinedEditor"));
+        multi_->setProperty("outlinedEditor", true);
         multi_->setTabChangesFocus(true);
         multi_->setReadOnly(options_.readOnly);
         multi_->document()->setDocumentMargin(0);
@@ -83,6 +84,7 @@ void TextField::build()
     } else {
         line_ = new QLineEdit(this);
         line_->setObjectName(QStringLiteral("OutlinedEditor"));
+        line_->setProperty("outlinedEditor", true);
         line_->setReadOnly(options_.readOnly);
         line_->setMinimumHeight(36);
         boundInput(line_);
@@ -119,6 +121,7 @@ void TextField::build()
 
     clear_ = new QToolButton(this);
     clear_->setObjectName(QStringLiteral("ClearButton"));
+    clear_->setProperty("clearButton", true);
     clear_->setAutoRaise(true);
     clear_->setIcon(Icons::icon(IconKind::Close, {}, 18));
     clear_->setIconSize(QSize(18, 18));

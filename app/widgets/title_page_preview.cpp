@@ -374,6 +374,7 @@ TitlePagePreview::TitlePagePreview(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("Card"));
+    setProperty("card", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 12);
     layout->setSpacing(8);
@@ -386,10 +387,12 @@ TitlePagePreview::TitlePagePreview(QWidget* parent)
     row->addWidget(iconLabel(header, IconKind::DragHandle, 20));
     heading_ = new QLabel(header);
     heading_->setObjectName(QStringLiteral("TitlePreviewHeading"));
+    heading_->setProperty("titlePreviewHeading", true);
     heading_->setWordWrap(true);
     row->addWidget(heading_, 1);
     lock_ = new QToolButton(header);
     lock_->setObjectName(QStringLiteral("TitlePreviewLock"));
+    lock_->setProperty("titlePreviewLock", true);
     lock_->setIconSize(QSize(22, 22));
     lock_->setCursor(Qt::PointingHandCursor);
     connect(lock_, &QToolButton::clicked, this, &TitlePagePreview::lockToggled);
@@ -414,11 +417,13 @@ TitlePagePreview::TitlePagePreview(QWidget* parent)
     hints->addWidget(iconLabel(body_, IconKind::Move, 14));
     moveHint_ = new QLabel(body_);
     moveHint_->setObjectName(QStringLiteral("TitlePreviewHint"));
+    moveHint_->setProperty("titlePreviewHint", true);
     hints->addWidget(moveHint_);
     hints->addSpacing(12);
     hints->addWidget(iconLabel(body_, IconKind::Resize, 14));
     resizeHint_ = new QLabel(body_);
     resizeHint_->setObjectName(QStringLiteral("TitlePreviewHint"));
+    resizeHint_->setProperty("titlePreviewHint", true);
     hints->addWidget(resizeHint_);
     hints->addStretch(1);
     bodyLayout->addLayout(hints);

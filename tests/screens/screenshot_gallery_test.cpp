@@ -21,9 +21,12 @@
 #include "tests/screens/gallery_support.h"
 #include "tests/screens/shell_test_support.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -131,6 +134,69 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { shell_.reset(); }
+
+    // A mark where the user is not: on every page, a control that Tab stops at
+    // (a button, a card, a list, a control that rings itself) looks the same
+    // focused by a click as unfocused, and every drop-down focused by the
+    // keyboard shows the ring.
+    void marksOnlyWhereTheKeyboardIs()
+    {
+        const ThemeColors& c = Theme::colors();
+        Veltrano* root = shell_->root.get();
+        root->setLocale(QStringLiteral("nl"));
+        root->resize(1280, test::shotHeight(1280));
+        auto* home = new HomePage;
+        root->setHomePage(home);
+        waitUntilLoaded(home);
+        QStringList marked;
+        for (const Shot& shot : shots()) {
+            Page* page = shot.make(inspection_);
+            root->navigator()->push(page);
+            root->resize(1280, test::shotHeight(1280));
+            waitUntilLoaded(page);
+            // Focus reaches a control only in the window the user works in.
+            root->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(root));
+            // The window's own mark of keyboard use, which Qt keeps after the
+            // user's first Tab: the style's focus frames follow it, not the click.
+            root->setAttribute(Qt::WA_KeyboardFocusChange);
+            QCoreApplication::sendPostedEvents();
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+                    continue;
+                auto* view = qobject_cast<QAbstractItemView*>(w);
+                const bool ringed = qobject_cast<QAbstractButton*>(w) || view || w->property("cardRow").toBool()
+                                    || w->property("keyboardRing").toBool();
+                if (ringed) {
+                    // A list's row the keyboard would stand on.
+                    if (view && view->model() && view->model()->rowCount() > 0 && !view->currentIndex().isValid())
+                        view->setCurrentIndex(view->model()->index(0, 0));
+                    const QImage before = w->grab().toImage();
+                    w->setFocus(Qt::MouseFocusReason);
+                    QCoreApplication::sendPostedEvents();
+                    if (w->hasFocus() && w->grab().toImage() != before)
+                        marked << shot.name + QLatin1Char(' ') + w->metaObject()->className() + QLatin1Char(' ')
+                                      + w->objectName();
+                    w->clearFocus();
+                } else if (auto* combo = qobject_cast<QComboBox*>(w);
+                           combo && !combo->property("outlinedEditor").toBool()) {
+                    combo->setFocus(Qt::TabFocusReason);
+                    QCoreApplication::sendPostedEvents();
+                    const QImage shown = combo->grab().toImage();
+                    const int y = shown.height() / 2;
+                    const bool ring = shown.pixel(0, y) == c.primary.rgb() && shown.pixel(1, y) == c.primary.rgb();
+                    if (combo->hasFocus() && !ring)
+                        marked << shot.name + QStringLiteral(" drop-down without its ring ") + combo->objectName()
+                                      + QLatin1Char(' ') + shown.pixelColor(0, y).name() + QLatin1Char(' ')
+                                      + shown.pixelColor(1, y).name();
+                    combo->clearFocus();
+                }
+            }
+            QVERIFY(test::popToRoot(root->navigator()));
+            DbQueue::of(root).waitForIdle();
+        }
+        QVERIFY2(marked.isEmpty(), qPrintable(marked.join(u'\n')));
+    }
 
     void everyPageShows_data() { test::addShotRows(); }
 

@@ -12,6 +12,7 @@
 #include "tests/support/temp_app_dirs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,7 +99,8 @@ private slots:
     }
 
     // A write that the file or the folder of an open database refuses reads
-    // as a refused write, not as a database that cannot be opened.
+    // as a refused write, not as a database that cannot be opened, and names
+    // the database's file.
     void aRefusedWriteOnAnOpenDatabaseReadsAsOne_data()
     {
         QTest::addColumn<bool>("folder");
@@ -121,11 +123,14 @@ private slots:
             QSKIP("the open database still takes writes");
         } catch (const SqlException& e) {
             QCOMPARE(e.cause(), FailureCause::WriteRefused);
+            const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
             QCOMPARE(errorText(e), QStringLiteral("het schrijven in de database is geweigerd: het databasebestand of "
-                                                  "de map ervan is alleen-lezen of beveiligd"));
+                                                  "de map ervan is alleen-lezen of beveiligd (bestand: %1)")
+                                       .arg(file));
             AppLanguage::instance().setCode(QStringLiteral("en"));
             QCOMPARE(errorText(e), QStringLiteral("writing to the database was refused: the database file or its "
-                                                  "folder is read-only or protected"));
+                                                  "folder is read-only or protected (file: %1)")
+                                       .arg(file));
         }
     }
 

@@ -1,6 +1,6 @@
-// Pages style their controls only by objectName and dynamic properties, so a
-// misspelt selector in the application style sheet would silently leave a
-// control unstyled. These cases polish real widgets under the sheet and read
+// Pages style their controls only by dynamic properties and classes, never by
+// objectName, so a misspelt selector in the application style sheet would
+// silently leave a control unstyled. These cases polish real widgets under the sheet and read
 // back the colours and fonts that the rules give them.
 #include "app/screens/entry_points.h"
 #include "app/ui/style_fragments.h"
@@ -67,10 +67,10 @@ private Q_SLOTS:
         QVERIFY(css.contains(QStringLiteral("background: %1").arg(Theme::colors().successHover.name())));
     }
 
-    void namedControlsTakeTheirColours_data()
+    void controlsWithALookTakeTheirColours_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("look");
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("paletteRole");
@@ -78,49 +78,42 @@ private Q_SLOTS:
         const int text = QPalette::WindowText;
         const int buttonText = QPalette::ButtonText;
         const int fill = QPalette::Button;
-        QTest::newRow("completion button")
-            << "button"
-            << "CompletionButton" << QByteArray() << QVariant() << buttonText << &ThemeColors::onPrimary;
-        QTest::newRow("completion button fill")
-            << "button"
-            << "CompletionButton" << QByteArray() << QVariant() << fill << &ThemeColors::success;
-        QTest::newRow("completed: reopen") << "button"
-                                           << "CompletionButton" << QByteArray("completed") << QVariant(true)
-                                           << buttonText << &ThemeColors::warningStrong;
-        QTest::newRow("completed: reopen fill")
-            << "button"
-            << "CompletionButton" << QByteArray("completed") << QVariant(true) << fill << &ThemeColors::card;
-        QTest::newRow("not completed") << "button"
-                                       << "CompletionButton" << QByteArray("completed") << QVariant(false) << fill
-                                       << &ThemeColors::success;
-        QTest::newRow("empty text") << "label"
-                                    << "EmptyText" << QByteArray() << QVariant() << text << &ThemeColors::mutedText;
-        QTest::newRow("divider") << "line" << QString() << QByteArray("divider") << QVariant(true) << text
+        QTest::newRow("completion button") << "button" << QByteArray("completionButton") << QByteArray() << QVariant()
+                                           << buttonText << &ThemeColors::onPrimary;
+        QTest::newRow("completion button fill") << "button" << QByteArray("completionButton") << QByteArray()
+                                                << QVariant() << fill << &ThemeColors::success;
+        QTest::newRow("completed: reopen") << "button" << QByteArray("completionButton") << QByteArray("completed")
+                                           << QVariant(true) << buttonText << &ThemeColors::warningStrong;
+        QTest::newRow("completed: reopen fill") << "button" << QByteArray("completionButton") << QByteArray("completed")
+                                                << QVariant(true) << fill << &ThemeColors::card;
+        QTest::newRow("not completed") << "button" << QByteArray("completionButton") << QByteArray("completed")
+                                       << QVariant(false) << fill << &ThemeColors::success;
+        QTest::newRow("empty text") << "label" << QByteArray("emptyText") << QByteArray() << QVariant() << text
+                                    << &ThemeColors::mutedText;
+        QTest::newRow("divider") << "line" << QByteArray() << QByteArray("divider") << QVariant(true) << text
                                  << &ThemeColors::divider;
         QTest::newRow("section badge: something to see")
-            << "label"
-            << "MenuCardBadge" << QByteArray("badge") << QVariant("warning") << int(QPalette::Window)
-            << &ThemeColors::attention;
-        QTest::newRow("section badge: empty") << "label"
-                                              << "MenuCardBadge" << QByteArray("badge") << QVariant("empty")
-                                              << int(QPalette::Window) << &ThemeColors::warningStrong;
+            << "label" << QByteArray("menuCardBadge") << QByteArray("badge") << QVariant("warning")
+            << int(QPalette::Window) << &ThemeColors::attention;
+        QTest::newRow("section badge: empty")
+            << "label" << QByteArray("menuCardBadge") << QByteArray("badge") << QVariant("empty")
+            << int(QPalette::Window) << &ThemeColors::warningStrong;
         QTest::newRow("report type hint")
-            << "label"
-            << "ReportTypeHint" << QByteArray() << QVariant() << text << &ThemeColors::mutedText;
-        QTest::newRow("settings entry") << "button"
-                                        << "SettingsEntry" << QByteArray() << QVariant() << buttonText
-                                        << &ThemeColors::onSurface;
+            << "label" << QByteArray("reportTypeHint") << QByteArray() << QVariant() << text << &ThemeColors::mutedText;
+        QTest::newRow("settings entry") << "button" << QByteArray("settingsEntry") << QByteArray() << QVariant()
+                                        << buttonText << &ThemeColors::onSurface;
     }
-    void namedControlsTakeTheirColours()
+    void controlsWithALookTakeTheirColours()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, objectName);
+        QFETCH(QByteArray, look);
         QFETCH(QByteArray, property);
         QFETCH(QVariant, value);
         QFETCH(int, paletteRole);
         QFETCH(ColorRole, expected);
         const std::unique_ptr<QWidget> widget = make(kind);
-        widget->setObjectName(objectName);
+        if (!look.isEmpty())
+            widget->setProperty(look.constData(), true);
         if (!property.isEmpty())
             widget->setProperty(property.constData(), value);
         widget->ensurePolished();
@@ -131,7 +124,7 @@ private Q_SLOTS:
     {
         // The menu flips its completion button in place; the page repolishes it.
         QPushButton button;
-        button.setObjectName(QStringLiteral("CompletionButton"));
+        button.setProperty("completionButton", true);
         button.ensurePolished();
         QCOMPARE(button.palette().color(QPalette::ButtonText), Theme::colors().onPrimary);
         button.setProperty("completed", true);
@@ -144,27 +137,28 @@ private Q_SLOTS:
     void focusedButtonsShowARing_data()
     {
         QTest::addColumn<QByteArray>("property");
-        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("look");
         QTest::addColumn<ColorRole>("ring");
-        QTest::newRow("plain") << QByteArray() << QString() << &ThemeColors::primary;
-        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QString() << &ThemeColors::onSurface;
+        QTest::newRow("plain") << QByteArray() << QByteArray() << &ThemeColors::primary;
+        QTest::newRow("flat (a dialog's cancel)") << QByteArray("flat") << QByteArray() << &ThemeColors::onSurface;
         QTest::newRow("destructive (a dialog's delete)")
-            << QByteArray("destructive") << QString() << &ThemeColors::onSurface;
-        QTest::newRow("warning (a defect to make)") << QByteArray("warning") << QString() << &ThemeColors::onSurface;
-        QTest::newRow("styled by its name (the menu's completion)")
-            << QByteArray() << QStringLiteral("CompletionButton") << &ThemeColors::onSurface;
+            << QByteArray("destructive") << QByteArray() << &ThemeColors::onSurface;
+        QTest::newRow("warning (a defect to make)") << QByteArray("warning") << QByteArray() << &ThemeColors::onSurface;
+        QTest::newRow("with a look of its own (the menu's completion)")
+            << QByteArray() << QByteArray("completionButton") << &ThemeColors::onSurface;
     }
     void focusedButtonsShowARing()
     {
         QFETCH(QByteArray, property);
-        QFETCH(QString, objectName);
+        QFETCH(QByteArray, look);
         QFETCH(ColorRole, ring);
         QWidget window;
         auto* other = new QPushButton(QStringLiteral("Annuleren"), &window);
         auto* button = new QPushButton(QStringLiteral("Verwijderen"), &window);
         if (!property.isEmpty())
             button->setProperty(property.constData(), true);
-        button->setObjectName(objectName);
+        if (!look.isEmpty())
+            button->setProperty(look.constData(), true);
         button->move(0, 60);
         window.resize(300, 140);
         window.show();
@@ -249,7 +243,7 @@ private Q_SLOTS:
         QWidget window;
         auto* first = new QPushButton(QStringLiteral("Eerst"), &window);
         auto* card = new QFrame(&window);
-        card->setObjectName(QStringLiteral("CardRow"));
+        card->setProperty("cardRow", true);
         card->setFocusPolicy(Qt::StrongFocus);
         card->setGeometry(0, 60, 200, 60);
         window.resize(300, 140);
@@ -313,31 +307,26 @@ private Q_SLOTS:
         QCOMPARE(chosen.front().front().toString(), codes.first());
     }
 
-    void namedLabelsTakeTheirFonts_data()
+    void controlsWithALookTakeTheirFonts_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("look");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("language button") << "button"
-                                         << "LanguageButton" << 16 << true;
-        QTest::newRow("empty text") << "label"
-                                    << "EmptyText" << 16 << false;
-        QTest::newRow("completion button") << "button"
-                                           << "CompletionButton" << 16 << false;
-        QTest::newRow("privacy heading") << "label"
-                                         << "PrivacyHeading" << 26 << true;
-        QTest::newRow("guide card title") << "label"
-                                          << "GuideCardTitle" << 15 << true;
+        QTest::newRow("language button") << "button" << QByteArray("languageButton") << 16 << true;
+        QTest::newRow("empty text") << "label" << QByteArray("emptyText") << 16 << false;
+        QTest::newRow("completion button") << "button" << QByteArray("completionButton") << 16 << false;
+        QTest::newRow("privacy heading") << "label" << QByteArray("privacyHeading") << 26 << true;
+        QTest::newRow("guide card title") << "label" << QByteArray("guideCardTitle") << 15 << true;
     }
-    void namedLabelsTakeTheirFonts()
+    void controlsWithALookTakeTheirFonts()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, objectName);
+        QFETCH(QByteArray, look);
         QFETCH(int, pixelSize);
         QFETCH(bool, bold);
         const std::unique_ptr<QWidget> widget = make(kind);
-        widget->setObjectName(objectName);
+        widget->setProperty(look.constData(), true);
         widget->ensurePolished();
         QCOMPARE(widget->font().pixelSize(), pixelSize);
         QCOMPARE(widget->font().bold(), bold);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -347,6 +348,46 @@ private Q_SLOTS:
         inside->setFocus(Qt::TabFocusReason);
         QTest::keyClick(&window, Qt::Key_Tab);
         QTRY_VERIFY(textOnly->hasFocus());
+    }
+
+    // The focused control stays wholly in sight when what stands above it
+    // grows (a list reloaded after a dialog stored), and one the user
+    // scrolled away from is left where it went.
+    void aFocusedControlInSightStaysWhollyInSightWhenTheColumnGrows()
+    {
+        ScrollColumn column(QMargins(8, 8, 8, 8), 8);
+        auto* above = new QWidget;
+        above->setFixedHeight(150);
+        auto* button = new QPushButton(QStringLiteral("Groep toevoegen"));
+        column.columnLayout()->addWidget(above);
+        column.columnLayout()->addWidget(button);
+        column.columnLayout()->addWidget(new QLabel(QStringLiteral("Onder")));
+        column.resize(300, 220);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        column.activateWindow();
+        QTRY_VERIFY(column.isActiveWindow());
+        button->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        const auto wholly = [&] {
+            return column.viewport()->rect().contains(
+                QRect(button->mapTo(column.viewport(), QPoint(0, 0)), button->size()));
+        };
+        QVERIFY(wholly());
+        // Half below the view, were it not followed; then far below it.
+        above->setFixedHeight(column.viewport()->height() - 16 - button->height() / 2);
+        QTRY_VERIFY(column.verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(wholly());
+        above->setFixedHeight(1000);
+        QTRY_VERIFY(column.verticalScrollBar()->value() > 800);
+        QTRY_VERIFY(wholly());
+        // Scrolled away by the user, the control stays out of sight as the column grows again.
+        column.verticalScrollBar()->setValue(0);
+        const int longest = column.verticalScrollBar()->maximum();
+        above->setFixedHeight(1100);
+        QTRY_VERIFY(column.verticalScrollBar()->maximum() > longest);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(column.verticalScrollBar()->value(), 0);
     }
 
     void aRepeatedPlainMessageIsShownOnce()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -251,6 +252,45 @@ private Q_SLOTS:
             QCOMPARE(cached.width(), device.width());
             QVERIFY(cached.height() < device.height());
         }
+    }
+
+    // A large 16-bit photo takes a while to decode: meanwhile the slot shows
+    // its busy sign and its bin waits, and both end as the photo shows.
+    void aPhotoStillDecodingShowsTheBusySign()
+    {
+        test::TempAppDirs dirs;
+        const QString photo = dirs.documents() + QStringLiteral("/groot.png");
+        QProcess magick;
+        magick.start(QStringLiteral("convert"),
+                     {QStringLiteral("-size"), QStringLiteral("4000x3000"), QStringLiteral("-depth"),
+                      QStringLiteral("16"), QStringLiteral("gradient:red-blue"), photo});
+        QVERIFY(magick.waitForFinished(60000));
+        QCOMPARE(magick.exitCode(), 0);
+        QCOMPARE(QImageReader(photo).imageFormat(), QImage::Format_RGBX64);
+        ThumbnailCache::instance().invalidate(photo);
+        PhotoSlot slot(QStringLiteral("Foto"));
+        slot.setRemovable(true);
+        slot.setAspectRatio(4.0 / 3.0);
+        slot.resize(400, 340);
+        auto* spinner = slot.findChild<QWidget*>(QStringLiteral("PhotoBusy"));
+        QVERIFY(spinner);
+        // What shows at each change, as it happens.
+        struct Seen {
+            bool decoding, busySign, binActive;
+            bool operator==(const Seen&) const = default;
+        };
+        QList<Seen> seen;
+        connect(&slot, &PhotoSlot::decodingChanged, &slot, [&](bool decoding) {
+            seen.push_back({decoding, spinner->isVisible(), slot.removeButton()->isEnabled()});
+        });
+        slot.setPhotoPath(photo);
+        slot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&slot));
+        QTRY_COMPARE_WITH_TIMEOUT(int(slot.display()), int(PhotoSlot::Display::Photo), 60000);
+        QTRY_COMPARE(seen.size(), 2);
+        QVERIFY(seen[0] == (Seen{true, true, false}));
+        QVERIFY(seen[1] == (Seen{false, false, true}));
+        QVERIFY(!slot.isDecoding());
     }
 
     void pickingGoesToTheGalleryAndShowsFailures_data()

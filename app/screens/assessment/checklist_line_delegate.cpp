@@ -45,7 +45,7 @@ void ChecklistLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const RegisterItem item = index.data(RegisterModel::ItemRole).value<RegisterItem>();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool focused = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active);
+    const bool focused = Theme::ringsRow(option);
     painter->setPen(QPen(focused ? c.primary : c.outlineVariant, focused ? 2.0 : 1.0));
     painter->setBrush(c.surface);
     painter->drawRoundedRect(QRectF(cardRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);

@@ -139,7 +139,7 @@ void LibraryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     if (option.state & QStyle::State_MouseOver)
         painter->fillRect(r, c.hoverTint);
-    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active)) {
+    if (Theme::ringsRow(option)) {
         painter->setPen(QPen(c.primary, 2));
         painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }

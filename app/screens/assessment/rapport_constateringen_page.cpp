@@ -126,6 +126,7 @@ RapportConstateringenPage::RapportConstateringenPage(QWidget* parent)
     list_->viewport()->installEventFilter(this);
     emptyLabel_ = new QLabel;
     emptyLabel_->setObjectName(QStringLiteral("RegisterEmptyText"));
+    emptyLabel_->setProperty("registerEmptyText", true);
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setWordWrap(true);
     body_->addWidget(list_);

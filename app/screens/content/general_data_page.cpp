@@ -82,10 +82,11 @@ QString instrumentLabel(const MeasurementInstrument& i)
     return parts.isEmpty() ? i.serienummer : parts.join(QLatin1Char(' '));
 }
 
-QLabel* greyCaption(QWidget* parent, const QString& objectName)
+QLabel* greyCaption(QWidget* parent, const QString& objectName, const char* look)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setProperty(look, true);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPixelSize(12);
@@ -188,8 +189,8 @@ GeneralDataPage::GeneralDataPage(std::int64_t inspectionId, QWidget* parent)
     });
 
     QWidget* column = form->columnWidget();
-    inspectorsCaption_ = form->addField(greyCaption(column, QStringLiteral("InspectorsCaption")));
-    noInspectors_ = form->addField(greyCaption(column, QStringLiteral("NoInspectors")));
+    inspectorsCaption_ = form->addField(greyCaption(column, QStringLiteral("InspectorsCaption"), "inspectorsCaption"));
+    noInspectors_ = form->addField(greyCaption(column, QStringLiteral("NoInspectors"), "noInspectors"));
     inspectorArea_ = form->addField(new QWidget(column));
     inspectorArea_->setObjectName(QStringLiteral("InspectorChips"));
     inspectorFlow_ = new FlowLayout(inspectorArea_, 8);
@@ -200,7 +201,7 @@ GeneralDataPage::GeneralDataPage(std::int64_t inspectionId, QWidget* parent)
     strayFlow_->setContentsMargins(0, 0, 0, 0);
 
     sections_.emplace_back(form->addSection(QString()), &L::measurementInstrumentsSectionTitle);
-    noInstruments_ = form->addField(greyCaption(column, QStringLiteral("NoInstruments")));
+    noInstruments_ = form->addField(greyCaption(column, QStringLiteral("NoInstruments"), "noInstruments"));
     instrumentArea_ = form->addField(new QWidget(column));
     instrumentArea_->setObjectName(QStringLiteral("InstrumentChips"));
     instrumentFlow_ = new FlowLayout(instrumentArea_, 8);

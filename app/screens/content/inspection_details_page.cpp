@@ -64,6 +64,7 @@ QLabel* cell(QWidget* parent, const QString& text, bool header)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(header ? QStringLiteral("SteekproefHeaderCell") : QStringLiteral("SteekproefCell"));
+    label->setProperty(header ? "steekproefHeaderCell" : "steekproefCell", true);
     label->setWordWrap(true);
     label->setContentsMargins(8, 6, 8, 6);
     QFont font = label->font();
@@ -184,6 +185,7 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     titleLayout->setContentsMargins(0, 8, 0, 0);
     steekproefTitle_ = new QLabel(titleRow);
     steekproefTitle_->setObjectName(QStringLiteral("SteekproefTitle"));
+    steekproefTitle_->setProperty("steekproefTitle", true);
     QFont titleFont = steekproefTitle_->font();
     titleFont.setPixelSize(15);
     titleFont.setWeight(QFont::DemiBold);
@@ -198,12 +200,14 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     form->addField(titleRow);
     noSteekproef_ = new QLabel(column);
     noSteekproef_->setObjectName(QStringLiteral("NoSteekproef"));
+    noSteekproef_->setProperty("noSteekproef", true);
     QPalette grey = noSteekproef_->palette();
     grey.setColor(QPalette::WindowText, Theme::colors().secondaryText);
     noSteekproef_->setPalette(grey);
     form->addField(noSteekproef_);
     steekproefTable_ = new QFrame(column);
     steekproefTable_->setObjectName(QStringLiteral("SteekproefTable"));
+    steekproefTable_->setProperty("steekproefTable", true);
     static_cast<QFrame*>(steekproefTable_)->setFrameShape(QFrame::Box);
     steekproefGrid_ = new QGridLayout(steekproefTable_);
     steekproefGrid_->setContentsMargins(1, 1, 1, 1);
@@ -234,6 +238,7 @@ InspectionDetailsPage::InspectionDetailsPage(std::int64_t inspectionId, QWidget*
     for (const auto& method : methods) {
         auto* heading = new QLabel(column);
         heading->setObjectName(QStringLiteral("MethodeHeading"));
+        heading->setProperty("methodeHeading", true);
         QFont font = heading->font();
         font.setPixelSize(13);
         font.setWeight(QFont::DemiBold);

@@ -82,6 +82,7 @@ MultiSelectField::MultiSelectField(const QString& label, std::vector<OptionGroup
     layout->setSpacing(6);
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("MultiSelectSummary"));
+    summary_->setProperty("multiSelectSummary", true);
     box_ = new SummaryBox(label, summary_, this);
     box_->installEventFilter(this);
     summary_->installEventFilter(this);

@@ -74,6 +74,7 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
     for (int column = 0; column < 3; ++column) {
         resultHeaders_[column] = new QLabel(result_);
         resultHeaders_[column]->setObjectName(QStringLiteral("SteekproefHeaderCell"));
+        resultHeaders_[column]->setProperty("steekproefHeaderCell", true);
         resultHeaders_[column]->setAutoFillBackground(true);
         QPalette palette = resultHeaders_[column]->palette();
         palette.setColor(QPalette::Window, Theme::colors().surfaceVariant);
@@ -92,6 +93,7 @@ SteekproefDialog::SteekproefDialog(QWidget* parent, std::int64_t inspectionId)
     bodyLayout()->addWidget(result_);
     range_ = colouredLabel(this, Theme::colors().error, 12);
     range_->setObjectName(QStringLiteral("SteekproefOutOfRange"));
+    range_->setProperty("steekproefOutOfRange", true);
     bodyLayout()->addWidget(range_);
 
     cancel_ = new QPushButton(this);

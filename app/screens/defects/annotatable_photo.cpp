@@ -119,6 +119,7 @@ AnnotatablePhoto::AnnotatablePhoto(int photoNumber, QWidget* parent)
 
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("PhotoCaption"));
+    label_->setProperty("photoCaption", true);
     layout->addWidget(label_);
 
     slot_ = new PhotoSlot(QString(), this);
@@ -150,6 +151,8 @@ AnnotatablePhoto::AnnotatablePhoto(int photoNumber, QWidget* parent)
     layout->addWidget(controls_);
 
     connect(slot_, &PhotoSlot::photoChosen, this, &AnnotatablePhoto::photoChosen);
+    // Marks are drawn on the photo, and the bin acts on it: both wait for it.
+    connect(slot_, &PhotoSlot::decodingChanged, this, &AnnotatablePhoto::refresh);
     connect(annotated_, &AnnotatedPhotoView::clicked, this, &AnnotatablePhoto::annotateRequested);
     connect(annotate_, &QPushButton::clicked, this, &AnnotatablePhoto::annotateRequested);
     connect(remove_, &QToolButton::clicked, this, &AnnotatablePhoto::removeRequested);
@@ -218,6 +221,8 @@ void AnnotatablePhoto::refresh()
     if (annotated)
         annotated_->setPhoto(*path_, annotations_);
     controls_->setVisible(present);
+    annotate_->setEnabled(!slot_->isDecoding());
+    remove_->setEnabled(!slot_->isDecoding());
     const QColor colour = DefectAnnotation::getColorForClassification(classification_);
     static_cast<AnnotateToneButton*>(annotate_)->setTone(colour);
     check_->setPixmap(

@@ -263,13 +263,16 @@ ConstateringenPicker::ConstateringenPicker(QWidget* parent, std::vector<RapportC
                       QStandardItemModel*& model, QLabel*& empty) {
         title = new QLabel(band);
         title->setObjectName(QStringLiteral("PickerColumnTitle"));
+        title->setProperty("pickerColumnTitle", true);
         model = new QStandardItemModel(this);
         list = new QListView(band);
         list->setObjectName(name);
+        list->setProperty("pickerColumnList", true);
         list->setModel(model);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         empty = new QLabel(band);
         empty->setObjectName(emptyName);
+        empty->setProperty("pickerColumnEmpty", true);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
         grid->addWidget(title, 0, col);

@@ -109,6 +109,7 @@ DefectAnnotationScreen::DefectAnnotationScreen(std::int64_t defectId, int photoN
     placeholderColumn->setContentsMargins(16, 16, 16, 16);
     auto* placeholder = new QFrame;
     placeholder->setObjectName(QStringLiteral("PhotoLoadingPlaceholder"));
+    placeholder->setProperty("photoLoadingPlaceholder", true);
     placeholder->setFixedHeight(photoPlaceholderHeight);
     auto* placeholderCentre = new QVBoxLayout(placeholder);
     photoSpinner_ = new Spinner(32);

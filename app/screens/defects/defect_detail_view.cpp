@@ -112,6 +112,7 @@ void DefectDetailView::build()
     binder_.text(naamCode_, QStringLiteral("naam_code"), &Defect::naamCode);
     boardButton_ = new QToolButton;
     boardButton_->setObjectName(QStringLiteral("PickNaamCodeButton"));
+    boardButton_->setProperty("pickNaamCodeButton", true);
     boardButton_->setIcon(Icons::icon(IconKind::List, {}, 20));
     connect(boardButton_, &QToolButton::clicked, this, &DefectDetailView::pickBoard);
     auto* naamRow = new QWidget;
@@ -127,6 +128,7 @@ void DefectDetailView::build()
     connect(classification_, &ChoiceField::chosen, this, &DefectDetailView::setClassification);
     findingButton_ = new QToolButton;
     findingButton_->setObjectName(QStringLiteral("PickFindingButton"));
+    findingButton_->setProperty("pickFindingButton", true);
     findingButton_->setIcon(Icons::icon(IconKind::Search, {}, 20));
     connect(findingButton_, &QToolButton::clicked, this, &DefectDetailView::pickFinding);
     auto* scopeBox = new QWidget;
@@ -135,6 +137,7 @@ void DefectDetailView::build()
     scopeLayout->setSpacing(2);
     scopeLabel_ = new QLabel;
     scopeLabel_->setObjectName(QStringLiteral("ScopeCaption"));
+    scopeLabel_->setProperty("scopeCaption", true);
     scopeLayout->addWidget(scopeLabel_);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(4);
@@ -144,6 +147,7 @@ void DefectDetailView::build()
     for (std::size_t i = 0; i < scopes.size(); ++i) {
         auto* chip = new Chip(Chip::Kind::Filter, QString::fromLatin1(scopes[i].first));
         chip->setObjectName(QString::fromLatin1(columns[i]));
+        chip->setProperty("scopeChip", true);
         scopes_[i] = chip;
         chips->addWidget(chip);
         connect(chip, &Chip::clicked, this, [this, member = scopes[i].second](bool on) {
@@ -210,6 +214,7 @@ void DefectDetailView::build()
     });
     meldingCard_ = form_->addField(new MenuCard(IconKind::Warning));
     meldingCard_->setObjectName(QStringLiteral("MeldingCard"));
+    meldingCard_->setProperty("meldingCard", true);
     meldingCard_->setProperty("defectCard", QStringLiteral("melding"));
     meldingCard_->setIconColour(Theme::colors().attention);
     connect(meldingCard_, &MenuCard::clicked, this, [this] {

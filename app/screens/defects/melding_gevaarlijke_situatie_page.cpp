@@ -124,6 +124,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(std::int64_t insp
     auto* form = new FormColumn;
     banner_ = form->addField(new InfoCard(InfoCard::Tone::Error, QString()));
     banner_->setObjectName(QStringLiteral("MeldingBanner"));
+    banner_->setProperty("meldingBanner", true);
 
     responsibleHeader_ = form->addSection(QString());
     responsibleName_ = form->addField(new TextField(QString()));

@@ -22,6 +22,7 @@
 #include "app/widgets/color_circle_picker.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -224,7 +225,13 @@ void TekeningDetailPage::startImage()
         },
         [this](const QString& error) {
             imageFailed_ = true;
-            errorTextShown_ = AppLocalizations::of(this).tekeningLoadFailed() + error;
+            // The cause speaks of "the image": which drawing, and its file, say which one.
+            const AppLocalizations t = AppLocalizations::of(this);
+            const Tekening& tekening = document_->tekening();
+            errorTextShown_ = t.tekeningLoadFailed()
+                              + t.tekeningFailureOf().arg(tekening.naam.isEmpty() ? t.tekeningUntitled()
+                                                                                  : tekening.naam,
+                                                          QFileInfo(tekening.bestandPad).fileName(), error);
             states()->showError(errorTextShown_);
             Q_EMIT imageFinished();
         });

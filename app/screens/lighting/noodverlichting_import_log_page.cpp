@@ -54,6 +54,7 @@ NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(std::int64_t inspecti
     layout->setSpacing(0);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("ImportLogProgress"));
+    progress_->setProperty("importLogProgress", true);
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setFixedHeight(4);
@@ -65,15 +66,18 @@ NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(std::int64_t inspecti
 
     panel_ = new QStackedWidget;
     panel_->setObjectName(QStringLiteral("ImportLogPanel"));
+    panel_->setProperty("importLogPanel", true);
     panel_->setAttribute(Qt::WA_StyledBackground, true);
     log_ = new QPlainTextEdit;
     log_->setObjectName(QStringLiteral("ImportLogView"));
+    log_->setProperty("importLogView", true);
     log_->setReadOnly(true);
     log_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     panel_->addWidget(log_);
     cancelledLabel_ = new QLabel;
     cancelledLabel_->setObjectName(QStringLiteral("ImportLogCancelled"));
+    cancelledLabel_->setProperty("importLogCancelled", true);
     cancelledLabel_->setAlignment(Qt::AlignCenter);
     panel_->addWidget(cancelledLabel_);
     layout->addWidget(panel_, 1);

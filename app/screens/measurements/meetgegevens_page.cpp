@@ -68,6 +68,7 @@ QWidget* MeetgegevensPage::buildEmptyState()
     layout->addWidget(icon);
     emptyTitle_ = new QLabel(box);
     emptyTitle_->setObjectName(QStringLiteral("EmptyText"));
+    emptyTitle_->setProperty("emptyText", true);
     emptyTitle_->setAlignment(Qt::AlignCenter);
     layout->addWidget(emptyTitle_);
     emptyText_ = new QLabel(box);

@@ -85,6 +85,7 @@ ReportTemplatesPage::ReportTemplatesPage(QWidget* parent)
     connect(new CardClicks(list_, delegate, kEdit), &CardClicks::clicked, this, &ReportTemplatesPage::rowButton);
     empty_ = new QLabel;
     empty_->setObjectName(QStringLiteral("RegisterEmptyText"));
+    empty_->setProperty("registerEmptyText", true);
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setWordWrap(true);
     body_->addWidget(list_);

@@ -201,6 +201,7 @@ StandardsPage::StandardsPage(QWidget* parent)
     categories_ = new QListWidget(body);
     // The picker lists' look: padded rows, the chosen one tinted.
     categories_->setObjectName(QStringLiteral("PickerList"));
+    categories_->setProperty("pickerList", true);
     categories_->setFixedWidth(categoryColumnWidth);
     categories_->setFrameShape(QFrame::NoFrame);
     categories_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -244,6 +245,7 @@ StandardsPage::StandardsPage(QWidget* parent)
     column->addWidget(stack_, 1);
     empty_ = new QLabel(right);
     empty_->setObjectName(QStringLiteral("RegisterEmptyText"));
+    empty_->setProperty("registerEmptyText", true);
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);
 

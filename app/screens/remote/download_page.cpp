@@ -121,6 +121,7 @@ DownloadPage::DownloadPage(std::int64_t inspectionId, QWidget* parent)
     layout->addWidget(logHeading_);
     log_ = new QLabel;
     log_->setObjectName(QStringLiteral("DownloadPhotoLog"));
+    log_->setProperty("downloadPhotoLog", true);
     log_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     log_->setWordWrap(true);
     QFont logFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -60,6 +60,7 @@ HerstelForm::HerstelForm(Style style, QWidget* parent)
     section(statusSection_);
     statusCard_ = new QFrame(this);
     statusCard_->setObjectName(QStringLiteral("InfoCard"));
+    statusCard_->setProperty("infoCard", true);
     auto* card = new QHBoxLayout(statusCard_);
     card->setContentsMargins(16, 12, 16, 12);
     card->setSpacing(12);

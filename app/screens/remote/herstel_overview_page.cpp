@@ -108,6 +108,7 @@ HerstelOverviewPage::HerstelOverviewPage(std::int64_t inspectionId, QWidget* par
     pane_ = new QStackedWidget;
     noSelection_ = new QLabel;
     noSelection_->setObjectName(QStringLiteral("EmptyText"));
+    noSelection_->setProperty("emptyText", true);
     noSelection_->setAlignment(Qt::AlignCenter);
     pane_->addWidget(noSelection_);
     layout->addWidget(pane_, 1);

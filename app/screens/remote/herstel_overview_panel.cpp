@@ -23,10 +23,12 @@ namespace dovalek {
 
 namespace {
 
-QLabel* addText(QVBoxLayout* layout, const QString& text, const char* name)
+QLabel* addText(QVBoxLayout* layout, const QString& text, const char* name, const char* look = nullptr)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(name));
+    if (look)
+        label->setProperty(look, true);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setVisible(!text.isEmpty());
@@ -60,13 +62,13 @@ HerstelOverviewPanel::HerstelOverviewPanel(const Defect& defect, QWidget* parent
 
     section_ = new SectionHeader(QString());
     layout->addWidget(section_);
-    heading_ = addText(layout, DefectItems::heading(defect), "CardTitle");
+    heading_ = addText(layout, DefectItems::heading(defect), "CardTitle", "cardTitle");
     QFont bold = heading_->font();
     bold.setBold(true);
     heading_->setFont(bold);
-    component_ = addText(layout, defect.installationComponent, "CardSubtitle");
+    component_ = addText(layout, defect.installationComponent, "CardSubtitle", "cardSubtitle");
     description_ = addText(layout, defect.description, "HerstelDefectDescription");
-    remark_ = addText(layout, defect.toelichting, "CardSubtitle");
+    remark_ = addText(layout, defect.toelichting, "CardSubtitle", "cardSubtitle");
     auto* photos = new QHBoxLayout;
     photos->setSpacing(12);
     defectPhoto1_ = readOnlyPhoto(defect.photo1Path);

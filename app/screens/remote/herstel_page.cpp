@@ -31,6 +31,7 @@ HerstelPage::HerstelPage(std::int64_t defectId, std::int64_t inspectionId, const
     QVBoxLayout* layout = column->columnLayout();
     headingLabel_ = new QLabel(heading_);
     headingLabel_->setObjectName(QStringLiteral("CardSubtitle"));
+    headingLabel_->setProperty("cardSubtitle", true);
     headingLabel_->setWordWrap(true);
     headingLabel_->setVisible(!heading_.isEmpty());
     layout->addWidget(headingLabel_);

@@ -128,6 +128,7 @@ CopySectionsDialog::CopySectionsDialog(QWidget* parent, std::int64_t targetId, s
         boxes_[i]->setObjectName(QStringLiteral("CopySection%1").arg(i));
         boxNotes_[i] = new QLabel(one);
         boxNotes_[i]->setObjectName(QStringLiteral("CopySectionNote"));
+        boxNotes_[i]->setProperty("copySectionNote", true);
         connect(boxes_[i], &QCheckBox::toggled, this, [this, section](bool on) {
             if (on)
                 sections_.insert(section);
@@ -493,6 +494,7 @@ void CopySectionsDialog::showStepTwo()
         if (i > 0) {
             auto* line = new QFrame(entryList_);
             line->setObjectName(QStringLiteral("CopyEntryDivider"));
+            line->setProperty("copyEntryDivider", true);
             line->setFrameShape(QFrame::HLine);
             entryLayout_->addWidget(line);
         }
@@ -501,9 +503,11 @@ void CopySectionsDialog::showStepTwo()
         rowLayout->setContentsMargins(0, 4, 0, 4);
         auto* title = new QLabel(Service::sectionKind(e.section) + QStringLiteral(": ") + e.sourceLabel, row);
         title->setObjectName(QStringLiteral("CopyEntryTitle"));
+        title->setProperty("copyEntryTitle", true);
         title->setWordWrap(true);
         auto* existing = new QLabel(t.copySectionsExistsAs() + e.targetLabel, row);
         existing->setObjectName(QStringLiteral("CopyEntryExisting"));
+        existing->setProperty("copyEntryExisting", true);
         existing->setWordWrap(true);
         auto* choice = new QComboBox(row);
         choice->setObjectName(QStringLiteral("CopyEntryAction%1").arg(i));

@@ -44,6 +44,7 @@ QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& c
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("Card"));
+    card->setProperty("card", true);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 16);
     layout->setSpacing(8);
@@ -53,6 +54,7 @@ QFrame* makeCard(QWidget* parent, IconKind icon, QLabel*& title, QVBoxLayout*& c
     header->addWidget(iconLabel);
     title = new QLabel(card);
     title->setObjectName(QStringLiteral("GuideCardTitle"));
+    title->setProperty("guideCardTitle", true);
     title->setWordWrap(true);
     header->addWidget(title, 1);
     layout->addLayout(header);
@@ -68,6 +70,7 @@ QLabel* bodyLabel(QWidget* parent)
 {
     auto* body = new QLabel(parent);
     body->setObjectName(QStringLiteral("GuideText"));
+    body->setProperty("guideText", true);
     body->setWordWrap(true);
     body->setTextFormat(Qt::PlainText);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -122,6 +122,7 @@ HomePage::HomePage(QWidget* parent)
     privacyButton_->setObjectName(QStringLiteral("PrivacyButton"));
     languageButton_ = appBar()->addTextAction(QString(), [this] { toggleLanguage(); });
     languageButton_->setObjectName(QStringLiteral("LanguageButton"));
+    languageButton_->setProperty("languageButton", true);
     settingsButton_ = appBar()->addAction(IconKind::Settings, QString(), [this] {
         if (Navigator* nav = navigator())
             nav->push(new SettingsPage);

@@ -143,6 +143,7 @@ InspectionMenuPage::InspectionMenuPage(std::int64_t inspectionId, QWidget* paren
     layout->addSpacing(16);
     completion_ = new QPushButton(list);
     completion_->setObjectName(QStringLiteral("CompletionButton"));
+    completion_->setProperty("completionButton", true);
     completion_->setMinimumHeight(48);
     connect(completion_, &QPushButton::clicked, this, [this] {
         if (data_.status == QLatin1String("completed"))

@@ -36,10 +36,12 @@ const PrivacySection kSections[] = {
     {&AppLocalizations::privacy11Titel, &AppLocalizations::privacy11Body},
 };
 
-QLabel* textLabel(QWidget* parent, const char* objectName = "PrivacyText")
+// A text of the statement; `look` is the property its style hangs on.
+QLabel* textLabel(QWidget* parent, const char* objectName = "PrivacyText", const char* look = "privacyText")
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
+    label->setProperty(look, true);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -55,8 +57,8 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
     auto* scroll = new ScrollColumn(QMargins(24, 20, 24, 32), 6, 900);
     QWidget* column = scroll->column();
     QVBoxLayout* layout = scroll->columnLayout();
-    heading_ = textLabel(column, "PrivacyHeading");
-    updated_ = textLabel(column, "PrivacyUpdated");
+    heading_ = textLabel(column, "PrivacyHeading", "privacyHeading");
+    updated_ = textLabel(column, "PrivacyUpdated", "privacyUpdated");
     intro_ = textLabel(column);
     layout->addWidget(heading_);
     layout->addWidget(updated_);
@@ -64,7 +66,7 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
     layout->addWidget(intro_);
     for (const PrivacySection& section : kSections) {
         layout->addSpacing(18);
-        QLabel* title = textLabel(column, "PrivacySectionTitle");
+        QLabel* title = textLabel(column, "PrivacySectionTitle", "privacySectionTitle");
         sectionTitles_.push_back(title);
         layout->addWidget(title);
         if (!section.body) {
@@ -74,7 +76,7 @@ PrivacyScreen::PrivacyScreen(QWidget* parent)
             for (int b = 0; b < 5; ++b) {
                 auto* row = new QHBoxLayout;
                 row->setContentsMargins(8, 0, 0, 4);
-                QLabel* dot = textLabel(column, "PrivacyBullet");
+                QLabel* dot = textLabel(column, "PrivacyBullet", "privacyBullet");
                 dot->setText(AppLocalizations::of(this).privacyBullet());
                 QLabel* text = textLabel(column);
                 row->addWidget(dot, 0, Qt::AlignTop);

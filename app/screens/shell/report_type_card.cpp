@@ -19,6 +19,7 @@ ReportTypeCard::ReportTypeCard(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("ReportTypeCard"));
+    setProperty("reportTypeCard", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(10);
@@ -28,10 +29,12 @@ ReportTypeCard::ReportTypeCard(QWidget* parent)
     header->addWidget(icon);
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("ReportTypeHeading"));
+    heading_->setProperty("reportTypeHeading", true);
     header->addWidget(heading_, 1);
     layout->addLayout(header);
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("ReportTypeChoice"));
+    combo_->setProperty("reportTypeChoice", true);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(10);
     // One notch would apply a template over the typed texts.
@@ -40,6 +43,7 @@ ReportTypeCard::ReportTypeCard(QWidget* parent)
     layout->addWidget(combo_);
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("ReportTypeHint"));
+    hint_->setProperty("reportTypeHint", true);
     layout->addWidget(hint_);
     connect(combo_, &QComboBox::activated, this, &ReportTypeCard::pick);
     retranslate();

@@ -46,6 +46,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     for (const SettingsEntry& entry : kEntries) {
         auto* button = new QPushButton(body);
         button->setObjectName(QStringLiteral("SettingsEntry"));
+        button->setProperty("settingsEntry", true);
         button->setIcon(Icons::icon(entry.icon, Theme::colors().primary, 24));
         button->setIconSize(QSize(24, 24));
         button->setCursor(Qt::PointingHandCursor);

@@ -18,6 +18,7 @@ ChecklistHeader::ChecklistHeader(QWidget* parent)
     layout->setSpacing(4);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("ChecklistHeaderTitle"));
+    title_->setProperty("checklistHeaderTitle", true);
     title_->setWordWrap(true);
     layout->addWidget(title_);
     // The labels' part of the width, then one button over each answer column
@@ -29,6 +30,7 @@ ChecklistHeader::ChecklistHeader(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("ChecklistSetAll"));
+        button->setProperty("checklistSetAll", true);
         button->setProperty("answer", ChecklistItem::answers().at(i));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumWidth(0);

@@ -60,12 +60,14 @@ HoofdschakelaarCard::HoofdschakelaarCard(int position, const HoofdschakelaarEntr
     , entry_(entry)
 {
     setObjectName(QStringLiteral("HoofdschakelaarCard"));
+    setProperty("hoofdschakelaarCard", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 8, 12);
     layout->setSpacing(8);
     auto* head = new QHBoxLayout;
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("HoofdschakelaarTitle"));
+    title_->setProperty("hoofdschakelaarTitle", true);
     head->addWidget(title_, 1);
     remove_ = new QToolButton(this);
     remove_->setObjectName(QStringLiteral("RemoveMainSwitchButton"));

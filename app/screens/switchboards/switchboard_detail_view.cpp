@@ -198,6 +198,7 @@ void SwitchboardDetailView::build()
             [this](bool on) { binder_.edit(&Switchboard::includeChecklistInPdf, on); });
     includeSubtitle_ = new QLabel;
     includeSubtitle_->setObjectName(QStringLiteral("SwitchboardIncludeSubtitle"));
+    includeSubtitle_->setProperty("switchboardIncludeSubtitle", true);
     includeSubtitle_->setWordWrap(true);
     includeTexts->addWidget(include_);
     includeTexts->addWidget(includeSubtitle_);

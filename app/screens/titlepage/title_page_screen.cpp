@@ -66,6 +66,7 @@ QBoxLayout* colorRow(QWidget* parent, const QString& name, QLabel*& label, Segme
     layout->setSpacing(8);
     label = new QLabel(row);
     label->setObjectName(QStringLiteral("TextColorLabel"));
+    label->setProperty("textColorLabel", true);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     selector = new SegmentedSelector(row);

@@ -342,6 +342,8 @@ void annotationsDrawnOnTheCanvas()
 
     auto* annotate = Road::child<QPushButton>(editor, QStringLiteral("AnnotateButton1"));
     QVERIFY(annotate && annotate->isVisible());
+    // It waits while the photo decodes.
+    QTRY_VERIFY_WITH_TIMEOUT(annotate->isEnabled(), kWait);
     Road::click(annotate);
     auto* screen = road().waitForTop<DefectAnnotationScreen>();
     QVERIFY(screen);

@@ -127,7 +127,8 @@ private Q_SLOTS:
         QVERIFY(view);
         auto* button = view->findChild<QPushButton*>(QStringLiteral("AnnotateButton1"));
         QVERIFY(button);
-        QTRY_VERIFY(button->isVisible());
+        // It waits, greyed, while the photo decodes.
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
         const QImage shown = button->grab().toImage();
         QColor darkest = Qt::white;
         for (int y = 0; y < shown.height(); ++y) {

@@ -280,18 +280,20 @@ private Q_SLOTS:
     }
 
     // A drawing the image readers refuse (a text file named .png) says so in
-    // the window's language, with what to do; the reader's own words
-    // ("Unsupported image format") only go to the log.
+    // the window's language, naming the drawing and its file, with what to
+    // do; the reader's own words ("Unsupported image format") only go to the log.
     void anUnreadableDrawingIsNamedInTheWindowsLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
         QTest::newRow("nl") << "nl"
-                            << "Kan bestand niet laden: de afbeelding kan niet worden gelezen: het bestand is "
+                            << "Kan bestand niet laden: tekening \"Plan\" (plan.png): de afbeelding kan niet worden "
+                               "gelezen: het bestand is "
                                "beschadigd of geen afbeelding die het programma leest; vervang het door een JPEG- of "
                                "PNG-bestand";
         QTest::newRow("en") << "en"
-                            << "Cannot load the file: the image cannot be read: the file is damaged or not an image "
+                            << "Cannot load the file: drawing \"Plan\" (plan.png): the image cannot be read: the file "
+                               "is damaged or not an image "
                                "this program reads; replace it with a JPEG or PNG file";
     }
     void anUnreadableDrawingIsNamedInTheWindowsLanguage()

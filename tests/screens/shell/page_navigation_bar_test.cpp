@@ -3,6 +3,7 @@
 #include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/unavailable_page.h"
 #include "app/ui/page.h"
+#include "app/ui/theme.h"
 #include "tests/screens/shell_test_support.h"
 
 #include "tests/runner/test_main.h"
@@ -154,6 +155,37 @@ private Q_SLOTS:
         f_->root->resize(1280, 720);
         QTRY_VERIFY(!page->bar->iconsOnly());
         QCOMPARE(herstel->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+
+    // At one width every page's bar shows its labels, or every one its icons
+    // only, whichever buttons it holds: the inspection menu's fuller bar and
+    // the lighting pages' compact one decide as the others do.
+    void everyBarFollowsOneRuleAtAWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {600, 640, 700, 760, 800, 900, 1000, 1280})
+            QTest::addRow("%d", width) << width;
+    }
+
+    void everyBarFollowsOneRuleAtAWidth()
+    {
+        QFETCH(int, width);
+        Theme::apply(*qApp);
+        f_->root->resize(width, 720);
+        QTRY_COMPARE(f_->root->width(), width);
+        QList<bool> iconsOnly;
+        using V = PageNavigationBar::Variant;
+        for (const V variant : {V::Standard, V::EmergencyLighting, V::Menu}) {
+            auto* page = new SectionPage(variant, 7);
+            f_->nav()->push(page);
+            QTRY_COMPARE(page->bar->width(), f_->nav()->width());
+            iconsOnly << page->bar->iconsOnly();
+            // What the bar decided is what it shows.
+            QCOMPARE(page->bar->button(page->bar->labels().front())->toolButtonStyle(),
+                     iconsOnly.back() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+            f_->nav()->pop();
+        }
+        QCOMPARE(iconsOnly, QList<bool>({iconsOnly.front(), iconsOnly.front(), iconsOnly.front()}));
     }
 
     void accuOnlyAnnounces()
