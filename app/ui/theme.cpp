@@ -725,6 +725,16 @@ QWidget* Theme::clickedControl()
     return watcher ? watcher->clicked() : nullptr;
 }
 
+QWidget* Theme::openingControl(const QWidget* within)
+{
+    if (!within)
+        return nullptr;
+    if (QWidget* clicked = clickedControl(); clicked && within->isAncestorOf(clicked))
+        return clicked;
+    QWidget* focused = within->window()->focusWidget();
+    return focused && (focused == within || within->isAncestorOf(focused)) ? focused : nullptr;
+}
+
 void Theme::apply(QApplication& app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -102,6 +102,9 @@ public:
     // since, also one that takes no focus by a click (a tool button); null
     // otherwise.
     static QWidget* clickedControl();
+    // The control inside `within` that the user used last to open something
+    // (a dialog, a page): the one clicked, else the one the keyboard is on.
+    static QWidget* openingControl(const QWidget* within);
 };
 
 // The tints of the title-page preview: each block has its own colour only so
