@@ -370,7 +370,11 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), list);
         QTRY_VERIFY(list->currentIndex().isValid());
         const int before = page->list()->model()->rowCount();
-        test::answerNextQuestion(this, true);
+        // The question answered by keys, as the inspector does: Tab from the
+        // safe answer to the delete, Return.
+        test::whenModalShows<ConfirmDialog>(this, [](ConfirmDialog*) {
+            test::xinput::key({QStringLiteral("Tab"), QStringLiteral("Return")});
+        });
         test::xinput::key(QStringLiteral("Delete"));
         // An installation's row has its note under it: fewer rows, not one fewer.
         QTRY_VERIFY(page->list()->model()->rowCount() < before);
