@@ -25,8 +25,6 @@ public:
     }
 
     quint64 count = 0;
-    // Where the user moved last.
-    QPointer<QWidget> last;
     bool giving = false;
 
 protected:
@@ -44,10 +42,8 @@ protected:
                 markUnderWay(false);
             break;
         case QEvent::FocusIn:
-            if (watched->isWidgetType() && !giving && byUser(static_cast<QWidget*>(watched), *event)) {
+            if (watched->isWidgetType() && !giving && byUser(static_cast<QWidget*>(watched), *event))
                 ++count;
-                last = static_cast<QWidget*>(watched);
-            }
             break;
         default: break;
         }
@@ -110,11 +106,8 @@ FocusIntent FocusIntent::now()
 
 bool FocusIntent::userMoved() const
 {
-    // A move into a control that has gone since (the old record's field, a
-    // pane switched to the new one) holds nothing any more: what is typed
-    // next would be lost there.
     const UserMoves* moves = userMoves();
-    return moves && moves->count != moves_ && moves->last && moves->last->isVisible();
+    return moves && moves->count != moves_;
 }
 
 bool FocusIntent::give(QWidget* target) const

@@ -16,8 +16,7 @@ public:
     // The user asks now (the click or key that makes the record).
     static FocusIntent now();
 
-    // The user has moved the focus since the intent was taken, to a control
-    // that is still shown.
+    // The user has moved the focus since the intent was taken.
     bool userMoved() const;
     // Gives `target` the focus unless the user has moved since; true when it did.
     bool give(QWidget* target) const;
