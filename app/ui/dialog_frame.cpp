@@ -2,15 +2,20 @@
 
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
+#include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,6 +84,7 @@ void DialogFrame::setVisible(bool visible)
     else if (!visible && isVisible())
         handKeyboardBack();
     if (visible && !isVisible()) {
+        focusFirstEmptyField();
         const QList<QPushButton*> buttons = findChildren<QPushButton*>();
         if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); })) {
             for (QPushButton* b : buttons) {
@@ -94,14 +100,36 @@ void DialogFrame::setVisible(bool visible)
         b->setAutoDefault(true);
 }
 
+void DialogFrame::focusFirstEmptyField()
+{
+    for (QWidget* stop : screenOrderStops(this)) {
+        if (!stop->isEnabled() || !takesTyping(stop))
+            continue;
+        QWidget* editor = stop;
+        while (editor->focusProxy())
+            editor = editor->focusProxy();
+        QString text;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+            text = plain->toPlainText();
+        else if (auto* rich = qobject_cast<QTextEdit*>(editor))
+            text = rich->toPlainText();
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentText();
+        if (text.isEmpty()) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 QWidget* DialogFrame::opener() const
 {
     QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
     if (!below)
         return nullptr;
-    if (QWidget* clicked = Theme::clickedControl(); clicked && below->isAncestorOf(clicked))
-        return clicked;
-    return below->focusWidget();
+    return Theme::openingControl(below);
 }
 
 void DialogFrame::handKeyboardBack()

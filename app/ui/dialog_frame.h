@@ -18,9 +18,9 @@ namespace dovalek {
 // the dialog's primary button, the one a subclass made the default, and no
 // other: a dialog without one is not given Qt's first button in its place.
 // A button that holds the focus takes Return itself and does its own work
-// (the theme's filter presses it as Space does). Buttons that do not fit side
-// by side stand one above the other, the primary on top, each with its
-// whole text.
+// (the theme's filter presses it as Space does). It opens on its first
+// empty field. Buttons that do not fit side by side stand one above the
+// other, the primary on top, each with its whole text.
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
@@ -65,6 +65,11 @@ private:
     void refitLater();
     // The tallest the dialog stands in the window, unless its content cannot shrink so far.
     int heightInWindow() const;
+
+    // A dialog with fields opens on the first one still empty, whichever
+    // field its constructor chose: what is typed at once fills the gap
+    // (an empty server above a filled owner). All filled, its choice stays.
+    void focusFirstEmptyField();
 
     // The control of the window below that opened the dialog: the one the
     // keyboard was on, or the one clicked. It has the keyboard again once

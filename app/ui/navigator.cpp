@@ -7,6 +7,8 @@
 #include "app/ui/page.h"
 #include "app/ui/save_state.h"
 #include "app/ui/snack_messenger.h"
+#include "app/ui/tab_order.h"
+#include "app/ui/theme.h"
 #include "app/utils/busy_deadline.h"
 #include "app/utils/error_text.h"
 #include "app/utils/log.h"
@@ -34,6 +36,11 @@ Navigator::Navigator(QWidget* parent)
     setObjectName(QStringLiteral("Navigator"));
     setProperty("navigator", true);
     clock_.start();
+    // A focused control deleted leaves the keyboard with nothing.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            keyboardLeft(top());
+    });
     // Every press is seen, so that a page pushed by the first click of a
     // double click does not take the second one.
     qApp->installEventFilter(this);
@@ -58,6 +65,8 @@ Navigator::Navigator(QWidget* parent)
 
 Navigator::~Navigator()
 {
+    // The pages go with the widget below, after the stack itself.
+    disconnect(focusWatch_);
     // The window is closing: every page still makes its last save, top first.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         try {
@@ -83,13 +92,20 @@ void Navigator::push(Page* page, Ended ended)
     page->setParent(this);
     stack_->addWidget(page);
     const qint64 deafUntil = lastPress_ < 0 ? 0 : lastPress_ + QApplication::doubleClickInterval();
-    entries_.push_back({page, std::move(ended), deafUntil});
+    QWidget* opener = top() ? Theme::openingControl(top()) : nullptr;
+    entries_.push_back({page, std::move(ended), deafUntil, opener});
     showTop();
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && watched->isWidgetType()) {
+        auto* hidden = static_cast<QWidget*>(watched);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && (hidden == focused || hidden->isAncestorOf(focused)) && isAncestorOf(hidden))
+            keyboardLeft(Page::enclosing(hidden));
+    }
     if (type == QEvent::Close && watched == window() && watched != this) {
         if (closing_) {
             closing_ = false;
@@ -133,6 +149,15 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Navigator::focusNextPrevChild(bool next)
+{
+    if (QWidget* to = nextTabStop(QApplication::focusWidget(), next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Navigator::pop()
@@ -445,6 +470,39 @@ void Navigator::endSession()
     sessionEnding_ = true;
 }
 
+void Navigator::keyboardLeft(Page* page)
+{
+    if (!page || page != top())
+        return;
+    const bool queued = keyboardLeftPage_;
+    keyboardLeftPage_ = page;
+    if (!queued)
+        QTimer::singleShot(0, this, &Navigator::keepKeyboardOnPage);
+}
+
+void Navigator::keepKeyboardOnPage()
+{
+    Page* page = std::exchange(keyboardLeftPage_, nullptr);
+    if (!page || page != top() || !page->isVisible() || QApplication::activePopupWidget()
+        || QApplication::activeModalWidget() || QApplication::activeWindow() != window())
+        return;
+    // The page itself holds it after a push, as the navigator gave it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->isVisible() && (focused == page || (focused->focusPolicy() & Qt::TabFocus)))
+        return;
+    QWidget* target = firstTabStop(page->body());
+    if (!target) {
+        for (QWidget* stop : screenOrderStops(page)) {
+            if (stop->isEnabled()) {
+                target = stop;
+                break;
+            }
+        }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 Page* Navigator::top() const
 {
     return entries_.empty() ? nullptr : entries_.back().page;
@@ -472,6 +530,11 @@ void Navigator::removeTop()
     showTop();
     if (entry.ended)
         entry.ended();
+    // The keyboard is back on what opened the page that went (without a ring
+    // after mouse use: the theme rings only while the keyboard is in use).
+    if (QWidget* opener = entry.opener;
+        opener && !removingAll_ && top() && top()->isAncestorOf(opener) && opener->isVisible() && opener->isEnabled())
+        opener->setFocus(Qt::OtherFocusReason);
     // The page below learns that it is on top again; its reload queues behind
     // the save that the leave hook above queued.
     if (Page* below = top(); below && !removingAll_)

@@ -95,6 +95,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab on a page run through the window in screen order
+    // (nextTabStop), one list for both ways: Qt's backward walk takes a
+    // field's editor where it was made, not where the field stands.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Entry {
@@ -103,9 +107,17 @@ private:
         // Until then the page takes no clicks: they finish the double click
         // that opened it (ms of the navigator's clock).
         qint64 deafUntil = 0;
+        // The control of the page below that opened this one: it has the
+        // keyboard again once this page goes.
+        QPointer<QWidget> opener;
     };
     void removeTop();
     void showTop();
+    // The keyboard left a control of `page` that went (hidden or deleted):
+    // once the event loop is back, a page still shown whose keyboard is
+    // nowhere (no control, or one out of sight) has it on its first control.
+    void keyboardLeft(Page* page);
+    void keepKeyboardOnPage();
     struct LeaveRoute {
         std::vector<QPointer<Page>> pages; // top first
         std::function<void()> then;
@@ -139,6 +151,8 @@ private:
     // The Esc being pressed met an open list (a drop-down, a menu, a
     // completer): it closes that list only, never the page.
     bool escapeForPopup_ = false;
+    QPointer<Page> keyboardLeftPage_;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace dovalek

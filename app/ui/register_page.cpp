@@ -275,6 +275,7 @@ void RegisterPage::startSelection(std::optional<std::int64_t> ticked)
 {
     if (!selecting_) {
         selecting_ = true;
+        shownBeforeSelection_ = shownId();
         clearShown();
         list_->setSelectionMode(true);
         appBar()->enterSelection();
@@ -297,6 +298,15 @@ void RegisterPage::exitSelectionMode()
     if (floatingButton())
         floatingButton()->show();
     selectionModeChanged(false);
+    // The pane shows again what it showed before, unless that record went
+    // meanwhile (deleted with the selection).
+    if (const auto shown = std::exchange(shownBeforeSelection_, std::nullopt);
+        shown && !shownId() && list_->model()->rowOf(*shown) >= 0) {
+        if (layout_->isWide())
+            openRecord(*shown);
+        else
+            layout_->showKey(QString::number(*shown)); // for when the window widens
+    }
 }
 
 void RegisterPage::leave()

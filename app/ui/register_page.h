@@ -115,6 +115,8 @@ private:
     int paneRequest_ = 0;
     // The record made by "+ Nieuw …" whose editor is still to come.
     std::optional<std::int64_t> created_;
+    // The record the pane showed when selection mode began; it comes back after.
+    std::optional<std::int64_t> shownBeforeSelection_;
     FocusIntent createdAsked_;
 };
 

@@ -379,13 +379,12 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event)
 
 void RegisterView::openRowMenu(const QModelIndex& index)
 {
-    // The row's "more" menu under its button, as a click opens it; a row
-    // without one does what a right-click on it does.
+    // The row's "more" menu under its button, as a click opens it. A row
+    // without one has no menu to open: the key does nothing, since selection
+    // mode in its place would close the pane on what it showed.
     const QRect button = delegate_->menuButtonRect(list_->visualRect(index));
     if (!button.isEmpty())
         Q_EMIT menuRequested(idAt(index), list_->viewport()->mapToGlobal(button.bottomLeft()));
-    else if (longPress_ && !selecting_)
-        Q_EMIT longPressed(idAt(index));
 }
 
 bool RegisterView::viewportMouse(QEvent* event)

@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -122,6 +126,56 @@ void followScreenOrder(QWidget* root)
         QWidget::setTabOrder(order.stops[i - 1], order.stops[i]);
 }
 
+QList<QWidget*> screenOrderStops(QWidget* root)
+{
+    if (!root)
+        return {};
+    ScreenOrder order;
+    order.visit(root, true);
+    return QList<QWidget*>(order.stops.begin(), order.stops.end());
+}
+
+QWidget* nextTabStop(QWidget* from, bool forward)
+{
+    if (!from)
+        return nullptr;
+    const QList<QWidget*> stops = screenOrderStops(from->window());
+    // The innermost stop holding `from` (a scroll area's stop holds others).
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (stops[i] == from || stops[i]->isAncestorOf(from))
+            at = i;
+    }
+    if (at < 0)
+        return nullptr;
+    const qsizetype count = stops.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* w = stops[((forward ? at + step : at - step) % count + count) % count];
+        const QWidget* editor = deepestProxy(w);
+        if (w->isEnabled() && (!editor || editor->isEnabled()) && !w->isAncestorOf(from))
+            return w;
+    }
+    return nullptr;
+}
+
+bool takesTyping(const QWidget* stop)
+{
+    if (!stop)
+        return false;
+    const QWidget* editor = deepestProxy(stop);
+    if (!editor)
+        editor = stop;
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(editor))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(editor))
+        return !text->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->isEditable();
+    return false;
+}
+
 QWidget* firstTabStop(QWidget* root)
 {
     if (!root)
@@ -129,17 +183,23 @@ QWidget* firstTabStop(QWidget* root)
     ScreenOrder order;
     order.visit(root, true);
     // A scroll area hands its focus on to what it holds; a field to type in
-    // comes before the buttons above it (a section's fold button).
+    // comes before a closed list and the buttons above it (a section's fold
+    // button).
+    QWidget* firstOther = nullptr;
     QWidget* firstButton = nullptr;
     for (QWidget* w : order.stops) {
         if (!w->isEnabled() || qobject_cast<QScrollArea*>(w))
             continue;
-        if (!qobject_cast<QAbstractButton*>(w))
+        if (takesTyping(w))
             return w;
-        if (!firstButton)
-            firstButton = w;
+        if (qobject_cast<QAbstractButton*>(w)) {
+            if (!firstButton)
+                firstButton = w;
+        } else if (!firstOther) {
+            firstOther = w;
+        }
     }
-    return firstButton;
+    return firstOther ? firstOther : firstButton;
 }
 
 } // namespace dovalek

@@ -752,6 +752,16 @@ bool Theme::ringsRow(const QStyleOptionViewItem& option)
            && option.widget->property("focusRing").toBool();
 }
 
+QWidget* Theme::openingControl(const QWidget* within)
+{
+    if (!within)
+        return nullptr;
+    if (QWidget* clicked = clickedControl(); clicked && within->isAncestorOf(clicked))
+        return clicked;
+    QWidget* focused = within->window()->focusWidget();
+    return focused && (focused == within || within->isAncestorOf(focused)) ? focused : nullptr;
+}
+
 void Theme::apply(QApplication& app)
 {
     app.setStyle(new RingOnlyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));

@@ -106,6 +106,9 @@ public:
     // Whether a row a delegate paints shows the keyboard's ring: its view has
     // the focus and the keyboard put it there (a click leaves no ring).
     static bool ringsRow(const QStyleOptionViewItem& option);
+    // The control inside `within` that the user used last to open something
+    // (a dialog, a page): the one clicked, else the one the keyboard is on.
+    static QWidget* openingControl(const QWidget* within);
 };
 
 // The tints of the title-page preview: each block has its own colour only so

@@ -3,6 +3,7 @@
 #include "app/l10n/app_localizations.h"
 #include "app/ui/icons.h"
 #include "app/ui/input_bound.h"
+#include "app/ui/tab_order.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -103,13 +104,26 @@ void TextField::build()
         // Enter moves on to the next field, as on a paper form, past the
         // buttons in between: a second Enter on one would press it (clear a
         // pad, open a photo choice). In a dialog it goes on to the dialog,
-        // which presses its primary button.
+        // which presses its primary button. The last field keeps the
+        // keyboard: the focus chain runs round the window, and the first
+        // field would take it with its whole text selected.
         connect(line_, &QLineEdit::returnPressed, this, [this] {
             if (qobject_cast<QDialog*>(window()))
                 return;
-            for (QWidget* w = line_->nextInFocusChain(); w && w != line_; w = w->nextInFocusChain()) {
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && takesInput(w)) {
-                    w->setFocus(Qt::TabFocusReason);
+            // After the innermost stop holding the editor: a scroll area around
+            // the form is a stop too, and holds the fields before this one.
+            const QList<QWidget*> stops = screenOrderStops(window());
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                if (stops[i] == line_ || stops[i]->isAncestorOf(line_))
+                    at = i;
+            }
+            for (qsizetype i = at + 1; at >= 0 && i < stops.size(); ++i) {
+                QWidget* w = stops[i];
+                while (w->focusProxy())
+                    w = w->focusProxy();
+                if (w->isVisible() && w->isEnabled() && takesInput(w)) {
+                    stops[i]->setFocus(Qt::TabFocusReason);
                     return;
                 }
             }

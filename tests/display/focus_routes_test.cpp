@@ -1,14 +1,29 @@
 #include "app/db/database_service.h"
+#include "app/forms/record_editor.h"
 #include "app/forms/record_page.h"
+#include "app/screens/defects/defects_list_page.h"
+#include "app/screens/lighting/noodverlichting_list_page.h"
 #include "app/screens/reference/company_details_page.h"
+#include "app/screens/shell/home_page.h"
+#include "app/screens/shell/inspection_menu_page.h"
 #include "app/screens/solar/solar_installation_detail_view.h"
+#include "app/screens/solar/solar_installations_list_page.h"
 #include "app/screens/switchboards/switchboard_detail_view.h"
+#include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/screens/titlepage/title_page_screen.h"
+#include "app/ui/app_bar.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/data_page.h"
 #include "app/ui/detail_view.h"
+#include "app/ui/floating_action_button.h"
+#include "app/ui/master_detail_layout.h"
+#include "app/ui/navigator.h"
+#include "app/ui/record_list_view.h"
+#include "app/ui/register_model.h"
 #include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 #include "app/widgets/location_picker_dialog.h"
+#include "app/widgets/menu_card.h"
 #include "app/widgets/text_field.h"
 #include "tests/display/display_shell.h"
 #include "tests/screens/shell_test_support.h"
@@ -17,6 +32,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -84,6 +100,34 @@ public:
     LateEditor* editor = nullptr;
 };
 
+// A page whose app bar opens a search field by its own button, beside an
+// editor that a click on "new" fills.
+class BarSearchPage : public Page {
+public:
+    BarSearchPage()
+    {
+        searchButton = appBar()->addAction(IconKind::Search, QString(), [this] { appBar()->enterSearch(); });
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        create = new QPushButton(QStringLiteral("+ Nieuw"), body);
+        editor = new LateEditor;
+        layout->addWidget(create);
+        layout->addWidget(editor);
+        layout->addStretch();
+        setBody(body);
+        connect(create, &QPushButton::clicked, this, [this] {
+            editor->focusFirstFieldWhenShown();
+            DbQueue::of(this).run(
+                this, [] {}, [this] { editor->showRecord(); }, ignoreFailure());
+        });
+    }
+    QToolButton* searchButton = nullptr;
+    QPushButton* create = nullptr;
+    LateEditor* editor = nullptr;
+};
+
+enum class Register { Switchboards, Defects, Fittings, Installations };
+
 // A data page whose one field comes with its load.
 class LatePage : public DataPage {
 public:
@@ -116,9 +160,380 @@ class FocusRoutesTest : public QObject {
 
     DatabaseService& db() { return DatabaseService::instance(); }
 
+    // The register, with `records` records in it.
+    RegisterPage* openRegister(Register kind, int records = 0)
+    {
+        for (int i = 0; i < records; ++i) {
+            const QString name = QStringLiteral("V%1").arg(i + 1);
+            switch (kind) {
+            case Register::Switchboards: {
+                Switchboard b;
+                b.inspectionId = insp_;
+                b.name = name;
+                db().insertSwitchboard(b);
+                break;
+            }
+            case Register::Defects: {
+                Defect d;
+                d.inspectionId = insp_;
+                d.classification = QStringLiteral("Or");
+                d.location = name;
+                db().insertDefect(d);
+                break;
+            }
+            case Register::Fittings: {
+                NoodverlichtingInstallation n;
+                n.inspectionId = insp_;
+                n.name = name;
+                n.status = QStringLiteral("G");
+                db().insertNoodverlichtingInstallation(n);
+                break;
+            }
+            case Register::Installations: {
+                SolarInstallation s;
+                s.inspectionId = insp_;
+                s.location = name;
+                db().insertSolarInstallation(s);
+                break;
+            }
+            }
+        }
+        RegisterPage* page = nullptr;
+        switch (kind) {
+        case Register::Switchboards: page = new SwitchboardsListPage(insp_); break;
+        case Register::Defects: page = new DefectsListPage(insp_); break;
+        case Register::Fittings: page = new NoodverlichtingListPage(insp_); break;
+        case Register::Installations: page = new SolarInstallationsListPage(insp_); break;
+        }
+        f_->open(page);
+        test::settle(*f_);
+        return page;
+    }
+
+    static void registers()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("switchboard") << int(Register::Switchboards);
+        QTest::newRow("defect") << int(Register::Defects);
+        QTest::newRow("fitting") << int(Register::Fittings);
+        QTest::newRow("installation") << int(Register::Installations);
+    }
+
+    // The record editor in the register's pane once it has shown its record.
+    static RecordEditor* loadedEditor(RegisterPage* page)
+    {
+        RecordEditor* editor = nullptr;
+        if (!QTest::qWaitFor([&] {
+                editor = qobject_cast<RecordEditor*>(page->layoutView()->editor());
+                return editor && editor->isLoaded();
+            }))
+            return nullptr;
+        return editor;
+    }
+
+    static QString focusName()
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("nothing");
+        if (w->objectName() == u"OutlinedEditor" && w->parentWidget())
+            return w->parentWidget()->objectName();
+        return w->objectName() + QLatin1Char(':') + QLatin1String(w->metaObject()->className());
+    }
+
 private Q_SLOTS:
     void initTestCase() { test::applyProgramLooks(); }
     void init() { QVERIFY(test::startShellOnDisplay(f_, insp_)); }
+
+    // "+ Nieuw …" on every register: the new record's editor has the
+    // keyboard in its first field that takes text, so a name typed at once
+    // is the record's name (a closed list above it would take its first
+    // letter as a pick).
+    void aNewRecordOpensInItsFirstTextField_data() { registers(); }
+    void aNewRecordOpensInItsFirstTextField()
+    {
+        QFETCH(int, kind);
+        RegisterPage* page = openRegister(Register(kind));
+        auto* fab = page->findChild<FloatingActionButton*>();
+        QVERIFY(fab);
+        QTRY_VERIFY(fab->isVisible() && fab->isEnabled());
+        test::clickOn(fab);
+        RecordEditor* editor = loadedEditor(page);
+        QVERIFY(editor);
+        QTRY_VERIFY2(QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(focusName()));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(takesTyping(focused), qPrintable(focusName()));
+        QCOMPARE(focused, editorOf(firstTabStop(editor)));
+    }
+
+    // Return in the last field of a page keeps the keyboard there: it never
+    // runs round to the first field with its text selected.
+    void returnInTheLastFieldStaysThere_data()
+    {
+        QTest::addColumn<QString>("button");
+        // Its last field, "Functie", has no field after it (the instrument's
+        // last line has a closed list after it, which Return moves on to).
+        QTest::newRow("Inspecteur toevoegen") << QStringLiteral("AddInspector");
+    }
+    void returnInTheLastFieldStaysThere()
+    {
+        QFETCH(QString, button);
+        auto* company = f_->open(new CompanyDetailsPage);
+        test::settle(*f_);
+        auto* add = company->findChild<QPushButton*>(button);
+        QVERIFY(add);
+        test::clickOn(add);
+        QTRY_VERIFY(f_->nav()->top() != company);
+        Page* opened = f_->nav()->top();
+        test::settle(*f_);
+        QLineEdit* first = nullptr;
+        QLineEdit* last = nullptr;
+        for (QWidget* stop : screenOrderStops(opened)) {
+            if (auto* line = qobject_cast<QLineEdit*>(editorOf(stop)); line && takesTyping(stop)) {
+                if (!first)
+                    first = line;
+                last = line;
+            }
+        }
+        QVERIFY(first && last && first != last);
+        QTRY_VERIFY(first->hasFocus());
+        test::xinput::type(QStringLiteral("Jansen"));
+        QTRY_COMPARE(first->text(), QStringLiteral("Jansen"));
+        test::scrollIntoView(last);
+        // A new page takes no clicks for a double click's time.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        test::clickOn(last);
+        QTRY_VERIFY(last->hasFocus());
+        test::xinput::type(QStringLiteral("Keurmeester"));
+        test::xinput::key(QStringLiteral("Return"));
+        test::xinput::sync();
+        QVERIFY2(last->hasFocus(), qPrintable(focusName()));
+        test::xinput::type(QStringLiteral("s"));
+        QTRY_COMPARE(last->text(), QStringLiteral("Keurmeesters"));
+        QCOMPARE(first->text(), QStringLiteral("Jansen"));
+    }
+
+    // The user clicks into the record shown while a new one is being made
+    // and types on: once the pane shows the new record, the keys go to its
+    // first field, not into the editor that went.
+    void typingGoesOnInTheNewRecordWhenThePaneSwitches()
+    {
+        RegisterPage* page = openRegister(Register::Switchboards, 1);
+        const std::int64_t old = page->list()->model()->item(0).id;
+        page->openRecord(old);
+        RecordEditor* before = loadedEditor(page);
+        QVERIFY(before);
+        auto* oldName = before->findChild<TextField*>(QStringLiteral("name"));
+        auto* fab = page->findChild<FloatingActionButton*>();
+        QVERIFY(oldName && fab);
+        QTRY_VERIFY(fab->isVisible() && fab->isEnabled());
+        {
+            test::HeldQueue held(*f_->root->queue(), page);
+            test::clickOn(fab);
+            test::clickOn(editorOf(oldName));
+            QTRY_VERIFY(editorOf(oldName)->hasFocus());
+        }
+        QTRY_VERIFY(page->layoutView()->editor() != before && page->layoutView()->editor());
+        RecordEditor* made = loadedEditor(page);
+        QVERIFY(made);
+        auto* name = made->findChild<TextField*>(QStringLiteral("name"));
+        QVERIFY(name);
+        QTRY_VERIFY2(editorOf(name)->hasFocus(), qPrintable(focusName()));
+        test::xinput::type(QStringLiteral("HVK"));
+        QTRY_COMPARE(name->text(), QStringLiteral("HVK"));
+    }
+
+    // After a delete, of the last record or of one of two, the keyboard is on
+    // a control of the page shown, in every register: Tab is not needed first.
+    void theKeyboardStaysOnThePageAfterADelete_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("records");
+        for (const int records : {1, 2}) {
+            const char* which = records == 1 ? "the last" : "one of two";
+            QTest::addRow("switchboard, %s", which) << int(Register::Switchboards) << records;
+            QTest::addRow("defect, %s", which) << int(Register::Defects) << records;
+            QTest::addRow("fitting, %s", which) << int(Register::Fittings) << records;
+            QTest::addRow("installation, %s", which) << int(Register::Installations) << records;
+        }
+    }
+    void theKeyboardStaysOnThePageAfterADelete()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, records);
+        RegisterPage* page = openRegister(Register(kind), records);
+        QListView* list = page->list()->listView();
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != list; ++tabs)
+            test::xinput::key(QStringLiteral("Tab"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTRY_VERIFY(list->currentIndex().isValid());
+        const int before = page->list()->model()->rowCount();
+        // The question answered by keys, as the inspector does: Tab from the
+        // safe answer to the delete, Return.
+        test::whenModalShows<ConfirmDialog>(this, [](ConfirmDialog*) {
+            test::xinput::key({QStringLiteral("Tab"), QStringLiteral("Return")});
+        });
+        test::xinput::key(QStringLiteral("Delete"));
+        // An installation's row has its note under it: fewer rows, not one fewer.
+        QTRY_VERIFY(page->list()->model()->rowCount() < before);
+        test::settle(*f_);
+        test::xinput::sync();
+        QWidget* focused = nullptr;
+        QTRY_VERIFY2((focused = QApplication::focusWidget()) && focused != page && focused->isVisible()
+                         && page->isAncestorOf(focused) && (focused->focusPolicy() & Qt::TabFocus),
+                     qPrintable(focusName()));
+    }
+
+    // The control holding the keyboard goes from the page shown (hidden or
+    // deleted, as a row's list behind an empty view or a record's editor):
+    // the keyboard goes on to a control of the page.
+    void aControlThatGoesLeavesTheKeyboardOnThePage_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void aControlThatGoesLeavesTheKeyboardOnThePage()
+    {
+        QFETCH(bool, deleted);
+        auto* page = new Page;
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        auto* field = new QLineEdit(body);
+        field->setObjectName(QStringLiteral("Stays"));
+        auto* going = new QPushButton(QStringLiteral("Weg"), body);
+        layout->addWidget(field);
+        layout->addWidget(going);
+        page->setBody(body);
+        f_->open(page);
+        QTRY_VERIFY(going->isVisible());
+        going->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(going->hasFocus());
+        if (deleted)
+            delete going;
+        else
+            going->hide();
+        QWidget* focused = nullptr;
+        QTRY_VERIFY2((focused = QApplication::focusWidget()) && focused != page && focused->isVisible()
+                         && page->isAncestorOf(focused) && (focused->focusPolicy() & Qt::TabFocus),
+                     qPrintable(focusName()));
+    }
+
+    // A search field that the app bar's own button opened counts as the
+    // user's move: the new record's field, coming later, leaves it the keys.
+    void aSearchOpenedByTheBarKeepsWhatIsTyped()
+    {
+        auto* page = f_->open(new BarSearchPage);
+        QTRY_VERIFY(page->create->isVisible() && page->searchButton->isVisible());
+        {
+            test::HeldQueue held(*f_->root->queue(), page);
+            test::clickOn(page->create);
+            test::clickOn(page->searchButton);
+            QTRY_VERIFY(page->appBar()->searchField()->hasFocus());
+        }
+        test::settle(*f_);
+        QTRY_VERIFY(page->editor->field->isVisible());
+        test::xinput::type(QStringLiteral("kabel"));
+        QTRY_COMPARE(page->appBar()->searchField()->text(), QStringLiteral("kabel"));
+        QCOMPARE(page->editor->field->text(), QString());
+    }
+
+    // Back from a page puts the keyboard on the control that opened it, by
+    // keys with the ring and by mouse without one.
+    void backReturnsTheKeyboardToTheOpener_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Inspecteur toevoegen by keys, Esc") << QStringLiteral("inspector keys");
+        QTest::newRow("Inspecteur toevoegen by keys, saved") << QStringLiteral("inspector saved");
+        QTest::newRow("Inspecteur toevoegen clicked, back arrow clicked") << QStringLiteral("inspector mouse");
+        QTest::newRow("an inspection from the home screen, Esc") << QStringLiteral("home");
+        QTest::newRow("a card of the inspection's menu, Esc") << QStringLiteral("menu card");
+    }
+    void backReturnsTheKeyboardToTheOpener()
+    {
+        QFETCH(QString, route);
+        const bool mouse = route == u"inspector mouse";
+        QWidget* opener = nullptr;
+        Page* from = nullptr;
+        if (route == u"home") {
+            auto* home = new HomePage;
+            f_->open(home);
+            test::settle(*f_);
+            from = home;
+            QListView* list = home->list()->listView();
+            QTRY_VERIFY(list->model()->rowCount() > 0);
+            for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != list; ++tabs)
+                test::xinput::key(QStringLiteral("Tab"));
+            QCOMPARE(QApplication::focusWidget(), list);
+            opener = list;
+            test::xinput::key(QStringLiteral("Return"));
+        } else if (route == u"menu card") {
+            auto* menu = f_->open(new InspectionMenuPage(insp_));
+            test::settle(*f_);
+            from = menu;
+            // The third card, well inside the menu.
+            int cards = 0;
+            for (int tabs = 0; tabs < 60 && cards < 3; ++tabs) {
+                test::xinput::key(QStringLiteral("Tab"));
+                if (qobject_cast<MenuCard*>(QApplication::focusWidget()))
+                    ++cards;
+            }
+            opener = qobject_cast<MenuCard*>(QApplication::focusWidget());
+            QVERIFY(opener);
+            test::xinput::key(QStringLiteral("Return"));
+        } else {
+            auto* company = f_->open(new CompanyDetailsPage);
+            test::settle(*f_);
+            from = company;
+            opener = company->findChild<QPushButton*>(QStringLiteral("AddInspector"));
+            QVERIFY(opener);
+            if (mouse) {
+                test::scrollIntoView(opener);
+                test::clickOn(opener);
+            } else {
+                for (int tabs = 0; tabs < 60 && QApplication::focusWidget() != opener; ++tabs)
+                    test::xinput::key(QStringLiteral("Tab"));
+                QCOMPARE(QApplication::focusWidget(), opener);
+                test::xinput::key(QStringLiteral("space"));
+            }
+        }
+        QTRY_VERIFY(f_->nav()->top() != from && f_->nav()->top());
+        Page* opened = f_->nav()->top();
+        test::settle(*f_);
+        QTRY_VERIFY(opened->isVisible());
+        if (route == u"inspector saved") {
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            test::xinput::type(QStringLiteral("Jansen"));
+            auto* save = opened->findChild<QPushButton*>(QStringLiteral("InspectorSave"));
+            QVERIFY(save);
+            for (int tabs = 0; tabs < 60 && QApplication::focusWidget() != save; ++tabs)
+                test::xinput::key(QStringLiteral("Tab"));
+            QCOMPARE(QApplication::focusWidget(), save);
+            test::xinput::key(QStringLiteral("Return"));
+        } else if (mouse) {
+            auto* back = opened->findChild<QWidget*>(QStringLiteral("AppBarLeading"));
+            QVERIFY(back);
+            // A new page takes no clicks for a double click's time.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            test::clickOn(back);
+        } else {
+            test::xinput::key(QStringLiteral("Escape"));
+        }
+        QTRY_COMPARE(f_->nav()->top(), from);
+        test::settle(*f_);
+        test::xinput::sync();
+        QTRY_VERIFY2(QApplication::focusWidget() == opener, qPrintable(focusName()));
+        // A list rings its row itself; a button or card carries the ring.
+        if (!qobject_cast<QListView*>(opener))
+            QCOMPARE(opener->property("focusRing").toBool(), !mouse);
+        if (mouse) {
+            // No action of the bar holds the keyboard: Space presses none of them.
+            for (QWidget* action : from->appBar()->findChildren<QWidget*>())
+                QVERIFY2(!action->hasFocus(), qPrintable(action->objectName()));
+        }
+    }
     void cleanup() { f_.reset(); }
 
     // While the new record loads, the user clicks into the search field: what

@@ -213,14 +213,18 @@ private Q_SLOTS:
         QTRY_VERIFY(page->layoutView()->isWide());
         SwitchboardDetailView* editor = test::newSwitchboardEditor(page);
         QVERIFY(editor);
-        // "+ Nieuwe Verdeler" leaves the keyboard in the first field.
-        QTRY_COMPARE(focusedName(), QStringLiteral("installation_component"));
+        // "+ Nieuwe Verdeler" leaves the keyboard in the first field that
+        // takes text, the name, below the closed list of the part.
+        QTRY_COMPARE(focusedName(), QStringLiteral("name"));
         const std::int64_t id = editor->binder().draft().id.value_or(0);
 
-        // Top to bottom, as the screen shows the fields.
-        test::xinput::type(QStringLiteral("P")); // Productielijn
-        QVERIFY(tabTo(QStringLiteral("name")));
         test::xinput::type(QStringLiteral("Kelder"));
+        // Shift+Tab goes back up to the list, and Tab down again.
+        test::xinput::key(QStringLiteral("shift+Tab"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("installation_component"));
+        test::xinput::type(QStringLiteral("P")); // Productielijn
+        // Top to bottom, as the screen shows the fields.
+        QVERIFY(tabTo(QStringLiteral("name")));
         QVERIFY(tabTo(QStringLiteral("location")));
         test::xinput::type(QStringLiteral("Hal"));
         // Each location's pick button, when it has options, follows its field.

@@ -11,6 +11,7 @@
 #include "app/screens/switchboards/switchboards_list_page.h"
 #include "app/ui/card_delegate.h"
 #include "app/ui/confirm_dialog.h"
+#include "app/ui/master_detail_layout.h"
 #include "app/ui/navigator.h"
 #include "app/ui/record_list_view.h"
 #include "app/ui/register_model.h"
@@ -35,7 +36,7 @@ namespace {
 enum class Screen { Home, Defects, Switchboards, Lighting, Solar, Standards, ReportTemplates };
 
 // What a row's keys lead to.
-enum class Outcome { Menu, Question, Copy, Selection, EntryDialog, EditorPage };
+enum class Outcome { Menu, Question, Copy, Selection, EntryDialog, EditorPage, Nothing };
 
 } // namespace
 
@@ -160,7 +161,9 @@ private Q_SLOTS:
         QTest::newRow("defect, Tab to its bin, Return")
             << defects << QStringList{"Tab", "Return"} << question << t.deleteDefect();
         QTest::newRow("defect, Delete") << defects << QStringList{"Delete"} << question << t.deleteDefect();
-        QTest::newRow("defect, Menu key") << defects << QStringList{"Menu"} << int(Outcome::Selection) << QString();
+        // A defect's row has no menu: the keys that open one do nothing.
+        QTest::newRow("defect, Menu key") << defects << QStringList{"Menu"} << int(Outcome::Nothing) << QString();
+        QTest::newRow("defect, Shift+F10") << defects << QStringList{"shift+F10"} << int(Outcome::Nothing) << QString();
         const auto boards = int(Screen::Switchboards);
         QTest::newRow("switchboard, Tab to its bin, Space")
             << boards << QStringList{"Tab", "space"} << question << t.deleteSwitchboard();
@@ -257,6 +260,13 @@ private Q_SLOTS:
             QTRY_VERIFY(!QApplication::activeModalWidget());
             break;
         }
+        case Outcome::Nothing:
+            test::xinput::sync();
+            QVERIFY(!view_->inSelectionMode());
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(!answered);
+            QCOMPARE(QApplication::focusWidget(), list);
+            break;
         case Outcome::EditorPage: {
             // The record's editor, where the add button opens a new one.
             QTRY_VERIFY(qobject_cast<ReportTemplateDetailPage*>(f_->nav()->top()));
@@ -265,6 +275,72 @@ private Q_SLOTS:
         }
         }
         QCOMPARE(stray, QString());
+    }
+
+    // The ring on a row's bin stays with that row: Down moves it to the next
+    // row's card, so Return opens that record and deletes nothing.
+    void downTakesTheRingOffTheRowsButton()
+    {
+        for (const char* location : {"Kelder", "Zolder"}) {
+            Defect d;
+            d.inspectionId = insp_;
+            d.classification = QStringLiteral("Or");
+            d.location = QString::fromLatin1(location);
+            db().insertDefect(d);
+        }
+        auto* page = f_->open(new DefectsListPage(insp_));
+        QListView* list = page->list()->listView();
+        QTRY_COMPARE(list->model()->rowCount(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(f_->root.get()));
+        QVERIFY(tabToList(list));
+        QTRY_VERIFY(list->currentIndex().isValid());
+        QCOMPARE(list->currentIndex().row(), 0);
+        bool asked = false;
+        test::whenModalShows<QDialog>(this, [&asked](QDialog*) {
+            asked = true;
+            test::xinput::key(QStringLiteral("Escape"));
+        });
+        test::xinput::key({QStringLiteral("Tab"), QStringLiteral("Down")});
+        QTRY_COMPARE(list->currentIndex().row(), 1);
+        const std::int64_t second = page->list()->model()->item(1).id;
+        test::xinput::key(QStringLiteral("Return"));
+        QTRY_COMPARE(page->shownId(), std::optional<std::int64_t>(second));
+        test::xinput::sync();
+        QVERIFY(!asked);
+        QCOMPARE(page->list()->model()->rowCount(), 2);
+    }
+
+    // Esc out of selection mode shows again the record the pane showed
+    // before it, in every register.
+    void escapeOutOfSelectionShowsTheRecordAgain_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("defects") << int(Screen::Defects);
+        QTest::newRow("switchboards") << int(Screen::Switchboards);
+        QTest::newRow("fittings") << int(Screen::Lighting);
+        QTest::newRow("solar installations") << int(Screen::Solar);
+    }
+    void escapeOutOfSelectionShowsTheRecordAgain()
+    {
+        QFETCH(int, screen);
+        QListView* list = open(Screen(screen));
+        QVERIFY(list);
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        auto* page = qobject_cast<RegisterPage*>(f_->nav()->top());
+        QVERIFY(page);
+        const std::int64_t id = view_->model()->item(0).id;
+        page->openRecord(id);
+        QTRY_VERIFY(page->layoutView()->editor());
+        test::settle(*f_);
+        page->enterSelectionMode(id);
+        QTRY_VERIFY(page->inSelectionMode());
+        QTRY_VERIFY(!page->layoutView()->editor());
+        QVERIFY(test::waitForKeys(f_->root.get()));
+        test::xinput::key(QStringLiteral("Escape"));
+        QTRY_VERIFY(!page->inSelectionMode());
+        QTRY_VERIFY(page->layoutView()->editor());
+        QCOMPARE(page->shownId(), std::optional<std::int64_t>(id));
+        QCOMPARE(page->list()->currentId(), std::optional<std::int64_t>(id));
     }
 
     // The keyboard's ring goes round the button Tab reached, and Shift+Tab

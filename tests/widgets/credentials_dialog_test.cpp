@@ -216,6 +216,30 @@ private Q_SLOTS:
         QCOMPARE(field(dialog, "CredOwner")->text(), QString());
     }
 
+    // The dialog opens on its first empty field: the server when the build
+    // names none, above the owner and the rest.
+    void itOpensOnTheFirstEmptyField_data()
+    {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<bool>("ownerStored");
+        QTest::newRow("download, nothing stored") << Form::Download << false;
+        QTest::newRow("download, the owner stored") << Form::Download << true;
+        QTest::newRow("lighting, nothing stored") << Form::Noodverlichting << false;
+    }
+    void itOpensOnTheFirstEmptyField()
+    {
+        QFETCH(Form, form);
+        QFETCH(bool, ownerStored);
+        if (ownerStored)
+            store_->values.insert(QStringLiteral("fm_id_eigenaar"), QStringLiteral("4711"));
+        CredentialsDialog dialog(nullptr, form);
+        dialog.show();
+        const char* expected = !CredentialsDialog::defaultServer().isEmpty()
+                                   ? (ownerStored ? "CredReport" : "CredOwner")
+                                   : "CredServer";
+        QCOMPARE(dialog.focusWidget(), field(dialog, expected)->lineEdit());
+    }
+
     void escapeCancelsAndTheEyeShowsThePassword()
     {
         store_->values.insert(QStringLiteral("fm_id_eigenaar"), QStringLiteral("1"));
