@@ -31,6 +31,18 @@ inline void settle()
     QApplication::processEvents();
 }
 
+// A text of `length` characters made of `line` again and again, as another
+// program puts a large copy on the clipboard.
+inline QString pastedText(const QString& line, qsizetype length = 10'800'000)
+{
+    QString text;
+    text.reserve(length + line.size());
+    while (text.size() < length)
+        text += line;
+    text.truncate(length);
+    return text;
+}
+
 class PageBenchEnvironment {
 public:
     explicit PageBenchEnvironment(QApplication& app)

@@ -29,18 +29,6 @@ using namespace dovalek;
 
 namespace {
 
-// 10.8 million characters of a text another program copies.
-QString pastedText()
-{
-    const QString line = QStringLiteral("Eindgroep verlichting en wandcontactdozen, keuken en berging. ");
-    QString text;
-    text.reserve(10'800'000 + line.size());
-    while (text.size() < 10'800'000)
-        text += line;
-    text.truncate(10'800'000);
-    return text;
-}
-
 struct Figures {
     qint64 pasteMs = -1;
     QElapsedTimer sinceSave;
@@ -66,7 +54,8 @@ int main(int argc, char** argv)
         std::printf("the page has no add button\n");
         return 1;
     }
-    QGuiApplication::clipboard()->setText(pastedText());
+    QGuiApplication::clipboard()->setText(
+        bench::pastedText(QStringLiteral("Eindgroep verlichting en wandcontactdozen, keuken en berging. ")));
     bench::settle();
 
     Figures figures;

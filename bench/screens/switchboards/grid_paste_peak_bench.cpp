@@ -24,22 +24,6 @@
 
 using namespace dovalek;
 
-namespace {
-
-// 10.8 million characters of measured values as another program copies them.
-QString pastedText()
-{
-    const QString line = QStringLiteral("0,35\t231\t>500\t1,2\n");
-    QString text;
-    text.reserve(10'800'000 + line.size());
-    while (text.size() < 10'800'000)
-        text += line;
-    text.truncate(10'800'000);
-    return text;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -74,7 +58,7 @@ int main(int argc, char** argv)
         std::printf("the cell has no editor\n");
         return 1;
     }
-    QGuiApplication::clipboard()->setText(pastedText());
+    QGuiApplication::clipboard()->setText(bench::pastedText(QStringLiteral("0,35\t231\t>500\t1,2\n")));
     bench::settle();
     bench::resetPeak();
     const double before = bench::statusMegabytes("VmRSS");
